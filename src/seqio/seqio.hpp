@@ -35,8 +35,11 @@ constexpr int MAXUNIT = 99;
 
 // The one error type of the file layer. line/col are 1-based; 0 when they do
 // not apply (an open failure, say). item is the 1-based index of the item in
-// a list-directed read, 0 otherwise.
-class IoError : public std::runtime_error {
+// a list-directed read, 0 otherwise. A caller that knows more (the input
+// reader: which section, row and item) adds it with set_context. what() reads
+//   "<file>, line L, col C: <context>: expected <expected>, found '<found>'"
+// leaving out the pieces that are empty or zero.
+class IoError : public std::exception {
  public:
   IoError(std::string file, long line, long col, std::string expected, std::string found,
           int item = 0);
@@ -46,14 +49,20 @@ class IoError : public std::runtime_error {
   const std::string& expected() const { return expected_; }
   const std::string& found() const { return found_; }
   int item() const { return item_; }
+  const std::string& context() const { return context_; }
+  void set_context(std::string c);
+  const char* what() const noexcept override { return msg_.c_str(); }
 
  private:
+  void compose();
   std::string file_;
   long line_;
   long col_;
   std::string expected_;
   std::string found_;
   int item_;
+  std::string context_;
+  std::string msg_;
 };
 
 // The first write error recorded since the last call, then cleared. Empty when
