@@ -1,0 +1,8 @@
+#include "runctl/steps.hpp"
+
+namespace klova {
+
+// Filled by the issue that builds this step; until then the step does nothing.
+void READINP(int& /*code*/) {}
+
+}  // namespace klova
