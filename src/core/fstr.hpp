@@ -22,6 +22,14 @@ class FStr {
     assign(s);
     return *this;
   }
+  FStr& operator=(const char* s) {
+    assign(s);
+    return *this;
+  }
+  FStr& operator=(const std::string& s) {
+    assign(s);
+    return *this;
+  }
   void assign(std::string_view s) {
     const std::size_t k = std::min(N, s.size());
     std::copy_n(s.data(), k, c_.data());

@@ -1,9 +1,585 @@
+// analdrv.cpp - ANALDRV, the main analysis loop: the load cases, then the
+// load combinations, then the end-of-run printing of curves.
+//
+// Each case or combination: progress message and stop check, headings,
+// current-case words, load vector and load profiles, its solves through the
+// group solver, finished message, timing and a second stop check. A stop
+// request ends the loop with code 4; a non-zero code from a solve ends it at
+// once with that code (no finished message, no envelopes, no end-of-run
+// steps). Calls into other subsystems go through analdrv_calls.
+#include "runctl/analdrv.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runctl/blocks.hpp"
+#include "runctl/clock.hpp"
+#include "runctl/curveblocks.hpp"
+#include "runctl/envrst.hpp"
+#include "runctl/estctrl.hpp"
+#include "runctl/filenames.hpp"
+#include "runctl/finreport.hpp"
+#include "runctl/loadtypnam.hpp"
+#include "runctl/loadvec.hpp"
+#include "runctl/progress.hpp"
+#include "runctl/runstate.hpp"
 #include "runctl/steps.hpp"
+#include "runctl/units_table.hpp"
+#include "seqio/seqio.hpp"
 
 namespace klova {
 
-// Filled by the issue that builds the main analysis loop; until then the loop
-// does nothing.
-void ANALDRV(int /*prntpy*/, int& /*code*/) {}
+namespace {
+
+using seqio::write;
+
+enum class Phase { Cases, Combinations };
+
+// The loop's own values (locals of one ANALDRV call).
+struct Loop {
+  explicit Loop(int& c) : code(c) {}
+  int& code;
+  bool plane = true;   // NDIM = 2
+  int NDOF = 3;        // 3 plane, 6 space
+  int icase = 0;       // case number word: the load case, 0 in the combination phase
+  bool ptdef = false;  // the current load case has point-of-definition data
+  Vec6 F;              // load vector handed to the solver
+  Vec6 F0;             // base vector of the current pass (plane: entry 3 holds the moment)
+  Vec6 A, B, Bsave;    // point of definition: loads, prescribed displacements, saved copy of B
+  Vec3 C;              // point coordinates
+  IVec6 D;             // load-or-displacement flags
+  Vec6 R4, R5;         // cap loads and displacements of the last solution
+  int iprflag = 0;     // print-flag word handed to every solve
+  int stepscr = 0;     // 1 while PUSHSCR is open (estimation passes)
+};
+
+// F0 := F; in the plane the solver reads the moment about Z as entry 3.
+void set_base(const Loop& L, Vec6& F0, const Vec6& F) {
+  F0 = F;
+  if (L.plane) F0(3) = F0(6);
+}
+
+// The first title line as 20 pieces of 4 characters, for "(20A4)".
+std::vector<seqio::Item> title_items() {
+  std::vector<seqio::Item> items;
+  const std::string_view t = TITLES.TITLE1.view();
+  for (std::size_t k = 0; k < 80; k += 4) items.emplace_back(t.substr(k, 4));
+  return items;
+}
+
+void close_pushscr(Loop& L) {
+  if (L.stepscr == 1) {
+    seqio::close(PUSHSCR);
+    L.stepscr = 0;
+  }
+}
+
+// Stop check of the stop-flag protocol; on a stop request sets code 4 and
+// closes what the phase holds open. Returns true when the loop must end.
+bool stop_check(Loop& L, Phase phase) {
+  if (!stop_requested()) return false;
+  L.code = 4;
+  if (phase == Phase::Cases) seqio::close(EQSTFLOG);
+  close_pushscr(L);
+  return true;
+}
+
+// Time of the finished case or combination: TCASE since the last mark, the
+// case timing lines, a new mark, and the parallel shares cleared.
+void case_timing() {
+  auto& R = RUNOPTS;
+  const double now = wall_seconds() - R.TRUN;  // TRUN holds the run's start clock
+  R.TCASE = now - R.TMARK;
+  EXECTIMEP(0);
+  R.TMARK = now;
+  R.TPARSOLV = 0.0;
+  R.TSERIAL = 0.0;
+  R.TPARREP = 0.0;
+}
+
+// The solve step shared by every pass and the combinations. Returns false
+// when the solve left a non-zero code: the loop then ends at once.
+bool solve(Loop& L, Phase phase) {
+  auto& calls = analdrv_calls;
+  const bool cases = phase == Phase::Cases;
+  // Each solve of a load case rewrites the equivalent-stiffness file from
+  // its start under the case's heading; the result writers add its records.
+  if (cases) {
+    open_run_file(EQSTFFILE);
+    write(EQSTFFILE, "('LOAD CASE : ',I5)", {L.icase});
+  }
+  L.code = 0;
+  if (SOILMOVE.NMOVE > 0) calls.SMTABSCALE(L.icase);
+  int kind = cases ? 0 : 1;
+  if (L.plane) {
+    calls.GRPSOLV2D(kind, L.iprflag, L.code, L.R4, L.R5, L.F, L.A, L.B, L.C, L.D);
+    if (cases) seqio::flush(RUNLOG);
+  } else {
+    calls.GRPSOLV(kind, L.iprflag, L.code, L.R4, L.R5, L.F, L.A, L.B, L.C, L.D);
+  }
+  if (cases) seqio::close(EQSTFFILE);
+  if (L.code != 0) {
+    if (cases) {
+      close_pushscr(L);
+      seqio::close(EQSTFLOG);
+    }
+    return false;
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ load cases
+
+// Copies load case i's settings into the current-case words.
+void copy_case_settings(int i) {
+  auto& G = GRPDATA;
+  auto& R = RUNOPTS;
+  const auto& T = LCASETAB;
+  const auto& TD = LCASEDBL;
+  G.CYCLES = static_cast<double>(T.LCNCYC(i));
+  G.ILOADTYP = T.LCLOADTYP(i);
+  R.NTHRUSER = T.LCNTHR(i);
+  G.IPRINT = T.LCIPRINT(i);
+  G.NPRSTEP = T.LCNPRSTEP(i);
+  G.MAXITCAP = T.LCMAXITC(i);
+  G.MAXITLLP = T.LCMAXITP(i);
+  G.TOLCAP = TD.LCTOLCAP(i);
+  G.TOLLLP = TD.LCTOLLLP(i);
+  G.DLFAC = TD.LCDLFAC(i);
+  G.DLFMIN = TD.LCDLFMIN(i);
+  R.ICONVALT = T.LCICONV(i);
+  R.CAPTOLDEF = TD.LCTOLDEF(i);
+  R.CAPTOLROT = TD.LCTOLROT(i);
+  R.IAXVAR = T.LCIAXVAR(i);
+  R.IEIPREV = T.LCIEIPREV(i);
+  R.BENDRF = 1.0;
+  R.SHEARRF = 1.0;
+  G.KFSTIFF = T.LCKFSTIFF(i);
+  ESTCTRL.ESTOUT1 = T.LCESTOUT1(i);
+  ESTCTRL.ESTOUT2 = T.LCESTOUT2(i);
+}
+
+// Values of the case's passes fixed at its set-up.
+struct CasePasses {
+  int m = 0;      // levels of the list (n less the 12 target parameters when n > 12)
+  int BASIS = 0;  // target passes: 1 iterate on the target deflection, 0 one solve per level
+  int axial = 0;  // consider-axial switch of the equivalent cap stiffness
+};
+
+// Counts the passes of load case i: the estimation passes (NDOF of them for
+// KFSTIFF 1..10, m target levels for KFSTIFF >= 11), then the pushover
+// steps, then the pass under the total load:
+//   ESTCOUNT = N0 + P (pushover) or N0,  N0 = NDOF+1 | m+1 | 1.
+CasePasses setup_passes(const Loop& L, int i) {
+  auto& E = ESTCTRL;
+  const auto& T = LCASETAB;
+  const int KFSTIFF = GRPDATA.KFSTIFF;
+  CasePasses cp;
+  const int n = T.LCNLEV(i);
+  E.ESTNLEV = n;
+  cp.m = n > 12 ? n - 12 : n;
+  E.PUSHSW = T.LCPUSH(i);
+  E.PUSHNUM = T.LCNPUSH(i);
+  int N0 = 1;
+  if (KFSTIFF >= 1) {
+    for (int k = 1; k <= n; ++k) E.ESTLEV(k) = T.LCLEV(i, k);
+    N0 = KFSTIFF <= 10 ? L.NDOF + 1 : cp.m + 1;
+  }
+  if (E.PUSHSW > 0) {
+    for (int k = 1; k <= E.PUSHNUM; ++k) E.PUSHFAC(k) = T.LCPUSHF(i, k);
+    for (int k = 1; k <= 8; ++k) E.KEEPFLAG(k) = T.LCKEEP(i, k);
+    // A negative factor count means no factors (as every count of 0 or less
+    // does); counted as read it would remove passes, down to the total-load
+    // solve itself, and the case would be reported finished unsolved.
+    E.ESTCOUNT = N0 + std::max(E.PUSHNUM, 0);
+  } else {
+    E.ESTCOUNT = N0;
+  }
+  return cp;
+}
+
+// The rest of the set-up, once the case's loads are assembled: the
+// flexibility heading and point scratch of a load-level estimation, the
+// basis of the target passes and the points heading of a target estimation.
+void setup_after_assembly(int i, CasePasses& cp) {
+  const auto& E = ESTCTRL;
+  const int KFSTIFF = GRPDATA.KFSTIFF;
+  if (KFSTIFF >= 1 && KFSTIFF <= 10 && E.ESTCOUNT > 1) {
+    for (int u : {RESFILE, SUMFILE}) write(u, "(//5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
+    for (int u : {SHORTRES, RUNLOG}) write(u, "(5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
+    seqio::flush(RUNLOG);
+    open_run_file(CAPPTSCR);
+  }
+  cp.BASIS = static_cast<int>(E.ESTLEV(cp.m + 1));  // truncation
+  if (KFSTIFF >= 11) {
+    cp.axial = E.ESTLEV(cp.m + 11) > 0.0 ? 1 : 0;
+    write(PTSFILE, "(5X,'LOAD CASE=',I5,5X,'NPOINTS=',I5)", {i, E.ESTCOUNT - 1});
+  } else {
+    cp.axial = 0;
+  }
+}
+
+// Keeps the prescribed displacements of a point-of-definition case for the
+// passes; in the plane the rotation and its flag move to entry 3, as in F0.
+void save_point_data(Loop& L) {
+  if (!L.ptdef) return;
+  L.Bsave = L.B;
+  if (L.plane) {
+    L.Bsave(3) = L.B(6);
+    L.D(3) = L.D(6);
+  }
+}
+
+// Assembles load case `L.icase`'s loads for a pass: load vector (or point of
+// definition), distributed loads with their axial resultant, soil
+// movements, then the pass's base vector and the saved prescribed
+// displacements (plane: entry and flag 3 from 6).
+void assemble_case(Loop& L) {
+  auto& calls = analdrv_calls;
+  if (L.icase < 1) return;
+  LOADVEC(L.icase, L.F);
+  if (L.ptdef) CASEPTDEF(L.icase, L.F, L.A, L.B, L.C, L.D);
+  calls.DLOADCASE(L.icase);
+  calls.DLOADAXIAL(L.F);
+  calls.SMOVECASE(L.icase);
+  set_base(L, L.F0, L.F);
+  save_point_data(L);
+}
+
+// Pass T1, the solve under the case's total load (KFSTIFF <= 10): the loads
+// assembled again with the axial resultant of the distributed loads, one
+// solve. Returns false when the solve ended the loop.
+bool pass_total_load(Loop& L) {
+  auto& E = ESTCTRL;
+  E.ESTKIND = 0;  // one solve (M = 1)
+  assemble_case(L);
+  TGTHIST.TGTCOUNT = 0;
+  L.F = L.F0;
+  if (L.ptdef) L.B = L.Bsave;
+  if (E.ESTDOF > 1) {
+    // Earlier passes wrote their own tables: mark where the total load starts.
+    write(RUNLOG, "(/5X,'ANALYSIS DUE TO TOTAL LOAD')");
+    seqio::flush(RUNLOG);
+    write(ITERTRACE, "(5X,'ANALYSIS DUE TO TOTAL LOAD')");
+    seqio::flush(ITERTRACE);
+    for (int u : {RESFILE, SUMFILE}) write(u, "(//5X,'* ANALYSIS DUE TO TOTAL LOAD *'/)");
+  }
+  write(STATFILE, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+  // No pass-end step applies here: the estimation summary serves only
+  // estimation passes, the equivalent stiffness only target passes.
+  return solve(L, Phase::Cases);
+}
+
+// The estimation (E), pushover (P), target (TG) passes and the total-load
+// pass of a target estimation (T2), with their pass-end steps, come with the
+// pile-cap stiffness estimation issue. Until then a case that asks for them
+// is refused here rather than analysed without them. Returns false (the
+// loop ends as after a failed solve).
+bool pass_not_available(Loop& L, int i, std::string_view what) {
+  refuse_run(L.code, CODE_INPUT_REFUSED,
+             "load case " + std::to_string(i) + " asks for " + std::string(what) +
+                 ", which this version of the engine cannot analyse yet");
+  close_pushscr(L);
+  seqio::close(EQSTFLOG);
+  return false;
+}
+
+// The passes of load case i, in the order of the count fixed at set-up.
+bool run_case_passes(Loop& L, int i) {
+  auto& E = ESTCTRL;
+  const int KFSTIFF = GRPDATA.KFSTIFF;
+  for (E.ESTDOF = 1; E.ESTDOF <= E.ESTCOUNT; ++E.ESTDOF) {
+    if (KFSTIFF >= 11) {
+      // Target branch: target passes TG, then the total-load pass T2.
+      return pass_not_available(L, i, "a pile-cap stiffness estimation by target deflection");
+    }
+    // Here, once the estimation passes exist: the estimated stiffness report
+    // (CAPSTFOUT) before the last pass when KFSTIFF >= 1 and ESTCOUNT > 1.
+    E.PUSHOVER = 0;
+    if (E.ESTDOF == E.ESTCOUNT) {
+      if (!pass_total_load(L)) return false;
+    } else {
+      E.ESTKIND = 0;
+      return pass_not_available(
+          L, i, KFSTIFF >= 1 ? "a pile-cap stiffness estimation" : "an incremental (pushover) analysis");
+    }
+  }
+  return true;
+}
+
+bool run_load_cases(Loop& L) {
+  auto& T = LCASETAB;
+  auto& R = RUNOPTS;
+  const int NLCASE = T.NLCASE;
+  for (int i = 1; i <= NLCASE; ++i) {
+    T.ILCASE = i;
+    progress_message("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' STARTED'//)", {i, NLCASE});
+    if (stop_check(L, Phase::Cases)) return false;
+
+    L.icase = i;
+    R.IRESCASE = 0;
+    GRPDATA.KFSTIFF = 0;
+    ESTCTRL.ESTOUT1 = 0;
+    ESTCTRL.ESTOUT2 = 0;
+
+    if (i == 1) {
+      write(SUMSCR, "(//17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
+      for (int u : {RESFILE, SUMFILE}) write(u, "(////17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
+      for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD CASES RESULTS ')");
+      CAPENVS.KSTORE = 1;
+      if (L.plane)
+        ENVRST2D();
+      else
+        ENVRST();
+    }
+
+    FStr<32> tname;
+    LOADTYPNAM(T.LCTYPE(i), tname);
+    const std::string_view name = T.LCNAME(i).view();
+    for (int u : {RESFILE, SUMFILE}) {
+      write(u, "(///5X,'LOAD CASE : ',I5/5X,'CASE NAME : ',A80)", {i, name});
+      write(u, "(5X,'LOAD TYPE : ',A32)", {tname.view()});
+    }
+    write(RUNLOG, "(///5X,'LOAD CASE : ',I5/5X,'CASE NAME : ',A80)", {i, name});
+    seqio::flush(RUNLOG);
+    for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD CASE : ',I5)", {i});
+
+    if (T.LCSKIP(i) == 1) {
+      for (int u : {RESFILE, SUMFILE, RUNLOG}) write(u, "(5X,'NOTE: LOAD CASE WILL NOT BE ANALYZED')");
+      write(STATFILE, "('       ANALYSIS TO NOT RUN   ')");
+      write(STATFILE, "('     9 ANALYSIS NOT PERFORMED')");
+      continue;  // no finished message, no timing, no second stop check
+    }
+
+    write(SUMSCR, "(/5X,'LOAD CASE : ',I5)", {i});
+    write(ITERTRACE, "('LOAD CASE : ',I5)", {i});
+
+    copy_case_settings(i);
+    CasePasses cp = setup_passes(L, i);
+
+    // The case's loads. A stiffness estimation drives the cap alone: no
+    // loads along the piles.
+    L.ptdef = LCASEAUX.LCPTFLAG(i) == 1;
+    LOADVEC(i, L.F);
+    if (L.ptdef) CASEPTDEF(i, L.F, L.A, L.B, L.C, L.D);
+    if (GRPDATA.KFSTIFF > 0) {
+      analdrv_calls.DLOADZERO();
+      analdrv_calls.SMOVEZERO();
+    } else {
+      analdrv_calls.DLOADCASE(L.icase);
+      analdrv_calls.SMOVECASE(L.icase);
+    }
+    set_base(L, L.F0, L.F);
+    save_point_data(L);
+    setup_after_assembly(i, cp);
+
+    if (!run_case_passes(L, i)) return false;
+
+    progress_message("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED'//)", {i, NLCASE});
+    write(RUNLOG, "('     ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED'/)", {i, NLCASE});
+    seqio::flush(RUNLOG);
+    case_timing();
+    if (stop_check(L, Phase::Cases)) return false;
+  }
+
+  seqio::close(EQSTFLOG);
+  if (CAPENVS.NENVCASE >= 1) {
+    auto& calls = analdrv_calls;
+    int kind = 1;
+    for (int env : {1, 2}) {
+      if (L.plane)
+        calls.ENVEWR2D(kind, env);
+      else
+        calls.ENVEWR(kind, env);
+    }
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ combinations
+
+// Copies combination m's settings into the current-case words; KFSTIFF
+// stays 0 and the combination has one pass.
+void copy_comb_settings(int m) {
+  auto& G = GRPDATA;
+  auto& R = RUNOPTS;
+  const auto& C = COMBTAB;
+  G.CYCLES = static_cast<double>(C.CBNCYC(m));
+  G.ILOADTYP = C.CBLOADTYP(m);
+  R.NTHRUSER = C.CBNTHR(m);
+  G.IPRINT = C.CBIPRINT(m);
+  G.NPRSTEP = C.CBNPRSTEP(m);
+  G.MAXITCAP = C.CBMAXITC(m);
+  G.MAXITLLP = C.CBMAXITP(m);
+  G.TOLCAP = C.CBTOLCAP(m);
+  G.TOLLLP = C.CBTOLLLP(m);
+  G.DLFAC = C.CBDLFAC(m);
+  G.DLFMIN = C.CBDLFMIN(m);
+  R.ICONVALT = C.CBICONV(m);
+  R.CAPTOLDEF = C.CBTOLDEF(m);
+  R.CAPTOLROT = C.CBTOLROT(m);
+  R.IAXVAR = C.CBIAXVAR(m);
+  R.IEIPREV = C.CBIEIPREV(m);
+  R.BENDRF = C.CBBENDRF(m);
+  R.SHEARRF = C.CBSHEARRF(m);
+  ESTCTRL.ESTCOUNT = 1;
+}
+
+bool run_combinations(Loop& L) {
+  auto& C = COMBTAB;
+  auto& R = RUNOPTS;
+  auto& E = ESTCTRL;
+  auto& calls = analdrv_calls;
+  const int NLCOMB = C.NLCOMB;
+  for (int m = 1; m <= NLCOMB; ++m) {
+    LCASETAB.ILCASE = m;
+    progress_message("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' STARTED'//)", {m, NLCOMB});
+    if (stop_check(L, Phase::Combinations)) return false;
+
+    L.icase = 0;
+    R.IRESCASE = m;
+    GRPDATA.KFSTIFF = 0;
+    E.ESTOUT1 = 0;
+    E.ESTOUT2 = 0;
+
+    if (m == 1) {
+      write(SUMSCR, "(//17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
+      for (int u : {RESFILE, SUMFILE})
+        write(u, "(////17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
+      for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD COMBINATIONS RESULTS ')");
+      CAPENVS.KSTORE = 1;
+      if (L.plane)
+        ENVRST2D();
+      else
+        ENVRST();
+    }
+
+    const std::string_view name = C.CBNAME(m).view();
+    for (int u : {RESFILE, SUMFILE, RUNLOG})
+      write(u, "(///5X,'LOAD COMB. : ',I5/5X,'COMB. NAME : ',A80)", {m, name});
+    seqio::flush(RUNLOG);
+    for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD COMB. : ',I5)", {m});
+
+    if (C.CBSKIP(m) == 1) {
+      for (int u : {RESFILE, SUMFILE, RUNLOG}) write(u, "(5X,'NOTE: LOAD COMB WILL NOT BE ANALYZED')");
+      write(STATFILE, "('       ANALYSIS TO NOT RUN   ')");
+      write(STATFILE, "('     9 ANALYSIS NOT PERFORMED')");
+      continue;
+    }
+
+    write(SUMSCR, "(/5X,'LOAD COMB : ',I5)", {m});
+    copy_comb_settings(m);
+
+    int& icomb = R.IRESCASE;
+    COMBVEC(icomb, L.F);
+    calls.DLOADCOMB(icomb);
+    calls.SMOVECOMB(icomb);
+    set_base(L, L.F0, L.F);
+
+    // Its one pass, under the total load: the loads are assembled again,
+    // now with the axial resultant of the distributed loads.
+    E.ESTDOF = 1;
+    E.ESTKIND = 0;
+    COMBVEC(icomb, L.F);
+    calls.DLOADCOMB(icomb);
+    calls.DLOADAXIAL(L.F);
+    calls.SMOVECOMB(icomb);
+    set_base(L, L.F0, L.F);
+    E.ESTPT = 1;
+    L.F = L.F0;
+    write(STATFILE, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+    if (!solve(L, Phase::Combinations)) return false;
+
+    progress_message("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED'//)", {m, NLCOMB});
+    write(RUNLOG, "('     ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED'/)", {m, NLCOMB});
+    seqio::flush(RUNLOG);
+    case_timing();
+    if (stop_check(L, Phase::Combinations)) return false;
+  }
+
+  if (CAPENVS.NENVCOMB >= 1) {
+    int kind = 2;
+    for (int env : {1, 2}) {
+      if (L.plane)
+        calls.ENVEWR2D(kind, env);
+      else
+        calls.ENVEWR(kind, env);
+    }
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ end of run
+
+// Printed p-y curves and the curve data file. The codes the routines set
+// here are not tested: they reach the completion report.
+void end_of_run(Loop& L, int prntpy) {
+  auto& R = RUNOPTS;
+  auto& K = CURVOPTS;
+  auto& calls = analdrv_calls;
+  R.PRNTPY = prntpy;
+  if (R.PRNTPY != 0) {
+    K.CURVPHASE = 0;
+    write(ECHOFILE, "(/////5X,'* TABLE N *   PRINTED P-Y CURVES')");
+    calls.PRTPYCURV(L.code);
+  }
+  if (K.CURVFILE == 1) {
+    const int NGROUP = GRPSCAL.NGROUP;
+    const int NDIM = ANLFLAGS.NDIM;
+    const int IUNSYS = GRPSCAL.IUNSYS;
+    if (K.CURVUNF == 0) {
+      write(CURVDATA, "(3I10)", {NGROUP, NDIM, IUNSYS});
+    } else {
+      seqio::RecordBuilder rec;
+      rec.i32(NGROUP).i32(NDIM).i32(IUNSYS);
+      seqio::write_record(CURVDATA, rec.bytes());
+    }
+    K.CURVPHASE = 1;
+    if (NGROUP >= 1) {
+      R.PRNTPY = 1;
+      for (int k = 1; k <= NGROUP; ++k) {
+        calls.PLTPILEPROF(k, L.code);
+        calls.PLTPYSOIL(k, L.code);
+        calls.LSCURVPRT(k, L.code);
+        if (NDIM == 3) calls.TRCURVPRT(k, L.code);
+      }
+    }
+  }
+  if (R.PRNTPY == 1) R.PRNTPY = 0;
+  ANLFLAGS.IRESPASS = 0;
+}
+
+}  // namespace
+
+// ANALDRV(prntpy, code): prntpy, the input value of PRNTPY, which the run
+// driver set to 0 for the analysis; code: 0 on entry; out 0 after every case
+// and combination, 4 after a stop request, or the code of the solve that
+// failed (then nothing after that solve runs). Codes of the end-of-run
+// curve routines are left in code for the completion report.
+void ANALDRV(int prntpy, int& code) {
+  Loop L(code);
+  L.plane = ANLFLAGS.NDIM == 2;
+  L.NDOF = L.plane ? 3 : 6;
+
+  // Start.
+  write(RUNLOG, "(///5X,'COMPUTATION IS PROCEEDING......')");
+  const std::vector<seqio::Item> title = title_items();
+  for (int u : {RESFILE, SUMFILE}) {
+    write(u, "(////17X,'*****',5X,'COMPUTATION RESULTS',5X,'*****'/)");
+    write(u, "(//5X,20A4)", title);
+  }
+  write(SHORTRES, "('** COMPUTATION RESULTS **')");
+  write(SHORTRES, "(20A4)", title);
+  write(STATFILE, "('COMPUTATION RESULTS')");
+  write(STATFILE, "(20A4)", title);
+  CAPENVS.KSTORE = 0;
+  open_run_file(EQSTFLOG);  // open for the whole load-case phase
+
+  if (!run_load_cases(L)) return;
+  if (!run_combinations(L)) return;
+  end_of_run(L, prntpy);
+}
 
 }  // namespace klova

@@ -33,6 +33,10 @@ constexpr int MAXUNIT = 99;
 
 // ---------------------------------------------------------------- errors
 
+// found() of an error raised at the end of a file (what() shows it unquoted:
+// "expected an integer, found the end of the file").
+inline constexpr std::string_view END_OF_FILE = "the end of the file";
+
 // The one error type of the file layer. line/col are 1-based; 0 when they do
 // not apply (an open failure, say). item is the 1-based index of the item in
 // a list-directed read, 0 otherwise. A caller that knows more (the input
@@ -142,7 +146,8 @@ void write_list(int unit, std::span<const Item> items) noexcept;
 inline void write_list(int unit, std::initializer_list<Item> items) noexcept {
   write_list(unit, std::span<const Item>(items.begin(), items.size()));
 }
-// The same, returning false when the unit is not open or the write failed.
+// The same, returning false when the unit is not open or the write failed;
+// nothing is recorded (the caller acts on the result).
 bool try_write_list(int unit, std::initializer_list<Item> items) noexcept;
 
 // Raw text: appended as it stands ("\n" ends lines). Used by copies of files.

@@ -1,0 +1,16 @@
+#include "group/grpsolv.hpp"
+#include "runctl/units_table.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+// Placeholder until the plane cap solver issue (issue 14) builds it: no
+// solution can be computed yet, so the run ends here with the solver's
+// failure code and a line in the runtime log saying why.
+void GRPSOLV2D(int& /*kind*/, int& /*iprflag*/, int& code, Vec6& /*R4*/, Vec6& /*R5*/, Vec6& /*F*/,
+               Vec6& /*A*/, Vec6& /*B*/, Vec3& /*C*/, IVec6& /*D*/) {
+  seqio::write(RUNLOG, "(/5X,'**** THE PLANE GROUP SOLUTION IS NOT AVAILABLE YET ****')");
+  code = 12;
+}
+
+}  // namespace klova

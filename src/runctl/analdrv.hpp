@@ -1,0 +1,47 @@
+// analdrv.hpp - the main analysis loop and the calls it makes into the other
+// subsystems.
+//
+// ANALDRV (steps.hpp) walks the load cases and then the combinations, solves
+// each through the group solver and writes the envelopes and end-of-run
+// curve files. Every call it makes into subsystems 2, 3, 5 and 6 goes through
+// analdrv_calls, a table of function pointers that holds the real routines.
+// Tests replace entries with recording fakes (and restore the table after);
+// the engine never changes it.
+#pragma once
+
+#include "core/vec.hpp"
+#include "group/dload.hpp"
+#include "group/grpsolv.hpp"
+#include "group/smove.hpp"
+#include "group/smtab.hpp"
+#include "loadtransfer/curvprt.hpp"
+#include "reports/envewr.hpp"
+#include "soil/curvdata.hpp"
+#include "soil/prtpycurv.hpp"
+
+namespace klova {
+
+struct AnaldrvCalls {
+  using Solver = void (*)(int&, int&, int&, Vec6&, Vec6&, Vec6&, Vec6&, Vec6&, Vec3&, IVec6&);
+  Solver GRPSOLV2D = &klova::GRPSOLV2D;
+  Solver GRPSOLV = &klova::GRPSOLV;
+  void (*DLOADCASE)(int&) = &klova::DLOADCASE;
+  void (*DLOADCOMB)(int&) = &klova::DLOADCOMB;
+  void (*DLOADAXIAL)(Vec6&) = &klova::DLOADAXIAL;
+  void (*DLOADZERO)() = &klova::DLOADZERO;
+  void (*SMOVECASE)(int&) = &klova::SMOVECASE;
+  void (*SMOVECOMB)(int&) = &klova::SMOVECOMB;
+  void (*SMOVEZERO)() = &klova::SMOVEZERO;
+  void (*SMTABSCALE)(int&) = &klova::SMTABSCALE;
+  void (*ENVEWR2D)(int&, int&) = &klova::ENVEWR2D;
+  void (*ENVEWR)(int&, int&) = &klova::ENVEWR;
+  void (*PRTPYCURV)(int&) = &klova::PRTPYCURV;
+  void (*PLTPILEPROF)(int&, int&) = &klova::PLTPILEPROF;
+  void (*PLTPYSOIL)(int&, int&) = &klova::PLTPYSOIL;
+  void (*LSCURVPRT)(int&, int&) = &klova::LSCURVPRT;
+  void (*TRCURVPRT)(int&, int&) = &klova::TRCURVPRT;
+};
+
+inline AnaldrvCalls analdrv_calls{};
+
+}  // namespace klova

@@ -1,0 +1,17 @@
+// envrst.hpp - reset of the result envelopes before the load-case phase and
+// again before the combination phase, so each phase's envelope tables cover
+// only that phase.
+#pragma once
+
+namespace klova {
+
+// Plane: sets to 0 entries 1-3 of the four cap envelope vectors, quantities
+// 1-8 of PTOPENV1..PTOPENV4 and, at nodes 1..207, quantities 1-8 of
+// NODEMAX and NODEMIN, for piles 1..NGROUP. Everything else (quantities 9
+// and above, the cap entry NGROUP+1) keeps its value.
+void ENVRST2D();
+// Space: the same with cap entries 1-6, pile-top quantities 1-13 and node
+// quantities 1-29.
+void ENVRST();
+
+}  // namespace klova

@@ -1,0 +1,183 @@
+// finreport.cpp - FINREPORT, EXECTIME, EXECTIMEP: the completion report and
+// the timing lines of the runtime log.
+#include "runctl/finreport.hpp"
+
+#include <array>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "runctl/blocks.hpp"
+#include "runctl/filenames.hpp"
+#include "runctl/reportline.hpp"
+#include "runctl/runstate.hpp"
+#include "runctl/units_table.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+// The completion-message table: the lines of each code, written after the
+// error line (codes 0 and 4 have none). Codes not listed get the three-item
+// record "    ", code, ", UNKNOWN CODE".
+struct Completion {
+  int code;
+  std::array<std::string_view, 2> lines;  // the second may be empty
+};
+
+constexpr std::string_view ERROR_LINE = "    * ERROR IN ANALYSIS *";
+constexpr std::string_view COMPLETED = "    ANALYSIS COMPLETED";
+constexpr std::string_view STOPPED = "     *** ANALYSIS STOPPED BY USER ***";
+constexpr std::string_view BEYOND = "    CURRENT DEPTH IS BEYOND THE EXTENT";
+
+constexpr std::array<Completion, 20> MESSAGES{{
+    {2, {"    2, UNKNOWN CODE", ""}},
+    {3, {"    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE"}},
+    {12, {"    12, UNKNOWN CODE", ""}},
+    {13, {"    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE2D"}},
+    {21, {"    WEAK ROCK, THE COHESIVE STRENGTH IS ZERO", ""}},
+    {22, {BEYOND, "    OF INPUT CURVE FOR UNIT WEIGHT"}},
+    {23, {BEYOND, "    OF INPUT CURVE FOR COHESION"}},
+    {24, {BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"}},
+    {25, {BEYOND, "    OF INPUT CURVE FOR SIDE FRICTION"}},
+    {26, {BEYOND, "    OF INPUT CURVE FOR SIDE RESISTANCE"}},
+    {27, {BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"}},
+    {28, {"    SILT, THE FRICTION ANGLE IS ZERO", ""}},
+    {29, {"    SILT, SLOPE ANGLE GREATER THAN FRICTION ANGLE", ""}},
+    {30, {"    SAND, THE FRICTION ANGLE IS ZERO", ""}},
+    {32, {"     LS CURVE, E50 VALUE IS ZERO", ""}},
+    {33, {"      LS CURVE, COHESION VALUE IS ZERO", ""}},
+    {34, {"     TORQUE CURVE, E50 VALUE IS ZERO", ""}},
+    {35, {"     TORQUE CURVE, COHESION VALUE IS ZERO", ""}},
+    {CODE_INPUT_REFUSED, {"    INPUT DATA REFUSED", ""}},
+    {CODE_RUN_FILE_ERROR, {"    RUN FILE ERROR", ""}},
+}};
+
+// The lines of `code` on the runtime log, each a free-format record.
+void write_completion(int code) {
+  if (code == 0) {
+    seqio::write_list(RUNLOG, {COMPLETED});
+    return;
+  }
+  if (code == 4) {
+    seqio::write_list(RUNLOG, {STOPPED});
+    return;
+  }
+  seqio::write_list(RUNLOG, {ERROR_LINE});
+  for (const Completion& m : MESSAGES) {
+    if (m.code != code) continue;
+    for (std::string_view line : m.lines)
+      if (!line.empty()) seqio::write_list(RUNLOG, {line});
+    if ((code == CODE_INPUT_REFUSED || code == CODE_RUN_FILE_ERROR) && !RUNSTATE.ERRMSG.blank()) {
+      // The refusal itself: which file, where, and what was expected.
+      const std::string msg = "    " + std::string(RUNSTATE.ERRMSG.trimmed());
+      seqio::write_list(RUNLOG, {std::string_view(msg)});
+    }
+    return;
+  }
+  seqio::write_list(RUNLOG, {"    ", code, ", UNKNOWN CODE"});
+}
+
+// The stop notice on one report: a blank record, then the notice.
+void write_stop_notice(int unit) {
+  seqio::write_list(unit, {"     "});
+  seqio::write_list(unit, {STOPPED});
+}
+
+// Copies the summary scratch into the summary report line by line, whole
+// lines (the summary tables grow with the selected columns), trailing blanks
+// dropped; a line of blanks keeps one blank. Every line ends with the blank
+// of WREOL. The copy ends at the end of the file or at a line that cannot be
+// read.
+void copy_summary_scratch() {
+  const std::string name = run_file_name(SUMSCR);
+  if (name.empty()) return;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a CR LF line end
+    std::size_t len = line.find_last_not_of(' ');
+    len = (len == std::string::npos) ? 1 : len + 1;
+    if (line.size() < len) line.resize(len, ' ');  // the empty line: one blank
+    seqio::write(SUMFILE, "(A,\\)", {std::string_view(line).substr(0, len)});
+    WREOL(SUMFILE);
+  }
+}
+
+// One execution-time line with the label L24 for the elapsed time T (s):
+// milliseconds below 1 s, then seconds, minutes and hours forms.
+void write_elapsed(double T) {
+  constexpr std::string_view L24 = "     Execution Time    :";
+  if (T < 1.0) {
+    seqio::write(RUNLOG, "(A24,I5,A3)", {L24, static_cast<long long>(T * 1000.0), " ms"});
+    return;
+  }
+  const long long S = static_cast<long long>(T);  // whole seconds
+  const long long ms = static_cast<long long>((T - static_cast<double>(S)) * 1000.0);
+  if (T < 60.0) {
+    seqio::write(RUNLOG, "(A24,I5,A4,I5,A3)", {L24, S, "sec", ms, " ms"});
+  } else if (T < 3600.0) {
+    seqio::write(RUNLOG, "(A24,I5,A4,I5,A4,I5,A3)", {L24, S / 60, " min", S % 60, " sec", ms, " ms"});
+  } else {
+    seqio::write(RUNLOG, "(A24,I8,A3,I5,A4,I5,A4,I5,A3)",
+                 {L24, (S / 60) / 60, " hr", (S / 60) % 60, " min", S % 60, " sec", ms, " ms"});
+  }
+}
+
+void write_threads(int used) {
+  seqio::write(RUNLOG, "(A24,I3,A1,I2)", {"     Number Processors :", used, "/", RUNOPTS.NTHRMAX});
+}
+
+}  // namespace
+
+// EXECTIME: the run's elapsed time TRUN (s) and the threads used at most by
+// any parallel region of the run (NTHRUSED(2)) out of NTHRMAX.
+void EXECTIME() {
+  write_elapsed(RUNOPTS.TRUN);
+  write_threads(RUNOPTS.NTHRUSED(2));
+}
+
+// EXECTIMEP(mode): the time TCASE (s) of the last load case or combination,
+// the threads of its regions (NTHRUSED(1)), and its shares:
+// TSERIAL = TCASE - TPARSOLV - TPARREP. mode: 0 (the main loop's only mode).
+void EXECTIMEP(const int& /*mode*/) {
+  auto& R = RUNOPTS;
+  write_elapsed(R.TCASE);
+  write_threads(R.NTHRUSED(1));
+  R.TSERIAL = R.TCASE - R.TPARSOLV - R.TPARREP;
+  seqio::write(RUNLOG, "(A24,F10.3,A4)", {"     Serial processing :", R.TSERIAL, " sec"});
+  seqio::write(RUNLOG, "(A24,F10.3,A4)", {"     Paral. processing :", R.TPARSOLV, " sec"});
+  seqio::write(RUNLOG, "(A24,F10.3,A4)", {"     Print. processing :", R.TPARREP, " sec"});
+}
+
+// FINREPORT(code): completion message and timing on the runtime log, stop
+// notice on the results and summary reports (code 4), the summary scratch
+// under its heading in the summary report, then every run file closed.
+//   code  the run's completion code, read only.
+void FINREPORT(const int& code) {
+  // 1-3. Message, then the timing after the log is flushed.
+  seqio::write_list(RUNLOG, {"    "});
+  write_completion(code);
+  seqio::flush(RUNLOG);
+  EXECTIME();
+
+  // 4. The stop notice goes before the summary tables.
+  if (code == 4) {
+    write_stop_notice(RESFILE);
+    write_stop_notice(SUMFILE);
+  }
+
+  // 5-6. The summary tables gathered in the scratch file during the run.
+  seqio::close(SUMSCR);
+  seqio::write(SUMFILE, "(////17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
+  copy_summary_scratch();
+
+  // 7. Close the run's files (a file that is not open is passed over).
+  for (int unit : {INPFILE, RESFILE, ECHOFILE, SUMFILE, PLOTFILE, RUNLOG, STATFILE, SHORTRES, CAPPTSCR,
+                   AXDIAG, ITERTRACE, AXLIST, CURVDATA, PTSFILE, SUMSCR, MCURVLST})
+    seqio::close(unit);
+}
+
+}  // namespace klova

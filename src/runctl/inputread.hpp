@@ -1,0 +1,142 @@
+// inputread.hpp - reading the input data file with context.
+//
+// Every section reader goes through one InputReader, which knows the section
+// being read (number and name) and turns every failure into a seqio::IoError
+// whose message names the place:
+//   "<file>, line 57, col 12: section 7 (arrangement of pile groups), row 3
+//    item 2 (number of piles): expected an integer, found '2.5'"
+// The run driver turns an IoError out of READINP into the refused-run path.
+//
+// Checks offered to the section readers, all throwing seqio::IoError:
+//   count(...)   a count against the capacity of the storage that will hold
+//                its items; called right after the count is read, before
+//                anything it bounds is stored;
+//   code(...)    a switch whose value must be one of a list;
+//   range(...)   an integer in lo..hi (increments, soil codes);
+//   positive(..) a real above 0 (lengths, load-step factors);
+//   defer_index  an index naming something a later section may define; the
+//                check runs in check_deferred(), after the whole file is read.
+// The line a check reports is the last line of the group just read, which is
+// the line of the item for a one-item group (all counts but a few). A check
+// of a one-item group names no item number: "group 3.10 (LCNLOAD)".
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+class InputReader {
+ public:
+  static constexpr int INUNIT = 15;   // unit of the input data file
+  static constexpr int LOGUNIT = 10;  // runtime log: header lines are shown there
+
+  explicit InputReader(int unit = INUNIT) : unit_(unit) {}
+
+  // --- where we are -------------------------------------------------------
+
+  // Starts section `number` named `name` ("arrangement of pile groups"):
+  // reads its header line as 80 characters and writes it to the runtime log
+  // as "(5X,'READING ',A80)". An end of file here refuses the file.
+  void section(int number, std::string_view name);
+  // Sets the section context without reading a header (the group that follows
+  // the control line, the title lines).
+  void enter(int number, std::string_view name);
+  // "section 7 (arrangement of pile groups)", or "" before the first section.
+  std::string where() const;
+
+  // --- reads ----------------------------------------------------------------
+
+  // One free-format group (seqio::read_list): `group` names it within the
+  // section ("row 3", "load case 2, group 3.4"); its items are numbered from
+  // `first_item` in messages (so the second group of a row can continue the
+  // row's item count); `names`, when given, names each item of this group
+  // ("NLCASE"). Any IoError gets its context:
+  //   "<where>, <group> item <k> (<name>)".
+  // Returns what read_list returns (items assigned before a slash).
+  std::size_t read(std::string_view group, std::initializer_list<seqio::ReadItem> items, int first_item = 1,
+                   std::initializer_list<std::string_view> names = {});
+  std::size_t read(std::string_view group, std::span<const seqio::ReadItem> items, int first_item = 1,
+                   std::span<const std::string_view> names = {});
+  // One line as a text of `width` characters (titles, case names, header
+  // lines): an end of file is refused with the context "<where>, <group>".
+  std::string text(std::string_view group, std::size_t width = 80);
+
+  // Last line of the group read last (1-based); 0 before any read.
+  long last_line() const { return last_line_; }
+
+  // --- checks (each throws seqio::IoError on the last group's line) ---------
+
+  // `value` (read as item `item` of the last group, named `name`) counts
+  // things of which the storage holds `capacity`: refused when above it.
+  // `things` says what is counted ("load cases"): "expected at most 100 load
+  // cases". A count of 0 or less is legal (its loop is skipped).
+  void count(std::string_view group, int item, std::string_view name, int value, int capacity,
+             std::string_view things);
+  // `value` must be one of `allowed`; `meaning` lists them for the message
+  // ("2 (plane) or 3 (space)").
+  void code(std::string_view group, int item, std::string_view name, int value,
+            std::initializer_list<int> allowed, std::string_view meaning);
+  // `value` must lie in lo..hi.
+  void range(std::string_view group, int item, std::string_view name, int value, int lo, int hi);
+  // `value` must be above 0.
+  void positive(std::string_view group, int item, std::string_view name, double value);
+  // Refuses with a message of the caller's: "<where>, <group> item <item>
+  // (<name>): expected <expected>, found '<found>'".
+  [[noreturn]] void refuse(std::string_view group, int item, std::string_view name, std::string_view expected,
+                           std::string_view found) const;
+
+  // --- deferred index checks ------------------------------------------------
+
+  // Records that `value` (item `item` of the last group) must lie in
+  // lo..upper(), where upper() is evaluated after the whole file is read
+  // (the count of what the index names, e.g. the number of pile properties).
+  // `target` names it for the message: "a pile property number (section 8)".
+  // An index the model treats as "none" (0 for a curve assignment) is simply
+  // not deferred by the caller, or passes with lo = 0.
+  void defer_index(std::string_view group, int item, std::string_view name, int value, int lo,
+                   std::function<int()> upper, std::string_view target);
+  // Runs the recorded checks in the order recorded; the first failure throws
+  // with the line and context of the item that holds the index. Clears the list.
+  void check_deferred();
+
+  // The file name used in messages (the name the unit was opened with).
+  std::string file() const;
+  int unit() const { return unit_; }
+
+ private:
+  struct Deferred {
+    std::string context;  // "section 7 (...), row 3 item 3 (pile property)"
+    long line;
+    int value;
+    int lo;
+    std::function<int()> upper;
+    std::string target;
+  };
+  std::string context_of(std::string_view group, int item, std::string_view name) const;
+  // The item number a check of the last group shows: none for a one-item group.
+  int shown_item(int item) const;
+  [[noreturn]] void fail(long line, const std::string& context, std::string_view expected,
+                         std::string_view found) const;
+
+  int unit_;
+  int section_ = 0;
+  std::string name_;
+  long last_line_ = 0;
+  std::size_t last_size_ = 0;  // items of the group read last
+  int last_first_ = 1;         // number of its first item in messages
+  std::vector<Deferred> deferred_;
+};
+
+// A text shown in a message: control characters and bytes outside printable
+// ASCII become '?', and it is cut to 40 characters with "..." after it.
+std::string printable(std::string_view s);
+
+}  // namespace klova

@@ -1,0 +1,214 @@
+// openfiles.cpp - OPENFILES: the file-name list and the run's files.
+#include <array>
+#include <fstream>
+#include <string>
+
+#include "runctl/blocks.hpp"
+#include "runctl/filenames.hpp"
+#include "runctl/progress.hpp"
+#include "runctl/units_table.hpp"
+
+namespace klova {
+
+namespace {
+
+// One line of "Names.dat" that names a file: its unit and what the file is.
+struct RunFile {
+  int line;
+  int unit;
+  std::string_view role;
+};
+
+constexpr std::array<RunFile, 24> RUN_FILES{{
+    {5, INPFILE, "input data file"},
+    {6, ECHOFILE, "input echo report"},
+    {7, RESFILE, "results report"},
+    {8, SUMFILE, "summary report"},
+    {9, PLOTFILE, "plot data file"},
+    {10, RUNLOG, "runtime log"},
+    {11, STATFILE, "status file"},
+    {12, SHORTRES, "short-results file"},
+    {13, PROGFILE, "progress file"},
+    {14, AXDIAG, "curve-generation tables"},
+    {15, CAPPTSCR, "estimation point scratch"},
+    {16, PUSHSCR, "estimation step scratch"},
+    {17, RESSCR, "result scratch"},
+    {18, STOPFILE, "stop-flag file"},
+    {19, EQSTFFILE, "equivalent-stiffness file"},
+    {20, EQSTFLOG, "equivalent-stiffness log"},
+    {21, WARNSCR, "per-pile warning scratch"},
+    {22, ITERTRACE, "iteration trace"},
+    {23, AXLIST, "axial load-transfer listing"},
+    {24, CURVDATA, "curve data file"},
+    {25, PTSFILE, "cap stiffness points file"},
+    {26, SUMSCR, "summary scratch"},
+    {27, MCURVLST, "moment-curvature listing"},
+    {28, AXCURVOUT, "generated axial-curve listing"},
+}};
+
+const RunFile* find_unit(int unit) {
+  for (const RunFile& f : RUN_FILES)
+    if (f.unit == unit) return &f;
+  return nullptr;
+}
+
+// Line k of the list as a writable text; nullptr outside 5..28 (lines 1 to 4
+// have their own widths and are read apart).
+FStr<256>* name_slot(int k) {
+  auto& F = FILENAMES;
+  FStr<256>* const slots[] = {&F.INPFILE,  &F.ECHOFILE, &F.RESFILE,   &F.SUMFILE,  &F.PLOTFILE, &F.RUNLOG,
+                              &F.STATFILE, &F.SHORTRES, &F.PROGFILE,  &F.AXDIAG,   &F.CAPPTSCR, &F.PUSHSCR,
+                              &F.RESSCR,   &F.STOPFILE, &F.EQSTFFILE, &F.EQSTFLOG, &F.WARNSCR,  &F.ITERTRACE,
+                              &F.AXLIST,   &F.CURVDATA, &F.PTSFILE,   &F.SUMSCR,   &F.MCURVLST, &F.AXCURVOUT};
+  return (k >= 5 && k <= NAMESLINES) ? slots[k - 5] : nullptr;
+}
+
+std::string describe(const RunFile& f) {
+  return std::string(f.role) + ", line " + std::to_string(f.line) + " of " +
+         std::string(FILENAMES.NAMESDAT.trimmed());
+}
+
+// Reads the 28 lines of the list, each by the width of its text. A missing
+// list or one that ends early refuses the run with the line that is missing.
+void read_names() {
+  auto& F = FILENAMES;
+  const std::string list(F.NAMESDAT.trimmed());
+  {
+    // Opening with status "UNKNOWN" would leave an empty list behind in the
+    // user's directory; a missing list is reported instead.
+    std::ifstream probe(list);
+    if (!probe) {
+      seqio::IoError e(list, 0, 0, "the file-name list of the run (28 lines) in the working directory", "");
+      e.set_context("no such file, or it cannot be read");
+      throw e;
+    }
+  }
+  seqio::open(NAMESUNIT, list);
+  try {
+    for (int k = 1; k <= NAMESLINES; ++k) {
+      if (seqio::at_eof(NAMESUNIT)) {
+        const RunFile* f = nullptr;
+        for (const RunFile& r : RUN_FILES)
+          if (r.line == k) f = &r;
+        std::string what = std::to_string(NAMESLINES) + " lines; line " + std::to_string(k) +
+                           (f ? " names the " + std::string(f->role) : " is a title-block text");
+        throw seqio::IoError(list, k, 0, what, std::string(seqio::END_OF_FILE));
+      }
+      if (k == 1 || k == 4) {
+        (k == 1 ? F.HEADTXT1 : F.HEADTXT4).assign(seqio::read_text(NAMESUNIT, 12));
+      } else if (k == 2 || k == 3) {
+        (k == 2 ? F.HEADTXT2 : F.HEADTXT3).assign(seqio::read_text(NAMESUNIT, 256));
+      } else {
+        name_slot(k)->assign(seqio::read_text(NAMESUNIT, 256));
+      }
+    }
+  } catch (...) {
+    seqio::close(NAMESUNIT);
+    throw;
+  }
+  seqio::close(NAMESUNIT);
+}
+
+}  // namespace
+
+std::string_view names_line(int k) {
+  auto& F = FILENAMES;
+  switch (k) {
+    case 1:
+      return F.HEADTXT1.view();
+    case 2:
+      return F.HEADTXT2.view();
+    case 3:
+      return F.HEADTXT3.view();
+    case 4:
+      return F.HEADTXT4.view();
+    default: {
+      const FStr<256>* s = name_slot(k);
+      return s ? s->view() : std::string_view{};
+    }
+  }
+}
+
+int names_line_of_unit(int unit) {
+  const RunFile* f = find_unit(unit);
+  return f ? f->line : 0;
+}
+
+std::string run_file_name(int unit) {
+  const RunFile* f = find_unit(unit);
+  return f ? std::string(name_slot(f->line)->trimmed()) : std::string();
+}
+
+std::string_view run_file_role(int unit) {
+  const RunFile* f = find_unit(unit);
+  return f ? f->role : std::string_view{};
+}
+
+void open_run_file(int unit, seqio::Form form, bool buffered) {
+  const RunFile* f = find_unit(unit);
+  if (!f) throw seqio::IoError("", 0, 0, "a unit of the run's files", "unit " + std::to_string(unit));
+  const std::string name = run_file_name(unit);
+  if (name.empty())
+    throw seqio::IoError(std::string(FILENAMES.NAMESDAT.trimmed()), f->line, 0,
+                         "the name of the " + std::string(f->role), "a blank line");
+  try {
+    seqio::open(unit, name, form, buffered);
+  } catch (seqio::IoError& e) {
+    // Keep the file layer's reason, say which file of the run it is.
+    e.set_context(e.context().empty() ? describe(*f) : describe(*f) + ": " + e.context());
+    throw;
+  }
+}
+
+bool try_open_run_file(int unit, seqio::Form form, bool buffered) noexcept {
+  try {
+    const std::string name = run_file_name(unit);
+    if (name.empty()) return false;
+    return seqio::try_open(unit, name, form, buffered);
+  } catch (...) {
+    return false;
+  }
+}
+
+// OPENFILES(code): reads "Names.dat" into FILENAMES, opens the files that stay
+// open for the whole run, announces the start in the progress file and looks
+// once into the stop-flag file.
+//   code  in: 0; out: 4 when the stop-flag file holds 1, else unchanged.
+// Throws seqio::IoError (the driver makes it code 91) when the list is
+// missing or short or a file cannot be opened or created; the files opened
+// before stay open for the completion report.
+void OPENFILES(int& code) {
+  // 1. The pile-axis transformation of the group solution is always on.
+  RUNOPTS.IAXTRANS = 1;
+  FILENAMES.NAMESDAT.assign("Names.dat");
+
+  // 2. The file-name list.
+  read_names();
+
+  // 3. Reports and listings open for the whole run; the results report and
+  // the short results are large and written in bulk, so they are buffered.
+  open_run_file(INPFILE);
+  open_run_file(ECHOFILE);
+  open_run_file(RESFILE, seqio::Form::Formatted, true);
+  open_run_file(SUMFILE);
+  open_run_file(PLOTFILE);
+  open_run_file(RUNLOG);
+  open_run_file(STATFILE);
+  open_run_file(SHORTRES, seqio::Form::Formatted, true);
+  open_run_file(AXDIAG);
+  open_run_file(MCURVLST);
+
+  // 4. Progress: the start of the analysis, then an empty record.
+  progress_records({"- ANALYSIS STARTED", ""});
+
+  // 5. Trace, listings and the summary scratch.
+  open_run_file(ITERTRACE);
+  open_run_file(AXLIST);
+  open_run_file(PTSFILE);
+  open_run_file(SUMSCR);
+
+  // 6. A stop request written before the call: nothing is read or analysed.
+  if (stop_value() == 1) code = 4;
+}
+
+}  // namespace klova

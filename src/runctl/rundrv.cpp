@@ -1,0 +1,131 @@
+// rundrv.cpp - RUNDRV and IKLOVA: the run driver and the library entry.
+#include "runctl/rundrv.hpp"
+
+#include <omp.h>
+
+#include <exception>
+#include <string>
+
+#include "runctl/blocks.hpp"
+#include "runctl/blocks_reset.hpp"
+#include "runctl/clock.hpp"
+#include "runctl/filenames.hpp"
+#include "runctl/finreport.hpp"
+#include "runctl/runstate.hpp"
+#include "runctl/steps.hpp"
+#include "runctl/workarrays.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+void refuse_run(int& code, int kind, std::string_view message) {
+  if (code == CODE_INPUT_REFUSED || code == CODE_RUN_FILE_ERROR) return;  // the first refusal stands
+  code = kind;
+  RUNSTATE.ERRMSG.assign(message);
+}
+
+namespace {
+
+// Runs one step of the run. A file-layer error thrown by the step ends the
+// run on the refused-run path with `refused_code`; a write that failed during
+// the step (writes never throw, they record their failure) ends it with 91
+// unless the step already set a code of its own.
+template <class Step>
+void run_step(int& code, int refused_code, Step&& step) {
+  try {
+    step();
+  } catch (const seqio::IoError& e) {
+    refuse_run(code, refused_code, e.what());
+  }
+  if (auto w = seqio::take_write_error(); w && code == 0)
+    refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
+}
+
+}  // namespace
+
+// RUNDRV(code): see rundrv.hpp. Steps and their order:
+//   1 clocks; 2 ALLOCWRK (failure: return at once, nothing opened);
+//   3 OPENFILES (stop request: 4); 4 READINP; 5 thread words (always);
+//   6 UNITCONV, INPECHO, ANALDRV (each only while code is 0);
+//   7 elapsed time, FINREPORT, FREEWRK (always, once allocated).
+void RUNDRV(int& code) {
+  // Every run starts from the state of a fresh process: no unit left open,
+  // no write error pending, every storage block as at program start.
+  seqio::close_all();
+  (void)seqio::take_write_error();
+  reset_blocks();
+
+  // 1. Clocks.
+  auto& R = RUNOPTS;
+  code = 0;
+  R.TCASE = wall_seconds();
+  R.TRUN = wall_seconds();
+  R.TMARK = 0.0;
+  R.TPARSOLV = 0.0;
+  R.TSERIAL = 0.0;
+  R.TPARREP = 0.0;
+
+  // 2. Work arrays. A failure leaves nothing allocated and no file written.
+  ALLOCWRK(code);
+  if (code > 0) {
+    RUNSTATE.ICOMPL = code;
+    RUNSTATE.ERRMSG.assign("the work arrays cannot be allocated (status " + std::to_string(code) + ")");
+    return;
+  }
+
+  // 3. File-name list and run files; a stop request written before the call
+  // skips the input and the analysis.
+  run_step(code, CODE_RUN_FILE_ERROR, [&] { OPENFILES(code); });
+
+  // 4. The input data file.
+  if (code == 0) run_step(code, CODE_INPUT_REFUSED, [&] { READINP(code); });
+
+  // 5. Thread words, whatever happened: the timing lines always show them.
+  R.NTHRMAX = omp_get_max_threads();
+  R.NTHRUSED(1) = 1;
+  R.NTHRUSED(2) = 1;
+
+  // 6. Conversion, echo and analysis.
+  if (code == 0) run_step(code, CODE_INPUT_REFUSED, [&] { UNITCONV(code); });
+  if (code == 0) run_step(code, CODE_RUN_FILE_ERROR, [&] { INPECHO(code); });
+  if (code == 0) {
+    // The p-y criteria must not tabulate curves during the solves: the main
+    // loop gets the requested value back for the printed curves at the end.
+    const int prntpy = R.PRNTPY;
+    R.PRNTPY = 0;
+    ANLFLAGS.IRESPASS = 0;
+    run_step(code, CODE_RUN_FILE_ERROR, [&] { ANALDRV(prntpy, code); });
+  }
+
+  // 7. Completion report and release.
+  R.TRUN = wall_seconds() - R.TRUN;
+  FINREPORT(code);
+  if (auto w = seqio::take_write_error(); w && code == 0)
+    refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
+  RUNSTATE.ICOMPL = code;
+  // Units the completion report leaves open (the estimation scratch) are
+  // closed too, so everything written is on disk when the call returns.
+  seqio::close_all();
+  (void)seqio::take_write_error();
+  FREEWRK(code);
+}
+
+int IKLOVA(int /*a*/, int /*b*/) {
+  int code = 0;
+  try {
+    RUNDRV(code);
+  } catch (const std::exception& e) {
+    // Last guard of the library boundary: an error no step turned into a
+    // code must not end the host process. The files are closed and the
+    // work arrays released; the caller sees a run-file error.
+    seqio::close_all();
+    (void)seqio::take_write_error();
+    RUNSTATE.ICOMPL = CODE_RUN_FILE_ERROR;
+    RUNSTATE.ERRMSG.assign(std::string("internal error: ") + e.what());
+    code = 0;
+    FREEWRK(code);
+  }
+  return code;
+}
+
+}  // namespace klova

@@ -1,0 +1,35 @@
+// runstate.hpp - the outcome of the last run, kept for the caller.
+//
+// IKLOVA returns the release status of the work arrays (0 after every run
+// whose allocation succeeded), so the analysis's own completion code reaches
+// a front end only through the runtime log. The run driver also keeps it
+// here, with the message of a refused run, so that the klova command can exit
+// with it and print the message. Written by the run driver (and
+// refuse_run) on the calling thread; cleared at the start of every run.
+#pragma once
+
+#include <string_view>
+
+#include "core/fstr.hpp"
+
+namespace klova {
+
+// Completion codes of the refused-run path (the analysis codes are those of
+// the completion-message table, finreport.cpp).
+inline constexpr int CODE_INPUT_REFUSED = 90;   // the input data file was refused
+inline constexpr int CODE_RUN_FILE_ERROR = 91;  // a run file cannot be read or written
+
+struct RUNSTATE_t {
+  int ICOMPL = 0;     // completion code of the last run: 0 completed, 4 stopped,
+                      // 90/91 refused, other analysis codes, or the allocation status
+  FStr<1024> ERRMSG;  // message of a refused run (file, line, column, expected); blank otherwise
+};
+
+inline RUNSTATE_t RUNSTATE{};
+
+// Ends the run on the refused-run path: code := kind (CODE_INPUT_REFUSED or
+// CODE_RUN_FILE_ERROR) and the message is kept for the completion report and
+// the caller. A later refusal in the same run does not replace the first.
+void refuse_run(int& code, int kind, std::string_view message);
+
+}  // namespace klova

@@ -1,0 +1,142 @@
+// envrst_test.cpp - the envelope reset of the plane and the space analysis,
+// and the load-type names.
+//
+// The envelope arrays are bound to small buffers here (piles 1..3 and the
+// cap entry 4), filled with a marker, reset, and scanned entry by entry:
+// exactly the entries of the analysis's quantities for piles 1..NGROUP turn
+// to zero. A bounds-checked build also stops any write past the piles.
+#include "runctl/envrst.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runctl/blocks.hpp"
+#include "runctl/blocks_reset.hpp"
+#include "runctl/loadtypnam.hpp"
+#include "runctl/workarrays.hpp"
+
+namespace klova {
+namespace {
+
+constexpr double MARK = 7.5;
+constexpr int ENTRIES = 4;  // views hold piles 1..3 and the cap entry 4
+
+class EnvrstTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_blocks();
+    auto& W = WRKARR;
+    for (int k = 0; k < 4; ++k) {
+      ptop_[k].assign(ENTRIES * 13, MARK);
+      ptop_view(k) = WrkArr<double, 2>(ptop_[k].data(), {Dim{1, ENTRIES}, Dim{1, 13}});
+    }
+    nmax_.assign(ENTRIES * 207 * 29, MARK);
+    nmin_.assign(ENTRIES * 207 * 29, MARK);
+    W.NODEMAX = WrkArr<double, 3>(nmax_.data(), {Dim{1, ENTRIES}, Dim{1, 207}, Dim{1, 29}});
+    W.NODEMIN = WrkArr<double, 3>(nmin_.data(), {Dim{1, ENTRIES}, Dim{1, 207}, Dim{1, 29}});
+    auto& E = CAPENVS;
+    for (int i = 1; i <= 8; ++i) {
+      E.ENVMAXLOAD(i) = MARK;
+      E.ENVMAXDISP(i) = MARK;
+      E.ENVMINLOAD(i) = MARK;
+      E.ENVMINDISP(i) = MARK;
+    }
+  }
+  void TearDown() override {
+    for (int k = 0; k < 4; ++k) ptop_view(k).reset();
+    WRKARR.NODEMAX.reset();
+    WRKARR.NODEMIN.reset();
+  }
+  static WrkArr<double, 2>& ptop_view(int k) {
+    auto& W = WRKARR;
+    WrkArr<double, 2>* v[4] = {&W.PTOPENV1, &W.PTOPENV2, &W.PTOPENV3, &W.PTOPENV4};
+    return *v[k];
+  }
+  // Entries of the first `nptop` (`nnode`) quantities of piles 1..ngroup and
+  // the first `ncap` cap entries are 0; every other entry keeps the marker.
+  void expect_reset(int ngroup, int ncap, int nptop, int nnode) {
+    const auto& E = CAPENVS;
+    for (int i = 1; i <= 8; ++i) {
+      const double want = i <= ncap ? 0.0 : MARK;
+      EXPECT_EQ(E.ENVMAXLOAD(i), want) << "cap entry " << i;
+      EXPECT_EQ(E.ENVMAXDISP(i), want) << "cap entry " << i;
+      EXPECT_EQ(E.ENVMINLOAD(i), want) << "cap entry " << i;
+      EXPECT_EQ(E.ENVMINDISP(i), want) << "cap entry " << i;
+    }
+    int wrong = 0;
+    for (int p = 1; p <= ENTRIES; ++p) {
+      for (int q = 1; q <= 13; ++q) {
+        const double want = p <= ngroup && q <= nptop ? 0.0 : MARK;
+        for (int k = 0; k < 4; ++k) wrong += ptop_view(k)(p, q) != want;
+      }
+      for (int n = 1; n <= 207; ++n)
+        for (int q = 1; q <= 29; ++q) {
+          const double want = p <= ngroup && q <= nnode ? 0.0 : MARK;
+          wrong += WRKARR.NODEMAX(p, n, q) != want;
+          wrong += WRKARR.NODEMIN(p, n, q) != want;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+
+  std::vector<double> ptop_[4];
+  std::vector<double> nmax_, nmin_;
+};
+
+TEST_F(EnvrstTest, PlaneClearsItsQuantitiesOfThePilesOnly) {
+  GRPSCAL.NGROUP = 3;
+  ENVRST2D();
+  // Cap entries 1-3, pile-top quantities 1-8, node quantities 1-8; the cap
+  // entry 4 of the per-pile tables and quantities 9 and above keep theirs.
+  expect_reset(3, 3, 8, 8);
+}
+
+TEST_F(EnvrstTest, SpaceClearsAllQuantitiesOfThePilesOnly) {
+  GRPSCAL.NGROUP = 3;
+  ENVRST();
+  expect_reset(3, 6, 13, 29);
+}
+
+TEST_F(EnvrstTest, WithoutPilesOnlyTheCapEnvelopesAreCleared) {
+  GRPSCAL.NGROUP = 0;
+  ENVRST();
+  expect_reset(0, 6, 13, 29);
+  SetUp();
+  GRPSCAL.NGROUP = 0;
+  ENVRST2D();
+  expect_reset(0, 3, 8, 8);
+}
+
+TEST_F(EnvrstTest, FewerPilesThanRowsLeavesTheRestAlone) {
+  GRPSCAL.NGROUP = 1;
+  ENVRST2D();
+  expect_reset(1, 3, 8, 8);
+}
+
+// ------------------------------------------------------------ LOADTYPNAM
+
+TEST(LoadTypnam, NameOfEveryCode) {
+  struct Case {
+    int code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {0, "Dead, DL"},      {1, "Live, LL"},     {2, "Seismic, EQ"},  {3, "Impact, IM"},
+      {4, "Wind, WN"},      {5, "Water, WT"},    {6, "Ice, IC"},      {7, "Soils, Hsl"},
+      {8, "Roof Live, Lr"}, {9, "Rain, Rn"},     {10, "Snow, Sn"},    {11, "Temperature, Tm"},
+      {12, "Special, Sp"},  {-1, "Special, Sp"}, {99, "Special, Sp"}, {-2147483647 - 1, "Special, Sp"},
+  };
+  for (const Case& c : cases) {
+    FStr<32> name("stale text from an earlier case..");
+    LOADTYPNAM(c.code, name);
+    // Blank-filled to 32 characters: nothing of the earlier text remains.
+    std::string want(c.name);
+    want.resize(32, ' ');
+    EXPECT_EQ(std::string(name.view()), want) << "code " << c.code;
+  }
+}
+
+}  // namespace
+}  // namespace klova

@@ -1,0 +1,57 @@
+// The file layer's error message: pieces present, pieces left out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "seqio/seqio.hpp"
+
+namespace klova::seqio {
+namespace {
+
+TEST(IoError, MessageLeavesOutEmptyAndZeroPieces) {
+  struct Case {
+    const char* why;
+    IoError e;
+    const char* context;
+    const char* what;
+  };
+  const std::string eof(END_OF_FILE);
+  const std::vector<Case> cases = {
+      {"every piece", IoError("in.dat", 57, 12, "an integer", "2.5", 2), "section 7, row 3 item 2",
+       "in.dat, line 57, col 12: section 7, row 3 item 2: expected an integer, found '2.5'"},
+      {"no context", IoError("in.dat", 3, 1, "a real number", "x"), "",
+       "in.dat, line 3, col 1: expected a real number, found 'x'"},
+      {"no column", IoError("in.dat", 3, 0, "an integer", "x"), "",
+       "in.dat, line 3: expected an integer, found 'x'"},
+      {"end of file is not quoted", IoError("in.dat", 9, 0, "an integer", eof), "NLCASE",
+       "in.dat, line 9: NLCASE: expected an integer, found the end of the file"},
+      {"empty file", IoError("in.dat", 0, 0, "an integer", eof), "",
+       "in.dat: expected an integer, found the end of the file"},
+      {"file and context only", IoError("res.out", 0, 0, "", ""),
+       "the file cannot be written (No space left)", "res.out: the file cannot be written (No space left)"},
+      {"expected only", IoError("", 0, 0, "4 more bytes in the record", ""), "",
+       "expected 4 more bytes in the record"},
+      {"found only", IoError("", 0, 0, "", "zz"), "", "found 'zz'"},
+      {"column without a line", IoError("", 0, 5, "a valid format", "(3Q5)"), "",
+       "col 5: expected a valid format, found '(3Q5)'"},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.why);
+    if (*c.context) c.e.set_context(c.context);
+    EXPECT_STREQ(c.e.what(), c.what);
+  }
+}
+
+TEST(IoError, SetContextReplacesTheEarlierOne) {
+  IoError e("in.dat", 2, 0, "a text", "x", 1);
+  e.set_context("first");
+  e.set_context("second");
+  EXPECT_STREQ(e.what(), "in.dat, line 2: second: expected a text, found 'x'");
+  EXPECT_EQ(e.item(), 1);
+  const IoError copy = e;  // what() stays valid in a copy
+  EXPECT_STREQ(copy.what(), e.what());
+}
+
+}  // namespace
+}  // namespace klova::seqio
