@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Peak resident memory of one analysis of the first example model.
+# Peak resident memory of one analysis of the plane example model.
 #
 # Runs build/bin/klova (build it first, e.g. with scripts/run.sh) on a copy of
-# the first model in examples/ under /usr/bin/time -v and prints the peak
+# examples/plane-soft-clay under /usr/bin/time -v and prints the peak
 # resident set size. The work arrays reserve about 483 MB of address space;
 # only the pages a run touches become resident, so the target is < 64 MB.
 # Usage: bench/peak_rss.sh [KLOVA_BINARY]
@@ -21,7 +21,7 @@ if [ ! -x "$klova" ]; then
   exit 2
 fi
 
-model=$(find "$here/examples" -mindepth 1 -maxdepth 1 -type d | sort | head -n 1)
+model="$here/examples/plane-soft-clay"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -R "$model/." "$work/"

@@ -12,4 +12,20 @@ namespace klova {
 // icase: the case number word, 0..NLCASE.
 void SMTABSCALE(int& icase);
 
+// Fills pile `pile`'s rows 1..NMOVE of the per-pile soil-movement table from
+// the current table (SMVDEPTH, SMVY, SMVZ): SMTABDEP(pile, i) = SMVDEPTH(i),
+// and the movements turned into the pile's axes:
+//   space (NDIM = 3), A = ALPHA, B = BETA, T = THETA of the pile (rad),
+//     y = SMVY(i), z = SMVZ(i):
+//     W = y cos A + z sin A;  V = z cos A - y sin A;  U = W sin B;
+//     SMTABY(pile, i) = U cos T + V sin T;  SMTABZ(pile, i) = V cos T - U sin T
+//   plane: SMTABY(pile, i) = SMVY(i) sin(pi/2 - b), b = BATANG(pile) the
+//     batter; SMTABZ(pile, i) = 0.
+// Rows after NMOVE are not touched; nothing when NMOVE <= 0. The input
+// reader keeps NMOVE within the 25 rows of the table. Runs inside the
+// per-pile loops: it reads the table and the pile's angles, which nothing
+// writes while they run, and writes only the pile's own rows. No failure.
+// pile: 1..NGROUP+1.
+void SMTABPILE(int& pile);
+
 }  // namespace klova

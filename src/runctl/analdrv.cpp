@@ -27,6 +27,7 @@
 #include "runctl/runstate.hpp"
 #include "runctl/steps.hpp"
 #include "runctl/units_table.hpp"
+#include "soil/pycycles.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
@@ -111,6 +112,9 @@ bool solve(Loop& L, Phase phase) {
     write(EQSTFFILE, "('LOAD CASE : ',I5)", {L.icase});
   }
   L.code = 0;
+  // The criteria read the case's cycle count from the pile loops: complete
+  // it here, once, on the calling thread.
+  PYCYCLES();
   if (SOILMOVE.NMOVE > 0) calls.SMTABSCALE(L.icase);
   int kind = cases ? 0 : 1;
   if (L.plane) {

@@ -39,6 +39,15 @@ struct ANLFLAGS_t {
   int KEXTCURV = 0;   // control item 19: 1 axial and torque curves extended beyond their last point
   int IFORCEK = 0;  // 1 with IUNSYS = 1: printed forces in kips
   int IRESPASS = 0;  // result-pass word of the solvers; the run driver clears it before the main loop
+  int IERRCODE = 0;  // warning word of the pile loops (1 no closure, 2 singular tangent, 3 axial/torsional, 4 axial
+                     // transfer, 5 short user p-y curves); cleared by the solvers, stored atomically inside the loops
+  // Per-pile warning records (WARNREC on WARNSCR) of the axial and torsional head responses: the
+  // group solvers set KWARNREC and clear the counters on the calling thread; the pile loops add
+  // to the counters atomically, one per record written.
+  int KWARNREC = 0;  // 1: the head responses of this force evaluation write warning records
+  int NWARNBRG = 0;  // axial records on the bearing side since the solver cleared it
+  int NWARNPUL = 0;  // axial records on the pull-out side since the solver cleared it
+  int NWARNTOR = 0;  // torsional records since the solver cleared it
 };
 
 // Run options, clocks and thread words. Clocks are wall-clock seconds.
@@ -54,6 +63,8 @@ struct RUNOPTS_t {
   int NTHRMAX = 0;        // omp_get_max_threads, read once per run
   FArray<int, E1<2>> NTHRUSED;  // running maxima of threads used (1: case, 2: run)
   int PRNTPY = 0;   // control item 12: 1 printed p-y curves requested; 0 while analysing
+  int IPYPRINT = 0;  // non-zero: the p-y criteria run in print mode (printed curves, curve data file); the
+                     // solvers clear it, the printed-curve and curve-file steps set 1 (calling thread only)
   int KUSERAX = 0;  // control item 6: 1 user axial curves present
   int IAXTRANS = 0;  // pile-axis transformation switch: OPENFILES sets 1; read by the group solution
   // Current-case words: set by the main loop from the case or combination before its solves.
@@ -138,6 +149,8 @@ struct CAPOPTS_t {
   double CAPK50 = 0.0;    // 2.6: K50 of the cap model (force/length/length, as read)
   double CAPFULT = 0.0;   // 2.6: F ULT of the cap model (force/length, as read)
   double CAPYMAX = 0.0;   // 2.6: Y MAX of the cap model (length, as read)
+  int PYEVALFLG = 0;      // 1 while the pile-head stiffness evaluations run the p-y routines: every node takes
+                          // CAPWIDTH as its diameter; set and cleared by the group solution on the calling thread
   double CAPTOPX = 0.0;   // echo (arrangement): X of the cap top, smallest pile-head X - CAPTHICK (length)
   double CAPTHKCP = 0.0;  // echo (arrangement): cap thickness CAPTHICK, read by the pile-length checks (length)
 };

@@ -17,6 +17,7 @@
 #include "runctl/estctrl.hpp"
 #include "runctl/filenames.hpp"
 #include "runctl/labels.hpp"
+#include "runctl/mctables.hpp"
 #include "runctl/runstate.hpp"
 #include "runctl/sectsoil.hpp"
 
@@ -78,6 +79,8 @@ void reset_blocks() {
   renew_block(PYMODTAB);
   renew_block(SOILMOVE);
   renew_block(CURVOPTS);
+  // Moment-curvature tables of the echo (mctables.hpp).
+  renew_zero_block(MCTABLES);  // about 24 MB
 }
 
 }  // namespace klova

@@ -199,6 +199,8 @@ struct CURVOPTS_t {
   int CURVNPY = 0;                    // section 22.2: deflections of CURVYLIST, 0..25
   FArray<double, E1<25>> CURVYLIST;   // section 22.3: deflections (length, as read)
   int CURVPHASE = 0;                  // main loop, end of run: 0 printed p-y curves, 1 curve data file records
+  int PYGENFLG = 0;                  // curve-file phase: curve-type number of the last p-y criterion that reached a node
+  int PYBELOWGS = 0;                 // curve-file phase: 1 when that node lies at least 1e-6 below the ground surface
 };
 
 inline PYREQUEST_t PYREQUEST{};

@@ -34,6 +34,8 @@ template <class Step>
 void run_step(int& code, int refused_code, Step&& step) {
   try {
     step();
+  } catch (const ModelRefused& e) {
+    refuse_run(code, CODE_INPUT_REFUSED, e.what());
   } catch (const seqio::IoError& e) {
     refuse_run(code, refused_code, e.what());
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/fstr.hpp"
+#include "seqio/seqio.hpp"
 
 namespace klova {
 
@@ -26,6 +27,16 @@ struct RUNSTATE_t {
 };
 
 inline RUNSTATE_t RUNSTATE{};
+
+// A model the engine cannot analyse, found after the input was read (by the
+// echo while it prepares the model data, say). Thrown on the calling thread
+// only; whichever step it leaves, the driver ends the run with
+// CODE_INPUT_REFUSED and its message. Raise it with the input file's name
+// and, where one applies, the line of the item at fault.
+class ModelRefused : public seqio::IoError {
+ public:
+  using seqio::IoError::IoError;
+};
 
 // Ends the run on the refused-run path: code := kind (CODE_INPUT_REFUSED or
 // CODE_RUN_FILE_ERROR) and the message is kept for the completion report and

@@ -120,8 +120,8 @@ bool visit_pilearr(F&& f) {
          f(P.SMOVEZ0, ext(PILES, PROF_POINTS)) &&
          f(P.HINGEZ, ext(PILES, NODES)) &&
          f(P.HINGEY, ext(PILES, NODES)) &&
-         f(P.XNODE, ext(PILES, NODES)) &&
-         f(P.XNODE2, ext(PILES, NODES)) &&
+         f(P.XNODE, ext(PE, NODES)) &&
+         f(P.XNODE2, ext(PE, NODES)) &&
          f(P.IPILEPROP, ext(PE)) &&
          f(P.ILSUSER, ext(PE)) &&
          f(P.IPYSET, ext(PE)) &&

@@ -1,6 +1,6 @@
 // workarrays.hpp - the work arrays: everything sized by piles, nodes, profile
 // points, layers or curve points, in three blocks WRKARR, PILEARR, CURVARR
-// (115 arrays, 482,813,916 bytes).
+// (115 arrays, 482,817,228 bytes).
 //
 // ALLOCWRK maps them at the start of a run and FREEWRK unmaps them at its end.
 // Until ALLOCWRK has run every array is unallocated (data() == nullptr); after
@@ -13,7 +13,9 @@
 //   - per-pile arrays have 2,501 entries: 1..NGROUP are the piles (rows of the
 //     arrangement table), NGROUP+1 is the cap entry (a pseudo-pile standing
 //     for the pile cap);
-//   - node and profile arrays and the loading sets have 2,500 first entries.
+//   - profile arrays and the loading sets have 2,500 first entries; the node
+//     coordinates XNODE, XNODE2 have 2,501, since the cap entry runs through
+//     the node set-up as pile NGROUP+1.
 // Memory order: the first index varies slowest (Order::FirstSlow), so each
 // pile's (or set's) values are contiguous: threads on neighbouring piles do
 // not share cache lines and a one-pile run touches one pile's pages. No
@@ -31,7 +33,7 @@ namespace klova {
 // Extents of the work arrays.
 namespace wrkext {
 inline constexpr int PILE_ENTRIES = 2501;  // per-pile arrays: 2,500 piles + the cap entry
-inline constexpr int PILES = 2500;         // node and profile arrays: piles
+inline constexpr int PILES = 2500;         // profile and hinge arrays: piles
 inline constexpr int SETS = 2500;          // distributed-load / soil-movement sets
 inline constexpr int NODES = 207;          // nodes along a pile
 inline constexpr int PROF_POINTS = 201;    // points per loading profile and per set
@@ -132,8 +134,8 @@ struct PILEARR_t {
   WrkArr<double, 2> SMOVEZ0;    // (2500, 201) copy of SMOVEZ saved before load stepping
   WrkArr<double, 2> HINGEZ;     // (2500, 207) plastic-hinge entries for the Z-direction pushover tables
   WrkArr<double, 2> HINGEY;     // (2500, 207) plastic-hinge entries for the Y-direction pushover tables
-  WrkArr<double, 2> XNODE;      // (2500, 207) depth coordinate of each node of each pile (node set-up)
-  WrkArr<double, 2> XNODE2;     // (2500, 207) coordinate along the pile axis, steps of PLEN/NINC (node set-up)
+  WrkArr<double, 2> XNODE;      // (2501, 207) depth coordinate of each node of each pile (node set-up)
+  WrkArr<double, 2> XNODE2;     // (2501, 207) coordinate along the pile axis, steps of PLEN/NINC (node set-up)
   WrkArr<int, 1> IPILEPROP;     // (2501) pile property of each pile
   WrkArr<int, 1> ILSUSER;       // (2501) user load-settlement curve; 0: the generated curve ILSGEN
   WrkArr<int, 1> IPYSET;        // (2501) user p-y curve set ("P-Y CURVE")

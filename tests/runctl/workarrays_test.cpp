@@ -100,8 +100,8 @@ void each_array(F&& f) {
   f("SMOVEZ0", R8, {2500, 201}, PILEARR.SMOVEZ0);
   f("HINGEZ", R8, {2500, 207}, PILEARR.HINGEZ);
   f("HINGEY", R8, {2500, 207}, PILEARR.HINGEY);
-  f("XNODE", R8, {2500, 207}, PILEARR.XNODE);
-  f("XNODE2", R8, {2500, 207}, PILEARR.XNODE2);
+  f("XNODE", R8, {2501, 207}, PILEARR.XNODE);
+  f("XNODE2", R8, {2501, 207}, PILEARR.XNODE2);
   f("IPILEPROP", I4, {2501}, PILEARR.IPILEPROP);
   f("ILSUSER", I4, {2501}, PILEARR.ILSUSER);
   f("IPYSET", I4, {2501}, PILEARR.IPYSET);
@@ -252,7 +252,9 @@ TEST_F(WorkArrays, ShapesTypesAndTotalBytesMatchTheTable) {
     total += a.size() * sizeof(Elem<A>);
   });
   EXPECT_EQ(count, 115);
-  EXPECT_EQ(total, std::size_t{482813916});
+  // The arrays of the table plus the cap row of the two node-coordinate
+  // arrays (2 x 207 doubles).
+  EXPECT_EQ(total, std::size_t{482813916} + 2 * 207 * 8);
   // The three node-result tables dominate: 2501 x 207 x 29 reals each.
   EXPECT_EQ(WRKARR.NODEMAX.size() * sizeof(double), std::size_t{120108024});
 

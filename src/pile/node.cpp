@@ -1,0 +1,194 @@
+// node.cpp - the pile node set-up (NODE2D, NODE) and the preparation of its
+// constants (NODEPREP).
+#include "pile/node.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "core/atomiccode.hpp"
+#include "core/sp.hpp"
+#include "runctl/blocks.hpp"
+#include "runctl/filenames.hpp"
+#include "runctl/labels.hpp"
+#include "runctl/runstate.hpp"
+#include "runctl/sectsoil.hpp"
+#include "runctl/units_table.hpp"
+#include "runctl/workarrays.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+// Completion codes of a pile that extends below the deepest soil layer.
+constexpr int kCodePlane = 13;
+constexpr int kCodeSpace = 3;
+
+// Smallest cos(batter) whose vertical node spacing the node set-up accepts.
+const double kMinCosBatter = sp(1.0e-6f);
+
+// "**** FATAL ERROR ****": the pile of length plen (internal length units)
+// reaches below the deepest layer. Results report first, then the runtime
+// log; each write is one statement, so concurrent piles do not mix lines.
+void fatal_message(double plen) {
+  static constexpr const char* kFmt =
+      "(///5X,'**** FATAL ERROR ****'/5X,'THE PILE LENGTH, ',E10.2,'(',A3,')',', EXTENDS BELOW THE'/"
+      "5X,'BOTTOM OF THE DEEPEST LAYER.')";
+  seqio::write(RESFILE, kFmt, {plen, ULABELS.ULLEN3.view()});
+  seqio::write(RUNLOG, kFmt, {plen, ULABELS.ULLEN3.view()});
+}
+
+// The node set-up of pile i with its head at depth d0; `fatal` is the code
+// stored when a node lies more than 1e-8 below the deepest layer.
+void node_setup(int i, int& code, double d0, int fatal) {
+  auto& XNODE = PILEARR.XNODE;    // depth of node j
+  auto& XNODE2 = PILEARR.XNODE2;  // coordinate of node j along the pile axis
+  auto& LAYFLAG1 = CURVARR.LAYFLAG1;
+  auto& LAYFLAG2 = CURVARR.LAYFLAG2;
+  const auto& XT = SOILLAYR.XT;
+  const auto& XB = SOILLAYR.XB;
+  const int nlayer = SOILLAYR.NLAYER;
+  const int p = PILEARR.IPILEPROP(i);
+  const int N = PILESECT.NINC(p);
+  const double plen = PILESECT.PLEN(p);
+
+  // 1. No layer holds a node yet.
+  for (int k = 1; k <= nlayer; ++k) {
+    LAYFLAG1(i, k) = 0;
+    LAYFLAG2(i, k) = 0;
+  }
+
+  // 2. Increment along the axis and vertical spacing (HINC(p) holds the same
+  // h, written once when the model was prepared).
+  const double h = plen / N;
+  const double dv = ANLFLAGS.IBATADJ == 1 ? h * std::cos(PILEARR.BATANG(i)) : h;
+
+  // 3. The pile head.
+  XNODE2(i, 1) = d0;
+  XNODE(i, 1) = d0;
+
+  // 4. A pile with user p-y curves needs only its node coordinates.
+  if (ANLFLAGS.KUSERPY == 1 && PILEARR.IPYSET(i) > 0) {
+    for (int j = 2; j <= N + 1; ++j) {
+      XNODE2(i, j) = XNODE2(i, j - 1) + h;
+      XNODE(i, j) = XNODE(i, j - 1) + dv;
+    }
+    return;
+  }
+
+  // Without a soil layer every node lies below the deepest layer.
+  if (nlayer < 1) {
+    fatal_message(plen);
+    set_code_atomic(code, fatal);
+    return;
+  }
+
+  // 5. Walk down the nodes with a layer index k that advances at most one
+  // layer per node: a node at or below the top of layer k becomes the first
+  // node of layer k+1 as well. A tip up to 1e-8 below the deepest bottom is
+  // accepted.
+  const double limit = XB(nlayer) + sp(1.0e-8f);
+  int k = 1;
+  double d = d0;
+  for (int j = 1; j <= N + 1; ++j) {
+    if (j > 1) {
+      XNODE2(i, j) = XNODE2(i, j - 1) + h;
+      d = XNODE(i, j - 1) + dv;
+      XNODE(i, j) = d;
+    }
+    if (d > limit) {
+      fatal_message(plen);
+      set_code_atomic(code, fatal);
+      return;
+    }
+    LAYFLAG1(i, k) = j;
+    if (!(d < XT(k)) && k <= nlayer) {
+      ++k;
+      LAYFLAG1(i, k) = j;
+    }
+  }
+
+  // 6. Layers below the last one reached start where it starts.
+  for (int kk = k + 1; kk <= nlayer; ++kk) LAYFLAG1(i, kk) = LAYFLAG1(i, k);
+
+  // 7. Head below the soil surface: walk up through the points m = 0, -1, ...
+  // at the spacing dv from the layer k0 that holds the head; each layer
+  // begins at its topmost point, and a point exactly at a layer top belongs
+  // to the layer above (the index moves up, nothing is stored). The model
+  // preparation refuses piles without a positive spacing.
+  if (d0 > XT(1)) {
+    int k0 = 1;
+    for (int kk = 1; kk <= nlayer && XT(kk) < d0; ++kk) k0 = kk;
+    int m = 0;
+    double du = d0 - dv;
+    while (dv > 0.0 && k0 >= 1 && du >= XT(1)) {
+      if (du > XT(k0)) {
+        LAYFLAG1(i, k0) = m;
+      } else {
+        --k0;
+      }
+      --m;
+      du -= dv;
+    }
+  }
+
+  // 8. A layer ends one node before the next one begins.
+  for (int kk = 1; kk <= nlayer; ++kk) LAYFLAG2(i, kk) = LAYFLAG1(i, kk + 1) - 1;
+
+  // 9. Every layer reaching the tip ends at the tip, the deepest one always.
+  const double tip = XNODE(i, N + 1);
+  for (int kk = 1; kk <= nlayer; ++kk) {
+    if (tip <= XB(kk)) LAYFLAG2(i, kk) = N + 1;
+  }
+  LAYFLAG2(i, nlayer) = N + 1;
+
+  // 10. A layer whose only node is the last node of the layer above holds no
+  // node of its own. Going upward, each test sees its two layers uncleared.
+  for (int kk = nlayer; kk >= 2; --kk) {
+    if (LAYFLAG2(i, kk) == LAYFLAG1(i, kk) && LAYFLAG2(i, kk) == LAYFLAG2(i, kk - 1)) {
+      LAYFLAG1(i, kk) = 0;
+      LAYFLAG2(i, kk) = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void NODE2D(int& pile, int& code) {
+  node_setup(pile, code, PILEARR.XHEADP(pile), kCodePlane);
+}
+
+void NODE(int& pile, int& code) {
+  node_setup(pile, code, PILEARR.XHEAD(pile), kCodeSpace);
+}
+
+void NODEPREP(int& code) {
+  auto& HINC = PILESECT.HINC;
+  const auto& PLEN = PILESECT.PLEN;
+  const auto& NINC = PILESECT.NINC;
+  for (int p = 1; p <= PROPIN.NPROPIN + 1; ++p) {
+    if (NINC(p) > 0) HINC(p) = PLEN(p) / NINC(p);
+  }
+  const int nlayer = SOILLAYR.NLAYER;
+  if (nlayer >= 1) SOILLAYR.XT(nlayer + 1) = SOILLAYR.XB(nlayer);
+
+  // The upward walk of the node set-up steps by h cos(batter): a batter of 90
+  // degrees or more leaves it no step. The cap entry is vertical.
+  if (ANLFLAGS.IBATADJ != 1) return;
+  const auto& BATANG = PILEARR.BATANG;
+  for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+    if (std::cos(BATANG(i)) >= kMinCosBatter) continue;
+    char deg[32];
+    std::snprintf(deg, sizeof deg, "%.6g", BATANG(i) * 180.0 / std::numbers::pi);
+    refuse_run(code, CODE_INPUT_REFUSED,
+               run_file_name(INPFILE) + ": section 7 (arrangement of pile groups), pile group " +
+                   std::to_string(i) + ": batter " + deg +
+                   " degrees with depths adjusted for batter piles (control item 15 = 1): expected a batter "
+                   "below 90 degrees, the vertical node spacing h cos(batter) must be positive");
+    return;
+  }
+}
+
+}  // namespace klova

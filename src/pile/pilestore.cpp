@@ -1,0 +1,33 @@
+// pilestore.cpp - PILESTORE.
+#include "pile/pilestore.hpp"
+
+#include <algorithm>
+
+#include "group/runminmax.hpp"
+#include "runctl/blocks.hpp"
+#include "runctl/workarrays.hpp"
+
+namespace klova {
+
+void PILESTORE(const int& pile, const int& last, const NodeTab& table) {
+  auto& NODECUR = WRKARR.NODERES;
+  auto& NODEMAX = WRKARR.NODEMAX;
+  auto& NODEMIN = WRKARR.NODEMIN;
+  const bool restart = CAPENVS.KSTORE == 1;  // first stored solve of a series
+  const int mlast = std::min(last, NODEPTS);
+
+  for (int m = 4; m <= mlast; ++m) {
+    for (int q = 1; q <= NODEQTY; ++q) {
+      const double v = table(m, q);
+      if (restart) {
+        NODEMAX(pile, m, q) = v;
+        NODEMIN(pile, m, q) = v;
+      }
+      RUNMAX(NODEMAX(pile, m, q), v);
+      RUNMIN(NODEMIN(pile, m, q), v);
+      NODECUR(pile, m, q) = v;
+    }
+  }
+}
+
+}  // namespace klova

@@ -1,0 +1,31 @@
+// pycycles.cpp - PYCYCLES: the number of load cycles of the current case for
+// the soil criteria (contract in pycycles.hpp).
+#include "soil/pycycles.hpp"
+
+#include "runctl/blocks.hpp"
+#include "runctl/sectsoil.hpp"
+
+namespace klova {
+
+void PYCYCLES() {
+  auto& G = GRPDATA;
+  const auto& S = SOILLAYR;
+  for (int L = 1; L <= S.NLAYER; ++L) {
+    switch (S.KSOIL(L)) {
+      case 3:
+      case 10:
+        if (G.ILOADTYP == 1) G.CYCLES = 1.0;  // static: one cycle
+        break;
+      case 11:
+        if (G.CYCLES <= 0.0) G.CYCLES = 1.0;
+        break;
+      case 9:
+        if (G.CYCLES == 0.0) G.CYCLES = 1.0;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace klova
