@@ -5,8 +5,10 @@
 // reference:
 //   kind    0 load case, 1 load combination
 //   iprflag print-flag word; GRPSOLV2D overwrites it on entry with PRNTPY
-//   code    run code (in/out): 0 on entry; 4 after a stop request, the
-//           solver's failure code otherwise (12 plane, 2 space)
+//   code    run code (in/out): 0 on entry; 4 after a stop request, else
+//           the code of a pile evaluation (or 91, a scratch file that
+//           cannot be opened); GRPSOLV has a failure code of its own (2),
+//           GRPSOLV2D has none
 //   R4, R5  out: cap loads and cap displacements of the solution
 //   F       in: cap load vector at the origin (plane: entries 1-3 are
 //           X force, Y force, moment about Z)

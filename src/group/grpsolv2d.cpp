@@ -1,16 +1,397 @@
+// grpsolv2d.cpp - GRPSOLV2D, the cap solver of the plane analysis: load
+// steps with step halving, Newton iterations on the three cap
+// displacements with a central-difference tangent of the group force
+// vector, then the end pass (grpend2d.hpp).
+#include <cmath>
+#include <string>
+
+#include "core/sp.hpp"
+#include "group/capterm2d.hpp"
+#include "group/fvec.hpp"
+#include "group/grpend2d.hpp"
 #include "group/grpsolv.hpp"
+#include "group/matvec.hpp"
+#include "group/profstep.hpp"
+#include "group/solvlines.hpp"
+#include "group/vecnorm.hpp"
+#include "runctl/blocks.hpp"
+#include "runctl/curveblocks.hpp"
+#include "runctl/filenames.hpp"
+#include "runctl/runstate.hpp"
 #include "runctl/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
 
-// Placeholder until the plane cap solver issue (issue 14) builds it: no
-// solution can be computed yet, so the run ends here with the solver's
-// failure code and a line in the runtime log saying why.
-void GRPSOLV2D(int& /*kind*/, int& /*iprflag*/, int& code, Vec6& /*R4*/, Vec6& /*R5*/, Vec6& /*F*/,
-               Vec6& /*A*/, Vec6& /*B*/, Vec3& /*C*/, IVec6& /*D*/) {
-  seqio::write(RUNLOG, "(/5X,'**** THE PLANE GROUP SOLUTION IS NOT AVAILABLE YET ****')");
-  code = 12;
+namespace {
+
+// Central-difference steps of the tangent: a translation step of 1e-5 inch
+// (its metre value in SI) and a rotation step of 1e-8 radian, the
+// single-precision values widened.
+constexpr double kStepLen = sp(1.0e-5f);       // 9.9999997473787516e-06
+constexpr double kStepLenSI = sp(2.54e-7f);    // 2.5399999051378116e-07
+constexpr double kStepRot = sp(1.0e-8f);       // 1.0000000222353253e-08
+// A tangent whose determinant is at most this in magnitude is singular.
+constexpr double kDetMin = sp(1.0e-14f);       // 9.9999998245167004e-15
+// An increment or a step total this small has converged whatever its ratio.
+constexpr double kTiny = sp(1.0e-10f);         // 1.000000013351432e-10
+// TCUR after the stepping gave up: above 1.0, so no step follows.
+constexpr double kGaveUp = sp(1.1f);
+
+enum class StepEnd { Converged, Failed, Return };
+
+// The working values of one solve, shared by the steps and iterations.
+struct Work {
+  SOLVE2D_t S;      // what the end pass receives
+  double tcur = 0.0, dtcur = 0.0;
+  int smflag = 0;   // 1: some pile has a non-zero soil-movement profile
+  int step = 0, iter = 0;
+  double h = kStepLen;
+  Vec3 U;           // cap displacement of the current iteration
+  Vec3 ustart;      // U at step start: the last converged displacement
+  Vec3 stepsum;     // sum of the increments of the current step
+  Vec3 solvesum;    // sum of all increments of the solve (point-of-definition trace)
+  // Values of the last iteration run, handed to the end pass when its step
+  // converges: the tangent as traced, the point-of-definition companion fk
+  // and the passive-resistance report values of the base state.
+  Mat3 K;
+  Vec6 fk;
+  double hload = 0.0, hpos = 0.0;
+};
+
+// The soil-movement table, the distributed loads and the soil movements
+// along the piles for the current iteration of the step.
+void set_profiles(const Work& w) {
+  auto& M = SOILMOVE;
+  // The table of the case (already scaled by its factor) follows the load
+  // fraction; SMTABPILE reads it as SMVY, SMVZ.
+  for (int k = 1; k <= M.NMOVE; ++k) {
+    M.SMVY(k) = M.SMVYCASE(k) * w.tcur;
+    M.SMVZ(k) = M.SMVZCASE(k) * w.tcur;
+  }
+  // Distributed loads follow the fraction at once; soil movements along the
+  // piles are brought in over the first ten iterations of every step.
+  const double tprev = w.S.tprev;
+  const double ramp = w.iter <= 10 ? tprev + w.iter * (w.tcur - tprev) / 10.0 : w.tcur;
+  DLOADFRAC(w.tcur);
+  SMOVEFRAC(ramp);
+}
+
+// Kinv := the inverse of K by cofactors of the first row; false (Kinv not
+// set) when |det| <= kDetMin: a singular tangent.
+bool invert3(const Mat3& K, Mat3& Kinv) {
+  const double c11 = K(2, 2) * K(3, 3) - K(2, 3) * K(3, 2);
+  const double c12 = -(K(2, 1) * K(3, 3) - K(2, 3) * K(3, 1));
+  const double c13 = K(2, 1) * K(3, 2) - K(2, 2) * K(3, 1);
+  const double det = K(1, 1) * c11 + K(1, 2) * c12 + K(1, 3) * c13;
+  if (!(std::fabs(det) > kDetMin)) return false;  // a NaN determinant is no tangent either
+  const double c21 = -(K(1, 2) * K(3, 3) - K(1, 3) * K(3, 2));
+  const double c22 = K(1, 1) * K(3, 3) - K(1, 3) * K(3, 1);
+  const double c23 = -(K(1, 1) * K(3, 2) - K(1, 2) * K(3, 1));
+  const double c31 = K(1, 2) * K(2, 3) - K(1, 3) * K(2, 2);
+  const double c32 = -(K(1, 1) * K(2, 3) - K(1, 3) * K(2, 1));
+  const double c33 = K(1, 1) * K(2, 2) - K(1, 2) * K(2, 1);
+  // Inverse = adjugate / det: element (i, j) is cofactor (j, i) / det.
+  Kinv(1, 1) = c11 / det;
+  Kinv(1, 2) = c21 / det;
+  Kinv(1, 3) = c31 / det;
+  Kinv(2, 1) = c12 / det;
+  Kinv(2, 2) = c22 / det;
+  Kinv(2, 3) = c32 / det;
+  Kinv(3, 1) = c13 / det;
+  Kinv(3, 2) = c23 / det;
+  Kinv(3, 3) = c33 / det;
+  return true;
+}
+
+// The warning word of a pile analysis that did not close, or of user p-y
+// curves shorter than a pile: the step fails at once.
+bool pile_failure() {
+  const int e = ANLFLAGS.IERRCODE;
+  return e == 1 || e == 5;
+}
+
+// Runs the iterations of one load step (or its retry) from w.U = w.ustart.
+StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
+  auto& G = GRPDATA;
+  auto& R = RUNOPTS;
+  auto& AF = ANLFLAGS;
+  SOLVE2D_t& S = w.S;
+
+  w.iter = 0;
+  for (;;) {
+    ++w.iter;
+    const int iter = w.iter;
+    AF.IERRCODE = 0;
+    AF.NWARNBRG = 0;
+    AF.NWARNPUL = 0;
+
+    // Progress and stop check.
+    SOLVPROG(S.kind, w.step, w.tcur, iter);
+    if (SOLVSTOP(code)) return StepEnd::Return;
+
+    // Base evaluation, with the per-pile warning records switched on.
+    AF.KWARNREC = 1;
+    set_profiles(w);
+    if (!SCROPEN(WARNSCR, code)) {
+      AF.KWARNREC = 0;
+      return StepEnd::Return;
+    }
+    Vec3 F;
+    FVEC2D(F, w.U, code);
+    seqio::close(WARNSCR);
+    AF.KWARNREC = 0;
+    if (code != 0) return StepEnd::Return;
+    if (pile_failure()) return StepEnd::Failed;
+
+    // The load of this fraction.
+    Vec3 load;
+    for (int k = 1; k <= 3; ++k) load(k) = w.tcur * S.load(k);
+    if (S.pod)
+      for (int k = 1; k <= 3; ++k) B(k) = S.presc0(k) * w.tcur;
+
+    // The cap term: subtracted from F, its derivative from the tangent.
+    Mat3 Dm;
+    double hload = 0.0, hpos = 0.0;
+    CAPTERM2D(F, Dm, hload, hpos, w.U, w.h, kStepRot, code);
+    if (code != 0) return StepEnd::Return;
+
+    // Residual.
+    Vec3 Rv;
+    for (int k = 1; k <= 3; ++k) Rv(k) = load(k) - F(k);
+    TRACEITER(iter);
+
+    // Tangent by central differences, one unknown moved at a time and put
+    // back by the same step before the next one moves.
+    const double h = w.h, d = kStepRot;
+    Vec3 Fa, Fb, Fc, Fd, Fe, Ff;
+    Vec3& U = w.U;
+    U(1) -= h;
+    FVEC2D(Fa, U, code);
+    U(1) += h;
+    U(2) -= h;
+    FVEC2D(Fb, U, code);
+    U(2) += h;
+    U(3) -= d;
+    FVEC2D(Fc, U, code);
+    U(3) += d;
+    U(1) += h;
+    FVEC2D(Fd, U, code);
+    U(1) -= h;
+    U(2) += h;
+    FVEC2D(Fe, U, code);
+    U(2) -= h;
+    U(3) += d;
+    FVEC2D(Ff, U, code);
+    U(3) -= d;
+    Mat3 K;
+    for (int i = 1; i <= 3; ++i) {
+      K(i, 1) = 0.5 * (Fd(i) - Fa(i)) / h - Dm(i, 1);
+      K(i, 2) = 0.5 * (Fe(i) - Fb(i)) / h - Dm(i, 2);
+      K(i, 3) = 0.5 * (Ff(i) - Fc(i)) / d - Dm(i, 3);
+    }
+    // A completion code from a pile analysis ends the solve at once: the
+    // rows that set it are missing from the differences.
+    if (code != 0) return StepEnd::Return;
+    if (pile_failure()) return StepEnd::Failed;
+    TRACEK3(K);
+    w.K = K;
+
+    // The first iteration of a step starts from a symmetric tangent.
+    if (iter == 1) {
+      for (int i = 1; i <= 3; ++i)
+        for (int j = i + 1; j <= 3; ++j) {
+          const double m = 0.5 * (K(i, j) + K(j, i));
+          K(i, j) = m;
+          K(j, i) = m;
+        }
+    }
+
+    // Increment: the 3 x 3 system, or at a point of definition the
+    // augmented 6 x 6 one.
+    Vec3 du;
+    Vec6 wv, rhs, fk;
+    int ising = 0;
+    if (S.pod) {
+      const int first = iter == 1 ? 1 : 0;
+      PODINC2D(K, first, Rv, F, B, U, C, D, wv, rhs, fk, ising);
+      if (ising == 0)
+        for (int k = 1; k <= 3; ++k) du(k) = wv(k);
+    } else {
+      Mat3 Kinv;
+      if (invert3(K, Kinv)) {
+        const int one = 1;
+        MATVEC3(du, Kinv, Rv, one);
+      } else {
+        ising = 1;
+      }
+    }
+    if (ising != 0) {
+      SINGWARN();
+      AF.IERRCODE = 2;
+      return StepEnd::Failed;
+    }
+
+    // Update and trace.
+    for (int k = 1; k <= 3; ++k) {
+      U(k) += du(k);
+      w.stepsum(k) += du(k);
+      w.solvesum(k) += du(k);
+    }
+    if (S.pod)
+      TRACEPOD2D(wv, rhs, w.stepsum, w.solvesum, fk);
+    else
+      TRACEVECS2D(du, Rv, w.stepsum, U, load, F);
+
+    // Convergence measures: translations and rotation apart.
+    double incdsp = 0.0, incrot = 0.0, totdsp = 0.0, totrot = 0.0, maxdsp = 0.0, maxrot = 0.0;
+    VNORM3(du, incdsp, incrot);
+    VNORM3(w.stepsum, totdsp, totrot);
+    VMAXN3(du, maxdsp, maxrot);
+    const double errdsp = totdsp == 0.0 ? incdsp : incdsp / totdsp;
+    const double errrot = totrot == 0.0 ? incrot : incrot / totrot;
+    ITLOGITER(iter, errdsp, incdsp, totdsp, errrot, incrot, totrot, maxdsp, maxrot);
+
+    w.fk = fk;
+    w.hload = hload;
+    w.hpos = hpos;
+
+    // Convergence test: never in the first iteration of a step, nor before
+    // the twelfth while soil movements are ramped in.
+    if (iter == 1 || (w.smflag == 1 && iter <= 11)) continue;
+    const bool alt = R.ICONVALT == 1;
+    const bool dspok = errdsp <= G.TOLCAP || incdsp <= kTiny || totdsp <= kTiny || (alt && maxdsp <= R.CAPTOLDEF);
+    const bool rotok = errrot <= G.TOLCAP || incrot <= kTiny || totrot <= kTiny || (alt && maxrot <= R.CAPTOLROT);
+    if (dspok && rotok) return StepEnd::Converged;
+    if (iter > G.MAXITCAP) {
+      w.iter = G.MAXITCAP;
+      return StepEnd::Failed;
+    }
+  }
+}
+
+// The refused-run path for load-step factors that could never end the
+// stepping (the input reader admits only positive ones).
+[[noreturn]] void refuse_steps(double dlfac, double dlfmin) {
+  ModelRefused e(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, "positive load-step factors",
+                 "first step " + std::to_string(dlfac) + ", smallest step " + std::to_string(dlfmin));
+  e.set_context("load case or combination " + std::to_string(LCASETAB.ILCASE));
+  throw e;
+}
+
+}  // namespace
+
+// GRPSOLV2D: the cap displacements U (DISP X, DISP Y, ROT Z) of one plane
+// solve under the load P = F(1..3) (LOAD X, LOAD Y, MOM Z at the origin),
+// with the current-case words of GRPDATA and RUNOPTS. The load is applied
+// in fractions TCUR = DLFAC, 2 DLFAC, ... cut back to exactly 1.0; each
+// step runs Newton iterations  K dU = TCUR P - (G(U) - C(U))  with G the
+// group force vector FVEC2D, C the cap term, and K by central differences
+// of G (steps h and d) less the derivative of C; a point-of-definition case
+// solves the augmented 6 x 6 system instead. A step that does not converge
+// within MAXITCAP iterations is retried from the last converged state with
+// half the increment, half way to its fraction; below DLFMIN the solver
+// gives up. Then the end pass (GRPEND2D) reports the last converged state.
+//   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
+//   code     in/out: 4 after a stop request, the code of a pile evaluation,
+//            or 91 (a scratch file that cannot be opened); the solve then
+//            ends at once, without status line or end pass. A solve that
+//            does not converge is a status line, not a code.
+//   R4, R5   out (1..3), pushover and target-deflection solves: the load and
+//            the cap displacement of the state reported.
+//   A, B, C, D  point of definition: given loads, prescribed displacements
+//            (B(1..3) rewritten as their entry values times the fraction),
+//            point x and y, per-DOF flags (1 load given, 0 displacement).
+// Refuses (ModelRefused) load-step factors that are not positive.
+void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, Vec6& A, Vec6& B, Vec3& C,
+               IVec6& D) {
+  auto& G = GRPDATA;
+  auto& R = RUNOPTS;
+  auto& AF = ANLFLAGS;
+  Work w;
+  SOLVE2D_t& S = w.S;
+
+  // Entry.
+  iprflag = R.PRNTPY;
+  R.PRNTPY = 0;
+  AF.IRESPASS = 0;
+  AF.NWARNBRG = 0;
+  AF.NWARNPUL = 0;
+  AF.NWARNTOR = 0;
+  AF.KWARNREC = 0;
+  S.kind = kind;
+  S.pod = kind == 0 && LCASETAB.ILCASE >= 1 && LCASETAB.ILCASE <= MAXLCASE &&
+          LCASEAUX.LCPTFLAG(LCASETAB.ILCASE) > 0;
+  for (int k = 1; k <= 3; ++k) S.load(k) = F(k);
+  S.presc0 = B;
+  if (!(G.DLFAC > 0.0) || !(G.DLFMIN > 0.0)) refuse_steps(G.DLFAC, G.DLFMIN);
+  w.dtcur = G.DLFAC;
+  w.tcur = G.DLFAC;
+  S.tprev = 0.0;
+  ITLOGHEAD();
+  SOILMOVE.MOVFAC = 1.0;
+  DLOADSAVE();
+  SMOVESAVE(w.smflag);
+
+  // Load stepping; a first step above the full load runs none.
+  if (G.DLFAC > 1.0) {
+    S.outcome = STEPPING_NONE;
+  } else {
+    for (;;) {
+      // Start of a step (a retried one keeps its number).
+      ++w.step;
+      ITLOGSTEP(w.step, w.tcur, w.dtcur);
+      w.stepsum.fill(0.0);
+      R.IPYPRINT = 0;
+      w.h = GRPSCAL.IUNSYS == 2 ? kStepLenSI : kStepLen;
+
+      const StepEnd end = run_step(w, code, B, C, D);
+      if (end == StepEnd::Return) return;  // stop request or a completion code
+      S.iters = w.iter;
+
+      if (end == StepEnd::Converged) {
+        S.tprev = w.tcur;
+        for (int k = 1; k <= 3; ++k) w.ustart(k) = w.ustart(k) + w.stepsum(k);
+        w.U = w.ustart;
+        S.U = w.ustart;
+        S.Kc = w.K;
+        S.fkc = w.fk;
+        S.hloadc = w.hload;
+        S.hposc = w.hpos;
+        ++S.nconv;
+        w.tcur = w.tcur + w.dtcur;
+        if (w.tcur <= 1.0) continue;
+        if (S.tprev < 1.0 - GRPSCAL.EPS14) {
+          // The last step always ends exactly at the full load.
+          w.tcur = 1.0;
+          continue;
+        }
+        S.outcome = STEPPING_SUCCESS;
+        break;
+      }
+
+      // A failed step: halve the increment and retry from the last
+      // converged state, half way from its fraction to the failed one, so
+      // a step cut back to the full load is neither repeated nor retried
+      // below what has already converged.
+      w.dtcur = 0.5 * w.dtcur;
+      w.U = w.ustart;
+      if (w.dtcur >= G.DLFMIN) {
+        w.tcur = S.tprev + 0.5 * (w.tcur - S.tprev);
+        --w.step;
+        continue;
+      }
+      NOCONVWARN(AF.IERRCODE, G.MAXITCAP);
+      w.tcur = kGaveUp;
+      S.outcome = STEPPING_FAILURE;
+      break;
+    }
+  }
+
+  // The end pass reports the converged state.
+  if (code != 0) return;
+  for (int k = 1; k <= 3; ++k) S.loadc(k) = S.tprev * S.load(k);
+  GRPEND2D(S, code, R4, R5, A, B, C, D);
 }
 
 }  // namespace klova

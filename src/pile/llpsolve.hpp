@@ -13,8 +13,9 @@
 // i.e. EI y'''' + Q y'' + E y = W with a varying EI. The elimination keeps
 // every row as y(m) = A(m) + B(m) y(m+1) + C(m) y(m+2).
 //
-// Everything here works on the caller's arrays only and never throws: the
-// lateral analyses run inside the parallel pile loops.
+// Everything here works on the caller's arrays only (no_closure: whole
+// lines on the report files and an atomic store of IERRCODE) and never
+// throws: the lateral analyses run inside the parallel pile loops.
 #pragma once
 
 #include "pile/pileei.hpp"

@@ -153,6 +153,8 @@ struct CAPOPTS_t {
                           // CAPWIDTH as its diameter; set and cleared by the group solution on the calling thread
   double CAPTOPX = 0.0;   // echo (arrangement): X of the cap top, smallest pile-head X - CAPTHICK (length)
   double CAPTHKCP = 0.0;  // echo (arrangement): cap thickness CAPTHICK, read by the pile-length checks (length)
+  double CAPDISPL = 0.0;  // lateral displacement of the pile cap, stored by the group solution (calling thread)
+                          // before the p-y routines run with KPASSIVE > 0; the user p-y cap pass reads it (length)
 };
 
 // The two title lines and the end marker. Written by the reader (titles) and
@@ -284,6 +286,10 @@ struct CAPENVS_t {
   FArray<double, E1<8>> ENVMAXDISP;  // maximum cap displacements
   FArray<double, E1<8>> ENVMINLOAD;  // minimum cap loads
   FArray<double, E1<8>> ENVMINDISP;  // minimum cap displacements
+  // Print option and node step of the current solve's pile tables: the group solvers copy IPRINT and
+  // NPRSTEP here just before they call a results writer (calling thread).
+  int IPRTCUR = 0;                  // print option of the current solve (0 cap, 1 + pile heads, 2 + along piles)
+  int NPRSTCUR = 0;                 // node step of the along-pile rows of the current solve
 };
 
 // Pile properties and cross sections as read (sections 8, 9). Written by the

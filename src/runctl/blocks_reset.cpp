@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "group/capterm2d.hpp"
 #include "runctl/blocks.hpp"
 #include "runctl/curveblocks.hpp"
 #include "runctl/estctrl.hpp"
@@ -20,6 +21,7 @@
 #include "runctl/mctables.hpp"
 #include "runctl/runstate.hpp"
 #include "runctl/sectsoil.hpp"
+#include "soil/pyprint.hpp"
 
 namespace klova {
 
@@ -69,6 +71,9 @@ void reset_blocks() {
   // Pile sections and the analysis soil profile (sectsoil.hpp).
   renew_block(PILESECT);
   renew_block(SOILLAYR);
+  // Words the analysis shares between its routines.
+  renew_block(PYPRINT);
+  renew_block(CAPPASS);
   // Curves and tables of the input (curveblocks.hpp).
   renew_block(PYREQUEST);
   renew_block(PYCURVIN);

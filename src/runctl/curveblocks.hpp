@@ -63,6 +63,9 @@ struct PYREQUEST_t {
 
 // User p-y curves in their input form (section 12, KUSERPY = 1). Written by
 // READCURVES; PYIDEPTH converted by UNITCONV; copied by the echo to USERPYC.
+// The reader refuses a set of fewer than 2 curves, a curve without points,
+// curve depths that do not increase within a set and deflections that do
+// not increase within a curve: the interpolation needs them.
 struct PYCURVIN_t {
   int NPYSETS = 0;                                    // number of sets, 0..50
   FArray<int, E1<50>> PYISETNO;                       // set number as read (not used: sets go by position)
@@ -184,6 +187,8 @@ struct SOILMOVE_t {
   FArray<double, E1<28>> SMVYCASE;          // run state: movement along Y of the current case (KEEP x scale)
   FArray<double, E1<28>> SMVZCASE;          // run state: movement along Z of the current case (KEEP x scale)
   double MOVFAC = 0.0;                      // run state: factor of the soil-movement samplers
+  int IDLAXIAL = 0;                         // run state: 1 once DLOADADD put an axial head load since the last
+                                            // DLOADCASE/DLOADCOMB reset (read by DLOADAXIAL), else 0
 };
 
 // Curve data file options (section 22, CURVFILE = 1) and the switches of the
@@ -201,6 +206,7 @@ struct CURVOPTS_t {
   int CURVPHASE = 0;                  // main loop, end of run: 0 printed p-y curves, 1 curve data file records
   int PYGENFLG = 0;                  // curve-file phase: curve-type number of the last p-y criterion that reached a node
   int PYBELOWGS = 0;                 // curve-file phase: 1 when that node lies at least 1e-6 below the ground surface
+  int PYPREVGS = 0;                  // curve-file phase: PYBELOWGS at the previous division point of the p-y springs
 };
 
 inline PYREQUEST_t PYREQUEST{};

@@ -61,8 +61,12 @@ void cap_entry(int c, double xc, bool space) {
   A.XHEAD(c) = xc;
   A.XHEADP(c) = xc;
   A.YHEAD(c) = 0.0;
+  A.YHEADP(c) = 0.0;
   A.ALPHA(c) = 0.0;
+  A.BATANG(c) = 0.0;
   A.NPILEROW(c) = 1.0;
+  // The cap runs with the pseudo-property that follows the input properties.
+  A.IPILEPROP(c) = std::max(PROPIN.NPROPIN, 0) + 1;
   if (space) {
     A.ZHEAD(c) = 0.0;
     A.THETA(c) = 0.0;

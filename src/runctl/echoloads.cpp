@@ -202,11 +202,16 @@ void row_header() {
 }
 
 // One distributed-load or soil-movement row k: row(k, 2) the axis kind,
-// 3..5 the pile range, 6 the set along Y.
+// 3..5 the pile range, 6 the set along Y. The two kinds code the axis in
+// opposite senses: a distributed-load row of kind 1 is in global axes, a
+// soil-movement row of kind 0 is), so the text says what the analysis does.
+// `global_code` is the kind that means global axes; the model check refuses
+// kinds other than 0 and 1 before an analysis.
 template <class Rows, class Reals, class Ints>
-void row_line(int i, int k, const Rows& row, const Reals& facy, const Ints& setz, const Reals& facz) {
+void row_line(int i, int k, const Rows& row, const Reals& facy, const Ints& setz, const Reals& facz,
+              int global_code) {
   wr("(5X,I4,3X,A6,3(I8,2X),4X,\\)",
-     {k, row(i, k, 2) == 1 ? "GLOBAL" : "LOCAL ", row(i, k, 3), row(i, k, 4), row(i, k, 5)});
+     {k, row(i, k, 2) == global_code ? "GLOBAL" : "LOCAL ", row(i, k, 3), row(i, k, 4), row(i, k, 5)});
   blanks(2);
   integer(8, row(i, k, 6));
   real(14, 4, facy(i, k));
@@ -223,7 +228,7 @@ void distributed_loads(int i) {
   row_header();
   bool global = false;
   for (int k = 1; k <= T.LCNDL(i); ++k) {
-    row_line(i, k, T.DLROW, T.DLFACY, T.DLSETZ, T.DLFACZ);
+    row_line(i, k, T.DLROW, T.DLFACY, T.DLSETZ, T.DLFACZ, 1);
     if (T.DLROW(i, k, 2) == 1) global = true;
   }
   if (global && LCASEAUX.DLAXHEAD(i) == 1)
@@ -235,7 +240,7 @@ void soil_movements(int i) {
   const auto& T = LCASETAB;
   wr("(/5X,'* SOIL MOVEMENT *'/)");
   row_header();
-  for (int k = 1; k <= T.LCNSM(i); ++k) row_line(i, k, T.SMROW, T.SMFACY, T.SMSETZ, T.SMFACZ);
+  for (int k = 1; k <= T.LCNSM(i); ++k) row_line(i, k, T.SMROW, T.SMFACY, T.SMSETZ, T.SMFACZ, 0);
 }
 
 // Rows "NL  LEVEL" of a level list: L(1..m).

@@ -24,7 +24,8 @@ void ECHOMCSETS(int& code);
 void ECHOPYMOD(int& code);
 
 // TABLE K, reduction factors, with the starting p- and y-multipliers of the
-// piles.
+// piles (estimated for KREDFAC 1 and 3, after REDFACCHK, which throws
+// ModelRefused for a model the estimate cannot take).
 void ECHOREDFAC(int& code);
 
 }  // namespace klova

@@ -5,7 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "group/capspring.hpp"
+#include "group/capterm2d.hpp"
+#include "group/profrowchk.hpp"
 #include "loadtransfer/axcheck.hpp"
+#include "pile/llpcheck.hpp"
 #include "pile/node.hpp"
 #include "soil/chksoilcrit.hpp"
 #include "soil/laycheck.hpp"
@@ -95,9 +99,14 @@ void INPECHO(int& code) {
   // written once here so the parallel node set-up only reads them.
   NODEPREP(code);
   if (code != 0) return;
-  // Models the axial load transfer cannot analyse are refused before any
-  // curve is generated.
+  // Models the analysis cannot take (a division by zero it would reach, a
+  // code outside its list) are refused here, once, before any curve is
+  // generated and before the parallel pile loops could meet them.
   AXMODELCHK();
+  LLPMODELCHK();
+  CAPSPRCHK();
+  PROFROWCHK();
+  PODFLAGCHK();
 
   ECHOPYUSER(code);
   if (code != 0) return;

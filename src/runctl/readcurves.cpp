@@ -7,6 +7,7 @@
 // early keeps the stored values, as it does for every other group.
 #include "runctl/readcurves.hpp"
 
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,6 +60,13 @@ int cross_section_sets() {
 // --- group labels --------------------------------------------------------
 
 std::string num(int i) { return std::to_string(i); }
+
+// A real as a message shows it (shortest of fixed and exponent form).
+std::string real(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 const char* axis_name(int a) { return a == 1 ? "about z" : "about y"; }
 
@@ -118,14 +126,30 @@ void read_userpy(InputReader& in) {
     const std::string set = "set " + num(s);
     const int ncurv = read_numbered_count(in, set + ", group 12.2", "set number", P.PYISETNO(s),
                                           "PYINCURV", P.PYINCURV(s), MAXPYCURV, "curves in a p-y set");
+    // The springs of a node are interpolated between the two curves that
+    // bracket its depth, and between the points that bracket its
+    // deflection: a set needs two curves in increasing depth, a curve a
+    // point and its deflections in increasing order.
+    if (ncurv < 2)
+      in.refuse(set + ", group 12.2", 2, "PYINCURV", "at least 2 curves in a p-y set", num(ncurv));
     for (int c = 1; c <= ncurv; ++c) {
       const std::string cur = set + ", curve " + num(c) + ", ";
       in.read(cur + "group 12.3", {P.PYIDEPTH(s, c)}, 1, {"PYIDEPTH"});
+      if (c > 1 && !(P.PYIDEPTH(s, c) > P.PYIDEPTH(s, c - 1)))
+        in.refuse(cur + "group 12.3", 1, "PYIDEPTH",
+                  "a depth greater than that of curve " + num(c - 1) + " (" + real(P.PYIDEPTH(s, c - 1)) + ")",
+                  real(P.PYIDEPTH(s, c)));
       const int npts = read_count(in, cur + "group 12.4", "PYINPTS", P.PYINPTS(s, c), MAXPYPTS,
                                   "points in a p-y curve");
-      for (int p = 1; p <= npts; ++p)
-        in.read(cur + "point " + num(p) + ", group 12.5", {P.PYIP(s, c, p), P.PYIY(s, c, p)}, 1,
-                {"PYIP", "PYIY"});
+      if (npts < 1) in.refuse(cur + "group 12.4", 1, "PYINPTS", "at least 1 point in a p-y curve", num(npts));
+      for (int p = 1; p <= npts; ++p) {
+        const std::string pt = cur + "point " + num(p) + ", group 12.5";
+        in.read(pt, {P.PYIP(s, c, p), P.PYIY(s, c, p)}, 1, {"PYIP", "PYIY"});
+        if (p > 1 && !(P.PYIY(s, c, p) > P.PYIY(s, c, p - 1)))
+          in.refuse(pt, 2, "PYIY",
+                    "a deflection greater than that of point " + num(p - 1) + " (" + real(P.PYIY(s, c, p - 1)) + ")",
+                    real(P.PYIY(s, c, p)));
+      }
     }
   }
 }
@@ -344,6 +368,9 @@ void read_curvopts(InputReader& in) {
   in.section(22, "curve data file selection");
   auto& O = CURVOPTS;
   in.read("group 22.1", {O.CURVNDIV, O.CURVKPY, O.CURVKLST2}, 1, {"CURVNDIV", "CURVKPY", "CURVKLST2"});
+  // The curve data file divides each pile into CURVNDIV equal parts.
+  if (O.CURVNDIV < 1)
+    in.refuse("group 22.1", 1, "CURVNDIV", "at least 1 division of the pile length", num(O.CURVNDIV));
   if (O.CURVKPY == 1) {
     const int n = read_count(in, "group 22.2", "CURVNPY", O.CURVNPY, MAXCURVLST, "deflections in a list");
     for (int k = 1; k <= n; ++k) in.read("entry " + num(k) + ", group 22.3", {O.CURVYLIST(k)}, 1, {"CURVYLIST"});

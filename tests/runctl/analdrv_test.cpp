@@ -991,7 +991,6 @@ TEST_F(AnaldrvTest, RealSolversSayTheGroupSolutionIsNotAvailable) {
     const char* line;
   };
   const Case cases[] = {
-      {2, 12, "     **** THE PLANE GROUP SOLUTION IS NOT AVAILABLE YET ****"},
       {3, 2, "     **** THE SPACE GROUP SOLUTION IS NOT AVAILABLE YET ****"},
   };
   for (const Case& c : cases) {

@@ -337,6 +337,30 @@ TEST_F(EchoLoads, PlanePointRotationIsThePairOfTheRotationAboutZ) {
   EXPECT_EQ(after(lines(), "     * SPECIFIED DISPLACEMENTS/LOADS *", static_cast<int>(want.size())), want);
 }
 
+// The soil-movement rows code the axis the other way round from the
+// distributed-load rows: kind 1 is the pile's own axes, 0 the global axes.
+TEST_F(EchoLoads, SoilMovementAxisTextFollowsItsOwnCoding) {
+  const struct {
+    int kind;
+    const char* text;
+  } cases[] = {{0, "GLOBAL"}, {1, "LOCAL "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fresh(1, 3);
+    plain_case(1);
+    auto& T = LCASETAB;
+    const int r[7] = {0, 9, c.kind, 1, 3, 1, 1};
+    for (int k = 1; k <= 6; ++k) T.SMROW(1, 1, k) = r[k];
+    T.LCNSM(1) = 1;
+    T.SMFACY(1, 1) = 1.0;
+    ECHOLOADS();
+    const std::vector<std::string> v = lines();
+    const std::vector<std::string> got = after(v, "     * SOIL MOVEMENT *", 3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].substr(0, 18), std::string("        1   ") + c.text);
+  }
+}
+
 // Rows along the piles; the note on global loading only when a row is
 // global and the case applies the axial part at the pile head.
 TEST_F(EchoLoads, DistributedLoadAndSoilMovementRows) {

@@ -138,11 +138,12 @@ TEST_F(ReadCurves, PrintedCurveRequests) {
   EXPECT_EQ(AXTABLES.NAXGLIST, 0);
 }
 
-// Two sets: the first with curves of 2 and 3 points, the second with none.
-// The set numbers are stored as read; the sets go by position.
+// Two sets: the first with curves of 2 and 3 points, the second with two
+// curves of one point. The set numbers are stored as read; the sets go by
+// position.
 TEST_F(ReadCurves, UserPyCurves) {
   ANLFLAGS.KUSERPY = 1;
-  read("USER P-Y\n2\n7 2\n0.0\n2\n0 0\n100 0.5\n10.0\n3\n0 0\n50 0.1\n80 1.0\n9 0\n"
+  read("USER P-Y\n2\n7 2\n0.0\n2\n0 0\n100 0.5\n10.0\n3\n0 0\n50 0.1\n80 1.0\n9 2\n1.5\n1\n7 0.2\n3.0\n1\n8 0.2\n"
        "AXIAL LIST\n0\nMC SETS\n0\n");
   const auto& P = PYCURVIN;
   EXPECT_EQ(P.NPYSETS, 2);
@@ -156,7 +157,9 @@ TEST_F(ReadCurves, UserPyCurves) {
   EXPECT_DOUBLE_EQ(P.PYIP(1, 2, 3), 80.0);
   EXPECT_DOUBLE_EQ(P.PYIY(1, 2, 3), 1.0);
   EXPECT_EQ(P.PYISETNO(2), 9);
-  EXPECT_EQ(P.PYINCURV(2), 0);
+  EXPECT_EQ(P.PYINCURV(2), 2);
+  EXPECT_EQ(P.PYINPTS(2, 2), 1);
+  EXPECT_DOUBLE_EQ(P.PYIP(2, 2, 1), 8.0);
 }
 
 // Space: section 14 follows section 13. Plane: section 14 is absent, so a
@@ -340,7 +343,7 @@ TEST_F(ReadCurves, CurveFileOptions) {
 // Every optional section at once, in the order of the section table.
 std::string all_sections_space() {
   return "PRINTED P-Y\n1\n2 3.0\n2\n0.1 0.2\n"
-         "USER P-Y\n1\n1 1\n0\n2\n0 0\n10 1\n"
+         "USER P-Y\n1\n1 2\n0\n2\n0 0\n10 1\n24\n2\n0 0\n20 1\n"
          "AXIAL LIST\n1\n1\n"
          "TORQUE LIST\n1\n2\n"
          "USER AXIAL\n1\n1 2\n-1 -0.1\n1 0.1\n"
@@ -418,10 +421,26 @@ TEST_F(ReadCurves, BadFilesAreRefusedWithTheirPlace) {
        "request 1, group 11.2 item 1 (PYRQPILE): expected an arrangement row (section 7) in 1..3, found '4'"},
       {"request pile 0", edit("PRINTED P-Y\n", "2 3.0", "0 3.0"), "in 1..3, found '0'"},
       {"p-y sets over 50", edit("USER P-Y\n", "1\n", "51\n"), "group 12.1 (NPYSETS): expected at most 50"},
-      {"p-y curves over 20", edit("USER P-Y\n", "1 1\n", "1 21\n"),
+      {"p-y curves over 20", edit("USER P-Y\n", "1 2\n", "1 21\n"),
        "set 1, group 12.2 item 2 (PYINCURV): expected at most 20"},
       {"p-y points over 50", edit("USER P-Y\n", "2\n0 0", "51\n0 0"),
        "set 1, curve 1, group 12.4 (PYINPTS): expected at most 50"},
+      // The interpolation between curves and points needs two curves in
+      // increasing depth and points in increasing deflection.
+      {"p-y set of one curve", edit("USER P-Y\n", "1 2\n", "1 1\n"),
+       "section 12 (user p-y curves), set 1, group 12.2 item 2 (PYINCURV): expected at least 2 curves in a p-y "
+       "set, found '1'"},
+      {"p-y set without curves", edit("USER P-Y\n", "1 2\n", "1 0\n"),
+       "set 1, group 12.2 item 2 (PYINCURV): expected at least 2 curves in a p-y set, found '0'"},
+      {"p-y curve at the depth of the one above", edit("USER P-Y\n", "24\n2", "0\n2"),
+       "set 1, curve 2, group 12.3 (PYIDEPTH): expected a depth greater than that of curve 1 (0), found '0'"},
+      {"p-y curve above the one before", edit("USER P-Y\n", "24\n2", "-3.5\n2"),
+       "set 1, curve 2, group 12.3 (PYIDEPTH): expected a depth greater than that of curve 1 (0), found '-3.5'"},
+      {"p-y curve without points", edit("USER P-Y\n", "2\n0 0\n10 1\n24", "0\n24"),
+       "set 1, curve 1, group 12.4 (PYINPTS): expected at least 1 point in a p-y curve, found '0'"},
+      {"p-y deflections not increasing", edit("USER P-Y\n", "20 1\n", "20 0\n"),
+       "set 1, curve 2, point 2, group 12.5 item 2 (PYIY): expected a deflection greater than that of point 1 "
+       "(0), found '0'"},
       {"axial list over 2501", edit("AXIAL LIST\n", "1\n1\n", "2502\n1\n"),
        "section 13 (axial-curve generation list), group 13.1 (NAXGLIST): expected at most 2501"},
       {"axial list row beyond the rows", edit("AXIAL LIST\n", "1\n1\n", "1\n4\n"),

@@ -1,0 +1,178 @@
+// fvec_bench.cpp - the group force vector of 500 and 2,500 piles in soft clay
+// on 1, 2, 4 and 8 threads (the case's thread count NTHRUSER), plane and
+// space, with the parallel efficiency T1 / (n Tn) of each team of n threads
+// against the one-thread time of the same group. Aim: at least 85 % on 8
+// threads from 500 piles on. A team larger than the machine's processors is
+// cut to the processors (the thread-count rule); the efficiency is then
+// taken on the threads actually used, and the run says so.
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKLOVA_BENCH=ON
+//   cmake --build build-bench --target fvec_bench && build-bench/bin/fvec_bench
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <utility>
+
+#include "group/fvec.hpp"
+#include "pile/node.hpp"
+#include "runctl/blocks.hpp"
+#include "runctl/blocks_reset.hpp"
+#include "runctl/sectsoil.hpp"
+#include "runctl/units_table.hpp"
+#include "runctl/workarrays.hpp"
+#include "seqio/seqio.hpp"
+
+namespace {
+
+using namespace klova;
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+
+// One soft clay layer (c = 10 psi, gamma = 0.04 pci, e50 = 0.01, J = 0.5)
+// from 10 in above the pile heads to 2,000 in; 12 in piles of EI = 1e10
+// lb in^2, 400 in long in 100 increments, fixed heads, batters from -10 to
+// +10 degrees, in rows of 50 at 36 in spacing. `ndim` 2 or 3.
+void build_model(int piles, int ndim) {
+  static bool allocated = false;
+  int code = 0;
+  if (allocated) FREEWRK(code);
+  reset_blocks();
+  ALLOCWRK(code);
+  allocated = code == 0;
+  if (!allocated) {
+    std::fprintf(stderr, "fvec_bench: work arrays not allocated (code %d)\n", code);
+    std::exit(2);
+  }
+  GRPSCAL.IUNSYS = 1;
+  ANLFLAGS.NDIM = ndim;
+  GRPDATA.ILOADTYP = 1;
+  GRPDATA.MAXITLLP = 100;
+  GRPDATA.TOLLLP = 1.0e-5;
+  RUNOPTS.NTHRUSED(1) = RUNOPTS.NTHRUSED(2) = 1;
+
+  auto& S = SOILLAYR;
+  S.NLAYER = 1;
+  S.XT(1) = -10.0;
+  S.XB(1) = 2000.0;
+  S.KSOIL(1) = 1;
+  for (int k = 1; k <= 2; ++k) {
+    S.XSTRGTH(k) = S.XUNITWT(k) = k == 1 ? -10.0 : 2000.0;
+    S.UNITWT(k) = 0.04;
+    S.COHPRF(k) = 10.0;
+    S.E50PRF(k) = 0.01;
+    S.JRQDPRF(k) = 0.5;
+  }
+  S.NPTSTR = S.NPTUWT = 2;
+
+  auto& P = PILESECT;
+  P.NINC(1) = 100;
+  P.PLEN(1) = 400.0;
+  P.NSECT(1) = 1;
+  P.XTOP(1, 1) = 0.0;
+  P.XBOT(1, 1) = 400.0;
+  P.XTOP(1, 2) = static_cast<double>(1.2f) * 400.0;
+  P.DIAMTOP(1, 1) = P.DIAMBOT(1, 1) = 12.0;
+  P.EIZTOP(1, 1) = P.EIZBOT(1, 1) = 1.0e10;
+  P.EIYTOP(1, 1) = P.EIYBOT(1, 1) = 1.0e10;
+  P.AREATOP(1, 1) = P.AREABOT(1, 1) = 113.1;
+  P.IZTOP(1, 1) = P.IZBOT(1, 1) = P.IYTOP(1, 1) = P.IYBOT(1, 1) = 1017.9;
+  PROPIN.NPROPIN = 1;
+
+  auto& A = PILEARR;
+  for (int i = 1; i <= piles; ++i) {
+    const double batter = -10.0 + (i % 21);  // degrees
+    A.IPILEPROP(i) = 1;
+    A.XHEAD(i) = A.XHEADP(i) = 0.0;
+    A.GROUNDREL(i) = -10.0;
+    A.YHEAD(i) = A.YHEADP(i) = 36.0 * (i % 50);
+    A.ZHEAD(i) = 36.0 * (i / 50);
+    A.PMULT(i) = A.YMULT(i) = A.PMULTZ(i) = A.YMULTZ(i) = 1.0;
+    A.NPILEROW(i) = 1.0;
+    A.AXLFACT(i) = 1.0;
+    A.ICONNZ(i) = A.ICONNY(i) = 2;
+    if (ndim == 2) {
+      A.BATANG(i) = A.ALPHA(i) = batter * kDeg;
+    } else {
+      A.ALPHA(i) = 30.0 * (i % 12) * kDeg;
+      A.BETA(i) = (90.0 - std::fabs(batter)) * kDeg;
+      A.BATANG(i) = std::fabs(batter) * kDeg;
+    }
+  }
+  GRPSCAL.NGROUP = piles;
+  NODEPREP(code);
+}
+
+// One-thread time (s) of each group, kept to form the efficiencies.
+std::map<std::pair<int, int>, double>& one_thread() {
+  static std::map<std::pair<int, int>, double> t;
+  return t;
+}
+
+template <int NDIM>
+void BM_GroupForceVector(benchmark::State& state) {
+  const int piles = static_cast<int>(state.range(0));
+  const int team = static_cast<int>(state.range(1));
+  build_model(piles, NDIM);
+  RUNOPTS.NTHRUSER = team;
+  int code = 0;
+  double t = 0.0;
+  int runs = 0;
+  for (auto _ : state) {
+    const double t0 = omp_get_wtime();
+    if constexpr (NDIM == 2) {
+      Vec3 F, u;
+      u(1) = 0.01, u(2) = 0.5, u(3) = 1.0e-3;
+      FVEC2D(F, u, code);
+      benchmark::DoNotOptimize(F.data());
+    } else {
+      Vec6 F, u;
+      u(1) = 0.01, u(2) = 0.5, u(3) = -0.3, u(4) = 1.0e-4, u(5) = 2.0e-4, u(6) = 1.0e-3;
+      FVEC(F, u, code);
+      benchmark::DoNotOptimize(F.data());
+    }
+    t += omp_get_wtime() - t0;
+    ++runs;
+  }
+  if (code != 0 || ANLFLAGS.IERRCODE != 0) {
+    state.SkipWithError("a pile analysis failed");
+    return;
+  }
+  const double per_call = t / std::max(runs, 1);
+  const int used = omp_get_max_threads();  // the team the rule gave
+  if (team == 1) one_thread()[{NDIM, piles}] = per_call;
+  state.counters["piles"] = piles;
+  state.counters["threads"] = used;
+  state.counters["us/pile"] = 1e6 * per_call / piles;
+  const auto it = one_thread().find({NDIM, piles});
+  if (it != one_thread().end()) state.counters["efficiency%"] = 100.0 * it->second / (used * per_call);
+  if (used < team) state.SetLabel("team cut to the processors");
+}
+
+void teams(benchmark::internal::Benchmark* b) {
+  for (int piles : {500, 2500})
+    for (int team : {1, 2, 4, 8}) b->Args({piles, team});
+}
+
+BENCHMARK(BM_GroupForceVector<2>)->Name("FVEC2D")->Apply(teams)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GroupForceVector<3>)->Name("FVEC")->Apply(teams)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The pile analyses write warnings only when something is wrong; keep them.
+  klova::seqio::open(klova::RESFILE, "fvec_bench_results.txt");
+  klova::seqio::open(klova::RUNLOG, "fvec_bench_log.txt");
+  std::printf("processors available: %d\n", omp_get_num_procs());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  klova::seqio::close(klova::RESFILE);
+  klova::seqio::close(klova::RUNLOG);
+  return 0;
+}

@@ -1,0 +1,426 @@
+// grpend2d.cpp - GRPEND2D, the end passes of the plane cap solver, with the
+// cap tables of the result pass (table L, reduction factors, passive
+// resistance) and CAPSTORE2D, the cap envelopes.
+#include "group/grpend2d.hpp"
+
+#include <cmath>
+
+#include "core/sp.hpp"
+#include "group/capterm2d.hpp"
+#include "group/fvec.hpp"
+#include "group/profstep.hpp"
+#include "group/runminmax.hpp"
+#include "group/solvlines.hpp"
+#include "reports/envewr.hpp"
+#include "reports/envewrp.hpp"
+#include "reports/eqstfwr.hpp"
+#include "reports/pushwr.hpp"
+#include "runctl/blocks.hpp"
+#include "runctl/curveblocks.hpp"
+#include "runctl/estctrl.hpp"
+#include "runctl/labels.hpp"
+#include "runctl/reportline.hpp"
+#include "runctl/units.hpp"
+#include "runctl/units_table.hpp"
+#include "runctl/workarrays.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+using seqio::write;
+
+// The cap component of the target degree of freedom, 0 when it names none
+// of the three plane unknowns (the main loop has already turned 6 into 3).
+int target_component() {
+  const int t = TGTHIST.TGTDOF;
+  return t >= 1 && t <= 3 ? t : 0;
+}
+
+// The load factor of pushover point p, 0 outside the case's factor list.
+double push_factor(const int p) {
+  return p >= 1 && p <= 25 ? ESTCTRL.PUSHFAC(p) : 0.0;
+}
+
+// A solve that reports less than the full load: everything along the piles
+// (the soil-movement table, the distributed loads and soil movements of the
+// profiles) goes back to the reported fraction t before the pass evaluates
+// the piles there. The stepping may have left them at the fraction of a
+// step that failed.
+bool partial(const SOLVE2D_t& S) {
+  return S.tprev < 1.0 - GRPSCAL.EPS14;
+}
+void set_fraction(const double t) {
+  auto& M = SOILMOVE;
+  for (int k = 1; k <= M.NMOVE; ++k) {
+    M.SMVY(k) = M.SMVYCASE(k) * t;
+    M.SMVZ(k) = M.SMVZCASE(k) * t;
+  }
+  DLOADFRAC(t);
+  SMOVEFRAC(t);
+}
+
+// One force evaluation of a pass with IRESPASS = pass: the per-pile routines
+// store their results (1) or their equivalent stiffnesses (2), the result
+// writers' scratch file open around it. True when it succeeded.
+bool pass_evaluation(const int pass, const Vec3& U, int& code) {
+  ANLFLAGS.IRESPASS = pass;
+  if (!SCROPEN(RESSCR, code)) return false;
+  Vec3 F;
+  FVEC2D(F, U, code);
+  seqio::close(RESSCR);
+  return code == 0;
+}
+
+// ---------------------------------------------------------------- table L
+
+// The origin tables of the results report and the summary report.
+void origin_tables_report(const int unit, const Vec3& load, const Vec3& U) {
+  const auto& L = ULABELS;
+  write(unit,
+        "(//5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *'/13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,"
+        "'MOMENT,',A3,A1,A2)",
+        {L.ULFOROUT4.view(), L.ULFOROUT4.view(), L.ULFOROUT3.view(), L.ULDASH.view(), L.ULLEN2.view()});
+  WRBLANKS(unit, 10);
+  for (int k = 1; k <= 3; ++k) WRREALG(unit, 18, 5, CVOFORCE(load(k)));
+  WREOL(unit);
+  write(unit,
+        "(//5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *'/16X,'VERTICAL,',A2,6X,'HORIZONTAL,',"
+        "A2,5X,'ROTATION,',A3)",
+        {L.ULLEN2.view(), L.ULLEN2.view(), L.ULRAD.view()});
+  WRBLANKS(unit, 10);
+  for (int k = 1; k <= 3; ++k) WRREALG(unit, 18, 5, U(k));
+  WREOL(unit);
+}
+
+// The origin tables of the summary scratch file.
+void origin_tables_sumscr(const Vec3& load, const Vec3& U) {
+  const auto& L = ULABELS;
+  write(SUMSCR, "(/5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+  write(SUMSCR, "(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,1X,' MOM Z,',A3,A1,A2)",
+        {L.ULFOROUT3.view(), L.ULFOROUT3.view(), L.ULFOROUT3.view(), L.ULDASH.view(), L.ULLEN2.view()});
+  WRBLANKS(SUMSCR, 7);
+  for (int k = 1; k <= 3; ++k) WRREALG(SUMSCR, 15, 5, CVOFORCE(load(k)));
+  WREOL(SUMSCR);
+  write(SUMSCR, "(/5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+  write(SUMSCR, "(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,3X,' ROT Z,',A3)",
+        {L.ULLEN2.view(), L.ULLEN2.view(), L.ULRAD.view()});
+  WRBLANKS(SUMSCR, 7);
+  for (int k = 1; k <= 3; ++k) WRREALG(SUMSCR, 15, 5, U(k));
+  WREOL(SUMSCR);
+}
+
+// The origin tables of the short results, in internal units.
+void origin_tables_short(const Vec3& load, const Vec3& U) {
+  write(SHORTRES, "('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+  for (int k = 1; k <= 3; ++k) {
+    WRREALG(SHORTRES, 18, 8, load(k));
+    WRBLANKS(SHORTRES, 5);
+  }
+  WREOL(SHORTRES);
+  write(SHORTRES, "('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
+  for (int k = 1; k <= 3; ++k) {
+    WRREALG(SHORTRES, 18, 8, U(k));
+    WRBLANKS(SHORTRES, 5);
+  }
+  WREOL(SHORTRES);
+}
+
+// The reduction factors of the pile rows (KREDFAC > 0).
+void reduction_table() {
+  const std::string_view blanks33(
+      "                                 ");  // 33 blanks
+  for (const int unit : {RESFILE, SUMFILE}) {
+    if (GRPSCAL.KREDFAC == 3 || GRPSCAL.KREDFAC == 4) {
+      write(unit,
+            "(/7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS'/7X,'USING A PREDEFINED MOVEMENT',7X,"
+            "A33/7X,'     GROUP NO     P-FACTOR     Y-FACTOR        '/)",
+            {blanks33});
+    } else {
+      write(unit,
+            "(/7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS'/7X,'ESTIMATED USING MOVEMENT IN',1X,"
+            "'THE DIRECTION OF PILE CAP DISPLACEMENTS'/7X,A33/7X,'     GROUP NO     P-FACTOR     Y-FACTOR        '/)",
+            {blanks33});
+    }
+  }
+  write(SHORTRES, "(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");
+  const auto& PMULT = PILEARR.PMULT;
+  const auto& YMULT = PILEARR.YMULT;
+  for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+    for (const int unit : {RESFILE, SUMFILE}) {
+      WRBLANKS(unit, 12);
+      WRINT(unit, 5, i);
+      WRBLANKS(unit, 5);
+      WRREALG(unit, 12, 4, PMULT(i));
+      WRBLANKS(unit, 1);
+      WRREALG(unit, 12, 4, YMULT(i));
+      WREOL(unit);
+    }
+    WRINT(SHORTRES, 10, i);
+    WRBLANKS(SHORTRES, 4);
+    WRREALG(SHORTRES, 18, 8, PMULT(i));
+    WRBLANKS(SHORTRES, 4);
+    WRREALG(SHORTRES, 18, 8, YMULT(i));
+    WREOL(SHORTRES);
+  }
+}
+
+// The passive resistance of the cap: horizontal load and the position of
+// its resultant. full: the tables of the results and summary reports too.
+void passive_tables(const SOLVE2D_t& S, const bool full) {
+  const auto& L = ULABELS;
+  if (full) {
+    for (const int unit : {RESFILE, SUMFILE}) {
+      write(unit, "(//5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
+      write(unit, "(/5X,9X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A2)",
+            {L.ULFOROUT3.view(), L.ULDEPTH3.view(), L.ULDEPTH2.view()});
+      WRBLANKS(unit, 10);
+      WRREALG(unit, 18, 5, CVOFORCE(S.hloadc));
+      WRREALG(unit, 18, 5, CVODEPTH(S.hposc));
+      WRREALG(unit, 18, 5, CVODEPTH(GRPDATA.CAPEQDIAM));
+      WREOL(unit);
+    }
+  }
+  write(SHORTRES, "('* PASSIVE RESISTANCE IN PILE CAP *')");
+  WRREALG(SHORTRES, 18, 8, S.hloadc);
+  WRBLANKS(SHORTRES, 5);
+  WRREALG(SHORTRES, 18, 8, S.hposc);
+  WREOL(SHORTRES);
+}
+
+// ---------------------------------------------------------------- passes
+
+// The records of a flexibility-estimation solve and its status.
+void estimation_pass(const SOLVE2D_t& S) {
+  // P, the driven component of the load reached, pairs with U: the load of
+  // the last converged fraction (zero without any step, when the records
+  // keep the displacements instead of dividing by it).
+  ESTREC2D(1, S.loadc, S.load, S.U);
+  SOLVSTAT(STAT_COMPLETED);
+}
+
+// One pushover point: the cap state handed back, the pile results stored,
+// the point's report.
+void pushover_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5) {
+  Vec3 load = S.loadc;
+  if (S.pod) COPY3(S.fkc, load);  // the group force, reactions at the point included
+  for (int k = 1; k <= 3; ++k) {
+    R4(k) = load(k);
+    R5(k) = S.U(k);
+  }
+  if (partial(S)) set_fraction(S.tprev);
+  const bool ok = pass_evaluation(1, S.U, code);
+  if (ok) {
+    SOLVSTAT(STAT_COMPLETED);
+    auto& E = ESTCTRL;
+    const int ndim = ANLFLAGS.NDIM;
+    PUSHWR(E.PUSHSW, ndim, E.ESTDOF, push_factor(E.ESTDOF), R4, R5);
+    ENVEWR2DP();
+  }
+  ANLFLAGS.IRESPASS = 0;
+}
+
+// The result pass of an ordinary solve (and of a target-deflection solve
+// whose level is finished).
+void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
+  auto& G = GRPDATA;
+
+  // 1. Reduction factors.
+  if (GRPSCAL.KREDFAC > 0) reduction_table();
+
+  // 2. The load of the reported fraction; at a point of definition the
+  // point loads and prescribed displacements of that fraction too.
+  const double t = S.tprev;
+  Vec3 load;
+  for (int k = 1; k <= 3; ++k) load(k) = t * S.load(k);
+  Vec6 ptloads;
+  if (S.pod) {
+    for (int k = 1; k <= 3; ++k) {
+      ptloads(k) = A(k) * t;
+      B(k) = S.presc0(k) * t;
+    }
+  }
+
+  // 3.-4. Table L, with the point of definition: there the load at the
+  // origin is the group force that the piles carried, reactions included.
+  write(RESFILE, "(///5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  if (S.pod) {
+    COPY3(S.fkc, load);
+    Vec3 dispP, loadP;
+    int ptflag = 0;
+    PTDEF2D(S.U, load, C, dispP, loadP, ptloads, D, ptflag);
+    Marks3 lmarks, dmarks;
+    DOFFLAG2D(D, lmarks, dmarks);
+    if (ptflag == 1) PTDEFWR2D(C, dispP, loadP, lmarks, dmarks);
+  }
+
+  // 5.-10. The origin tables and the iteration counts.
+  origin_tables_report(RESFILE, load, S.U);
+  write(RESFILE, "(//10X,'NUMBER OF ITERATIONS = ',I3)", {S.iters});
+  write(RUNLOG, "(/10X,'NUMBER OF GLOBAL ITERATIONS = ',I4/)", {S.iters});
+  seqio::flush(RUNLOG);
+  origin_tables_sumscr(load, S.U);
+  const int tdof = target_component();
+  if (tdof > 0) TGTHIST.TGTREACH = S.U(tdof);
+  write(SUMFILE, "(///5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  origin_tables_report(SUMFILE, load, S.U);
+  write(SHORTRES, "(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  origin_tables_short(load, S.U);
+
+  // 11. The cap envelopes.
+  CAPSTORE2D(load, S.U);
+
+  // 12. A part of the load only: say so, and bring the loads along the piles
+  // back to the reported fraction for the pile results.
+  const bool part = partial(S);
+  if (part) {
+    const std::string_view blanks15("               ");  // 15 blanks
+    for (const int unit : {RUNLOG, RESFILE, SUMFILE}) {
+      write(unit,
+            "(/5X,'** WARNING **  ','  GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD'/5X,A15,"
+            "'  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD'/)",
+            {blanks15, 100.0 * t});
+    }
+    seqio::flush(RUNLOG);
+    set_fraction(t);
+  }
+
+  // 13.-14. The passive resistance of the cap and the heading of table M.
+  ANLFLAGS.IRESPASS = 1;
+  const bool passive = G.KPASSIVE > 0 && CAPOPTS.STIFFPATH <= 1;
+  if (passive) passive_tables(S, G.IPRINT >= 0);
+  if (G.IPRINT > 0) {
+    for (const int unit : {RESFILE, SUMFILE})
+      write(unit, "(///5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+  }
+
+  // 15. The result evaluation: the per-pile routines store their results.
+  // Only once it succeeded does the status line report a solution.
+  if (!pass_evaluation(1, S.U, code)) return;
+  if (part)
+    SOLVSTAT(STAT_PARTIAL, 100.0 * t);
+  else
+    SOLVSTAT(STAT_COMPLETED);
+
+  // 16.-17. The per-pile result tables of the solve.
+  auto& E = CAPENVS;
+  E.IPRTCUR = G.IPRINT;
+  E.NPRSTCUR = G.NPRSTEP;
+  int kind = 0, env = 0;
+  ENVEWR2D(kind, env);
+  E.KSTORE = E.KSTORE + 1;
+}
+
+// A target-deflection solve: the deflection reached against the target,
+// then, unless another trial follows, the equivalent stiffness pass.
+void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
+  auto& T = TGTHIST;
+  for (int k = 1; k <= 3; ++k) {
+    R4(k) = S.loadc(k);
+    R5(k) = S.U(k);
+  }
+  if (T.TGTSTATE <= 0) {
+    result_pass(S, code, A, B, C, D);
+    return;
+  }
+
+  // The error relative to the target; against a target of 0 the absolute
+  // deflection is the error (a relative one would divide by zero).
+  const int tdof = target_component();
+  const double reached = tdof > 0 ? S.U(tdof) : 0.0;
+  const double target = T.TGTDISP;
+  const double err = target != 0.0 ? std::fabs((reached - target) / target) : std::fabs(reached - target);
+  T.TGTREACH = reached;
+
+  if (T.TGTSTATE == 1) {
+    write(RUNLOG,
+          "(/5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,"
+          "' ERROR(%): ',F11.4)",
+          {reached, target, 100.0 * err});
+  } else if (T.TGTSTATE == 2) {
+    write(RUNLOG,
+          "(/5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)",
+          {reached, target, 100.0 * err});
+    if (err > T.TGTTOL / 100.0) {
+      // Outside the tolerance: the main loop corrects the load factor and
+      // solves again.
+      SOLVSTAT(STAT_TGTOUTSIDE);
+      return;
+    }
+    T.TGTSTATE = 0;
+  } else if (T.TGTSTATE == 3) {
+    T.TGTSTATE = 0;
+  }
+
+  // The equivalent stiffness at the origin, then the piles' equivalent
+  // stiffnesses from an evaluation that stores them.
+  EQSTFMAT2D(S.Kc);
+  if (partial(S)) set_fraction(S.tprev);
+  if (!pass_evaluation(2, S.U, code)) {
+    ANLFLAGS.IRESPASS = 0;
+    return;
+  }
+  auto& E = CAPENVS;
+  E.IPRTCUR = GRPDATA.IPRINT;
+  E.NPRSTCUR = GRPDATA.NPRSTEP;
+  EQSTFWR2D();
+  ANLFLAGS.IRESPASS = 0;
+  SOLVSTAT(STAT_COMPLETED);
+}
+
+}  // namespace
+
+void CAPSTORE2D(const Vec3& load, const Vec3& U) {
+  auto& E = CAPENVS;
+  if (E.KSTORE == 1) {
+    for (int k = 1; k <= 3; ++k) {
+      E.ENVMAXLOAD(k) = load(k);
+      E.ENVMINLOAD(k) = load(k);
+      E.ENVMAXDISP(k) = U(k);
+      E.ENVMINDISP(k) = U(k);
+    }
+  }
+  for (int k = 1; k <= 3; ++k) {
+    RUNMAX(E.ENVMAXLOAD(k), load(k));
+    RUNMIN(E.ENVMINLOAD(k), load(k));
+    RUNMAX(E.ENVMAXDISP(k), U(k));
+    RUNMIN(E.ENVMINDISP(k), U(k));
+  }
+}
+
+void GRPEND2D(SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
+  auto& E = ESTCTRL;
+  auto& T = TGTHIST;
+
+  // 1. Axial warnings of the last base evaluation and their records.
+  if (AXWARNCOPY(code) && T.TGTMODE == 1) T.TGTSTATE = -1;
+  if (code != 0) return;
+
+  // 2. No step converged: no result at all.
+  if (S.outcome == STEPPING_FAILURE && S.nconv == 0) {
+    if (E.ESTKIND == 2) ESTREC2D(0, S.loadc, S.load, S.U);
+    SOLVSTAT(STAT_NOCONVCAP);
+    if (E.PUSHOVER > 0) {
+      write(SUMFILE, "(/4X,'   N:',I5,'  FACTOR :',F10.4)", {E.ESTDOF, push_factor(E.ESTDOF)});
+      for (const int unit : {SUMFILE, RESFILE}) {
+        write(unit, "('    ** SOLUTION NOT ACHIEVED ')");
+        write(unit, "('    ** NO CONVERGENCE ON PILE CAP')");
+      }
+    }
+    if (T.TGTMODE == 1) T.TGTSTATE = -1;
+    return;
+  }
+
+  // 3. One pass, after a full or a partial solution alike.
+  if (E.ESTKIND == 2)
+    estimation_pass(S);
+  else if (E.PUSHOVER > 0)
+    pushover_pass(S, code, R4, R5);
+  else if (T.TGTMODE == 1)
+    target_pass(S, code, R4, R5, A, B, C, D);
+  else
+    result_pass(S, code, A, B, C, D);
+}
+
+}  // namespace klova

@@ -1,0 +1,312 @@
+// redfac.cpp - REDFACY, REDFACZ, REDFACCHK, GFACTYZ (contracts in redfac.hpp).
+#include "group/redfac.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/sp.hpp"
+#include "runctl/blocks.hpp"
+#include "runctl/curveblocks.hpp"
+#include "runctl/filenames.hpp"
+#include "runctl/runstate.hpp"
+#include "runctl/sectsoil.hpp"
+#include "runctl/workarrays.hpp"
+
+namespace klova {
+
+namespace {
+
+// Constants of the pair factor, single-precision values widened.
+const double EPSSIDE = sp(1.0e-5f);  // |a| below it: side by side
+const double EPSLINE = sp(1.0e-6f);  // |c| below it: in line
+const double KSIDE = sp(0.64f), XSIDE = sp(0.34f);
+const double KLEAD = sp(0.70f), XLEAD = sp(0.26f);
+const double KTRAIL = sp(0.48f), XTRAIL = sp(0.38f);
+
+// Work arrays of the estimate, one entry per pile of the arrangement (0-based
+// pile j - 1). Sized by REDFACCHK once per run; grown by the estimate only
+// when it meets more piles. Used on the calling thread only.
+struct REDFACWRK_t {
+  std::vector<double> ALONG;   // along coordinate (length)
+  std::vector<double> ACROSS;  // across coordinate (length)
+  std::vector<double> DHEAD;   // head diameter of the pile's property (length)
+  std::vector<double> PPROD;   // product of the pile's pair factors
+  std::vector<int> IGRP;       // row of the pile, 1..NGROUP
+};
+REDFACWRK_t REDFACWRK;
+
+// Piles row g stands for: trunc(NPILEROW(g)), 0 when below 1.
+std::int64_t row_piles(int g) {
+  const double v = PILEARR.NPILEROW(g);
+  if (!(v >= 1.0)) return 0;
+  return static_cast<std::int64_t>(std::min(v, 1.0e18));
+}
+
+std::int64_t total_piles() {
+  std::int64_t n = 0;
+  for (int g = 1; g <= GRPSCAL.NGROUP; ++g) n += row_piles(g);
+  return n;
+}
+
+void size_work(std::size_t n) {
+  auto& W = REDFACWRK;
+  W.ALONG.resize(n);
+  W.ACROSS.resize(n);
+  W.DHEAD.resize(n);
+  W.PPROD.resize(n);
+  W.IGRP.resize(n);
+}
+
+double head_diameter(int g) {
+  return PILESECT.DIAMTOP(PILEARR.IPILEPROP(g), 1);
+}
+
+// Place in the line of a plane row of m piles spaced s, pile q = 0..m-1:
+// m odd 0, +s, -s, +2s, -2s, ...; m even +s/2, -s/2, +3s/2, -3s/2, ...
+double line_position(std::int64_t q, std::int64_t m, double s) {
+  if (m % 2 == 1) {
+    if (q == 0) return 0.0;
+    const double k = static_cast<double>((q + 1) / 2);
+    return (q % 2 == 1) ? k * s : -(k * s);
+  }
+  const double odd = static_cast<double>(2 * (q / 2) + 1);
+  return (q % 2 == 0) ? odd * s / 2.0 : -(odd * s / 2.0);
+}
+
+// Lays out the piles for movement along Z (zdir) or Y; returns N.
+std::size_t layout(bool zdir) {
+  auto& W = REDFACWRK;
+  const auto& A = PILEARR;
+  const std::int64_t total = total_piles();
+  if (W.ALONG.size() < static_cast<std::size_t>(total)) size_work(static_cast<std::size_t>(total));
+  const bool plane = ANLFLAGS.NDIM == 2;
+  std::size_t j = 0;
+  for (int g = 1; g <= GRPSCAL.NGROUP; ++g) {
+    const std::int64_t m = row_piles(g);
+    const double d = m >= 1 ? head_diameter(g) : 0.0;
+    for (std::int64_t q = 0; q < m; ++q, ++j) {
+      if (zdir) {
+        W.ALONG[j] = A.ZHEAD(g);
+        W.ACROSS[j] = A.YHEAD(g);
+      } else {
+        W.ALONG[j] = A.YHEAD(g);
+        W.ACROSS[j] = plane ? line_position(q, m, A.SPACING(g)) : A.ZHEAD(g);
+      }
+      W.DHEAD[j] = d;
+      W.IGRP[j] = g;
+    }
+  }
+  return j;
+}
+
+// Pair factor of pile j against pile k: a, c the signed along and across
+// offsets of j from k in pair diameters, s the sense of movement.
+double pair_factor(double a, double c, double s) {
+  const double aa = std::abs(a);
+  const double ac = std::abs(c);
+  if (aa < EPSSIDE) {  // side by side
+    if (ac > 5.0) return 1.0;
+    return std::min(1.0, KSIDE * std::pow(ac, XSIDE));
+  }
+  if (ac < EPSLINE) {  // in line: j leads when it is ahead in the movement
+    if (aa > 8.0) return 1.0;
+    if (a * s > 0.0) return std::min(1.0, KLEAD * std::pow(aa, XLEAD));
+    return std::min(1.0, KTRAIL * std::pow(aa, XTRAIL));
+  }
+  // Skewed: the side and line factors at the pair distance, weighted by
+  // the angle between the pair's line and the movement.
+  const double r = std::sqrt(a * a + c * c);
+  if (r > 8.0) return 1.0;
+  const double th = std::atan(ac / aa);
+  const double fside = std::min(1.0, KSIDE * std::pow(r, XSIDE));
+  const double fline = (a * s >= 0.0) ? std::min(1.0, KLEAD * std::pow(r, XLEAD))
+                                      : std::min(1.0, KTRAIL * std::pow(r, XTRAIL));
+  const double ws = fside * std::sin(th);
+  const double wl = fline * std::cos(th);
+  return std::min(1.0, std::sqrt(ws * ws + wl * wl));
+}
+
+// One estimate: products of every pile, then the row means into PM, and 1.0
+// into YM, for rows 1..NGROUP.
+void estimate(bool zdir, double sign, WrkArr<double, 1>& PM, WrkArr<double, 1>& YM) {
+  const std::size_t n = layout(zdir);
+  const int NGROUP = GRPSCAL.NGROUP;
+  const bool avg = PYMODTAB.IAVGDIAM == 1;
+  const double d0 = NGROUP >= 1 ? head_diameter(1) : 0.0;
+  auto& W = REDFACWRK;
+  const double* al = W.ALONG.data();
+  const double* ac = W.ACROSS.data();
+  const double* dh = W.DHEAD.data();
+  double* P = W.PPROD.data();
+  for (std::size_t j = 0; j < n; ++j) {
+    double prod = 1.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k == j) continue;
+      const double D = avg ? (dh[j] + dh[k]) / 2.0 : d0;
+      prod *= pair_factor((al[j] - al[k]) / D, (ac[j] - ac[k]) / D, sign);
+    }
+    P[j] = prod;
+  }
+  // Row means; the piles of a row are consecutive, in row order.
+  std::size_t j = 0;
+  for (int g = 1; g <= NGROUP; ++g) {
+    YM(g) = 1.0;
+    const std::int64_t m = row_piles(g);
+    if (m < 1) {
+      PM(g) = 1.0;  // a row of no piles has no neighbours to reduce it
+      continue;
+    }
+    double sum = 0.0;
+    for (std::int64_t q = 0; q < m; ++q, ++j) sum += P[j];
+    PM(g) = sum / static_cast<double>(m);
+  }
+}
+
+[[noreturn]] void refuse(const std::string& expected, const std::string& found) {
+  throw ModelRefused(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, expected, found);
+}
+
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// Refuses two piles at one position for movement along Z (zdir) or Y: the
+// pair would be side by side with no across offset, a factor of 0.
+void check_positions(bool zdir) {
+  const std::size_t n = layout(zdir);
+  const bool avg = PYMODTAB.IAVGDIAM == 1;
+  const double d0 = head_diameter(1);
+  const auto& W = REDFACWRK;
+  for (std::size_t j = 0; j < n; ++j) {
+    for (std::size_t k = j + 1; k < n; ++k) {
+      const double D = avg ? (W.DHEAD[j] + W.DHEAD[k]) / 2.0 : d0;
+      const double a = (W.ALONG[j] - W.ALONG[k]) / D;
+      if (std::abs(a) >= EPSSIDE || W.ACROSS[j] != W.ACROSS[k]) continue;
+      const int g = W.IGRP[j], h = W.IGRP[k];
+      const std::string which = g == h ? "two piles of row " + std::to_string(g) + " (SPACING " +
+                                             num(PILEARR.SPACING(g)) + ")"
+                                       : "the piles of rows " + std::to_string(g) + " and " + std::to_string(h);
+      refuse("piles at distinct head positions for the reduction factors of closely-spaced piles "
+             "(KREDFAC 1 or 3; two piles at one position would get a p-multiplier of 0)",
+             which + " at one head position");
+    }
+  }
+}
+
+}  // namespace
+
+void REDFACY(const double& sign) {
+  estimate(false, sign, PILEARR.PMULT, PILEARR.YMULT);
+}
+
+void REDFACZ(const double& sign) {
+  estimate(true, sign, PILEARR.PMULTZ, PILEARR.YMULTZ);
+}
+
+void REDFACCHK() {
+  const int NGROUP = GRPSCAL.NGROUP;
+  if (NGROUP < 1) return;
+  const std::string expected =
+      "a head diameter greater than 0 for the reduction factors of closely-spaced piles (KREDFAC 1 or 3: the "
+      "spacing is measured in head diameters)";
+  auto diameter = [&](int g) {
+    const double d = head_diameter(g);
+    if (!(d > 0.0))
+      refuse(expected, "row " + std::to_string(g) + ", pile property " + std::to_string(PILEARR.IPILEPROP(g)) +
+                           ", head diameter " + num(d));
+  };
+  if (PYMODTAB.IAVGDIAM == 1) {
+    for (int g = 1; g <= NGROUP; ++g)
+      if (row_piles(g) >= 1) diameter(g);
+  } else {
+    diameter(1);  // every pair is measured in it
+  }
+
+  // The work arrays for this run's piles, exactly.
+  const std::int64_t total = total_piles();
+  try {
+    REDFACWRK = REDFACWRK_t{};
+    size_work(static_cast<std::size_t>(total));
+  } catch (const std::exception&) {
+    refuse("a total pile count whose reduction-factor work arrays fit in memory",
+           std::to_string(total) + " piles in the arrangement");
+  }
+
+  check_positions(false);
+  if (ANLFLAGS.NDIM != 2) check_positions(true);
+}
+
+void GFACTYZ(const Vec6& u, const Vec6& p, const int& iter, const int& torsonly) {
+  const int KREDFAC = GRPSCAL.KREDFAC;
+  if (KREDFAC <= 0) return;  // no reduction factors: the arrangement's values stay
+  const int NGROUP = GRPSCAL.NGROUP;
+  auto& A = PILEARR;
+  auto& PMULT = A.PMULT;
+  auto& YMULT = A.YMULT;
+  auto& PMULTY = A.PMULTIN;  // factors for movement along Y
+  auto& YMULTY = A.YMULTIN;
+  const auto& PMULTZ = A.PMULTZ;
+  const auto& YMULTZ = A.YMULTZ;
+  const double DEFMOVY = GRPSCAL.DEFMOVY;
+  const double DEFMOVZ = GRPSCAL.DEFMOVZ;
+
+  // Estimate both directions; REDFACY leaves the Y factors in the applied
+  // arrays, so they are kept aside before the combination overwrites them.
+  auto directions = [&](double sy, double sz) {
+    REDFACY(sy);
+    REDFACZ(sz);
+    for (int i = 1; i <= NGROUP; ++i) {
+      YMULTY(i) = YMULT(i);
+      PMULTY(i) = PMULT(i);
+    }
+  };
+  auto sense = [](double v) { return v >= 0.0 ? 1.0 : -1.0; };
+
+  if (KREDFAC == 1) directions(sense(u(2)), sense(u(3)));
+  if (KREDFAC == 3) directions(sense(DEFMOVY), sense(DEFMOVZ));
+
+  // Weights of the two directions: the lateral cap displacement, else the
+  // lateral load, else Y alone; a defined movement replaces them.
+  double wy = std::abs(u(2));
+  double wz = std::abs(u(3));
+  if (wy == 0.0 && wz == 0.0) {
+    wy = std::abs(p(2));
+    wz = std::abs(p(3));
+    if (wy == 0.0 && wz == 0.0) {
+      wy = 1.0;
+      wz = 0.0;
+    }
+  }
+  if (KREDFAC == 3 || KREDFAC == 4) {
+    wy = std::abs(DEFMOVY);
+    wz = std::abs(DEFMOVZ);
+    if (wy == 0.0 && wz == 0.0) wy = wz = 1.0;
+  }
+  // A torsion-only load that has not converged in 20 iterations: equal
+  // weights, so the factors stop following the wandering lateral movement.
+  if (iter > 20 && torsonly == 1) {
+    if (KREDFAC == 1) {
+      directions(1.0, 1.0);
+      wy = wz = 1.0;
+    } else if (KREDFAC == 2) {
+      wy = wz = 1.0;
+    }
+  }
+
+  const double c = std::sqrt(wy * wy + wz * wz);
+  const double cy = wy / c;
+  const double cz = wz / c;
+  for (int i = 1; i <= NGROUP; ++i) {
+    PMULT(i) = std::sqrt((PMULTY(i) * cy) * (PMULTY(i) * cy) + (PMULTZ(i) * cz) * (PMULTZ(i) * cz));
+    YMULT(i) = std::sqrt((YMULTY(i) * cy) * (YMULTY(i) * cy) + (YMULTZ(i) * cz) * (YMULTZ(i) * cz));
+  }
+}
+
+}  // namespace klova

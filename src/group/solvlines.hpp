@@ -1,0 +1,183 @@
+// solvlines.hpp - the lines and records that the cap solvers write outside
+// their result tables: the progress message and stop check, the status
+// lines, the iteration log and warnings of the runtime log, the copies of
+// the per-pile warning records, the iteration trace, the estimation records
+// and the equivalent stiffness matrix; and the opening of the per-pile
+// warning and result scratch files around a force evaluation.
+//
+// Every routine runs on the solver's (calling) thread, never inside a
+// parallel region. Line layouts are written in the edit-descriptor notation
+// of the file layer; a field too narrow for its value shows asterisks.
+// Nothing here keeps state between calls.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "core/vec.hpp"
+#include "group/matvec.hpp"
+
+namespace klova {
+
+// ---------------------------------------------------------------- progress and stop
+
+// SOLVPROG(kind, step, tcur, iter): rewrites the progress file (PROGFILE,
+// opened anew, so it holds only this message) with the solver's three-line
+// message: heading, counter line, empty line.
+//   kind  0 load case ("- ANALYSIS FOR LOAD CASE "), 1 load combination
+//         ("- ANALYSIS FOR LOAD COMB "); the index is ILCASE, the count
+//         NLCASE or NLCOMB, then the team sizes NTHRUSED(1)/NTHRMAX.
+//   step, iter  load step and iteration numbers (1-based); tcur the load
+//         fraction of the step.
+// The counter line takes the plain form when ESTCOUNT is 1 or ESTDOF equals
+// ESTCOUNT, else the point form when TGTMODE is 1 or PUSHOVER is 1, else the
+// DOF form. A progress file that cannot be opened skips the message; a
+// failed write skips the rest of it. Never fails the solve.
+void SOLVPROG(const int& kind, const int& step, const double& tcur, const int& iter);
+
+// SOLVSTOP(code): the stop check. Reads the stop-flag file (STOPFILE); when
+// its first integer is 1, code := 4 and the result is true. Any other value,
+// an empty or unreadable file, or one that cannot be opened is no stop
+// (false, code unchanged).
+bool SOLVSTOP(int& code);
+
+// ---------------------------------------------------------------- status lines
+
+// Status numbers of SOLVSTAT.
+inline constexpr int STAT_COMPLETED = 1;     // "    1 ANALYSIS COMPLETED"
+inline constexpr int STAT_PARTIAL = 2;       // "    2 SOLUTION AT ", percent F8.2, " % OF THE TOTAL LOAD"
+inline constexpr int STAT_NOCONVCAP = 3;     // "    3 NO CONVERGENCE ON PILE CAP"
+inline constexpr int STAT_NOCONVPILE = 6;    // "    6 NO CONVERGENCE ON PILES   "
+inline constexpr int STAT_SINGULAR = 7;      // "    7 SINGULAR STIFFNESS MATRIX "
+inline constexpr int STAT_TGTOUTSIDE = 10;   // "    10 ANALYSIS COMPLETED"
+
+// SOLVSTAT(status, percent): writes the status line `status` (1, 2, 3, 6, 7
+// or 10) to STATFILE, after the lines already there. percent (0..100) is
+// read only for status 2: the solved part of the load times 100. Any other
+// status number writes nothing (an assertion in the debug build).
+void SOLVSTAT(const int& status, const double& percent = 0.0);
+
+// ---------------------------------------------------------------- runtime log
+
+// ITLOGHEAD(): the heading of the iteration log ("/     GLOBAL ITERATIONS")
+// to RUNLOG, flushed. Once per solve, at entry.
+void ITLOGHEAD();
+
+// ITLOGSTEP(step, tcur, dtcur): the step line to RUNLOG, flushed:
+// 5X, "STEP " step I5, ", TCUR " tcur F10.4, ", DTCUR " dtcur F10.4.
+// At the start of every step, also a retried one.
+void ITLOGSTEP(const int& step, const double& tcur, const double& dtcur);
+
+// ITLOGITER(iter, errdsp, incdsp, totdsp, errrot, incrot, totrot, maxdsp,
+// maxrot): the iteration lines to RUNLOG, flushed once after the last:
+// the iteration number, the displacement measures, the rotation measures
+// (each E13.5), and, only when ICONVALT is 1, the maximum line.
+void ITLOGITER(const int& iter, const double& errdsp, const double& incdsp, const double& totdsp,
+               const double& errrot, const double& incrot, const double& totrot, const double& maxdsp,
+               const double& maxrot);
+
+// SINGWARN(): the zero-determinant warning of a singular tangent: to RESFILE
+// (5X, "** WARNING **  ", "DETERMINANT OF STIFFNESS MATRIX IS ZERO", /),
+// then to RUNLOG with two empty lines before it, flushed.
+void SINGWARN();
+
+// NOCONVWARN(ierr, maxit): the warning of a solver that gives up (step
+// increment below DLFMIN), chosen by the warning word ierr: 1 no closure of
+// a lateral pile analysis, 5 p-y curves shorter than the pile, 2 nothing at
+// all (the zero-determinant warning was written), any other value the cap
+// non-convergence message with maxit (MAXITCAP) as the iteration count.
+// Written to RESFILE first when KFSTIFF <= 0 and PUSHOVER <= 0, then to
+// RUNLOG, flushed.
+void NOCONVWARN(const int& ierr, const int& maxit);
+
+// AXWARNCOPY(code): after the stepping, the axial warnings and the copies of
+// the per-pile warning records. With b = NWARNBRG and p = NWARNPUL:
+// nothing when neither is positive (result false). Otherwise the long
+// bearing warning to RESFILE and its short form to RUNLOG when b > 0, then
+// the same for pull-out when p > 0; IERRCODE := 3; then WARNSCR is opened
+// for reading and 3b, then 3p lines of 256 characters are copied, each to
+// RESFILE and then to RUNLOG; WARNSCR is closed. Result true.
+//   code  in/out run code. A WARNSCR that cannot be opened, or that ends
+//         before the counted lines were read (records were lost), ends the
+//         run on the refused-run path with CODE_RUN_FILE_ERROR (91) and the
+//         file's name; the warnings already written stay.
+bool AXWARNCOPY(int& code);
+
+// ---------------------------------------------------------------- scratch files
+
+// SCROPEN(unit, code): opens the scratch file `unit` (WARNSCR before a base
+// evaluation, RESSCR before a result or equivalent-stiffness evaluation)
+// under its name from "Names.dat", starting it empty for writing. Result
+// true when it is open. When it cannot be opened (blank name, directory
+// missing, no permission) the run ends on the refused-run path: code :=
+// CODE_RUN_FILE_ERROR (91) with a message naming the file and its role;
+// result false, and the caller returns at once. The caller closes the unit
+// with seqio::close after the evaluation.
+bool SCROPEN(const int& unit, int& code);
+
+// ---------------------------------------------------------------- iteration trace
+
+// TRACEITER(iter): an empty line, then the iteration number, both
+// free-format, to ITERTRACE.
+void TRACEITER(const int& iter);
+
+// TRACEK3(K): the three rows of the plane tangent to ITERTRACE: for i = 1..3
+// "SS  ", i I1, then K(i,1), K(i,2), K(i,3) each E18.10.
+void TRACEK3(const Mat3& K);
+
+// TRACEM6(M): the six rows of the augmented matrix of a point-of-definition
+// case, before its inversion: "SE  ", i I1, then the six values E18.10.
+void TRACEM6(const Mat6& M);
+
+// TRACEVEC(label, v): one vector line of the trace: the label as given
+// (5 characters: "DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ", "RV   ", or
+// the point-of-definition labels "DDUV ", "DFUV ", "UDUV ", "DUV  ",
+// "FFUV ", "RUV  "), then each value E18.10 (three, or six).
+void TRACEVEC(std::string_view label, std::span<const double> v);
+inline void TRACEVEC(std::string_view label, const Vec3& v) {
+  TRACEVEC(label, std::span<const double>(v.data(), 3));
+}
+inline void TRACEVEC(std::string_view label, const Vec6& v) {
+  TRACEVEC(label, std::span<const double>(v.data(), 6));
+}
+
+// TRACEVECS2D(du, r, stepsum, u, load, f): the six vector lines of a plain
+// iteration, in order "DDV  " increment, "DFV  " residual, "UDV  " step sum,
+// "DV   " cap displacement, "FV   " current load, "RV   " resisting force.
+void TRACEVECS2D(const Vec3& du, const Vec3& r, const Vec3& stepsum, const Vec3& u, const Vec3& load,
+                 const Vec3& f);
+
+// TRACEPOD2D(w, rhs, stepsum, solvesum, fk): the six vector lines of a
+// point-of-definition iteration: "DDUV " w, "DFUV " rhs, "UDUV " the step
+// sum of w(1..3) then w(4..6), "DUV  " the solve sum of w(1..3) then
+// w(4..6), "FFUV " rhs + fk, "RUV  " fk. stepsum and solvesum are the
+// sums of the cap increments (3 values each).
+void TRACEPOD2D(const Vec6& w, const Vec6& rhs, const Vec3& stepsum, const Vec3& solvesum, const Vec6& fk);
+
+// ---------------------------------------------------------------- estimation records
+
+// CAPVECREC(unit, index, v): one estimation record to `unit` (CAPPTSCR or
+// PUSHSCR): 5X, index I5, 2X, then scale 1 and each value G18.8 followed by
+// 3X (one to seven values).
+void CAPVECREC(const int& unit, const int& index, std::span<const double> v);
+
+// ESTREC2D(converged, load, loadvec, u): the records of a plane estimation
+// solve (ESTKIND 2) for the driven degree of freedom ESTDOF (1..3) and the
+// level ESTPT (the current level of the estimation pass), to PUSHSCR (two
+// records) and CAPPTSCR (one):
+//   converged 1: P := load(ESTDOF) (the current load of the last
+//     iteration); (ESTPT, P, U1, U2, U3), then (ESTPT, U1/P, U2/P,
+//     U3/P) to PUSHSCR and the flexibility record to CAPPTSCR; when
+//     |loadvec(ESTDOF)| < 1e-14 (single precision) the displacements stand
+//     in place of the quotients;
+//   converged 0 (no step converged): (-ESTPT, 0, 0, 0, 0), then
+//     (-ESTPT, 0, 0, 0) to PUSHSCR and (ESTPT, unit vector of ESTDOF)
+//     to CAPPTSCR.
+void ESTREC2D(const int& converged, const Vec3& load, const Vec3& loadvec, const Vec3& u);
+
+// EQSTFMAT2D(K): the equivalent stiffness matrix at the origin to EQSTFFILE:
+// 5X, "* EQV. STIFFNESS MATRIX AT ORIGIN *", then for each row i 5 blanks
+// and K(i,1..3) by WRREALG (19 columns, 5 significant digits), line end.
+void EQSTFMAT2D(const Mat3& K);
+
+}  // namespace klova

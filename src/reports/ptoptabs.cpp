@@ -1,0 +1,273 @@
+// ptoptabs.cpp - the pile-top summary tables (see ptoptabs.hpp).
+#include "reports/ptoptabs.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/resscr.hpp"
+#include "runctl/filenames.hpp"
+#include "runctl/labels.hpp"
+#include "runctl/reportline.hpp"
+#include "runctl/units_table.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+// Headings of the plane tables of systems 1 and 2 on the summary report,
+// indexed [system - 1][quantity - 1].
+constexpr std::array<std::array<std::string_view, 2>, 2> kPlaneHead{{
+    {"(/,6X,' PILE GROUP ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'ROT. Z,',A3,2X,/,"
+     "7X,'**********',2X,'***********',2X,'***********',2X,'***********')",
+     "(/,6X,' PILE GROUP ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'MOM Z,',A3,A1,A2,2X,'STRESS,',A3,A1,A2,A2,A1,/,"
+     "7X,'**********',2X,'***********',2X,'***********',2X,'************',2X,'****************')"},
+    {"(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X,/,"
+     "7X,'**********',2X,'***********',2X,'***********',2X,'***********')",
+     "(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,A2,A2,A1,/,"
+     "7X,'**********',2X,'***********',2X,'***********',2X,'************',2X,'****************')"},
+}};
+
+// Titles on the summary scratch file, [system - 1][quantity - 1].
+constexpr std::array<std::array<std::string_view, 2>, 2> kScrTitle{{
+    {"(/,7X,'* PILE TOP DISPLACEMENTS, GLOBAL *')", "(/,7X,'* PILE TOP REACTIONS, GLOBAL *')"},
+    {"(/,7X,'* PILE TOP DISPLACEMENTS, LOCAL *')", "(/,7X,'* PILE TOP REACTIONS, LOCAL *')"},
+}};
+
+// The summary-scratch form of a summary-report heading: the leading empty
+// line dropped, the literal ' PILE GROUP ' (with or without a second blank)
+// and the first underline field of ten asterisks turned into as many blanks,
+// so the compact copy keeps the value columns where the full table has them.
+std::string scratch_heading(std::string_view head) {
+  std::string s(head);
+  if (s.rfind("(/,", 0) == 0) s.erase(1, 2);
+  for (std::string_view lit : {std::string_view("' PILE GROUP  '"), std::string_view("' PILE GROUP '")}) {
+    const std::size_t at = s.find(lit);
+    if (at != std::string::npos) {
+      s.replace(at + 1, lit.size() - 2, std::string(lit.size() - 2, ' '));
+      break;
+    }
+  }
+  const std::string_view rule = "'**********'";
+  const std::size_t at = s.find(rule);
+  if (at != std::string::npos) s.replace(at + 1, 10, std::string(10, ' '));
+  return s;
+}
+
+// The labels of a plane heading: displacements (length twice, rotation) or
+// reactions (force twice, moment, stress).
+std::vector<seqio::Item> plane_labels(int qty) {
+  const ULABELS_t& U = ULABELS;
+  if (qty == 1) return {U.ULLEN2.view(), U.ULLEN2.view(), U.ULRAD.view()};
+  return {U.ULFOROUT3.view(), U.ULFOROUT3.view(), U.ULFOROUT3.view(), U.ULDASH.view(), U.ULLEN2.view(),
+          U.ULFOROUT3.view(),  U.ULSLASH.view(),  U.ULLEN2.view(),    U.ULPOW.view(),  U.ULTWO.view()};
+}
+
+// Initial extremes of one table: 0.0 at pile position 1.
+struct Extremes {
+  ExtVals vmin, vmax;
+  ExtPos pmin, pmax;
+  Extremes() {
+    vmin.fill(0.0);
+    vmax.fill(0.0);
+    pmin.fill(1);
+    pmax.fill(1);
+  }
+};
+
+// One plane summary pair: "MINIMUM" or "MAXIMUM", the n extremes, then the
+// line of their pile positions, on `unit`.
+void plane_extreme_lines(int unit, bool minimum, int n, const ExtVals& v, const ExtPos& pos) {
+  seqio::write(unit, minimum ? "(7X,'  MINIMUM ',\\)" : "(7X,'  MAXIMUM ',\\)");
+  WRBLANKS(unit, 2);
+  for (int i = 1; i <= n; ++i) {
+    WRREALG(unit, 11, 4, v(i));
+    WRBLANKS(unit, 2);
+  }
+  WREOL(unit);
+  std::vector<seqio::Item> items;
+  for (int i = 1; i <= n; ++i) items.emplace_back(pos(i));
+  seqio::write(unit, "(7X,'  Pile G. ',2X,6(I6,7X),I8)", items);
+}
+
+// Walks the eight records of every pile of the scratch file: for the records
+// `want` (1-based positions in the group; 0 = none) calls use(k, record),
+// which reads the record; every other record is skipped. Opens and closes the
+// file; nothing is opened when there are no piles.
+template <class Use>
+void scan_scratch(int npile, int want1, int want2, Use use) {
+  if (npile < 1) return;
+  open_run_file(RESSCR);
+  for (int k = 1; k <= npile; ++k)
+    for (int rec = 1; rec <= RESSCR_RECS; ++rec) {
+      if (rec == want1 || rec == want2)
+        use(k, rec);
+      else
+        RESRDSKIP(RESSCR);
+    }
+  seqio::close(RESSCR);
+}
+
+}  // namespace
+
+void MINMAXLOC(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, const ExtVals& vals, ExtVals& vmin,
+               ExtVals& vmax) {
+  if (n < 1) return;
+  if (k == 1) {
+    for (int i = 1; i <= n; ++i) {
+      minpos(i) = maxpos(i) = 1;
+      vmin(i) = vmax(i) = vals(i);
+    }
+  }
+  // Strict comparisons: a tie keeps the earlier pile.
+  for (int i = 1; i <= n; ++i) {
+    if (vals(i) > vmax(i)) {
+      vmax(i) = vals(i);
+      maxpos(i) = k;
+    }
+    if (vals(i) < vmin(i)) {
+      vmin(i) = vals(i);
+      minpos(i) = k;
+    }
+  }
+}
+
+void PTOPSYSHEAD(const int& which) {
+  switch (which) {
+    case 1:
+      seqio::write(SUMFILE,
+                   "(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
+                   "'---------------------------------------',/)");
+      break;
+    case 2:
+      seqio::write(SUMFILE,
+                   "(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,"
+                   "'---------------------------------------',/)");
+      break;
+    default:
+      seqio::write(SUMFILE, "(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
+      seqio::write(SUMSCR, "(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
+      break;
+  }
+}
+
+void PTOPTABS2D(const int& /*tabflag*/, const int& npile, const int& /*irescase*/, const int& /*allls*/,
+                const int& /*ndim*/, const ColMask& sel) {
+  PTOPSYSHEAD(1);
+  PTOPTAB2D(1, 1, npile, sel);
+  PTOPTAB2D(1, 2, npile, sel);
+  PTOPSYSHEAD(2);
+  PTOPTAB2D(2, 1, npile, sel);
+  PTOPTAB2D(2, 2, npile, sel);
+  PTOPSYSHEAD(3);
+  PTOPTAB2D(3, 1, npile, sel);
+  PTOPTAB2D(3, 2, npile, sel);
+}
+
+void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& sel) {
+  if (sys == 3) {
+    PTOPDEPTAB(qty, npile, sel);
+    return;
+  }
+  if (sys < 1 || sys > 2 || qty < 1 || qty > 2) return;  // no such plane table
+
+  // 1. Titles and column headings.
+  const std::vector<seqio::Item> labels = plane_labels(qty);
+  const std::string_view head = kPlaneHead[sys - 1][qty - 1];
+  seqio::write(SUMFILE, qty == 1 ? "(7X,'* PILE TOP DISPLACEMENTS *')" : "(/,7X,'* PILE TOP REACTIONS *')");
+  seqio::write(SUMFILE, head, labels);
+  seqio::write(SUMSCR, kScrTitle[sys - 1][qty - 1]);
+  seqio::write(SUMSCR, scratch_heading(head), labels);
+
+  // 2.-3. One row per pile from record 1 (2, 3, 4) of its group.
+  const int n = (qty == 1) ? 3 : 4;
+  const int want = 2 * (sys - 1) + qty;
+  Extremes ext;
+  ExtVals vals;
+  vals.fill(0.0);
+  scan_scratch(npile, want, 0, [&](int k, int /*rec*/) {
+    int pile = 0;
+    RESRDPTOP2D(RESSCR, pile, std::span<double>(&vals(1), static_cast<std::size_t>(n)));
+    WRBLANKS(SUMFILE, 7);
+    WRINT(SUMFILE, 6, pile);
+    WRBLANKS(SUMFILE, 6);
+    for (int i = 1; i <= n; ++i) {
+      WRREALG(SUMFILE, 11, 4, vals(i));
+      WRBLANKS(SUMFILE, 2);
+    }
+    WREOL(SUMFILE);
+    MINMAXLOC(k, n, ext.pmin, ext.pmax, vals, ext.vmin, ext.vmax);
+  });
+
+  // 4.-5. Closing empty line; the extremes over the piles, when there are any.
+  seqio::write(SUMFILE, "()");
+  if (npile < 1) return;
+  for (int unit : {SUMFILE, SUMSCR}) {
+    plane_extreme_lines(unit, true, n, ext.vmin, ext.pmin);
+    plane_extreme_lines(unit, false, n, ext.vmax, ext.pmax);
+  }
+}
+
+void PTOPDEPTAB(const int& qty, const int& npile, const ColMask& sel) {
+  if (qty < 1 || qty > 2) return;
+  const bool minimum = (qty == 1);
+  const int ndim = 0;  // ROWLABEL does not read the dimension
+
+  // 1. Title and the headings of the selected columns; the minimum table also
+  // heads the compact copy, where one heading serves both tables.
+  seqio::write(SUMFILE, minimum ? "(/,7X,'* MINIMUM VALUES AND LOCATIONS *')"
+                                : "(/,7X,'* MAXIMUM VALUES AND LOCATIONS *')");
+  ROWLABEL(ndim, ROWLAB_SUMFILE, sel);
+  if (minimum) ROWLABEL(ndim, ROWLAB_SUMSCR, sel);
+
+  // 2.-3. Per pile the value row (record 5 or 7) and its depth row (6 or 8).
+  Extremes ext;
+  ExtVals vals;
+  ExtVals depths;
+  const int valrec = minimum ? 5 : 7;
+  scan_scratch(npile, valrec, valrec + 1, [&](int k, int rec) {
+    if (rec == valrec) {
+      int pile = 0;
+      RESRDDEPROW(RESSCR, pile, vals);
+      WRBLANKS(SUMFILE, 1);
+      WRINT(SUMFILE, 8, pile);
+      WRBLANKS(SUMFILE, 1);
+      for (int c = 1; c <= NODEQTY; ++c)
+        if (sel(c) > 0) WRREALG(SUMFILE, 12, 4, vals(c));
+      WREOL(SUMFILE);
+      // All 29 quantities enter the extremes; the depths do not.
+      MINMAXLOC(k, NODEQTY, ext.pmin, ext.pmax, vals, ext.vmin, ext.vmax);
+    } else {
+      FStr<5> label;
+      RESRDDEPAX(RESSCR, label, depths);
+      seqio::write(SUMFILE, "(5X,A5,\\)", {label.view()});
+      for (int c = 1; c <= NODEQTY; ++c)
+        if (sel(c) > 0) WRREALG(SUMFILE, 12, 4, depths(c));
+      WREOL(SUMFILE);
+    }
+  });
+
+  // 4.-5. Closing empty line; the extreme over the piles of each selected
+  // column and the pile where it occurs, when there are piles.
+  seqio::write(SUMFILE, "()");
+  if (npile < 1) return;
+  const ExtVals& v = minimum ? ext.vmin : ext.vmax;
+  const ExtPos& pos = minimum ? ext.pmin : ext.pmax;
+  for (int unit : {SUMFILE, SUMSCR}) {
+    seqio::write(unit, minimum ? "(6X,'Min.',\\)" : "(6X,'Max.',\\)");
+    for (int c = 1; c <= NODEQTY; ++c)
+      if (sel(c) > 0) WRREALG(unit, 12, 4, v(c));
+    WREOL(unit);
+    seqio::write(unit, "(3X,'Pile N.  ',\\)");
+    for (int c = 1; c <= NODEQTY; ++c)
+      if (sel(c) > 0) {
+        WRINT(unit, 6, pos(c));
+        WRBLANKS(unit, 6);
+      }
+    WREOL(unit);
+  }
+}
+
+}  // namespace klova

@@ -1,0 +1,59 @@
+// ptoptabs.hpp - the pile-top summary tables: the per-pile records of one
+// results-writer call read back from the result scratch file (resscr.hpp)
+// and printed on the summary report SUMFILE (unit 18), every table closed by
+// the minimum and maximum over the piles with the pile where each occurs; a
+// compact copy (titles, headings, minimum and maximum lines) goes to the
+// summary scratch SUMSCR (unit 30), which the completion report appends to
+// the summary report.
+//
+// Tables are pairs (system, quantity): (1,1) pile-top displacements and
+// (1,2) reactions in structure axes, (2,1) and (2,2) the same in pile axes,
+// (2,3) the head stress (space only), (3,1) minima and (3,2) maxima along the
+// piles of the selected along-pile columns, with their depths.
+//
+// Runs on the calling thread after the writer has closed RESSCR; each table
+// reopens it by name (FILENAMES.RESSCR) and reads it from its start. With no
+// piles the tables print their titles and headings only (no rows, no
+// extreme lines). A short or malformed scratch file ends the run with
+// seqio::IoError naming the file and line.
+#pragma once
+
+#include "reports/tablerows.hpp"
+
+namespace klova {
+
+// PTOPTABS2D: all tables of the plane analysis in their fixed order:
+// coordinate-system heading, (1,1), (1,2); heading, (2,1), (2,2); the
+// laterally-loaded-pile heading, (3,1), (3,2). Arguments as the writer passes
+// them: table flag, number of piles (NGROUP, 0..2500), IRESCASE, the
+// run-wide axial-curve flag, NDIM and the column selection the writer got
+// from COLSET; only npile and sel are read.
+void PTOPTABS2D(const int& tabflag, const int& npile, const int& irescase, const int& allls, const int& ndim,
+                const ColMask& sel);
+
+// PTOPTAB2D: one plane table. sys 1..3, qty 1..2; npile piles; sel as above
+// (read by the system-3 tables only).
+void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& sel);
+
+// The system-3 table (minima, qty 1, or maxima, qty 2, along the piles),
+// the same in the plane and the space analysis.
+void PTOPDEPTAB(const int& qty, const int& npile, const ColMask& sel);
+
+// Writes the heading put before the tables of system 1, 2 or 3 (which 1..3;
+// the heading of system 3 goes to SUMFILE and SUMSCR, the others to SUMFILE),
+// the same in the plane and the space analysis.
+void PTOPSYSHEAD(const int& which);
+
+// Values and pile positions of the extremes of one table (at most 29 columns).
+using ExtVals = FArray<double, E1<NODEQTY>>;
+using ExtPos = FArray<int, E1<NODEQTY>>;
+
+// MINMAXLOC: folds the n values of the pile at position k (1-based) into the
+// running extremes: k = 1 sets every extreme to the values and every position
+// to 1; then a strictly larger value raises the maximum (position k), a
+// strictly smaller one lowers the minimum, so a tie keeps the earlier pile.
+// Nothing when n < 1; n at most 29.
+void MINMAXLOC(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, const ExtVals& vals, ExtVals& vmin,
+               ExtVals& vmax);
+
+}  // namespace klova

@@ -1,0 +1,214 @@
+// resscr.cpp - records of the result scratch file (see resscr.hpp).
+#include "reports/resscr.hpp"
+
+#include <cassert>
+#include <cctype>
+#include <cstdlib>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "runctl/filenames.hpp"
+#include "runctl/labels.hpp"
+#include "runctl/units.hpp"
+#include "runctl/units_table.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+// Longest record: DEPTHROW and DEPTHAXIS, 417 characters; read a little more
+// so a foreign longer line is not silently cut inside a field.
+constexpr std::size_t kLineWidth = 512;
+
+// One fixed-column field of a record being read: columns first..last
+// (1-based) of `line`, which was line `lineno` of the unit's file.
+struct Field {
+  const std::string& line;
+  long lineno;
+  int unit;
+  int first;
+  int last;
+
+  std::string_view text() const {
+    return std::string_view(line).substr(static_cast<std::size_t>(first - 1),
+                                         static_cast<std::size_t>(last - first + 1));
+  }
+  [[noreturn]] void refuse(const std::string& expected) const {
+    std::string found(text());
+    while (!found.empty() && found.back() == ' ') found.pop_back();
+    found.erase(0, found.find_first_not_of(' ') == std::string::npos ? found.size() : found.find_first_not_of(' '));
+    throw seqio::IoError(seqio::name_of(unit), lineno, first,
+                         expected + " in columns " + std::to_string(first) + "-" + std::to_string(last), found);
+  }
+};
+
+// The field without blanks (blanks inside a numeric field are not significant;
+// an all-blank field reads as zero).
+std::string squeeze(std::string_view s) {
+  std::string t;
+  for (char ch : s)
+    if (ch != ' ') t.push_back(ch);
+  return t;
+}
+
+bool digits(const std::string& s, std::size_t& i) {
+  const std::size_t start = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i > start;
+}
+
+int read_int(const Field& f) {
+  const std::string s = squeeze(f.text());
+  if (s.empty()) return 0;
+  std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  if (!digits(s, i) || i != s.size()) f.refuse("an integer");
+  try {
+    return std::stoi(s);
+  } catch (const std::exception&) {
+    f.refuse("an integer within range");
+  }
+}
+
+// A real as the exponent, fixed and general edit descriptors write it:
+// [sign] digits [. digits] [exponent], the exponent being E or D with an
+// optional sign, or a bare sign (a three-digit exponent, "1.00000-100");
+// also Infinity and NaN as the descriptors write them.
+double read_real(const Field& f) {
+  const std::string s = squeeze(f.text());
+  if (s.empty()) return 0.0;
+  std::string lower;
+  for (char ch : s) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+  if (lower == "infinity" || lower == "+infinity" || lower == "inf" || lower == "+inf")
+    return std::numeric_limits<double>::infinity();
+  if (lower == "-infinity" || lower == "-inf") return -std::numeric_limits<double>::infinity();
+  if (lower == "nan") return std::numeric_limits<double>::quiet_NaN();
+
+  std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  bool any = digits(s, i);
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    any = digits(s, i) || any;
+  }
+  if (!any) f.refuse("a real number");
+  std::string c_text = s.substr(0, i);
+  if (i < s.size()) {
+    // Exponent: E/D[sign]digits or sign digits.
+    std::size_t j = i;
+    if (lower[j] == 'e' || lower[j] == 'd') ++j;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    else if (j == i) f.refuse("a real number");
+    const std::size_t ds = j;
+    if (!digits(s, j) || j != s.size()) f.refuse("a real number");
+    c_text += 'e';
+    if (s[ds - 1] == '-') c_text += '-';
+    c_text += s.substr(ds);
+  }
+  return std::strtod(c_text.c_str(), nullptr);
+}
+
+// Reads the next line of `unit` (blank-padded to kLineWidth), noting its line
+// number for messages.
+std::string next_line(int unit, long& lineno) {
+  lineno = seqio::current_line(unit);
+  return seqio::read_text(unit, kLineWidth);
+}
+
+}  // namespace
+
+void RESSCROPEN() {
+  open_run_file(RESSCR, seqio::Form::Formatted, true);  // closed before anything reads it
+}
+
+void RESSCRCLOSE() {
+  seqio::close(RESSCR);
+}
+
+void RESPTDSP(const int& pile, std::span<const double> disp) {
+  assert(disp.size() <= 6);
+  std::vector<seqio::Item> items;
+  items.reserve(7);
+  items.emplace_back(pile);
+  for (double v : disp) items.emplace_back(v);
+  seqio::write(RESSCR, FMT_PTDSPREC, items);
+}
+
+void RESPTRCT(const int& pile, std::span<const double> react) {
+  assert(react.size() <= 7);
+  std::vector<seqio::Item> items;
+  items.reserve(8);
+  items.emplace_back(pile);
+  for (double v : react) items.emplace_back(CVOFORCE(v));
+  seqio::write(RESSCR, FMT_PTRCTREC, items);
+}
+
+void RESDEPTHREC(const int& pile, const FArray<double, E1<NODEQTY>>& vmin, const FArray<double, E1<NODEQTY>>& dmin,
+                 const FArray<double, E1<NODEQTY>>& vmax, const FArray<double, E1<NODEQTY>>& dmax) {
+  std::vector<seqio::Item> items;
+  items.reserve(NODEQTY + 1);
+  // Force-type quantities 9..23 are printed in the report's force unit.
+  const auto value_rec = [&](const FArray<double, E1<NODEQTY>>& v) {
+    items.clear();
+    items.emplace_back(pile);
+    for (int c = 1; c <= NODEQTY; ++c) items.emplace_back((c >= 9 && c <= 23) ? CVOFORCE(v(c)) : v(c));
+    seqio::write(RESSCR, FMT_DEPTHROW, items);
+  };
+  const auto depth_rec = [&](const FArray<double, E1<NODEQTY>>& d) {
+    items.clear();
+    items.emplace_back(ULABELS.ULDEPTH2.view());
+    for (int c = 1; c <= NODEQTY; ++c) items.emplace_back(CVODEPTH(d(c)));
+    seqio::write(RESSCR, FMT_DEPTHAXIS, items);
+  };
+  value_rec(vmin);
+  depth_rec(dmin);
+  value_rec(vmax);
+  depth_rec(dmax);
+}
+
+void RESRDPTOP2D(const int& unit, int& pile, std::span<double> vals) {
+  long ln = 0;
+  const std::string line = next_line(unit, ln);
+  pile = read_int(Field{line, ln, unit, 6, 11});
+  for (std::size_t k = 0; k < vals.size(); ++k) {
+    const int last = 29 + 14 * static_cast<int>(k);
+    vals[k] = read_real(Field{line, ln, unit, last - 11, last});
+  }
+}
+
+void RESRDPTOP(const int& unit, int& pile, std::span<double> vals) {
+  long ln = 0;
+  const std::string line = next_line(unit, ln);
+  pile = read_int(Field{line, ln, unit, 6, 11});
+  for (std::size_t k = 0; k < vals.size(); ++k) {
+    const int first = 16 + 14 * static_cast<int>(k);
+    vals[k] = read_real(Field{line, ln, unit, first, first + 13});
+  }
+}
+
+void RESRDDEPROW(const int& unit, int& pile, FArray<double, E1<NODEQTY>>& vals) {
+  long ln = 0;
+  const std::string line = next_line(unit, ln);
+  pile = read_int(Field{line, ln, unit, 1, 9});
+  for (int k = 1; k <= NODEQTY; ++k) {
+    const int last = 25 + 14 * (k - 1);
+    vals(k) = read_real(Field{line, ln, unit, last - 11, last});
+  }
+}
+
+void RESRDDEPAX(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& depths) {
+  long ln = 0;
+  const std::string line = next_line(unit, ln);
+  label = std::string_view(line).substr(5, 5);
+  for (int k = 1; k <= NODEQTY; ++k) {
+    const int last = 25 + 14 * (k - 1);
+    depths(k) = read_real(Field{line, ln, unit, last - 10, last});
+  }
+}
+
+void RESRDSKIP(const int& unit) {
+  (void)seqio::read_text(unit, 30);
+}
+
+}  // namespace klova

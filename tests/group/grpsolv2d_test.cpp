@@ -1,0 +1,1000 @@
+// grpsolv2d_test.cpp - the plane cap solver on small pile groups built
+// straight into the blocks: the load steps and their halving, the stop
+// check, the status lines of full, partial and failed solves, equilibrium
+// of every converged solve checked against the pile-head results that the
+// result pass stored, linearity on linear springs, symmetry, the point of
+// definition, the passive resistance of the cap, the end passes of the
+// estimation, pushover and target-deflection solves, and the same bits on
+// any team size; then one run of a plane model through the run driver.
+//
+// Golden lines are written from the formats: nX is n blanks, Iw and Fw.d
+// right-justify in w columns, "/" ends a line, and a line built piece by
+// piece ends with one blank.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "group/grpend2d.hpp"
+#include "group/grpsolv.hpp"
+#include "group_fixture.hpp"
+#include "runctl/blocks.hpp"
+#include "runctl/blocks_reset.hpp"
+#include "runctl/curveblocks.hpp"
+#include "runctl/estctrl.hpp"
+#include "runctl/filenames.hpp"
+#include "runctl/rundir_fixture.hpp"
+#include "runctl/rundrv.hpp"
+#include "runctl/runstate.hpp"
+#include "runctl/units_table.hpp"
+#include "runctl/workarrays.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
+// s right-justified in w columns.
+std::string rj(const std::string& s, int w) {
+  return s.size() >= static_cast<std::size_t>(w) ? s : blanks(w - static_cast<int>(s.size())) + s;
+}
+bool contains(const Lines& v, const std::string& line) {
+  return std::find(v.begin(), v.end(), line) != v.end();
+}
+bool has_text(const Lines& v, const std::string& piece) {
+  return std::any_of(v.begin(), v.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; });
+}
+// The lines of v that start with `lead`.
+Lines starting(const Lines& v, const std::string& lead) {
+  Lines out;
+  for (const auto& l : v)
+    if (l.rfind(lead, 0) == 0) out.push_back(l);
+  return out;
+}
+// The numbers of a line after its first `skip` characters.
+std::vector<double> numbers(const std::string& line, std::size_t skip = 0) {
+  std::istringstream in(line.substr(std::min(skip, line.size())));
+  std::vector<double> v;
+  double x;
+  while (in >> x) v.push_back(x);
+  return v;
+}
+
+// The step line of the runtime log: 5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4.
+std::string step_line(int step, const std::string& tcur, const std::string& dtcur) {
+  return "     STEP " + rj(std::to_string(step), 5) + ", TCUR " + rj(tcur, 10) + ", DTCUR " + rj(dtcur, 10);
+}
+const std::string kCompleted = "    1 ANALYSIS COMPLETED";
+std::string partial_status(const std::string& percent) {
+  return "    2 SOLUTION AT " + rj(percent, 8) + " % OF THE TOTAL LOAD";
+}
+
+// The run files of one solve, each in the test's own directory.
+const std::map<int, std::string> kFiles = {
+    {RESFILE, "results.out"}, {SUMFILE, "summary.out"}, {SHORTRES, "short.out"}, {RUNLOG, "runtime.log"},
+    {STATFILE, "status.out"}, {ITERTRACE, "trace.out"}, {SUMSCR, "summary.scr"}, {EQSTFFILE, "eqstf.out"},
+    {CAPPTSCR, "cappts.scr"}, {PUSHSCR, "push.scr"}};
+
+class Solve2D : public grouptest::GroupModel {
+ protected:
+  void SetUp() override {
+    GroupModel::SetUp();
+    renew_block(LCASETAB);
+    renew_block(LCASEAUX);
+    renew_block(COMBTAB);
+    renew_block(ESTCTRL);
+    renew_block(TGTHIST);
+    renew_block(CAPENVS);
+    renew_block(FILENAMES);
+    renew_block(RUNSTATE);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "klova-solve2d-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    auto& N = FILENAMES;
+    N.INPFILE = path("model.inp");
+    N.PROGFILE = path("progress.txt");
+    N.STOPFILE = path("stop.flag");
+    N.WARNSCR = path("warn.scr");
+    N.RESSCR = path("res.scr");
+    open_files("");
+    case_words();
+  }
+  // One load case, one solve under its total load, tight tolerance.
+  static void case_words() {
+    LCASETAB.NLCASE = 1;
+    LCASETAB.ILCASE = 1;
+    ESTCTRL.ESTCOUNT = 1;
+    ESTCTRL.ESTDOF = 1;
+    auto& G = GRPDATA;
+    G.TOLCAP = 1.0e-10;
+    G.DLFAC = 1.0;
+    G.DLFMIN = 0.01;
+    G.MAXITCAP = 50;
+    G.IPRINT = 0;
+    G.NPRSTEP = 1;
+    CAPENVS.KSTORE = 1;
+    RUNOPTS.NTHRMAX = 1;
+    RUNOPTS.NTHRUSER = 1;
+    GRPSCAL.EPS14 = 1.0e-14;
+  }
+  void TearDown() override {
+    seqio::close_all();
+    (void)seqio::take_write_error();
+    std::filesystem::remove_all(dir_);
+    GroupModel::TearDown();
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  // (Re)opens the run files, their names ending in `suffix`.
+  void open_files(const std::string& suffix) {
+    suffix_ = suffix;
+    for (const auto& [unit, name] : kFiles) seqio::open(unit, path(name + suffix));
+  }
+  // Closes the unit and returns its lines.
+  Lines lines(int unit) {
+    seqio::close(unit);
+    return pytest::file_lines(path(kFiles.at(unit) + suffix_));
+  }
+  Lines file(const std::string& name) const { return pytest::file_lines(path(name)); }
+  void write_file(const std::string& name, const std::string& text) const {
+    std::ofstream out(path(name), std::ios::binary);
+    out << text;
+  }
+
+  // One solve of kind `kind` under the load (LOAD X, LOAD Y, MOM Z).
+  int solve(double lx, double ly, double mz, int kind = 0) {
+    Vec6 F;
+    F(1) = lx, F(2) = ly, F(3) = mz;
+    int code = 0;
+    ipr_ = -1;
+    GRPSOLV2D(kind, ipr_, code, R4_, R5_, F, A_, B_, C_, D_);
+    return code;
+  }
+
+  // ------------------------------------------------------------ models
+ public:
+
+  // Three vertical rows in soft clay, fixed heads, the middle one of two
+  // piles: the lateral springs are nonlinear.
+  void clay_rows() {
+    soft_clay(2000.0);
+    beam(1, 50, 400.0, 12.0, 1.0e10);
+    row2d(1, 1, 0.0, -50.0, 0.0, 1.0, 2);
+    row2d(2, 1, 0.0, 0.0, 0.0, 2.0, 2);
+    row2d(3, 1, 0.0, 50.0, 0.0, 1.0, 2);
+    axial_curve(2.0e5, 3);
+    prepare();
+  }
+  // Battered rows in soft clay with pinned heads: a row battered each way,
+  // a vertical row between them of three piles.
+  void batter_pinned() {
+    soft_clay(2000.0);
+    beam(1, 40, 400.0, 14.0, 2.0e10);
+    row2d(1, 1, 0.0, -40.0, -14.0, 1.0, 1);
+    row2d(2, 1, 0.0, 0.0, 0.0, 3.0, 1);
+    row2d(3, 1, 0.0, 40.0, 10.0, 2.0, 1);
+    axial_curve(3.0e5, 3);
+    prepare();
+  }
+  // Every value of a row differs: two properties, head depths, batter both
+  // ways, pile counts, pinned and fixed heads.
+  void mixed_rows() {
+    soft_clay(2000.0);
+    beam(1, 50, 400.0, 12.0, 1.0e10);
+    beam(2, 40, 300.0, 16.0, 3.0e10);
+    row2d(1, 1, 0.0, -60.0, -12.0, 2.0, 2);
+    row2d(2, 2, 5.0, -10.0, 0.0, 1.0, 1);
+    row2d(3, 1, 2.0, 35.0, 7.0, 3.0, 2);
+    row2d(4, 2, 3.0, 70.0, 15.0, 1.0, 1);
+    axial_curve(2.5e5, 4);
+    prepare();
+  }
+  // Linear springs throughout: elastic subgrade, a linear axial curve, an
+  // elastic pile (the group force vector is linear in the cap displacement).
+  void linear_rows() {
+    elastic_soil(2000.0, 100.0);
+    beam(1, 50, 600.0, 12.0, 1.0e10);
+    row2d(1, 1, 0.0, -60.0, -10.0, 2.0, 2);
+    row2d(2, 1, 5.0, 0.0, 0.0, 1.0, 1);
+    row2d(3, 1, 2.0, 45.0, 12.0, 3.0, 2);
+    axial_curve(4.0e5, 3);
+    prepare();
+  }
+  // One vertical pile at the origin whose linear axial curve ends at 1 inch
+  // with the load kAxCap; beyond it the pile carries nothing, so a vertical
+  // load above kAxCap has no solution.
+  static constexpr double kAxCap = 2.0e5;
+  void one_axial_pile() {
+    elastic_soil(2000.0, 100.0);
+    beam(1, 40, 400.0, 12.0, 1.0e10);
+    row2d(1, 1, 0.0, 0.0, 0.0, 1.0, 2);
+    axial_curve(kAxCap, 1);
+    prepare();
+  }
+
+  // ------------------------------------------------------------ results
+ protected:
+
+  // The cap load that the piles carry, from the pile-top forces that the
+  // result pass stored: each row's force along X and Y and its head moment,
+  // times its pile count, moved to the cap origin (moment of a force at the
+  // head (x, y): x FY - y FX).
+  static Vec3 carried() {
+    const auto& P = WRKARR.PTOPRES1;
+    const auto& A = PILEARR;
+    Vec3 s;
+    for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+      const double n = A.NPILEROW(i);
+      s(1) += n * P(i, 4);
+      s(2) += n * P(i, 5);
+      s(3) += n * (P(i, 6) + A.XHEADP(i) * P(i, 5) - A.YHEADP(i) * P(i, 4));
+    }
+    return s;
+  }
+  // The cap displacement from the head of row i as the result pass stored
+  // it (structure axes): the head at (x, y) moves by (U1 - y U3, U2 + x U3)
+  // and turns by U3.
+  static Vec3 cap_disp(int i = 1) {
+    const auto& P = WRKARR.PTOPRES1;
+    Vec3 u;
+    u(3) = P(i, 3);
+    u(1) = P(i, 1) + PILEARR.YHEADP(i) * u(3);
+    u(2) = P(i, 2) - PILEARR.XHEADP(i) * u(3);
+    return u;
+  }
+  // Equilibrium: the load equals what the piles carry, each component
+  // within `rel` of the load's size (a moment counted as a force with a
+  // lever of 100 length units).
+  static void expect_equilibrium(const Vec3& load, const Vec3& got, double rel) {
+    const double f = std::fabs(load(1)) + std::fabs(load(2)) + std::fabs(load(3)) / 100.0;
+    const double tol[3] = {rel * f, rel * f, rel * 100.0 * f};
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(got(k), load(k), tol[k - 1]) << "component " << k;
+  }
+
+  // The step lines of the runtime log.
+  Lines step_lines() { return starting(lines(RUNLOG), "     STEP "); }
+
+  int ipr_ = 0;
+  Vec6 R4_, R5_, A_, B_;
+  Vec3 C_;
+  IVec6 D_;
+  std::filesystem::path dir_;
+  std::string suffix_;
+};
+
+// ---------------------------------------------------------------- load steps
+
+struct StepCase {
+  double dlfac;
+  Lines steps;  // the step lines of the runtime log
+};
+
+TEST_F(Solve2D, LoadStepsEndExactlyAtTheFullLoad) {
+  // 0.25 reaches 1.0 in four steps; 0.3 is cut back to 1.0 after 0.9; ten
+  // steps of 0.1 add up to a little less than 1.0, within EPS14 of it: no
+  // eleventh step, and the load counts as complete.
+  const StepCase cases[] = {
+      {1.0, {step_line(1, "1.0000", "1.0000")}},
+      {0.25,
+       {step_line(1, "0.2500", "0.2500"), step_line(2, "0.5000", "0.2500"), step_line(3, "0.7500", "0.2500"),
+        step_line(4, "1.0000", "0.2500")}},
+      {0.3,
+       {step_line(1, "0.3000", "0.3000"), step_line(2, "0.6000", "0.3000"), step_line(3, "0.9000", "0.3000"),
+        step_line(4, "1.0000", "0.3000")}},
+      {0.1, {}},
+  };
+  linear_rows();
+  const Vec3 load = [] {
+    Vec3 v;
+    v(1) = 2.0e4, v(2) = 3.0e3, v(3) = -1.0e5;
+    return v;
+  }();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "DLFAC " << c.dlfac);
+    open_files("." + std::to_string(++n));
+    GRPDATA.DLFAC = c.dlfac;
+    ASSERT_EQ(solve(load(1), load(2), load(3)), 0);
+    const Lines steps = step_lines();
+    if (c.dlfac == 0.1) {
+      ASSERT_EQ(steps.size(), 10u);
+      EXPECT_EQ(steps[9], step_line(10, "1.0000", "0.1000"));
+    } else {
+      EXPECT_EQ(steps, c.steps);
+    }
+    EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+    expect_equilibrium(load, carried(), 1e-8);
+  }
+}
+
+TEST_F(Solve2D, ZeroLoadConvergesInTheSecondIteration) {
+  // No load, no loads along the piles, no soil movement: the first increment
+  // is exactly zero and the second iteration's test passes on it. Table L
+  // shows zeros. The print flag receives PRNTPY, which stays 0 while the
+  // solve runs.
+  clay_rows();
+  RUNOPTS.PRNTPY = 1;
+  ASSERT_EQ(solve(0.0, 0.0, 0.0), 0);
+  EXPECT_EQ(ipr_, 1);
+  EXPECT_EQ(RUNOPTS.PRNTPY, 0);
+  const Lines log = lines(RUNLOG);
+  EXPECT_EQ(starting(log, "     STEP "), Lines{step_line(1, "1.0000", "1.0000")});
+  EXPECT_EQ(starting(log, "     ITERATION "), (Lines{"     ITERATION    1", "     ITERATION    2"}));
+  EXPECT_TRUE(contains(log, "          NUMBER OF GLOBAL ITERATIONS =    2"));
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+
+  const std::string zeros18 = blanks(10) + rj("0.00000", 18) + rj("0.00000", 18) + rj("0.00000", 18) + " ";
+  const Lines table_l = {"",
+                         "",
+                         "",
+                         "     * TABLE L *   COMPUTATION ON PILE CAP",
+                         "",
+                         "",
+                         "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
+                         "             VERT. LOAD, LBS    HORI. LOAD, LBS    MOMENT,LBS-IN",
+                         zeros18,
+                         "",
+                         "",
+                         "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *",
+                         "                VERTICAL,IN      HORIZONTAL,IN     ROTATION,RAD",
+                         zeros18,
+                         "",
+                         "",
+                         "          NUMBER OF ITERATIONS =   2"};
+  const Lines res = lines(RESFILE);
+  ASSERT_GE(res.size(), table_l.size());
+  EXPECT_EQ(Lines(res.begin(), res.begin() + static_cast<long>(table_l.size())), table_l);
+
+  const std::string zeros15 = blanks(7) + rj("0.00000", 15) + rj("0.00000", 15) + rj("0.00000", 15) + " ";
+  const Lines sumscr = {"",
+                        "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
+                        blanks(11) + "LOAD X,LBS" + blanks(5) + "LOAD Y,LBS" + blanks(3) + " MOM Z,LBS-IN",
+                        zeros15,
+                        "",
+                        "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *",
+                        blanks(12) + "DISP X,IN" + blanks(6) + "DISP Y,IN" + blanks(5) + " ROT Z,RAD",
+                        zeros15};
+  const Lines scr = lines(SUMSCR);
+  ASSERT_GE(scr.size(), sumscr.size());
+  EXPECT_EQ(Lines(scr.begin(), scr.begin() + static_cast<long>(sumscr.size())), sumscr);
+
+  const std::string zeros_short = rj("0.00000000", 18) + blanks(5) + rj("0.00000000", 18) + blanks(5) +
+                                  rj("0.00000000", 18) + blanks(5) + " ";
+  const Lines shortres = lines(SHORTRES);
+  const Lines short_l = {"     * TABLE L *   COMPUTATION ON PILE CAP", "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
+                         zeros_short, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", zeros_short};
+  ASSERT_GE(shortres.size(), short_l.size());
+  EXPECT_EQ(Lines(shortres.begin(), shortres.begin() + 5), short_l);
+}
+
+TEST_F(Solve2D, StopFlagOneStopsAtTheFirstIteration) {
+  // Only the value 1 stops the solve (code 4), before the force evaluation
+  // of that iteration: no iteration line, no status line, no table.
+  struct Case {
+    std::string flag;
+    int code;
+  };
+  const Case cases[] = {{"1\n", 4}, {"2\n", 0}, {"0\n", 0}, {"", 0}};
+  clay_rows();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("stop file '" + c.flag + "'");
+    open_files("." + std::to_string(++n));
+    write_file("stop.flag", c.flag);
+    EXPECT_EQ(solve(1.0e4, 2.0e3, 0.0), c.code);
+    const Lines log = lines(RUNLOG);
+    if (c.code == 4) {
+      EXPECT_TRUE(starting(log, "     ITERATION ").empty());
+      EXPECT_TRUE(lines(STATFILE).empty());
+      EXPECT_TRUE(lines(RESFILE).empty());
+      // The progress message of the iteration that stopped.
+      EXPECT_EQ(file("progress.txt"), (Lines{"- ANALYSIS FOR LOAD CASE   1/  1 ( 1/ 1 proc.)",
+                                             " STEP:    1 TCUR:    1.0000 ITERATION:    1", ""}));
+    } else {
+      EXPECT_FALSE(starting(log, "     ITERATION ").empty());
+      EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+    }
+  }
+}
+
+// ---------------------------------------------------------------- partial and failed solves
+
+TEST_F(Solve2D, PartialSolutionReportsTheLastConvergedFraction) {
+  // The pile carries at most kAxCap: under kAxCap / 0.65 the steps of 0.125
+  // converge up to 0.625; 0.75 and the retry at 0.6875 fail (the axial
+  // tangent vanishes beyond the curve), and 0.03125 is below DLFMIN.
+  one_axial_pile();
+  GRPDATA.DLFAC = 0.125;
+  GRPDATA.DLFMIN = 0.0625;
+  const double P = kAxCap / 0.65;
+  ASSERT_EQ(solve(P, 0.0, 0.0), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{partial_status("62.50")});
+  const Lines res = lines(RESFILE);
+  const Lines warning = {"", "     ** WARNING **    GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD",
+                         blanks(20) + "  RESULTS ARE FOR " + rj("62.50", 8) + "% OF THE TOTAL LOAD", ""};
+  EXPECT_NE(std::search(res.begin(), res.end(), warning.begin(), warning.end()), res.end());
+  EXPECT_TRUE(has_text(res, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"));
+  // The last base evaluation went beyond the curve: its warning record is
+  // copied from the scratch file after the stepping.
+  EXPECT_TRUE(has_text(res, "SOME PILES, MAY FAIL IN BEARING!"));
+  EXPECT_TRUE(has_text(res, "APPARENT FAILURE IN BEARING"));
+  // Table L and the pile results belong to the reported fraction.
+  const Lines sh = lines(SHORTRES);
+  const auto at = std::find(sh.begin(), sh.end(), "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  ASSERT_TRUE(at != sh.end() && at + 1 != sh.end());
+  const std::vector<double> printed = numbers(*(at + 1));
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_NEAR(printed[0], 0.625 * P, 1e-7 * P);
+  Vec3 load;
+  load(1) = 0.625 * P;
+  expect_equilibrium(load, carried(), 1e-9);
+  EXPECT_NEAR(cap_disp()(1), 0.625 * P / kAxCap, 1e-9);
+}
+
+TEST_F(Solve2D, StepCutBackToTheFullLoadRetriesAboveTheLastConvergedFraction) {
+  // Steps of 0.3 converge to 0.9; the step cut back to 1.0 fails (the pile
+  // carries at most 0.97 of the load). The retry goes half way from 0.9 to
+  // 1.0, to 0.95, and converges; the next step, again at 1.0, fails and
+  // 0.075 is below DLFMIN. A retry at 1.0 - 0.15 = 0.85 would fall below the
+  // fraction already converged.
+  one_axial_pile();
+  GRPDATA.DLFAC = 0.3;
+  GRPDATA.DLFMIN = 0.1;
+  const double P = kAxCap / 0.97;
+  ASSERT_EQ(solve(P, 0.0, 0.0), 0);
+  EXPECT_EQ(step_lines(),
+            (Lines{step_line(1, "0.3000", "0.3000"), step_line(2, "0.6000", "0.3000"), step_line(3, "0.9000", "0.3000"),
+                   step_line(4, "1.0000", "0.3000"), step_line(4, "0.9500", "0.1500"),
+                   step_line(5, "1.0000", "0.1500")}));
+  EXPECT_EQ(lines(STATFILE), Lines{partial_status("95.00")});
+  Vec3 load;
+  load(1) = 0.95 * P;
+  expect_equilibrium(load, carried(), 1e-9);
+}
+
+TEST_F(Solve2D, NoConvergedStepWritesStatusThreeAndNoTable) {
+  // Three times the capacity: the first step and its retry at 0.5 fail.
+  struct Case {
+    const char* name;
+    int estkind, pushover, tgtmode;
+  };
+  const Case cases[] = {{"ordinary", 0, 0, 0}, {"estimation", 2, 0, 0}, {"pushover", 0, 1, 0}, {"target", 0, 0, 1}};
+  one_axial_pile();
+  GRPDATA.DLFMIN = 0.5;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_files("." + std::to_string(++n));
+    auto& E = ESTCTRL;
+    E.ESTKIND = c.estkind;
+    E.PUSHOVER = c.pushover;
+    E.ESTCOUNT = c.estkind == 2 || c.pushover == 1 ? 3 : 1;
+    E.ESTDOF = 1;
+    E.ESTPT = 2;
+    E.PUSHFAC(1) = 1.5;
+    TGTHIST.TGTMODE = c.tgtmode;
+    TGTHIST.TGTSTATE = 2;
+    ASSERT_EQ(solve(3.0 * kAxCap, 0.0, 0.0), 0);
+    EXPECT_EQ(lines(STATFILE), Lines{"    3 NO CONVERGENCE ON PILE CAP"});
+    EXPECT_FALSE(has_text(lines(RESFILE), "TABLE L"));
+    const Lines sum = lines(SUMFILE);
+    if (c.pushover == 1) {
+      EXPECT_EQ(sum, (Lines{"", "       N:    1  FACTOR :    1.5000", "    ** SOLUTION NOT ACHIEVED ",
+                            "    ** NO CONVERGENCE ON PILE CAP"}));
+    } else {
+      EXPECT_TRUE(sum.empty());
+    }
+    if (c.estkind == 2) {
+      // The level's failure records: negative index and zeros, and the unit
+      // vector of the driven degree of freedom as its flexibility.
+      const Lines push = lines(PUSHSCR);
+      ASSERT_EQ(push.size(), 2u);
+      EXPECT_EQ(push[0].substr(0, 12), "        -2  ");
+      EXPECT_EQ(numbers(push[0], 12), (std::vector<double>{0, 0, 0, 0}));
+      const Lines pts = lines(CAPPTSCR);
+      ASSERT_EQ(pts.size(), 1u);
+      EXPECT_EQ(pts[0].substr(0, 12), "         2  ");
+      EXPECT_EQ(numbers(pts[0], 12), (std::vector<double>{1, 0, 0}));
+    }
+    if (c.tgtmode == 1) {
+      EXPECT_EQ(TGTHIST.TGTSTATE, -1);
+    }
+  }
+}
+
+TEST_F(Solve2D, FirstStepAboveTheFullLoadRunsNoStep) {
+  // DLFAC above 1.0: no force evaluation during the stepping; the result
+  // pass reports the unloaded cap for 0 % of the load.
+  clay_rows();
+  GRPDATA.DLFAC = 2.0;
+  ASSERT_EQ(solve(1.0e4, 1.0e3, 0.0), 0);
+  EXPECT_TRUE(step_lines().empty());
+  EXPECT_TRUE(lines(ITERTRACE).empty());
+  EXPECT_EQ(lines(STATFILE), Lines{partial_status("0.00")});
+  const Lines res = lines(RESFILE);
+  EXPECT_TRUE(contains(res, "          NUMBER OF ITERATIONS =   0"));
+  EXPECT_TRUE(contains(res, blanks(20) + "  RESULTS ARE FOR " + rj("0.00", 8) + "% OF THE TOTAL LOAD"));
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(cap_disp()(k), 0.0) << k;
+    EXPECT_EQ(carried()(k), 0.0) << k;
+  }
+}
+
+TEST_F(Solve2D, CompletionCodeOfAPileEndsTheSolveWithoutStatus) {
+  // A pile reaching below the deepest layer: the pile loop's code (13) ends
+  // the solve after that evaluation, with no status line and no table.
+  const pytest::Soil s{0.04, 10.0, 0.01, 0.5, 0.0};
+  layer(1, -grouptest::kCover, 300.0, 1, s, s);
+  beam(1, 20, 700.0, 12.0, 1.0e10);
+  row2d(1, 1, 0.0, 0.0, 0.0, 1.0, 2);
+  axial_curve(2.0e5, 1);
+  prepare();
+  EXPECT_EQ(solve(1.0e4, 1.0e3, 0.0), 13);
+  EXPECT_TRUE(lines(STATFILE).empty());
+  EXPECT_FALSE(has_text(lines(RESFILE), "TABLE L"));
+}
+
+TEST_F(Solve2D, ScratchFileThatCannotBeOpenedIsARunFileError) {
+  // The warning scratch of the base evaluation, then the result scratch of
+  // the result pass: either ends the run with code 91 and no status line,
+  // so no "ANALYSIS COMPLETED" stands for a solve whose results were not
+  // stored.
+  clay_rows();
+  for (const int unit : {WARNSCR, RESSCR}) {
+    SCOPED_TRACE(unit == WARNSCR ? "WARNSCR" : "RESSCR");
+    open_files(unit == WARNSCR ? ".w" : ".r");
+    renew_block(RUNSTATE);
+    FILENAMES.WARNSCR = path(unit == WARNSCR ? "missing/warn.scr" : "warn.scr");
+    FILENAMES.RESSCR = path(unit == RESSCR ? "missing/res.scr" : "res.scr");
+    EXPECT_EQ(solve(1.0e4, 1.0e3, 0.0), CODE_RUN_FILE_ERROR);
+    EXPECT_NE(std::string(RUNSTATE.ERRMSG.trimmed()).find("missing"), std::string::npos) << RUNSTATE.ERRMSG.str();
+    EXPECT_TRUE(lines(STATFILE).empty());
+  }
+}
+
+// ---------------------------------------------------------------- equilibrium
+
+TEST_F(Solve2D, EveryConvergedSolveIsInEquilibriumWithThePiles) {
+  // The load at the origin equals what the pile rows carry, each row's head
+  // forces times its pile count moved to the origin, as the result pass
+  // stored them: an independent route from the solver's own force vector.
+  struct Case {
+    const char* name;
+    void (Solve2D::*model)();
+    double lx, ly, mz, dlfac;
+  };
+  const Case cases[] = {
+      {"vertical rows, fixed heads, lateral load", &Solve2D::clay_rows, 3.0e4, 5.0e3, 0.0, 1.0},
+      {"battered rows, pinned heads, moment", &Solve2D::batter_pinned, 2.0e4, 2.0e3, 4.0e5, 1.0},
+      {"battered rows, pinned heads, in steps", &Solve2D::batter_pinned, 2.0e4, -3.0e3, -2.0e5, 0.25},
+      {"mixed rows, uplift and moment", &Solve2D::mixed_rows, -1.5e4, 4.0e3, -3.0e5, 0.5},
+      {"mixed rows, moment alone", &Solve2D::mixed_rows, 0.0, 0.0, 6.0e5, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupModel::TearDown();
+    GroupModel::SetUp();
+    case_words();
+    open_files(std::string(".") + c.name);
+    (this->*c.model)();
+    GRPDATA.DLFAC = c.dlfac;
+    ASSERT_EQ(solve(c.lx, c.ly, c.mz), 0);
+    ASSERT_EQ(lines(STATFILE), Lines{kCompleted});
+    Vec3 load;
+    load(1) = c.lx, load(2) = c.ly, load(3) = c.mz;
+    expect_equilibrium(load, carried(), 1e-8);
+    // Every row turns with the rigid cap.
+    for (int i = 2; i <= GRPSCAL.NGROUP; ++i) EXPECT_DOUBLE_EQ(cap_disp(i)(3), cap_disp(1)(3)) << "row " << i;
+  }
+}
+
+TEST_F(Solve2D, PassiveResistanceOfTheCapCarriesItsShare) {
+  // An embedded cap (the ground line 10 above the heads, cap 6 thick): the
+  // soil in front of the cap takes the horizontal load H at depth z of the
+  // passive table, so the piles carry the rest: LOAD Y = their Y force + H
+  // and MOM Z = their moment + z H.
+  clay_rows();
+  GRPDATA.KPASSIVE = 1;
+  GRPDATA.CAPTHICK = 6.0;
+  GRPDATA.CAPWIDTH = 60.0;
+  CAPOPTS.STIFFPATH = 0;
+  Vec3 load;
+  load(1) = 3.0e4, load(2) = 3.0e4, load(3) = 0.0;
+  ASSERT_EQ(solve(load(1), load(2), load(3)), 0);
+  ASSERT_EQ(lines(STATFILE), Lines{kCompleted});
+  const Lines shortres = lines(SHORTRES);
+  const auto at = std::find(shortres.begin(), shortres.end(), "* PASSIVE RESISTANCE IN PILE CAP *");
+  ASSERT_NE(at, shortres.end());
+  ASSERT_NE(at + 1, shortres.end());
+  const std::vector<double> hz = numbers(*(at + 1));
+  ASSERT_EQ(hz.size(), 2u);
+  const double H = hz[0], z = hz[1];
+  EXPECT_GT(H, 0.0);
+  EXPECT_LT(H, load(2));
+  Vec3 piles = carried();
+  piles(2) += H;
+  piles(3) += z * H;
+  expect_equilibrium(load, piles, 1e-7);  // H and z as printed: 8 digits
+  EXPECT_TRUE(has_text(lines(RESFILE), "* PASSIVE RESISTANCE IN PILE CAP *"));
+}
+
+TEST_F(Solve2D, PointOfDefinitionHoldsItsPrescribedDisplacement) {
+  // At the point (x, y) = (10, 30) the vertical load and the moment are
+  // given and the horizontal displacement is prescribed. The piles carry the
+  // given vertical load, the point moves by the prescribed amount, and the
+  // moment about the point of what the piles carry is the given moment.
+  batter_pinned();
+  LCASEAUX.LCPTFLAG(1) = 1;
+  const double x = 10.0, y = 30.0, V0 = 2.0e4, M0 = 1.5e5, delta = 0.05;
+  A_(1) = V0, A_(3) = M0;
+  B_(2) = delta;
+  C_(1) = x, C_(2) = y;
+  D_(1) = 1, D_(2) = 0, D_(3) = 1;
+  GRPDATA.DLFAC = 0.5;
+  Vec6 F;  // the loads at the origin: the given ones moved there
+  F(1) = V0, F(3) = M0 - y * V0;
+  int code = 0, kind = 0, ipr = 0;
+  GRPSOLV2D(kind, ipr, code, R4_, R5_, F, A_, B_, C_, D_);
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(lines(STATFILE), Lines{kCompleted});
+  const Vec3 U = cap_disp();
+  EXPECT_NEAR(U(2) + x * U(3), delta, 1e-9);
+  EXPECT_EQ(B_(2), delta);  // the prescribed value of the reported fraction, 1.0
+  const Vec3 s = carried();
+  EXPECT_NEAR(s(1), V0, 1e-6 * V0);
+  EXPECT_GT(std::fabs(s(2)), 1.0e3);  // the reaction at the point
+  EXPECT_NEAR(s(3) - x * s(2) + y * s(1), M0, 1e-6 * (M0 + 100.0 * std::fabs(s(2))));
+  const Lines res = lines(RESFILE);
+  EXPECT_TRUE(contains(res, "     * POINT OF DEFINITION DISPLACEMENT/LOADS *"));
+  EXPECT_TRUE(has_text(starting(lines(ITERTRACE), "SE  "), "SE  6"));
+}
+
+// ---------------------------------------------------------------- linearity, symmetry, threads
+
+TEST_F(Solve2D, LinearSpringsGiveDisplacementsProportionalToTheLoad) {
+  // On linear springs the cap displacement is K^-1 P: independent of the
+  // number of load steps, and twice the load gives twice the displacement.
+  // The axial force of a pile changes its lateral stiffness (the
+  // beam-column effect), so here the rows pass no axial force (axial-load
+  // factor 0): the battered rows carry the vertical load by bending.
+  linear_rows();
+  for (int i = 1; i <= 3; ++i) PILEARR.AXLFACT(i) = 0.0;
+  const double lx = 5.0e3, ly = 4.0e3, mz = -2.0e5;
+  ASSERT_EQ(solve(lx, ly, mz), 0);
+  const Vec3 u1 = cap_disp();
+  GRPDATA.DLFAC = 0.2;
+  ASSERT_EQ(solve(lx, ly, mz), 0);
+  const Vec3 u5 = cap_disp();
+  GRPDATA.DLFAC = 1.0;
+  ASSERT_EQ(solve(2.0 * lx, 2.0 * ly, 2.0 * mz), 0);
+  const Vec3 u2 = cap_disp();
+  for (int k = 1; k <= 3; ++k) {
+    ASSERT_NE(u1(k), 0.0) << k;
+    EXPECT_NEAR(u5(k), u1(k), 1e-8 * std::fabs(u1(k))) << k;
+    EXPECT_NEAR(u2(k), 2.0 * u1(k), 1e-8 * std::fabs(u1(k))) << k;
+  }
+}
+
+TEST_F(Solve2D, SymmetricGroupUnderVerticalLoadNeitherTurnsNorSways) {
+  // Rows mirrored about the cap centre line (battered outwards each way)
+  // under a vertical load: no rotation, no horizontal movement, equal axial
+  // forces and opposite horizontal forces in the mirrored rows.
+  soft_clay(2000.0);
+  beam(1, 40, 400.0, 14.0, 2.0e10);
+  row2d(1, 1, 0.0, -40.0, -10.0, 2.0, 2);
+  row2d(2, 1, 0.0, 0.0, 0.0, 1.0, 2);
+  row2d(3, 1, 0.0, 40.0, 10.0, 2.0, 2);
+  axial_curve(3.0e5, 3);
+  prepare();
+  ASSERT_EQ(solve(6.0e4, 0.0, 0.0), 0);
+  const Vec3 u = cap_disp();
+  EXPECT_GT(u(1), 0.0);
+  EXPECT_LE(std::fabs(u(2)), 1e-12 * u(1));
+  EXPECT_LE(std::fabs(u(3)), 1e-12 * u(1) / 40.0);
+  const auto& P = WRKARR.PTOPRES2;  // pile axes: 4 axial force, 5 lateral force, 6 moment
+  EXPECT_NEAR(P(1, 4), P(3, 4), 1e-9 * std::fabs(P(1, 4)));
+  EXPECT_NEAR(P(1, 5), -P(3, 5), 1e-9 * std::fabs(P(1, 4)));
+  EXPECT_NEAR(P(1, 6), -P(3, 6), 1e-9 * std::fabs(P(1, 4)) * 40.0);
+  const auto& G = WRKARR.PTOPRES1;
+  EXPECT_NEAR(G(1, 5), -G(3, 5), 1e-9 * std::fabs(G(1, 4)));
+}
+
+TEST_F(Solve2D, SameNumbersAndTablesOnAnyTeamSize) {
+  // The solve, its reports and its stored pile results do not depend on the
+  // number of threads of the pile loops.
+  mixed_rows();
+  GRPDATA.IPRINT = 2;
+  GRPDATA.DLFAC = 0.5;
+  std::map<int, Lines> first;
+  std::vector<double> first_ptop;
+  for (const int team : {1, 2, 8}) {
+    SCOPED_TRACE(::testing::Message() << "NTHRUSER " << team);
+    RUNOPTS.NTHRUSER = team;
+    CAPENVS.KSTORE = 1;
+    open_files(".t" + std::to_string(team));
+    ASSERT_EQ(solve(-1.5e4, 4.0e3, -3.0e5), 0);
+    std::vector<double> ptop;
+    for (int i = 1; i <= GRPSCAL.NGROUP; ++i)
+      for (int q = 1; q <= 7; ++q) ptop.push_back(WRKARR.PTOPRES1(i, q));
+    std::map<int, Lines> now;
+    for (const int unit : {RESFILE, SUMFILE, SHORTRES, STATFILE, ITERTRACE, SUMSCR, RUNLOG}) now[unit] = lines(unit);
+    if (team == 1) {
+      first = now;
+      first_ptop = ptop;
+      continue;
+    }
+    for (const auto& [unit, text] : now) EXPECT_EQ(text, first.at(unit)) << "unit " << unit;
+    ASSERT_EQ(ptop.size(), first_ptop.size());
+    for (std::size_t k = 0; k < ptop.size(); ++k)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(ptop[k]), std::bit_cast<std::uint64_t>(first_ptop[k])) << k;
+  }
+}
+
+TEST_F(Solve2D, SoilMovementAlongAPileDelaysTheTestToTheTwelfthIteration) {
+  // The soil movement along a pile is ramped in over the first ten
+  // iterations of each step: no step converges before its twelfth.
+  clay_rows();
+  auto& A = PILEARR;
+  A.NSMPTS(2) = 2;
+  A.SMDEPTH(2, 1) = 0.0;
+  A.SMDEPTH(2, 2) = 200.0;
+  A.SMOVEY(2, 1) = 0.2;
+  A.SMOVEY(2, 2) = 0.0;
+  GRPDATA.DLFAC = 0.5;
+  ASSERT_EQ(solve(1.0e4, 0.0, 0.0), 0);
+  const Lines log = lines(RUNLOG);
+  ASSERT_EQ(starting(log, "     STEP ").size(), 2u);
+  // The last iteration of each step.
+  std::vector<int> last;
+  for (const auto& l : log) {
+    if (l.rfind("     STEP ", 0) == 0) last.push_back(0);
+    if (l.rfind("     ITERATION ", 0) == 0) last.back() = std::stoi(l.substr(15));
+  }
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_GE(last[0], 12);
+  EXPECT_GE(last[1], 12);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+}
+
+// ---------------------------------------------------------------- end passes
+
+TEST_F(Solve2D, EstimationRecordsAreTheFlexibilityOfTheDrivenDof) {
+  // A flexibility estimation drives DOF 2: its records hold the load, the
+  // displacements and the displacements per unit load, which an ordinary
+  // solve of the same load confirms.
+  linear_rows();
+  const double P = 5.0e3;
+  ASSERT_EQ(solve(0.0, P, 0.0), 0);
+  const Vec3 u = cap_disp();
+  open_files(".est");
+  auto& E = ESTCTRL;
+  E.ESTKIND = 2;
+  E.ESTCOUNT = 4;
+  E.ESTDOF = 2;
+  E.ESTPT = 3;
+  ASSERT_EQ(solve(0.0, P, 0.0), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  EXPECT_FALSE(has_text(lines(RESFILE), "TABLE L"));
+  const Lines push = lines(PUSHSCR);
+  ASSERT_EQ(push.size(), 2u);
+  EXPECT_EQ(push[0].substr(0, 12), "         3  ");
+  const std::vector<double> first = numbers(push[0], 12), flex = numbers(push[1], 12);
+  ASSERT_EQ(first.size(), 4u);
+  ASSERT_EQ(flex.size(), 3u);
+  EXPECT_EQ(first[0], P);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_NEAR(first[k], u(k), 1e-7 * std::fabs(u(k))) << k;
+    EXPECT_NEAR(flex[k - 1], u(k) / P, 1e-7 * std::fabs(u(k) / P)) << k;
+  }
+  const Lines pts = lines(CAPPTSCR);
+  ASSERT_EQ(pts.size(), 1u);
+  EXPECT_EQ(pts[0], push[1]);
+  // The progress message counts the degrees of freedom.
+  EXPECT_EQ(file("progress.txt").at(1).substr(0, 50), " DOF:  2/  3 STEP:    1 TCUR:    1.0000 ITERATION:");
+}
+
+TEST_F(Solve2D, PushoverPassReportsTheConvergedLoadWithTheConvergedDisplacement) {
+  // A pushover point solved only to 0.625 of its load: the cap load handed
+  // back is the load of that fraction, not the load of the step that failed
+  // (0.6875), and the status follows the stored results.
+  one_axial_pile();
+  GRPDATA.DLFAC = 0.125;
+  GRPDATA.DLFMIN = 0.0625;
+  auto& E = ESTCTRL;
+  E.PUSHOVER = 1;
+  E.ESTCOUNT = 3;
+  E.ESTDOF = 1;
+  E.PUSHFAC(1) = 1.0;
+  const double P = kAxCap / 0.65;
+  ASSERT_EQ(solve(P, 0.0, 0.0), 0);
+  EXPECT_EQ(R4_(1), 0.625 * P);
+  EXPECT_EQ(R4_(2), 0.0);
+  EXPECT_NEAR(R5_(1), 0.625 * P / kAxCap, 1e-9);
+  EXPECT_EQ(ANLFLAGS.IRESPASS, 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  // The results stored belong to the same fraction.
+  Vec3 load;
+  load(1) = 0.625 * P;
+  expect_equilibrium(load, carried(), 1e-9);
+}
+
+TEST_F(Solve2D, TargetDeflectionPassFollowsItsState) {
+  // The deflection reached at the target DOF against the target: state 2
+  // outside the tolerance asks for another trial (status 10), inside it
+  // finishes the level (state 0) with the equivalent stiffness; state 1
+  // finishes whatever the error; state 3 finishes; state 0 is an ordinary
+  // result pass. A target of 0 is measured by the absolute error.
+  linear_rows();
+  const double P = 5.0e3;
+  ASSERT_EQ(solve(0.0, P, 0.0), 0);
+  const double reached = cap_disp()(2);
+  ASSERT_GT(reached, 0.0);
+  struct Case {
+    const char* name;
+    int state;
+    double target, tol;
+    int after;       // TGTSTATE after the solve
+    bool status10;   // "10 ANALYSIS COMPLETED" rather than "1 ..."
+    const char* log;  // piece of the runtime log line, "" for none
+  };
+  const Case cases[] = {
+      {"state 2 outside", 2, 2.0 * reached, 1.0, 2, true, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
+      {"state 2 inside", 2, 1.001 * reached, 1.0, 0, false, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
+      {"state 1", 1, 2.0 * reached, 1.0, 1, false, "STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "},
+      {"state 3", 3, 2.0 * reached, 1.0, 0, false, ""},
+      {"state 0", 0, 2.0 * reached, 1.0, 0, false, ""},
+      {"target 0", 2, 0.0, 200.0 * reached, 0, false, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_files("." + std::to_string(++n));
+    auto& T = TGTHIST;
+    T.TGTMODE = 1;
+    T.TGTDOF = 2;
+    T.TGTSTATE = c.state;
+    T.TGTDISP = c.target;
+    T.TGTTOL = c.tol;
+    T.TGTREACH = -1.0;
+    R4_.fill(-1.0);
+    R5_.fill(-1.0);
+    ASSERT_EQ(solve(0.0, P, 0.0), 0);
+    EXPECT_EQ(T.TGTSTATE, c.after);
+    EXPECT_NEAR(T.TGTREACH, reached, 1e-9 * reached);
+    EXPECT_EQ(lines(STATFILE), Lines{c.status10 ? "    10 ANALYSIS COMPLETED" : kCompleted});
+    EXPECT_NEAR(R5_(2), reached, 1e-9 * reached);
+    EXPECT_EQ(R4_(2), P);
+    const Lines log = lines(RUNLOG);
+    const Lines eq = lines(EQSTFFILE);
+    const bool table_l = has_text(lines(RESFILE), "TABLE L");
+    if (c.state == 0) {
+      EXPECT_TRUE(table_l);
+      EXPECT_TRUE(eq.empty());
+      continue;
+    }
+    EXPECT_FALSE(table_l);
+    if (*c.log != '\0') {
+      const Lines est = starting(log, std::string("     ") + c.log);
+      ASSERT_EQ(est.size(), 1u);
+      // Reached, target and error in percent: each a number (no overflow
+      // asterisks, no NaN or infinity).
+      const std::string& l = est[0];
+      const auto p1 = l.find("DEF.: "), p2 = l.find("TARGET DEF.: "), p3 = l.find("ERROR(%): ");
+      ASSERT_TRUE(p1 != std::string::npos && p2 != std::string::npos && p3 != std::string::npos) << l;
+      const double got[3] = {std::stod(l.substr(p1 + 6, 11)), std::stod(l.substr(p2 + 13, 11)),
+                             std::stod(l.substr(p3 + 10, 11))};
+      const double err = c.target != 0.0 ? std::fabs((reached - c.target) / c.target) : std::fabs(reached);
+      EXPECT_NEAR(got[0], reached, 1e-4);
+      EXPECT_NEAR(got[1], c.target, 1e-4);
+      EXPECT_NEAR(got[2], 100.0 * err, 1e-4);
+    } else {
+      EXPECT_FALSE(has_text(log, "STIFFNESS ESTIMATION"));
+    }
+    if (c.status10) {
+      EXPECT_TRUE(eq.empty());
+    } else {
+      ASSERT_EQ(eq.size(), 4u);
+      EXPECT_EQ(eq[0], "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+    }
+  }
+}
+
+TEST_F(Solve2D, ReductionFactorTableNamesHowTheFactorsWereFound) {
+  struct Case {
+    int kredfac;
+    std::string second;
+  };
+  const Case cases[] = {
+      {4, "       USING A PREDEFINED MOVEMENT" + blanks(7) + blanks(33)},
+      {3, "       USING A PREDEFINED MOVEMENT" + blanks(7) + blanks(33)},
+      {1, "       ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"},
+  };
+  clay_rows();
+  PILEARR.PMULT(2) = 0.75;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kredfac);
+    open_files(".k" + std::to_string(c.kredfac));
+    GRPSCAL.KREDFAC = c.kredfac;
+    ASSERT_EQ(solve(0.0, 0.0, 0.0), 0);
+    const Lines res = lines(RESFILE);
+    Lines head = {"", "       REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS", c.second};
+    if (c.kredfac == 1) head.push_back(blanks(7) + blanks(33));
+    head.push_back("            GROUP NO     P-FACTOR     Y-FACTOR        ");
+    head.push_back("");
+    head.push_back(blanks(12) + "    1" + blanks(5) + "      1.0000" + " " + "      1.0000" + " ");
+    head.push_back(blanks(12) + "    2" + blanks(5) + "      0.7500" + " " + "      1.0000" + " ");
+    ASSERT_GE(res.size(), head.size());
+    EXPECT_EQ(Lines(res.begin(), res.begin() + static_cast<long>(head.size())), head);
+    const Lines sh = lines(SHORTRES);
+    ASSERT_GE(sh.size(), 3u);
+    EXPECT_EQ(sh[0], "       *REDUCTION FACTORS FOR CLOSELY-SPACED PILE*");
+    EXPECT_EQ(sh[2], "         2" + blanks(4) + rj("0.75000000", 18) + blanks(4) + rj("1.00000000", 18) + " ");
+  }
+}
+
+TEST(CapStore2D, EnvelopesRestartAtTheFirstStoredSolve) {
+  renew_block(CAPENVS);
+  auto& E = CAPENVS;
+  E.ENVMAXLOAD(1) = 99.0;  // left from an earlier series
+  E.ENVMINDISP(2) = -99.0;
+  Vec3 l1, u1, l2, u2;
+  l1(1) = 1.0, l1(2) = -2.0, l1(3) = 3.0;
+  u1(1) = 0.1, u1(2) = 0.2, u1(3) = -0.3;
+  l2(1) = -1.0, l2(2) = 5.0, l2(3) = 3.0;
+  u2(1) = 0.4, u2(2) = -0.2, u2(3) = -0.1;
+  E.KSTORE = 1;
+  CAPSTORE2D(l1, u1);
+  E.KSTORE = 2;
+  CAPSTORE2D(l2, u2);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(E.ENVMAXLOAD(k), std::max(l1(k), l2(k))) << k;
+    EXPECT_EQ(E.ENVMINLOAD(k), std::min(l1(k), l2(k))) << k;
+    EXPECT_EQ(E.ENVMAXDISP(k), std::max(u1(k), u2(k))) << k;
+    EXPECT_EQ(E.ENVMINDISP(k), std::min(u1(k), u2(k))) << k;
+  }
+}
+
+// ---------------------------------------------------------------- through the run driver
+
+class PlaneRun : public test::RunDir {};
+
+TEST_F(PlaneRun, ExampleModelSolvesEveryCaseAndCombination) {
+  // The plane example (three rows in soft clay, two load cases and a
+  // combination), its first case in steps of 0.25.
+  copy_example("plane-soft-clay", ".");
+  std::string inp = read_file("plane-soft-clay.inp");
+  const std::string line = "1.0E-5 1.0E-5 1.0 0.01";
+  const auto at = inp.find(line);
+  ASSERT_NE(at, std::string::npos);
+  inp.replace(at, line.size(), "1.0E-5 1.0E-5 0.25 0.01");
+  write_file("plane-soft-clay.inp", inp);
+  int code = 0;
+  RUNDRV(code);
+  EXPECT_EQ(RUNSTATE.ICOMPL, 0) << RUNSTATE.ERRMSG.str();
+  const Lines status = read_lines("plane-soft-clay.stat");
+  EXPECT_EQ(std::count(status.begin(), status.end(), kCompleted), 3) << ::testing::PrintToString(status);
+  const Lines log = read_lines("plane-soft-clay.log");
+  const Lines steps = starting(log, "     STEP ");
+  ASSERT_GE(steps.size(), 4u);
+  EXPECT_EQ(Lines(steps.begin(), steps.begin() + 4),
+            (Lines{step_line(1, "0.2500", "0.2500"), step_line(2, "0.5000", "0.2500"),
+                   step_line(3, "0.7500", "0.2500"), step_line(4, "1.0000", "0.2500")}));
+  const Lines res = read_lines("plane-soft-clay.res");
+  EXPECT_EQ(std::count(res.begin(), res.end(), "     * TABLE L *   COMPUTATION ON PILE CAP"), 3);
+}
+
+}  // namespace
+}  // namespace klova
