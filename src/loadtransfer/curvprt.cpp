@@ -56,11 +56,11 @@ struct Segment {
 struct Pile {
   int pile = 0;
   int iprop = 0;
-  int nseg = 0;         // segments (CURVNDIV)
-  double h = 0.0;       // segment length along the pile
-  double head = 0.0;    // depth of the pile head
-  double gl = 0.0;      // depth of the pile's ground line
-  double dhead = 0.0;   // top diameter of the first section
+  int nseg = 0;        // segments (CURVNDIV)
+  double h = 0.0;      // segment length along the pile
+  double head = 0.0;   // depth of the pile head
+  double gl = 0.0;     // depth of the pile's ground line
+  double dhead = 0.0;  // top diameter of the first section
   Kind kind = Kind::Axial;
 };
 
@@ -92,7 +92,8 @@ bool half_curve(const Pile& P, AXWORK_t& W, double zm, Curve& H, Segment& seg, i
   const int node = 1;
   const int kfix = 0;
   // The drilled-shaft beta takes its depth below the ground line.
-  TZNODE(P.pile, P.iprop, node, zm, P.gl, ks, kfix, P.dhead, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS, lc);
+  TZNODE(P.pile, P.iprop, node, zm, P.gl, ks, kfix, P.dhead, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS,
+         lc);
   if (lc != 0) return false;
   seg.phi = W.TZPHI(1);
   const double r = D / 2.0;
@@ -154,7 +155,13 @@ bool tip_curve(const Pile& P, const Segment& last, QwTable& QWLOAD, QwTable& QWD
 
   const double A = tip.atip;
   switch (tip.ksoil) {
-    case 0: case 1: case 2: case 3: case 10: case 13: case 14:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 10:
+    case 13:
+    case 14:
       // Cohesive tip: nine times the cohesion when no resistance is given.
       if (tip.Q < kTiny10) tip.Q = 9.0 * tip.c * A;
       break;
@@ -185,7 +192,10 @@ bool tip_curve(const Pile& P, const Segment& last, QwTable& QWLOAD, QwTable& QWD
   }
   // Rock-like and user-curve tips: the input resistance, else 9 c A.
   switch (tip.ksoil) {
-    case 5: case 6: case 9: case 11:
+    case 5:
+    case 6:
+    case 9:
+    case 11:
       tip.Q = tip.qmax * A;
       if (tip.Q < kTiny10) tip.Q = 9.0 * tip.c * A;
       break;
@@ -198,8 +208,9 @@ bool tip_curve(const Pile& P, const Segment& last, QwTable& QWLOAD, QwTable& QWD
 }
 
 // The 19 records of a point from its curve C: the pulling branch (points 10
-// down to 2 negated), then the origin and the pushing branch; `tip` adds the
-// tip load at each movement of the pushing branch.
+// down to 2 negated), then the origin and the pushing branch. With a tip
+// curve (QWLOAD, QWDISP not null) each point of the pushing branch gains the
+// tip load at its movement.
 void point_records(CurvRecords& out, const Curve& C, const QwTable* QWLOAD, const QwTable* QWDISP) {
   for (int m = 1; m <= kPts - 1; ++m) out.ltpoint(m, CURVNEG(C.X(kPts + 1 - m)), CURVNEG(C.Y(kPts + 1 - m)));
   for (int m = kPts; m <= kRecs; ++m) {
@@ -215,10 +226,10 @@ void point_records(CurvRecords& out, const Curve& C, const QwTable* QWLOAD, cons
 bool curve_block(const Pile& P, AXWORK_t& W, CurvRecords& out, int& lc) {
   const int N = P.nseg + 1;
   out.ints({P.pile, N, static_cast<int>(P.kind)});
-  Curve Hprev;           // half curve of the segment above the point
-  Segment last;          // the last segment built
-  bool gprev = false;    // the point above carries a curve
-  bool have_tip = false; // the tip q-w curve is built
+  Curve Hprev;            // half curve of the segment above the point
+  Segment last;           // the last segment built
+  bool gprev = false;     // the point above carries a curve
+  bool have_tip = false;  // the tip q-w curve is built
   for (int j = 1; j <= N; ++j) {
     const double zp = P.head + (j - 1) * P.h;
     const double zm = P.head + (j - 0.5) * P.h;
@@ -283,8 +294,12 @@ void write_block(int pile, Kind kind, int& code) {
 
 }  // namespace
 
-void LSCURVPRT(int& pile, int& code) { write_block(pile, Kind::Axial, code); }
+void LSCURVPRT(int& pile, int& code) {
+  write_block(pile, Kind::Axial, code);
+}
 
-void TRCURVPRT(int& pile, int& code) { write_block(pile, Kind::Torque, code); }
+void TRCURVPRT(int& pile, int& code) {
+  write_block(pile, Kind::Torque, code);
+}
 
 }  // namespace klova

@@ -26,9 +26,9 @@
 namespace klova {
 
 // t-z and q-w curve records of pile `pile` (1..NGROUP). code (in/out): the
-// lookup code (22..27), or 32 / 33 after the warning "THE VALUE OF E50 (of
-// COHESION) AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"; returns normally in
-// every case.
+// lookup code (22..27), or 32 / 33 after the warning "THE VALUE OF E50 AT
+// TIP OF PILE IS EQUAL TO ZERO, LS CURVE" (COHESION for 33); returns
+// normally in every case.
 void LSCURVPRT(int& pile, int& code);
 // Torque-rotation curve records of pile `pile` (space only): rotation z/r
 // and torque, r half the diameter at the segment middle; the tip point has

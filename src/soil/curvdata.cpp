@@ -2,6 +2,7 @@
 // the nodal p-y spring block of one pile in the curve data file.
 #include "soil/curvdata.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -79,8 +80,8 @@ bool spring_block(int k, CurvRecords& out, int& lc) {
   const int n = spring_points();
   const double dl = PILESECT.PLEN(iprop) / ndiv;
 
-  // Steps 1 and 2.
-  SOILLAYR.NLAYER = SOILINP.NLAYIN;
+  // The block head and the start: no carried curve, no point below ground.
+  SOILLAYR.NLAYER = std::max(SOILINP.NLAYIN, 0);
   RUNOPTS.IPYPRINT = 1;
   out.ints({k, ndiv + 1, kSpringBlock});
   double s = PILEARR.XHEAD(k);
@@ -95,7 +96,7 @@ bool spring_block(int k, CurvRecords& out, int& lc) {
 
   NodeVec y{}, E{}, sy{}, sz{}, Es{}, p{};
   for (int i = 1; i <= ndiv + 1; ++i) {
-    // 3.1: the carried curve becomes the upper division's half.
+    // The saved half of the division above becomes the carried curve.
     K.PYPREVGS = K.PYBELOWGS;
     K.PYBELOWGS = 0;
     P.PYY1.fill(0.0);
@@ -104,12 +105,11 @@ bool spring_block(int k, CurvRecords& out, int& lc) {
     P.PYP2 = P.PYP3;
     P.PYY3.fill(0.0);
     P.PYP3.fill(0.0);
-    // 3.2.
     out.point(i, s);
     P.PYDEPTHGS = s;
     double v = s;
     if (i <= ndiv) {
-      // 3.4: the half-division curve of division i at its midpoint.
+      // The half-division curve of division i at its midpoint.
       const double m = s + dl / 2.0;
       move_node1(k, m);
       if (flag_layer(k, m)) {
@@ -121,8 +121,8 @@ bool spring_block(int k, CurvRecords& out, int& lc) {
       for (int j = 1; j <= n; ++j) P.PYP1(j) *= dl / 2.0;
       P.PYY3 = P.PYY1;
       P.PYP3 = P.PYP1;
-      // 3.5: add the lower half of the division above, read on the list of
-      // the curve that ends at the smaller deflection.
+      // Add the lower half of the division above, read on the list of the
+      // curve that ends at the smaller deflection.
       if (K.PYPREVGS == 0) {
         P.PYY2 = P.PYY1;
         P.PYP2 = P.PYP1;
@@ -141,14 +141,13 @@ bool spring_block(int k, CurvRecords& out, int& lc) {
       }
       v = P.PYDEPTHGS;
     }
-    // 3.6: the spring of the point, its mirrored branch first.
+    // The spring of the point, its mirrored branch first.
     const int f = v >= kEps6 ? 1 : 0;
     out.ints({f, f == 1 ? 2 * n - 1 : 0, K.PYGENFLG});
     if (f == 1) {
       for (int j = 1; j <= n - 1; ++j) out.pypoint(j, CURVNEG(P.PYY2(n + 1 - j)), CURVNEG(P.PYP2(n + 1 - j)));
       for (int j = n; j <= 2 * n - 1; ++j) out.pypoint(j, P.PYY2(j - n + 1), P.PYP2(j - n + 1));
     }
-    // 3.7.
     s += dl;
   }
   return true;

@@ -13,16 +13,19 @@ namespace klova {
 
 namespace {
 
-bool unformatted() { return CURVOPTS.CURVUNF != 0; }
+bool unformatted() {
+  return CURVOPTS.CURVUNF != 0;
+}
 
-void put(const seqio::RecordBuilder& rec) { seqio::write_record(CURVDATA, rec.bytes()); }
+void put(const seqio::RecordBuilder& rec) {
+  seqio::write_record(CURVDATA, rec.bytes());
+}
 
 }  // namespace
 
 CurvRecords::CurvRecords(bool live) : live_(live) {}
 
 void CurvRecords::ints(std::initializer_list<int> v) {
-  ++records_;
   if (!live_) return;
   if (unformatted()) {
     seqio::RecordBuilder rec;
@@ -35,7 +38,6 @@ void CurvRecords::ints(std::initializer_list<int> v) {
 }
 
 void CurvRecords::point(int i, double x) {
-  ++records_;
   if (!live_) return;
   if (unformatted()) {
     seqio::RecordBuilder rec;
@@ -47,7 +49,6 @@ void CurvRecords::point(int i, double x) {
 }
 
 void CurvRecords::reals(std::initializer_list<double> v) {
-  ++records_;
   if (!live_) return;
   if (unformatted()) {
     seqio::RecordBuilder rec;
@@ -60,7 +61,6 @@ void CurvRecords::reals(std::initializer_list<double> v) {
 }
 
 void CurvRecords::pypoint(int j, double y, double f) {
-  ++records_;
   if (!live_) return;
   if (unformatted()) {
     seqio::RecordBuilder rec;
@@ -72,7 +72,6 @@ void CurvRecords::pypoint(int j, double y, double f) {
 }
 
 void CurvRecords::ltpoint(int m, double x, double y) {
-  ++records_;
   if (!live_) return;
   if (unformatted()) {
     seqio::RecordBuilder rec;

@@ -23,7 +23,7 @@ namespace klova {
 
 class CurvRecords {
  public:
-  // live = false: every record is counted and nothing is written.
+  // live = false: nothing is written (the dry run of a block).
   explicit CurvRecords(bool live);
 
   // Integers, each right-justified in 10 columns: "(3I10)", "(2I10)".
@@ -39,11 +39,8 @@ class CurvRecords {
   // or rotation, force or torque ("0.12500000D+02" for 12.5).
   void ltpoint(int m, double x, double y);
 
-  long records() const { return records_; }  // records written or counted so far
-
  private:
   bool live_;
-  long records_ = 0;
 };
 
 // Reports a block left out of the curve data file: on the results report
@@ -71,6 +68,8 @@ double CURVVAL(const A& xs, const A& ys, int n, double x) {
 }
 
 // -v, with 0 for v = 0: the mirrored branch of a curve shows no negative zeros.
-inline double CURVNEG(double v) { return 0.0 - v; }
+inline double CURVNEG(double v) {
+  return 0.0 - v;
+}
 
 }  // namespace klova

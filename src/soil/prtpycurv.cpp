@@ -2,6 +2,8 @@
 // (TABLE N) and their plot records.
 #include "soil/prtpycurv.hpp"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "core/sp.hpp"
@@ -22,29 +24,31 @@ namespace {
 // Points of a printed curve when the request gives none.
 constexpr int kDefaultPoints = 17;
 
-// The two lines that open the refusal of a request of pile p.
+// The opening of a message about request i of pile p: its curve and pile
+// numbers.
 constexpr std::string_view kHead =
     "(//9X,'CURVE NUMBER              =',I5//9X,'PILE GROUP NUMBER         =',I5//9X,";
 
 // Refusals by status 3 to 6 and by the soil profile, each with i, p, d and
 // the depth it is compared with (depth items: value, label).
 constexpr std::string_view kAboveGround =
-    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/9X,'IS ABOVE OR EQUAL TO THE SOIL GROUND ',"
-    "'FOR REQUIRED PILE, ',F10.2,1X,A2)";
+    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/"
+    "9X,'IS ABOVE OR EQUAL TO THE SOIL GROUND ','FOR REQUIRED PILE, ',F10.2,1X,A2)";
 constexpr std::string_view kBelowTip =
-    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/9X,'IS BELOW TIP OF REQUIRED PILE, ',F10.2,1X,"
-    "A2)";
+    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/"
+    "9X,'IS BELOW TIP OF REQUIRED PILE, ',F10.2,1X,A2)";
 constexpr std::string_view kAboveCap =
-    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/9X,'IS ABOVE TOP OF PILE CAP, ',F10.2,1X,A2)";
+    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/"
+    "9X,'IS ABOVE TOP OF PILE CAP, ',F10.2,1X,A2)";
 constexpr std::string_view kAboveHead =
-    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/9X,'IS ABOVE TOP OF REQUIRED PILE, ',F10.2,1X,"
-    "A2)";
+    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/"
+    "9X,'IS ABOVE TOP OF REQUIRED PILE, ',F10.2,1X,A2)";
 constexpr std::string_view kAboveSoil =
-    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/9X,'IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP, ',"
-    "F10.2,1X,A2)";
+    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,','/"
+    "9X,'IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP, ',F10.2,1X,A2)";
 constexpr std::string_view kBelowSoil =
-    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ',F10.2,1X,A2,','/9X,'IS BELOW OR EQUAL TO THE DEFINED SOIL "
-    "BOTTOM, ',F10.2,1X,A2)";
+    "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ',F10.2,1X,A2,','/"
+    "9X,'IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM, ',F10.2,1X,A2)";
 
 // Status of a request.
 enum Status : int {
@@ -57,7 +61,9 @@ enum Status : int {
   kAbovePile = 6,    // refused: above the pile top
 };
 
-std::string_view depth_label() { return ULABELS.ULDEPTH2.view(); }
+std::string_view depth_label() {
+  return ULABELS.ULDEPTH2.view();
+}
 
 // A refusal of request i of pile p at depth d, compared with depth `ref`.
 void refuse(std::string_view body, int i, int p, double d, double ref) {
@@ -65,7 +71,7 @@ void refuse(std::string_view body, int i, int p, double d, double ref) {
   seqio::write(ECHOFILE, fmt, {i, p, CVODEPTH(d), depth_label(), CVODEPTH(ref), depth_label()});
 }
 
-// Step 2 and 3: the status of every request.
+// The status of every request.
 void request_statuses() {
   auto& R = PYREQUEST;
   const auto& A = PILEARR;
@@ -100,7 +106,7 @@ void request_statuses() {
   }
 }
 
-// 5.1 and 5.2: node 1 of pile p at depth d (node 2 kept at its distance, on
+// Node 1 of pile p at depth d (node 2 kept at its distance, on
 // both coordinates) and the layer ranges that make PYNODE treat node 1
 // alone, in the first layer whose bottom lies below d.
 void place_node1(int p, double d) {
@@ -123,7 +129,7 @@ void place_node1(int p, double d) {
   for (int L = L0; L <= nl; ++L) CURVARR.LAYFLAG2(p, L) = 1;
 }
 
-// 5.3: the layer holding d (top <= d <= bottom), 0 when none does.
+// The layer holding d (top <= d <= bottom), 0 when none does.
 int layer_of(double d) {
   for (int L = 1; L <= SOILLAYR.NLAYER; ++L) {
     if (SOILLAYR.XT(L) <= d && d <= SOILLAYR.XB(L)) return L;
@@ -131,7 +137,7 @@ int layer_of(double d) {
   return 0;
 }
 
-// 5.5, statuses 0 and 1: why the soil profile or the pile's curves refuse
+// Statuses 0 and 1: why the soil profile or the pile's curves refuse
 // the curve (message written), or false when it can be generated.
 bool profile_refuses(int i, int p, double d, int L) {
   const int nl = SOILLAYR.NLAYER;
@@ -147,18 +153,20 @@ bool profile_refuses(int i, int p, double d, int L) {
   }
   const int set = PILEARR.IPYSET(p);
   if (set > 0 && ANLFLAGS.KUSERPY > 0) {
-    seqio::write(ECHOFILE,
-                 std::string(kHead) +
-                     "'CURVE NOT GENERATED SINCE A USER DEFINED P-Y CURVE'/9X,'IS SET FOR THIS PILE (',I3,')')",
-                 {i, p, set});
+    seqio::write(
+        ECHOFILE,
+        std::string(kHead) +
+            "'CURVE NOT GENERATED SINCE A USER DEFINED P-Y CURVE'/9X,'IS SET FOR THIS PILE (',I3,')')",
+        {i, p, set});
     return true;
   }
   if (L >= 1 && SOILLAYR.KSOIL(L) == 5) {
-    seqio::write(ECHOFILE,
-                 std::string(kHead) +
-                     "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ',F10.2,1X,A2,','/9X,'IS WITHIN LAYER ',I3,"
-                     "', WHICH IS SET AS USER DEFINED P-Y CURVES')",
-                 {i, p, CVODEPTH(d), depth_label(), L});
+    seqio::write(
+        ECHOFILE,
+        std::string(kHead) +
+            "'CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ',F10.2,1X,A2,','/9X,'IS WITHIN LAYER ',I3,"
+            "', WHICH IS SET AS USER DEFINED P-Y CURVES')",
+        {i, p, CVODEPTH(d), depth_label(), L});
     return true;
   }
   return false;
@@ -208,7 +216,7 @@ void print_request(int i, int& code) {
     return;
   }
 
-  // 5.7: heading, plot record, the criterion's name, then the curve.
+  // Heading, plot record, the criterion's name, then the curve.
   if (R.PYRQSTAT(i) == kCapLevel) {
     seqio::write(ECHOFILE,
                  "(//9X,'CURVE NUMBER              =',I5//9X,'AT PILE CAP LEVEL, DEPTH  =',F10.2,1X,A2//9X,"
@@ -243,7 +251,7 @@ void print_request(int i, int& code) {
 // inside a criterion stores its code in `code`, which is not tested: the next
 // request is printed all the same.
 void PRTPYCURV(int& code) {
-  SOILLAYR.NLAYER = SOILINP.NLAYIN;
+  SOILLAYR.NLAYER = std::max(SOILINP.NLAYIN, 0);
   RUNOPTS.IPYPRINT = 1;
   request_statuses();
   const int n = PYREQUEST.NPYREQ;

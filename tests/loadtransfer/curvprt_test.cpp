@@ -19,8 +19,8 @@
 namespace klova {
 namespace {
 
-using curvtest::CurveBlock;
 using curvtest::Cursor;
+using curvtest::CurveBlock;
 using Lines = std::vector<std::string>;
 
 // The single-precision pi of the ordinates, 3.1415927 as a double.
@@ -100,20 +100,22 @@ TEST_F(CurvPrt, AxialBlockAsTheLayoutsGiveIt) {
   };
   Lines want = {"         1         2         2", "         1    0.0000", "         1        19"};
   want.insert(want.end(), half.begin(), half.end());
-  for (const char* s : {"        11  0.99999998D-02  0.40715044D+04", "        12  0.20000000D-01  0.85953976D+04",
-                        "        13  0.39999999D-01  0.17869380D+05", "        14  0.59999999D-01  0.21940884D+05",
-                        "        15  0.79999998D-01  0.22619468D+05", "        16  0.12000000D+00  0.21940884D+05",
-                        "        17  0.16000000D+00  0.21036105D+05", "        18  0.50000000D+00  0.21036105D+05",
-                        "        19  0.10000000D+02  0.21036105D+05"})
+  for (const char* s :
+       {"        11  0.99999998D-02  0.40715044D+04", "        12  0.20000000D-01  0.85953976D+04",
+        "        13  0.39999999D-01  0.17869380D+05", "        14  0.59999999D-01  0.21940884D+05",
+        "        15  0.79999998D-01  0.22619468D+05", "        16  0.12000000D+00  0.21940884D+05",
+        "        17  0.16000000D+00  0.21036105D+05", "        18  0.50000000D+00  0.21036105D+05",
+        "        19  0.10000000D+02  0.21036105D+05"})
     want.push_back(s);
   want.push_back("         2  240.0000");
   want.push_back("         1        19");
   want.insert(want.end(), half.begin(), half.end());
-  for (const char* s : {"        11  0.99999998D-02  0.44047284D+04", "        12  0.20000000D-01  0.92618458D+04",
-                        "        13  0.39999999D-01  0.19202276D+05", "        14  0.59999999D-01  0.23940229D+05",
-                        "        15  0.79999998D-01  0.25285260D+05", "        16  0.12000000D+00  0.25939573D+05",
-                        "        17  0.16000000D+00  0.25586898D+05", "        18  0.50000000D+00  0.29190810D+05",
-                        "        19  0.10000000D+02  0.32346105D+05"})
+  for (const char* s :
+       {"        11  0.99999998D-02  0.44047284D+04", "        12  0.20000000D-01  0.92618458D+04",
+        "        13  0.39999999D-01  0.19202276D+05", "        14  0.59999999D-01  0.23940229D+05",
+        "        15  0.79999998D-01  0.25285260D+05", "        16  0.12000000D+00  0.25939573D+05",
+        "        17  0.16000000D+00  0.25586898D+05", "        18  0.50000000D+00  0.29190810D+05",
+        "        19  0.10000000D+02  0.32346105D+05"})
     want.push_back(s);
   const Lines got = file.lines();
   EXPECT_EQ(got, want);
@@ -182,7 +184,8 @@ TEST_F(CurvPrt, TipCurveBeyondItsLastMovementKeepsItsLastSegment) {
   const double w = static_cast<double>(0.08f);  // between the tip points at 0.0 and 0.12: linear
   EXPECT_NEAR(tip.y[14] - head.y[14], w * a * std::sqrt(0.12) / 0.12, 1e-9);
   // The pulling branch gets no tip term.
-  for (int m = 0; m < 9; ++m) EXPECT_EQ(tip.y[static_cast<std::size_t>(m)], head.y[static_cast<std::size_t>(m)]);
+  for (int m = 0; m < 9; ++m)
+    EXPECT_EQ(tip.y[static_cast<std::size_t>(m)], head.y[static_cast<std::size_t>(m)]);
 }
 
 // A point between two segments sums their half curves on the movements of
@@ -393,7 +396,8 @@ TEST_F(CurvPrt, TipWithoutStrengthLeavesTheAxialBlockOut) {
   };
   const Case cases[] = {
       {"no e50", 0.0, 10.0, 100.0, 32, "     THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"},
-      {"no capacity", 0.01, 0.0, 0.0, 33, "     THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"},
+      {"no capacity", 0.01, 0.0, 0.0, 33,
+       "     THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -22,14 +22,15 @@
 #include "runctl/rundrv.hpp"
 #include "runctl/runstate.hpp"
 #include "runctl/workarrays.hpp"
+#include "soil/curvrec.hpp"
 #include "soil/pynode.hpp"
 #include "soil/pyprint.hpp"
 
 namespace klova {
 namespace {
 
-using curvtest::CurveBlock;
 using curvtest::Cursor;
+using curvtest::CurveBlock;
 using Lines = std::vector<std::string>;
 
 class CurvData : public pytest::PyModel {
@@ -86,6 +87,47 @@ class CurvData : public pytest::PyModel {
 
   curvtest::CurvFile file;
 };
+
+// ---------------------------------------------------------------- record layouts
+
+// Each record layout once, formatted and unformatted: a head "(3I10)" of 30
+// characters or 12 bytes, a point "(I10,F10.4)" of 20 or 12, a flag record
+// "(2I10)" of 20 or 8, a spring point "(1P,I10,2(1X,G15.8))" of 42 or 20,
+// a load-transfer point "(I10,2(1X,D15.8))" of 42 or 20 (12.5 is written
+// " 0.12500000D+02"), and reals "(1P,10X,6(1X,G15.8))" of 10 + 16 n or 8 n.
+TEST_F(CurvData, RecordLayouts) {
+  auto write_all = [] {
+    CurvRecords out(true);
+    out.ints({7, 21, 2});
+    out.point(3, 12.5);
+    out.ints({1, 19});
+    out.pypoint(4, -0.5, 1250.0);
+    out.ltpoint(19, 12.5, -12.5);
+    out.reals({12.5, -0.05});
+    CurvRecords dry(false);
+    dry.ints({1, 2, 3});  // the dry run writes nothing
+  };
+  file.open(false);
+  write_all();
+  EXPECT_EQ(file.lines(), (Lines{
+                              "         7        21         2",
+                              "         3   12.5000",
+                              "         1        19",
+                              "         4 -0.50000000       1250.0000    ",
+                              "        19  0.12500000D+02 -0.12500000D+02",
+                              "             12.500000     -5.00000000E-02",
+                          }));
+  file.open(true);
+  write_all();
+  const auto recs = file.records();
+  ASSERT_EQ(recs.size(), 6u);
+  const std::size_t len[6] = {12, 12, 8, 20, 20, 16};
+  for (std::size_t r = 0; r < 6; ++r) EXPECT_EQ(recs[r].size(), len[r]) << r;
+  auto lt = recs[4].reader();
+  EXPECT_EQ(lt.i32(), 19);
+  EXPECT_EQ(lt.f64(), 12.5);
+  EXPECT_EQ(lt.f64(), -12.5);
+}
 
 // ---------------------------------------------------------------- section profile
 
@@ -154,17 +196,17 @@ TEST_F(CurvData, ProfileOfABatteredPlanePileAndASpacePile) {
   file.open(false);
   k = 1;
   PLTPILEPROF(k, code);
-  EXPECT_EQ(file.lines(),
-            (Lines{
-                "         1         1         0",
-                "             480.00000    ",
-                "             0.0000000       36.000000      -36.000000    ",
-                "            0.98480775      0.15038373      8.68240888E-02",
-                "           -0.17364818      0.85286853      0.49240388    ",
-                "             0.0000000     -0.50000000      0.86602540    ",
-                "         1  240.0000",
-                "             24.000000       36.910000       2549.0000       2549.0000       29000000.      5.00000000E+10",
-            }));
+  EXPECT_EQ(file.lines(), (Lines{
+                              "         1         1         0",
+                              "             480.00000    ",
+                              "             0.0000000       36.000000      -36.000000    ",
+                              "            0.98480775      0.15038373      8.68240888E-02",
+                              "           -0.17364818      0.85286853      0.49240388    ",
+                              "             0.0000000     -0.50000000      0.86602540    ",
+                              "         1  240.0000",
+                              "             24.000000       36.910000       2549.0000       2549.0000       "
+                              "29000000.      5.00000000E+10",
+                          }));
 }
 
 // ---------------------------------------------------------------- p-y springs
@@ -296,7 +338,7 @@ TEST_F(CurvData, DivisionAboveTheGroundHasNoSpring) {
   property(1, 10, 240.0, 10.0);
   pile(1, 1, 0.0, 100.0);  // ground 100 in below the head
   set_up_nodes(1);
-  CURVOPTS.CURVNDIV = 4;   // midpoints 30, 90 (above), 150, 210
+  CURVOPTS.CURVNDIV = 4;  // midpoints 30, 90 (above), 150, 210
   ylist({0.5, 1.0});
   int code = 0;
   const CurveBlock b = springs(1, code);
@@ -479,16 +521,19 @@ class CurveFileRun : public test::RunDir {
   }
 
   // The plane example (3 piles, 60 ft, two soft clay layers) with printed
-  // p-y curves, the curve data file (`unf` unformatted) in `ndiv` divisions
-  // at three deflections, no load case or combination.
-  void plane_model(const std::string& dir, int unf, int ndiv) {
+  // p-y curves and the curve data file (`unf` unformatted) in `ndiv`
+  // divisions at three deflections; with its two load cases and its
+  // combination, or (`cases` false) without any.
+  void plane_model(const std::string& dir, int unf, int ndiv, bool cases = true) {
     copy_example("plane-soft-clay", dir);
     const std::string path = dir + "/plane-soft-clay.inp";
     std::string s = read_file(path);
     replace(s, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 1 1 0 0 0 0",
             "1 2 0 0 0 0 0 0 0 0 0 1 0 0 0 1 0 0 1 1 0 0 1 " + std::to_string(unf));
-    cut(s, "LOAD CASES\n", "LOAD COMBINATIONS\n", "LOAD CASES\n0 0 0 0 0\n");
-    cut(s, "LOAD COMBINATIONS\n", "DISTRIBUTED LOAD SETS\n", "LOAD COMBINATIONS\n0 0 0 0 0\n");
+    if (!cases) {
+      cut(s, "LOAD CASES\n", "LOAD COMBINATIONS\n", "LOAD CASES\n0 0 0 0 0\n");
+      cut(s, "LOAD COMBINATIONS\n", "DISTRIBUTED LOAD SETS\n", "LOAD COMBINATIONS\n0 0 0 0 0\n");
+    }
     replace(s, "AXIAL-CURVE GENERATION LIST\n",
             "PRINTED P-Y CURVES\n2\n2 10.0\n0\n3 25.0\n3\n0.1 0.5 1.0\nAXIAL-CURVE GENERATION LIST\n");
     s += "CURVE DATA FILE SELECTION\n" + std::to_string(ndiv) + " 1 0\n3\n0.1\n0.5\n1.0\n";
@@ -560,8 +605,9 @@ class CurveFileRun : public test::RunDir {
   }
 };
 
-// The plane example: three piles of three blocks each, ten divisions,
-// springs at three deflections (5 points), axial curves of 19 points.
+// The plane example, analysed under its load cases and combination: three
+// piles of three blocks each, ten divisions, springs at three deflections
+// (5 points), axial curves of 19 points.
 TEST_F(CurveFileRun, PlaneExampleReadsBackRecordByRecord) {
   plane_model("plane", 1, 10);
   ASSERT_EQ(run_in("plane"), 0) << RUNSTATE.ERRMSG.trimmed();
@@ -607,7 +653,8 @@ TEST_F(CurveFileRun, FormattedFileHoldsTheSameItems) {
           if (ch == 'D') ch = 'E';
         ASSERT_GE(rd.remaining(), 8u) << "line " << r + 1;
         const double v = rd.f64();
-        EXPECT_NEAR(std::stod(tok), v, 5e-8 * std::fabs(v) + 5e-5 * (text[r].size() == 20)) << "line " << r + 1;
+        EXPECT_NEAR(std::stod(tok), v, 5e-8 * std::fabs(v) + 5e-5 * (text[r].size() == 20))
+            << "line " << r + 1;
       }
     }
     EXPECT_GT(items, 0);
@@ -617,13 +664,14 @@ TEST_F(CurveFileRun, FormattedFileHoldsTheSameItems) {
 
 // A curve data file of no divisions is refused when the input is read.
 TEST_F(CurveFileRun, NoDivisionsAreRefused) {
-  plane_model("zero", 1, 0);
+  plane_model("zero", 1, 0, false);
   EXPECT_EQ(run_in("zero"), CODE_INPUT_REFUSED);
   const std::string msg(RUNSTATE.ERRMSG.trimmed());
   EXPECT_NE(msg.find("plane-soft-clay.inp, line "), std::string::npos) << msg;
-  EXPECT_NE(msg.find("section 22 (curve data file selection), group 22.1 item 1 (CURVNDIV): expected at least 1 "
-                     "division of the pile length, found '0'"),
-            std::string::npos)
+  EXPECT_NE(
+      msg.find("section 22 (curve data file selection), group 22.1 item 1 (CURVNDIV): expected at least 1 "
+               "division of the pile length, found '0'"),
+      std::string::npos)
       << msg;
 }
 

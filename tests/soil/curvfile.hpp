@@ -37,8 +37,8 @@ class Cursor {
     if (at_ >= r_.size()) throw std::runtime_error("missing record: " + what);
     const Rec& rec = r_[at_++];
     if (rec.size() != len)
-      throw std::runtime_error(what + ": record " + std::to_string(at_) + " holds " + std::to_string(rec.size()) +
-                               " bytes, expected " + std::to_string(len));
+      throw std::runtime_error(what + ": record " + std::to_string(at_) + " holds " +
+                               std::to_string(rec.size()) + " bytes, expected " + std::to_string(len));
     return rec.reader();
   }
   bool done() const { return at_ == r_.size(); }
@@ -55,10 +55,10 @@ class Cursor {
 struct ProfileBlock {
   int pile = 0, ndiv = 0, kind = -1;
   double length = 0.0;
-  std::vector<double> head;                      // 2 or 3 coordinates
-  std::vector<std::vector<double>> axes;         // 2 or 3 axes
-  std::vector<double> xm;                        // division midpoints
-  std::vector<std::vector<double>> values;       // section values per division
+  std::vector<double> head;                 // 2 or 3 coordinates
+  std::vector<std::vector<double>> axes;    // 2 or 3 axes
+  std::vector<double> xm;                   // division midpoints
+  std::vector<std::vector<double>> values;  // section values per division
 };
 inline ProfileBlock read_profile(Cursor& c, int ndim) {
   const int nv = ndim == 2 ? 2 : 3;
@@ -92,11 +92,11 @@ inline ProfileBlock read_profile(Cursor& c, int ndim) {
 // One point of a spring (kind 1) or load-transfer (kind 2, 3) block.
 struct CurvePoint {
   int number = 0;
-  double at = 0.0;                 // s or zp
-  int flag = 0;                    // f or g
-  int count = 0;                   // records announced
-  int genflg = 0;                  // spring blocks: PYGENFLG
-  std::vector<double> x, y;        // the curve records
+  double at = 0.0;           // s or zp
+  int flag = 0;              // f or g
+  int count = 0;             // records announced
+  int genflg = 0;            // spring blocks: PYGENFLG
+  std::vector<double> x, y;  // the curve records
 };
 struct CurveBlock {
   int pile = 0, npts = 0, kind = -1;

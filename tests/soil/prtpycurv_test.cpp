@@ -93,27 +93,28 @@ TEST_F(TableN, RefusedRequestsAndTheirMessages) {
   profile();
   property(1, 20, 480.0, 24.0);
   property(2, 30, 720.0, 24.0);
-  put_pile(1, 1, 0.0, 60.0);    // ground 5 ft below the head
+  put_pile(1, 1, 0.0, 60.0);     // ground 5 ft below the head
   put_pile(2, 1, 120.0, -60.0);  // head 10 ft deep, ground 5 ft above it
   put_pile(3, 1, 0.0, 60.0);
-  put_pile(4, 1, 0.0, 0.0);     // ground at 0, above the soil top (2 ft)
-  put_pile(5, 2, 0.0, 0.0);     // 60 ft long
+  put_pile(4, 1, 0.0, 0.0);  // ground at 0, above the soil top (2 ft)
+  put_pile(5, 2, 0.0, 0.0);  // 60 ft long
   ANLFLAGS.KUSERPY = 1;
   PILEARR.IPYSET(3) = 2;
-  request(1, 1, 60.0);    // at the ground: 3
-  request(2, 1, 600.0);   // below the tip (40 ft): 4
-  request(3, 2, 96.0);    // above the head of pile 2: 6
-  request(4, 1, -12.0);   // above the ground and the head: 6
-  request(5, 3, 120.0);   // a pile with user curves
-  request(6, 1, 360.0);   // in the layer of user curves
-  request(7, 4, 12.0);    // above the soil top
-  request(8, 5, 600.0);   // at the soil bottom
+  request(1, 1, 60.0);   // at the ground: 3
+  request(2, 1, 600.0);  // below the tip (40 ft): 4
+  request(3, 2, 96.0);   // above the head of pile 2: 6
+  request(4, 1, -12.0);  // above the ground and the head: 6
+  request(5, 3, 120.0);  // a pile with user curves
+  request(6, 1, 360.0);  // in the layer of user curves
+  request(7, 4, 12.0);   // above the soil top
+  request(8, 5, 600.0);  // at the soil bottom
   int code = 0;
   PRTPYCURV(code);
   EXPECT_EQ(code, 0);
 
   const std::vector<int> want_status = {3, 4, 6, 6, 0, 0, 0, 0};
-  for (int q = 1; q <= 8; ++q) EXPECT_EQ(PYREQUEST.PYRQSTAT(q), want_status[static_cast<std::size_t>(q - 1)]) << q;
+  for (int q = 1; q <= 8; ++q)
+    EXPECT_EQ(PYREQUEST.PYRQSTAT(q), want_status[static_cast<std::size_t>(q - 1)]) << q;
 
   Lines want = {"", "", "     * GENERATED P-Y CURVES *", "", "     NUMBER OF CURVES  :    8"};
   append(want, refusal(1, 1, "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,        5.00 FT,",
@@ -134,8 +135,9 @@ TEST_F(TableN, RefusedRequestsAndTheirMessages) {
                        "         IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM,      50.00 FT"));
   EXPECT_EQ(lines_of(ECHOFILE), want);
   EXPECT_EQ(lines_of(PLOTFILE),
-            (Lines{"     * GENERATED P-Y CURVES *", "         8", "    1    1    0", "    2    1    0", "    3    2    0",
-                   "    4    1    0", "    5    3    0", "    6    1    0", "    7    4    0", "    8    5    0"}));
+            (Lines{"     * GENERATED P-Y CURVES *", "         8", "    1    1    0", "    2    1    0",
+                   "    3    2    0", "    4    1    0", "    5    3    0", "    6    1    0",
+                   "    7    4    0", "    8    5    0"}));
 }
 
 // A cap with passive resistance (KPASSIVE > 0, cap 3 ft thick): a depth
@@ -166,12 +168,18 @@ TEST_F(TableN, PileCapLevelRequests) {
     Lines want = {"", "", "     * GENERATED P-Y CURVES *", "", "     NUMBER OF CURVES  :    3"};
     append(want, refusal(1, 1, "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,        5.00 FT,",
                          "         IS ABOVE TOP OF PILE CAP,       7.00 FT"));
-    append(want, {"", "", "         CURVE NUMBER              =    2", "", "         AT PILE CAP LEVEL, DEPTH  =      8.33 FT",
-                  "", "         NUMBER OF POINTS ON CURVE =   17", "", "", "         P-Y CURVE COMPUTED USING SOFT CLAY CRITERIA"});
+    append(want, {"", "", "         CURVE NUMBER              =    2", "",
+                  "         AT PILE CAP LEVEL, DEPTH  =      8.33 FT", "",
+                  "         NUMBER OF POINTS ON CURVE =   17", "", "",
+                  "         P-Y CURVE COMPUTED USING SOFT CLAY CRITERIA"});
     want.resize(23);
     EXPECT_EQ(head, want);
-    const Lines second = {"", "", "         CURVE NUMBER              =    3", "",
-                          "         AT PILE CAP LEVEL, DEPTH  =      9.17 FT", "",
+    const Lines second = {"",
+                          "",
+                          "         CURVE NUMBER              =    3",
+                          "",
+                          "         AT PILE CAP LEVEL, DEPTH  =      9.17 FT",
+                          "",
                           kpassive == 1 ? "         CURVE NOT GENERATED SINCE ONLY ONE CURVE "
                                         : "         NUMBER OF POINTS ON CURVE =   17"};
     auto at = std::search(echo.begin(), echo.end(), second.begin(), second.end());
@@ -205,9 +213,11 @@ TEST_F(TableN, GeneratedCurveAtTheRequestedDeflections) {
   const Lines echo = lines_of(ECHOFILE);
   ASSERT_GE(echo.size(), 17u);
   EXPECT_EQ(Lines(echo.begin() + 5, echo.begin() + 17),
-            (Lines{"", "", "         CURVE NUMBER              =    1", "", "         PILE GROUP NUMBER         =    1",
-                   "", "         DEPTH BELOW ORIGIN        =     15.00 FT", "", "         NUMBER OF POINTS ON CURVE =    3",
-                   "", "", "         P-Y CURVE COMPUTED USING ELASTIC SUBGRADE CRITERIA"}));
+            (Lines{"", "", "         CURVE NUMBER              =    1", "",
+                   "         PILE GROUP NUMBER         =    1", "",
+                   "         DEPTH BELOW ORIGIN        =     15.00 FT", "",
+                   "         NUMBER OF POINTS ON CURVE =    3", "", "",
+                   "         P-Y CURVE COMPUTED USING ELASTIC SUBGRADE CRITERIA"}));
   const Lines plot = lines_of(PLOTFILE);
   ASSERT_EQ(plot.size(), 2u + 1u + 1u + 3u);
   EXPECT_EQ(plot[2], "    1    1    3");
