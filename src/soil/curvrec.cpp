@@ -34,7 +34,10 @@ void CurvRecords::ints(std::initializer_list<int> v) {
     return;
   }
   const std::vector<seqio::Item> items(v.begin(), v.end());
-  seqio::write(CURVDATA, "(" + std::to_string(v.size()) + "I10)", items);
+  std::string fmt = "(";
+  fmt += std::to_string(v.size());
+  fmt += "I10)";
+  seqio::write(CURVDATA, fmt, items);
 }
 
 void CurvRecords::point(int i, double x) {
