@@ -7,7 +7,9 @@
 // the frictional resistance ps (the smaller of the wedge and flow values) by
 // coefficients read against the depth over the diameter.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -59,14 +61,40 @@ SandAngles sand_angles(double phi, double K0) {
   return w;
 }
 
+namespace {
+
+// The trigonometric factors of the wedge bracket, which depend on the
+// angles only.
+struct WedgeTrig {
+  double tp = 0.0;   // tan(phi)
+  double ta = 0.0;   // tan(alpha)
+  double tb = 0.0;   // tan(beta)
+  double sb = 0.0;   // sin(beta)
+  double tbp = 0.0;  // tan(beta - phi)
+  double ca = 0.0;   // cos(alpha)
+};
+
+WedgeTrig wedge_trig(const SandAngles& w) {
+  WedgeTrig t;
+  t.tp = std::tan(w.phi);
+  t.ta = std::tan(w.alpha);
+  t.tb = std::tan(w.beta);
+  t.sb = std::sin(w.beta);
+  t.tbp = std::tan(w.beta - w.phi);
+  t.ca = std::cos(w.alpha);
+  return t;
+}
+
+// The wedge bracket from its factors (the one expression of sand_wedge).
+double wedge_bracket(double z, double b, const SandAngles& w, const WedgeTrig& t) {
+  return w.K0 * z * t.tp * t.sb / (t.tbp * t.ca) + t.tb * (b + z * t.tb * t.ta) / t.tbp +
+         w.K0 * z * t.tb * (t.tp * t.sb - t.ta) - w.Ka * b;
+}
+
+}  // namespace
+
 double sand_wedge(double z, double b, const SandAngles& w) {
-  const double tp = std::tan(w.phi);
-  const double ta = std::tan(w.alpha);
-  const double tb = std::tan(w.beta);
-  const double sb = std::sin(w.beta);
-  const double tbp = std::tan(w.beta - w.phi);
-  return w.K0 * z * tp * sb / (tbp * std::cos(w.alpha)) + tb * (b + z * tb * ta) / tbp +
-         w.K0 * z * tb * (tp * sb - ta) - w.Ka * b;
+  return wedge_bracket(z, b, w, wedge_trig(w));
 }
 
 double sand_flow(const SandAngles& w) {
@@ -91,7 +119,14 @@ class Sand final : public PyFrame {
       set_code_atomic(a.code, lc);
       return false;
     }
-    w_ = sand_angles(phi_, sp(0.4f));
+    // The angles, their factors and the flow coefficient depend on phi
+    // only: a node with the bit-identical phi of the previous node reuses them.
+    if (!have_angles_ || std::bit_cast<std::uint64_t>(phi_) != std::bit_cast<std::uint64_t>(w_.phi)) {
+      w_ = sand_angles(phi_, sp(0.4f));
+      trig_ = wedge_trig(w_);
+      flow_ = sand_flow(w_);
+      have_angles_ = true;
+    }
     k_ = SOILK(nd.x);
     if (k_ <= 0.0) APIKPHI(phi_, g_, k_, GRPSCAL.IUNSYS);
     return true;
@@ -186,8 +221,8 @@ class Sand final : public PyFrame {
     Node v;
     const double b = nd.b;
     const double z = nd.z;
-    v.pst = g_ * z * sand_wedge(z, b, w_);
-    v.psd = sand_flow(w_) * b * g_ * nd.xg;
+    v.pst = g_ * z * wedge_bracket(z, b, w_, trig_);
+    v.psd = flow_ * b * g_ * nd.xg;
     const double ps = v.pst < v.psd ? v.pst : v.psd;
     const bool stat = GRPDATA.ILOADTYP == 1;
     const XBTAB10& ta = stat ? SANDAS : SANDAC;
@@ -197,8 +232,10 @@ class Sand final : public PyFrame {
       v.A = XBCOEFB(pile_, iprop_, depth, b, ta, SANDXB);
       v.B = XBCOEFB(pile_, iprop_, depth, b, tb, SANDXB);
     } else {
-      v.A = XBCOEF(pile_, iprop_, depth, ta, SANDXB);
-      v.B = XBCOEF(pile_, iprop_, depth, tb, SANDXB);
+      // XBCOEF of A and of B, with the diameter at the depth looked up once.
+      const double d = SECDIAM(pile_, iprop_, depth);
+      v.A = XBCOEFB(pile_, iprop_, depth, d, ta, SANDXB);
+      v.B = XBCOEFB(pile_, iprop_, depth, d, tb, SANDXB);
     }
     v.ym = b / 60.0;
     v.yu = 3.0 * b / 80.0;
@@ -227,6 +264,9 @@ class Sand final : public PyFrame {
   double phi_ = 0.0;  // friction angle (rad)
   double k_ = 0.0;    // initial subgrade modulus (force / length^3)
   SandAngles w_;      // wedge angles and earth-pressure coefficients of phi
+  WedgeTrig trig_;    // trigonometric factors of w_'s wedge bracket
+  double flow_ = 0.0; // sand_flow(w_)
+  bool have_angles_ = false;  // w_, trig_ and flow_ hold the values of w_.phi
   Node v_;            // the node being treated
 };
 

@@ -119,8 +119,6 @@ class SoftClay final : public PyFrame {
     xrp_ = xr >= sp(1.0e-6f) ? xr : b;
     p15_ = kCyc * pu_ * z / xrp_;
     kz_ = k_ * z;
-    // Secant modulus at y = 1e-14: 0.5 pu (y50 / 1e-14)^(2/3) / y50.
-    E0_ = y50_ > 0.0 ? 0.5 * pu_ * std::pow(y50_ / 1.0e-14, kTwoThirds) / y50_ : 0.0;
     pu_static = pu_;
     pu_cyclic = kCyc * pu_;
   }
@@ -140,8 +138,8 @@ class SoftClay final : public PyFrame {
       p = std::min(soft_clay_curve(y), kz_ * y);
       E0 = kz_;
     } else {
-      p = y * E0_;
-      E0 = E0_;
+      E0 = small_modulus();
+      p = y * E0;
     }
   }
 
@@ -180,7 +178,7 @@ class SoftClay final : public PyFrame {
   // deflection is below EPS14, with the modulus used there.
   void after_row(int i, double yprt, const PyNode& /*nd*/) const override {
     if (i == 1 || !(yprt < GRPSCAL.EPS14)) return;
-    const double e = kind_ == Kind::InitialK ? kz_ : E0_;
+    const double e = kind_ == Kind::InitialK ? kz_ : small_modulus();
     seqio::write(
         ECHOFILE,
         "(/29X,'**** WARNING ****'/5X,'DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM'/5X,'USED A SOIL "
@@ -194,6 +192,12 @@ class SoftClay final : public PyFrame {
   //   static, y <= 8 y50          the same; pu beyond
   //   cyclic, z < xr', y <= 15 y50  from 0.72 pu at 3 y50 down to p15 at 15 y50; p15 beyond
   //   cyclic, z >= xr'            0.72 pu
+  // Secant modulus at y = 1e-14: 0.5 pu (y50 / 1e-14)^(2/3) / y50 (force /
+  // length^2). Evaluated only where a node needs it, not at every node.
+  double small_modulus() const {
+    return y50_ > 0.0 ? 0.5 * pu_ * std::pow(y50_ / 1.0e-14, kTwoThirds) / y50_ : 0.0;
+  }
+
   double soft_clay_curve(double y) const {
     if (!(y50_ > 0.0)) return 0.0;  // no diameter: pu is 0 and so is the curve
     const double parab = 0.5 * pu_ * std::pow(y / y50_, kOneThird);
@@ -219,7 +223,6 @@ class SoftClay final : public PyFrame {
   double xrp_ = 0.0;  // depth of the change of cyclic behaviour, xr' (length)
   double p15_ = 0.0;  // cyclic resistance beyond 15 y50 at a shallow node (force / length)
   double kz_ = 0.0;   // initial line k z of the modified soft clay (force / length^2)
-  double E0_ = 0.0;   // secant modulus at y = 1e-14 (force / length^2)
 };
 
 }  // namespace
