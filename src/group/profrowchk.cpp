@@ -5,16 +5,12 @@
 #include <string>
 
 #include "runctl/blocks.hpp"
-#include "runctl/filenames.hpp"
+#include "runctl/modelchk.hpp"
 #include "runctl/runstate.hpp"
 
 namespace klova {
 
 namespace {
-
-[[noreturn]] void refuse(const std::string& expected, const std::string& found) {
-  throw ModelRefused(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, expected, found);
-}
 
 // Checks the rows of one kind of load case i: rows(i, j, 2) the axis code,
 // rows(i, j, 5) the pile step, for j = 1..count.
@@ -24,10 +20,10 @@ void check_rows(int i, int count, const Rows& rows, const std::string& kind, con
     const std::string where = " in " + kind + " row " + std::to_string(j) + " of load case " + std::to_string(i);
     const int axis = rows(i, j, 2);
     if (axis != 0 && axis != 1)
-      refuse("an axis code AXIS of " + axes + where, "AXIS " + std::to_string(axis));
+      refuse_model("an axis code AXIS of " + axes + where, "AXIS " + std::to_string(axis));
     const int inc = rows(i, j, 5);
     if (inc < 0)
-      refuse("a pile step INC_PILE of 0 or more" + where + " (a negative step walks below the row's pile range)",
+      refuse_model("a pile step INC_PILE of 0 or more" + where + " (a negative step walks below the row's pile range)",
              "INC_PILE " + std::to_string(inc));
   }
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -12,7 +11,7 @@
 #include "core/sp.hpp"
 #include "runctl/blocks.hpp"
 #include "runctl/curveblocks.hpp"
-#include "runctl/filenames.hpp"
+#include "runctl/modelchk.hpp"
 #include "runctl/runstate.hpp"
 #include "runctl/sectsoil.hpp"
 #include "runctl/workarrays.hpp"
@@ -167,16 +166,6 @@ void estimate(bool zdir, double sign, WrkArr<double, 1>& PM, WrkArr<double, 1>& 
   }
 }
 
-[[noreturn]] void refuse(const std::string& expected, const std::string& found) {
-  throw ModelRefused(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, expected, found);
-}
-
-std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
-
 // Refuses two piles at one position for movement along Z (zdir) or Y: the
 // pair would be side by side with no across offset, a factor of 0.
 void check_positions(bool zdir) {
@@ -191,9 +180,9 @@ void check_positions(bool zdir) {
       if (std::abs(a) >= EPSSIDE || W.ACROSS[j] != W.ACROSS[k]) continue;
       const int g = W.IGRP[j], h = W.IGRP[k];
       const std::string which = g == h ? "two piles of row " + std::to_string(g) + " (SPACING " +
-                                             num(PILEARR.SPACING(g)) + ")"
+                                             msg_real(PILEARR.SPACING(g)) + ")"
                                        : "the piles of rows " + std::to_string(g) + " and " + std::to_string(h);
-      refuse("piles at distinct head positions for the reduction factors of closely-spaced piles "
+      refuse_model("piles at distinct head positions for the reduction factors of closely-spaced piles "
              "(KREDFAC 1 or 3; two piles at one position would get a p-multiplier of 0)",
              which + " at one head position");
     }
@@ -219,8 +208,8 @@ void REDFACCHK() {
   auto diameter = [&](int g) {
     const double d = head_diameter(g);
     if (!(d > 0.0))
-      refuse(expected, "row " + std::to_string(g) + ", pile property " + std::to_string(PILEARR.IPILEPROP(g)) +
-                           ", head diameter " + num(d));
+      refuse_model(expected, "row " + std::to_string(g) + ", pile property " + std::to_string(PILEARR.IPILEPROP(g)) +
+                           ", head diameter " + msg_real(d));
   };
   if (PYMODTAB.IAVGDIAM == 1) {
     for (int g = 1; g <= NGROUP; ++g)
@@ -235,7 +224,7 @@ void REDFACCHK() {
     REDFACWRK = REDFACWRK_t{};
     size_work(static_cast<std::size_t>(total));
   } catch (const std::exception&) {
-    refuse("a total pile count whose reduction-factor work arrays fit in memory",
+    refuse_model("a total pile count whose reduction-factor work arrays fit in memory",
            std::to_string(total) + " piles in the arrangement");
   }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/sp.hpp"
@@ -12,7 +11,7 @@
 #include "loadtransfer/tzbuild.hpp"
 #include "runctl/blocks.hpp"
 #include "runctl/curveblocks.hpp"
-#include "runctl/filenames.hpp"
+#include "runctl/modelchk.hpp"
 #include "runctl/runstate.hpp"
 #include "runctl/sectsoil.hpp"
 #include "runctl/workarrays.hpp"
@@ -20,25 +19,6 @@
 namespace klova {
 
 namespace {
-
-std::string num(const double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
-}
-
-[[noreturn]] void refuse(const std::string& expected, const std::string& found) {
-  throw ModelRefused(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, expected, found);
-}
-
-// Whether any load case or load combination is analysed (not skipped).
-bool analysis_runs() {
-  for (int i = 1; i <= std::min(LCASETAB.NLCASE, MAXLCASE); ++i)
-    if (LCASETAB.LCSKIP(i) != 1) return true;
-  for (int m = 1; m <= std::min(COMBTAB.NLCOMB, MAXLCOMB); ++m)
-    if (COMBTAB.CBSKIP(m) != 1) return true;
-  return false;
-}
 
 // Whether an analysed case or combination varies the axial load.
 bool axial_variation() {
@@ -86,7 +66,7 @@ void check_built(const int i, const int q) {
   const std::string prop = "pile property " + std::to_string(q);
   const std::string group = "pile group " + std::to_string(i);
   const int m = PILESECT.NSECT(q);
-  if (m < 1) refuse(prop + " with at least one section (" + group + " has axial curves)", "no section");
+  if (m < 1) refuse_model(prop + " with at least one section (" + group + " has axial curves)", "no section");
 
   // Axial rigidity at the middle of every segment of the march.
   AxSecTable ea, z, per, dia;
@@ -99,8 +79,8 @@ void check_built(const int i, const int q) {
     double EA = 0.0;
     AXSECVAL(s, m, z, per, ea, p, EA);
     if (!(EA > 0.0))
-      refuse(prop + " with an axial rigidity E x A greater than 0 along the pile (" + group + " has axial curves)",
-             "E x A = " + num(EA) + " at " + num(s) + " below the head");
+      refuse_model(prop + " with an axial rigidity E x A greater than 0 along the pile (" + group + " has axial curves)",
+             "E x A = " + msg_real(EA) + " at " + msg_real(s) + " below the head");
   }
 
   // The tip curve.
@@ -118,16 +98,16 @@ void check_built(const int i, const int q) {
   const int ks = push.ksoil;
   const bool scaled_by_d = ptype == 2 || ks == 5 || sand_like_tip(ks);
   if (scaled_by_d && !(D > 0.0))
-    refuse(prop + " with a diameter greater than 0 at the top of its first section (the tip curve of " + group +
+    refuse_model(prop + " with a diameter greater than 0 at the top of its first section (the tip curve of " + group +
                " scales with it)",
-           "diameter " + num(D));
+           "diameter " + msg_real(D));
   if (ptype == 1 && !scaled_by_d) {
     const bool zero_e50 = std::fabs(push.e50) < 1.0e-14;
     const bool zero_q = std::fabs(push.Q) < 1.0e-14 && std::fabs(pull.Q) < 1.0e-14;
     if (!zero_e50 && !zero_q && !(2.0 * dtip * push.e50 > 0.0))
-      refuse(prop + " with a tip diameter greater than 0 and a strain at 50 percent stress greater than 0 at the "
+      refuse_model(prop + " with a tip diameter greater than 0 and a strain at 50 percent stress greater than 0 at the "
                     "tip of " + group + " (cohesive tip curve of a driven pile)",
-             "tip diameter " + num(dtip) + ", e50 " + num(push.e50));
+             "tip diameter " + msg_real(dtip) + ", e50 " + msg_real(push.e50));
   }
 }
 
@@ -144,7 +124,7 @@ void check_curves(const int i) {
   const bool axial = ca > 0 ? user_curve_ok(ca, RUNOPTS.KUSERAX, AXTABLES.NAXUSER, AXTABLES.AXUNPTS)
                             : generated_axial(i) >= 1;
   if (!axial)
-    refuse("a load-settlement curve for " + group +
+    refuse_model("a load-settlement curve for " + group +
                " (a user curve of at least two points, or a generated curve with a soil profile)",
            ca > 0 ? "user curve " + std::to_string(ca) + " without two points" : std::string("no curve"));
   if (ANLFLAGS.NDIM != 3) return;
@@ -157,7 +137,7 @@ void check_curves(const int i) {
   else
     torsion = P.ITRGEN(i) >= 1 && SOILLAYR.NLAYER >= 1;
   if (!torsion)
-    refuse("a torque-rotation curve for " + group +
+    refuse_model("a torque-rotation curve for " + group +
                " (a user curve of at least two points, or a generated curve with a soil profile)",
            ct > 0 ? "user curve " + std::to_string(ct) + " without two points" : std::string("no curve"));
 }
@@ -168,7 +148,7 @@ void AXMODELCHK() {
   const int ngroup = std::min(GRPSCAL.NGROUP, MAXROWS);
   if (ngroup < 1) return;
 
-  if (analysis_runs())
+  if (any_case_analysed())
     for (int i = 1; i <= ngroup; ++i) check_curves(i);
 
   // The piles of the axial-curve generation list, when it runs.

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "runctl/blocks.hpp"
-#include "runctl/filenames.hpp"
+#include "runctl/modelchk.hpp"
 #include "runctl/runstate.hpp"
 #include "runctl/sectsoil.hpp"
 #include "runctl/workarrays.hpp"
@@ -17,25 +16,6 @@
 namespace klova {
 
 namespace {
-
-std::string num(const double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
-}
-
-[[noreturn]] void refuse(const std::string& expected, const std::string& found) {
-  throw ModelRefused(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, expected, found);
-}
-
-// Whether any load case or load combination is analysed (not skipped).
-bool analysis_runs() {
-  for (int i = 1; i <= std::min(LCASETAB.NLCASE, MAXLCASE); ++i)
-    if (LCASETAB.LCSKIP(i) != 1) return true;
-  for (int m = 1; m <= std::min(COMBTAB.NLCOMB, MAXLCOMB); ++m)
-    if (COMBTAB.CBSKIP(m) != 1) return true;
-  return false;
-}
 
 // One bending direction: its lookups, head connection and spring.
 struct Bending {
@@ -54,7 +34,7 @@ void check_pile(const int i, const bool space) {
   const double head = space ? PILEARR.XHEAD(i) : PILEARR.XHEADP(i);
   const std::string who = "pile group " + std::to_string(i) + " (pile property " + std::to_string(p) + ")";
   // Where a node lies, as a distance below the head for the messages.
-  const auto at = [&](double s) { return " at " + num(s - PILEARR.XHEADP(i)) + " below the head"; };
+  const auto at = [&](double s) { return " at " + msg_real(s - PILEARR.XHEADP(i)) + " below the head"; };
 
   // Node coordinates along the axis, accumulated as the node set-up does.
   double s = head;
@@ -64,18 +44,18 @@ void check_pile(const int i, const bool space) {
     tip = s;
     const double area = SECAREA(i, p, s);
     if (!(area > 0.0))
-      refuse("a cross-section area greater than 0 along " + who + " (the pile stress divides by it)",
-             "area " + num(area) + at(s));
+      refuse_model("a cross-section area greater than 0 along " + who + " (the pile stress divides by it)",
+             "area " + msg_real(area) + at(s));
     if (SECNONLIN(i, p, s) != 0) continue;
     const double iz = SECIZ(i, p, s);
     if (!(iz > 0.0))
-      refuse("a second moment of area Iz greater than 0 along " + who + " (the bending stress divides by it)",
-             "Iz " + num(iz) + at(s));
+      refuse_model("a second moment of area Iz greater than 0 along " + who + " (the bending stress divides by it)",
+             "Iz " + msg_real(iz) + at(s));
     if (space) {
       const double iy = SECIY(i, p, s);
       if (!(iy > 0.0))
-        refuse("a second moment of area Iy greater than 0 along " + who + " (the bending stress divides by it)",
-               "Iy " + num(iy) + at(s));
+        refuse_model("a second moment of area Iy greater than 0 along " + who + " (the bending stress divides by it)",
+               "Iy " + msg_real(iy) + at(s));
     }
   }
 
@@ -91,17 +71,17 @@ void check_pile(const int i, const bool space) {
     if (!replaced(tip)) {
       const double ei = b.EI(i, p, tip);
       if (!(ei > 0.0))
-        refuse(std::string("a flexural rigidity ") + b.ei_name + " greater than 0 at the tip of " + who +
+        refuse_model(std::string("a flexural rigidity ") + b.ei_name + " greater than 0 at the tip of " + who +
                    " (the free-tip condition divides by it)",
-               std::string(b.ei_name) + " " + num(ei) + at(tip));
+               std::string(b.ei_name) + " " + msg_real(ei) + at(tip));
     }
     if (b.conn == 1 || b.conn == 2 || replaced(head)) continue;
     const double ei = b.EI(i, p, head);
     const double den = 2.0 * ei + h * b.spring;
     if (den == 0.0 || !std::isfinite(den))
-      refuse(std::string("an elastic head restraint of ") + who + " with 2 " + b.ei_name +
+      refuse_model(std::string("an elastic head restraint of ") + who + " with 2 " + b.ei_name +
                  " + h x rotational stiffness not 0 (the head condition divides by it)",
-             std::string(b.ei_name) + " " + num(ei) + ", h " + num(h) + ", rotational stiffness " + num(b.spring));
+             std::string(b.ei_name) + " " + msg_real(ei) + ", h " + msg_real(h) + ", rotational stiffness " + msg_real(b.spring));
   }
 }
 
@@ -109,7 +89,7 @@ void check_pile(const int i, const bool space) {
 
 void LLPMODELCHK() {
   const int ngroup = std::min(GRPSCAL.NGROUP, MAXROWS);
-  if (ngroup < 1 || !analysis_runs()) return;
+  if (ngroup < 1 || !any_case_analysed()) return;
   const bool space = ANLFLAGS.NDIM == 3;
   for (int i = 1; i <= ngroup; ++i) check_pile(i, space);
 }

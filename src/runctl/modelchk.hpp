@@ -1,0 +1,22 @@
+// modelchk.hpp - pieces shared by the model checks that the echo runs once,
+// on the calling thread, before any analysis (refusals of models the analysis
+// would divide by zero with or index outside its tables).
+#pragma once
+
+#include <string>
+
+namespace klova {
+
+// Refuses the model: throws ModelRefused naming the input data file, with
+// what was expected and what was found (the run ends with code 90).
+[[noreturn]] void refuse_model(const std::string& expected, const std::string& found);
+
+// True when at least one load case or load combination is analysed (not
+// marked to be skipped): checks that matter only to an analysis test this.
+bool any_case_analysed();
+
+// A real for a message, in the shortest of fixed or exponent form with six
+// significant digits ("%.6g").
+std::string msg_real(double v);
+
+}  // namespace klova
