@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/runstate.hpp"
 #include "runctl/rundrv.hpp"
-#include "runctl/runstate.hpp"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <utility>
 
 #include "group/fvec.hpp"
+#include "model/blocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "pile/node.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 #include "seqio/seqio.hpp"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <string>
 
-#include "group/matvec.hpp"
+#include "core/matvec.hpp"
 #include "group/piletran.hpp"
 #include "group/plenchk.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "soil/pynode.hpp"
 
 namespace klova {

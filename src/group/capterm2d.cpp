@@ -5,20 +5,20 @@
 #include <cmath>
 #include <string>
 
+#include "core/matinv.hpp"
 #include "core/sp.hpp"
 #include "group/capspring.hpp"
 #include "group/fvec.hpp"
-#include "group/matinv.hpp"
 #include "group/solvlines.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/reportline.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/reportline.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

@@ -16,8 +16,8 @@
 #pragma once
 
 #include "core/fstr.hpp"
+#include "core/matvec.hpp"
 #include "core/vec.hpp"
-#include "group/matvec.hpp"
 
 namespace klova {
 

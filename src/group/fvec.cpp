@@ -1,16 +1,16 @@
 // fvec.cpp - FVEC, the space group force vector.
-#include "runctl/clock.hpp"
 #include "group/fvec.hpp"
+#include "model/clock.hpp"
 
 #include <omp.h>
 
 #include "core/atomiccode.hpp"
-#include "group/matvec.hpp"
+#include "core/matvec.hpp"
+#include "core/setthrds.hpp"
 #include "group/pilehead.hpp"
 #include "group/piletran.hpp"
-#include "group/setthrds.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

@@ -2,13 +2,13 @@
 // pile loop.
 #include <omp.h>
 
-#include "runctl/clock.hpp"
 #include "core/atomiccode.hpp"
+#include "core/setthrds.hpp"
 #include "group/fvec.hpp"
 #include "group/pilehead.hpp"
-#include "group/setthrds.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/clock.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

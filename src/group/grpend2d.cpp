@@ -5,24 +5,21 @@
 
 #include <cmath>
 
+#include "core/runminmax.hpp"
 #include "core/sp.hpp"
 #include "group/capterm2d.hpp"
 #include "group/fvec.hpp"
 #include "group/profstep.hpp"
-#include "group/runminmax.hpp"
 #include "group/solvlines.hpp"
-#include "reports/envewr.hpp"
-#include "reports/envewrp.hpp"
-#include "reports/eqstfwr.hpp"
-#include "reports/pushwr.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/estctrl.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/reportline.hpp"
-#include "runctl/units.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "group/writercalls.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/estctrl.hpp"
+#include "model/labels.hpp"
+#include "model/reportline.hpp"
+#include "model/units.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
@@ -215,8 +212,8 @@ void pushover_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5) {
     SOLVSTAT(STAT_COMPLETED);
     auto& E = ESTCTRL;
     const int ndim = ANLFLAGS.NDIM;
-    PUSHWR(E.PUSHSW, ndim, E.ESTDOF, push_factor(E.ESTDOF), R4, R5);
-    ENVEWR2DP();
+    writers().PUSHWR(E.PUSHSW, ndim, E.ESTDOF, push_factor(E.ESTDOF), R4, R5);
+    writers().ENVEWR2DP();
   }
   ANLFLAGS.IRESPASS = 0;
 }
@@ -308,7 +305,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   E.IPRTCUR = G.IPRINT;
   E.NPRSTCUR = G.NPRSTEP;
   int kind = 0, env = 0;
-  ENVEWR2D(kind, env);
+  writers().ENVEWR2D(kind, env);
   E.KSTORE = E.KSTORE + 1;
 }
 
@@ -364,7 +361,7 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
   auto& E = CAPENVS;
   E.IPRTCUR = GRPDATA.IPRINT;
   E.NPRSTCUR = GRPDATA.NPRSTEP;
-  EQSTFWR2D();
+  writers().EQSTFWR2D();
   ANLFLAGS.IRESPASS = 0;
   SOLVSTAT(STAT_COMPLETED);
 }

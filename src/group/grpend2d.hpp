@@ -8,8 +8,8 @@
 // evaluations it makes open their own parallel regions.
 #pragma once
 
+#include "core/matvec.hpp"
 #include "core/vec.hpp"
-#include "group/matvec.hpp"
 
 namespace klova {
 

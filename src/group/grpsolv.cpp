@@ -1,6 +1,6 @@
 #include "group/grpsolv.hpp"
 
-#include "runctl/units_table.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

@@ -5,20 +5,20 @@
 #include <cmath>
 #include <string>
 
+#include "core/matvec.hpp"
 #include "core/sp.hpp"
+#include "core/vecnorm.hpp"
 #include "group/capterm2d.hpp"
 #include "group/fvec.hpp"
 #include "group/grpend2d.hpp"
 #include "group/grpsolv.hpp"
-#include "group/matvec.hpp"
 #include "group/profstep.hpp"
 #include "group/solvlines.hpp"
-#include "group/vecnorm.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/units_table.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

@@ -7,7 +7,7 @@
 #include "core/sp.hpp"
 #include "group/capspring.hpp"
 #include "group/fvec.hpp"
-#include "runctl/blocks.hpp"
+#include "model/blocks.hpp"
 
 namespace klova {
 

@@ -2,8 +2,8 @@
 // space analysis (CAPSPRING) by central differences, for the space solver.
 #pragma once
 
+#include "core/matvec.hpp"
 #include "core/vec.hpp"
-#include "group/matvec.hpp"
 
 namespace klova {
 

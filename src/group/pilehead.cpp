@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "core/atomiccode.hpp"
-#include "group/matvec.hpp"
+#include "core/matvec.hpp"
 #include "group/piletran.hpp"
 #include "loadtransfer/tzshapes.hpp"
+#include "model/workarrays.hpp"
 #include "pile/axhead.hpp"
 #include "pile/llpiter.hpp"
 #include "pile/node.hpp"
 #include "pile/tqhead.hpp"
-#include "runctl/workarrays.hpp"
 
 namespace klova {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "runctl/workarrays.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

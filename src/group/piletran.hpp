@@ -3,7 +3,7 @@
 // pile's own axes and the global axes.
 #pragma once
 
-#include "group/matvec.hpp"
+#include "core/matvec.hpp"
 
 namespace klova {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/sp.hpp"
-#include "runctl/sectsoil.hpp"
+#include "model/sectsoil.hpp"
 
 namespace klova::profrow {
 

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "runctl/blocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova::profrow {
 

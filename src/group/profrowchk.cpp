@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "runctl/blocks.hpp"
-#include "runctl/modelchk.hpp"
-#include "runctl/runstate.hpp"
+#include "model/blocks.hpp"
+#include "model/modelchk.hpp"
+#include "model/runstate.hpp"
 
 namespace klova {
 

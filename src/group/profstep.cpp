@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "runctl/blocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/sp.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/modelchk.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/modelchk.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

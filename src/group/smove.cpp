@@ -7,9 +7,9 @@
 #include <numbers>
 
 #include "group/profrow.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

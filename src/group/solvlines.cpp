@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/sp.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/estctrl.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/progress.hpp"
-#include "runctl/reportline.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/units_table.hpp"
+#include "model/blocks.hpp"
+#include "model/estctrl.hpp"
+#include "model/filenames.hpp"
+#include "model/progress.hpp"
+#include "model/reportline.hpp"
+#include "model/runstate.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

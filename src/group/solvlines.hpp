@@ -14,8 +14,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/matvec.hpp"
 #include "core/vec.hpp"
-#include "group/matvec.hpp"
 
 namespace klova {
 

@@ -2,11 +2,11 @@
 // AXLSTQW, AXLSTHEAD, AXLSTMARCH, AXLSTSUM).
 #include "loadtransfer/axlists.hpp"
 
-#include "runctl/labels.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/labels.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

@@ -7,9 +7,9 @@
 
 #include "core/atomiccode.hpp"
 #include "core/sp.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

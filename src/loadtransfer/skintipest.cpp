@@ -8,8 +8,8 @@
 
 #include "core/sp.hpp"
 #include "loadtransfer/tzbuild.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/sectsoil.hpp"
+#include "model/blocks.hpp"
+#include "model/sectsoil.hpp"
 #include "soil/lookups.hpp"
 
 namespace klova {

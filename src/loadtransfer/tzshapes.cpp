@@ -4,7 +4,7 @@
 #include "loadtransfer/tzshapes.hpp"
 
 #include "core/sp.hpp"
-#include "runctl/blocks.hpp"
+#include "model/blocks.hpp"
 
 namespace klova {
 

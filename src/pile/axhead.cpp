@@ -10,11 +10,11 @@
 #include "core/sp.hpp"
 #include "loadtransfer/axsolve.hpp"
 #include "loadtransfer/tzbuild.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/blocks_reset.hpp"
+#include "model/curveblocks.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

@@ -1,8 +1,8 @@
 // curvorigin.cpp - AXORIGIN, TQORIGIN.
 #include "pile/curvorigin.hpp"
 
-#include "runctl/curveblocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/curveblocks.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
-#include "runctl/blocks.hpp"
-#include "runctl/modelchk.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/modelchk.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 #include "soil/lookups.hpp"
 
 namespace klova {

@@ -15,7 +15,7 @@
 // analysis closes; on every other return they keep the caller's values.
 #pragma once
 
-#include "group/matvec.hpp"
+#include "core/matvec.hpp"
 #include "pile/pileei.hpp"
 
 namespace klova {

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/atomiccode.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/estctrl.hpp"
-#include "runctl/units_table.hpp"
+#include "model/blocks.hpp"
+#include "model/estctrl.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova::llp {

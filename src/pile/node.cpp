@@ -9,13 +9,13 @@
 
 #include "core/atomiccode.hpp"
 #include "core/sp.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

@@ -1,8 +1,8 @@
 // pilecol.cpp - PILECOL.
 #include "pile/pilecol.hpp"
 
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

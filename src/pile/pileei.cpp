@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "core/sp.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/mctables.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/mctables.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 #include "soil/lookups.hpp"
 
 namespace klova {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "group/runminmax.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "core/runminmax.hpp"
+#include "model/blocks.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

@@ -1,10 +1,10 @@
 // ptopstore.cpp - PTOPSTORE2D, PTOPSTORE.
 #include "pile/ptopstore.hpp"
 
-#include "group/runminmax.hpp"
+#include "core/runminmax.hpp"
+#include "model/blocks.hpp"
+#include "model/workarrays.hpp"
 #include "pile/nodetab.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/workarrays.hpp"
 
 namespace klova {
 

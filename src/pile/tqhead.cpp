@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/workarrays.hpp"
 #include "pile/axhead.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/workarrays.hpp"
 
 namespace klova {
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/reportline.hpp"
+#include "model/units_table.hpp"
 #include "reports/resscr.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/reportline.hpp"
-#include "runctl/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "runctl/filenames.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/units.hpp"
-#include "runctl/units_table.hpp"
+#include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/units.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

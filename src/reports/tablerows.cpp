@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "model/blocks.hpp"
+#include "model/labels.hpp"
+#include "model/reportline.hpp"
+#include "model/units.hpp"
+#include "model/units_table.hpp"
 #include "reports/resscr.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/reportline.hpp"
-#include "runctl/units.hpp"
-#include "runctl/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

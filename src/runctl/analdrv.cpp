@@ -9,26 +9,27 @@
 // steps). Calls into other subsystems go through analdrv_calls.
 #include "runctl/analdrv.hpp"
 
+#include "reports/groupwriters.hpp"
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runctl/blocks.hpp"
-#include "runctl/clock.hpp"
-#include "runctl/curveblocks.hpp"
+#include "group/loadvec.hpp"
+#include "model/blocks.hpp"
+#include "model/clock.hpp"
+#include "model/curveblocks.hpp"
+#include "model/estctrl.hpp"
+#include "model/filenames.hpp"
+#include "model/loadtypnam.hpp"
+#include "model/progress.hpp"
+#include "model/runstate.hpp"
+#include "model/units_table.hpp"
 #include "runctl/envrst.hpp"
-#include "runctl/estctrl.hpp"
-#include "runctl/filenames.hpp"
 #include "runctl/finreport.hpp"
-#include "runctl/loadtypnam.hpp"
-#include "runctl/loadvec.hpp"
-#include "runctl/progress.hpp"
-#include "runctl/runstate.hpp"
 #include "runctl/steps.hpp"
-#include "runctl/units_table.hpp"
-#include "soil/pycycles.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/pycycles.hpp"
 
 namespace klova {
 
@@ -566,6 +567,7 @@ void ANALDRV(int prntpy, int& code) {
   Loop L(code);
   L.plane = ANLFLAGS.NDIM == 2;
   L.NDOF = L.plane ? 3 : 6;
+  install_group_writers();  // the solvers write their results through the reports room
 
   // Start.
   write(RUNLOG, "(///5X,'COMPUTATION IS PROCEEDING......')");

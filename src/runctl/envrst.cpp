@@ -1,7 +1,7 @@
 #include "runctl/envrst.hpp"
 
-#include "runctl/blocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "runctl/blocks.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/reportline.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/units_table.hpp"
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/reportline.hpp"
+#include "model/runstate.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <string>
 
-#include "runctl/blocks.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/progress.hpp"
-#include "runctl/units_table.hpp"
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/progress.hpp"
+#include "model/units_table.hpp"
 
 namespace klova {
 

@@ -6,14 +6,14 @@
 #include <exception>
 #include <string>
 
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/clock.hpp"
-#include "runctl/filenames.hpp"
+#include "model/blocks.hpp"
+#include "model/clock.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "model/workarrays.hpp"
 #include "runctl/finreport.hpp"
-#include "runctl/runstate.hpp"
+#include "runctl/resetblocks.hpp"
 #include "runctl/steps.hpp"
-#include "runctl/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

@@ -3,11 +3,11 @@
 // fatal condition stores a non-zero code and returns.
 #pragma once
 
+#include "echo/inpecho.hpp"   // INPECHO: write the input echo, derive the model data
+#include "input/readinp.hpp"  // READINP, UNITCONV: read the input, convert it to internal units
+
 namespace klova {
 
-void READINP(int& code);            // read the input data file into the input blocks
-void UNITCONV(int& code);           // convert the input to internal units in place
-void INPECHO(int& code);            // write the input echo, derive the model data
 void ANALDRV(int prntpy, int& code);  // walk the load cases and combinations
 
 }  // namespace klova

@@ -6,11 +6,11 @@
 #include <numbers>
 #include <string>
 
-#include "runctl/blocks.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
 
 namespace klova {
 

@@ -8,7 +8,7 @@
 #include "soil/coeflookup.hpp"
 
 #include "core/sp.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/workarrays.hpp"
 #include "soil/lookups.hpp"
 
 namespace klova {

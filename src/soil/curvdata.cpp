@@ -7,10 +7,10 @@
 #include <numbers>
 
 #include "core/sp.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 #include "soil/curvrec.hpp"
 #include "soil/lookups.hpp"
 #include "soil/pynode.hpp"

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units.hpp"
-#include "runctl/units_table.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units.hpp"
+#include "model/units_table.hpp"
 
 namespace klova {
 

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "core/sp.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/labels.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 #include "soil/pynode.hpp"
 

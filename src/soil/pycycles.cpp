@@ -2,8 +2,8 @@
 // the soil criteria (contract in pycycles.hpp).
 #include "soil/pycycles.hpp"
 
-#include "runctl/blocks.hpp"
-#include "runctl/sectsoil.hpp"
+#include "model/blocks.hpp"
+#include "model/sectsoil.hpp"
 
 namespace klova {
 

@@ -3,9 +3,9 @@
 #include "soil/pynode.hpp"
 
 #include "core/atomiccode.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 #include "soil/pycriteria.hpp"
 
 namespace klova {

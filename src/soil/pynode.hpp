@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/farray.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "core/sp.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/curveblocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 

@@ -8,8 +8,8 @@
 // 1.2 x PLEN that the step lookups compare with is formed here from PLEN, so
 // the lookups never write shared storage inside the parallel pile loops.
 #include "core/sp.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 #include "soil/lookups.hpp"
 
 namespace klova {

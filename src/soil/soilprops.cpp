@@ -11,9 +11,9 @@
 
 #include "core/atomiccode.hpp"
 #include "core/sp.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
+#include "model/blocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 #include "soil/lookups.hpp"
 

@@ -10,9 +10,9 @@
 #include <numbers>
 
 #include "group/group_fixture.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova::captest {
 

@@ -15,8 +15,8 @@
 #include "group/cap_fixture.hpp"
 #include "group/headjac.hpp"
 #include "group/plenchk.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
 
 namespace klova {
 namespace {

@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "core/matinv.hpp"
 #include "core/sp.hpp"
 #include "group/cap_fixture.hpp"
 #include "group/capspring.hpp"
 #include "group/fvec.hpp"
-#include "group/matinv.hpp"
 #include "group_fixture.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/runstate.hpp"
+#include "model/blocks.hpp"
+#include "model/blocks_reset.hpp"
+#include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "runctl/rundir_fixture.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

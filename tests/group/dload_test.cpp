@@ -14,8 +14,8 @@
 
 #include "group/prof_fixture.hpp"
 #include "group/profrowchk.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
 
 namespace klova {
 namespace {

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "group/matvec.hpp"
+#include "core/matvec.hpp"
 #include "group/pilehead.hpp"
 #include "group/piletran.hpp"
 #include "group_fixture.hpp"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "runctl/curveblocks.hpp"
+#include "model/curveblocks.hpp"
 #include "soil/py_fixture.hpp"
 
 namespace klova::grouptest {

@@ -11,12 +11,12 @@
 #include "group/pilehead.hpp"
 #include "group_fixture.hpp"
 #include "loadtransfer/tzshapes.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "pile/axhead.hpp"
 #include "pile/llpiter.hpp"
 #include "pile/node.hpp"
 #include "pile/tqhead.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
 
 namespace klova {
 namespace {

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 
 namespace klova::proftest {
 

@@ -11,9 +11,9 @@
 #include <limits>
 #include <vector>
 
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 
 namespace klova {
 namespace {

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "group/smtab.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/workarrays.hpp"
+#include "pile/smtab.hpp"
+#include "runctl/resetblocks.hpp"
 
 namespace klova {
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "model/blocks.hpp"
+#include "model/blocks_reset.hpp"
+#include "model/estctrl.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "model/units_table.hpp"
 #include "pile/axhead.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/estctrl.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
 #include "runctl/rundir_fixture.hpp"
-#include "runctl/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova::test {

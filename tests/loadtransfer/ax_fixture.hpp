@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "loadtransfer/tzbuild.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova::test {

@@ -17,9 +17,9 @@
 #include "loadtransfer/ax_fixture.hpp"
 #include "loadtransfer/axsolve.hpp"
 #include "loadtransfer/tzbuild.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 
 namespace klova {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "core/sp.hpp"
 #include "loadtransfer/ax_fixture.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/workarrays.hpp"
 #include "soil/curvfile.hpp"
 
 namespace klova {

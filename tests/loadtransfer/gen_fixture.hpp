@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "loadtransfer/ax_fixture.hpp"
-#include "runctl/labels.hpp"
+#include "model/labels.hpp"
 
 namespace klova::test {
 

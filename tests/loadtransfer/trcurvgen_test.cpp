@@ -8,7 +8,7 @@
 
 #include "core/sp.hpp"
 #include "loadtransfer/gen_fixture.hpp"
-#include "runctl/runstate.hpp"
+#include "model/runstate.hpp"
 
 namespace klova::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "loadtransfer/tzshapes.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
+#include "model/blocks.hpp"
+#include "model/blocks_reset.hpp"
 
 namespace klova {
 namespace {

@@ -14,11 +14,11 @@
 #include "loadtransfer/ax_fixture.hpp"
 #include "loadtransfer/axsolve.hpp"
 #include "loadtransfer/tzbuild.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/workarrays.hpp"
 #include "pile/axhead.hpp"
 #include "pile/tqhead.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/workarrays.hpp"
 
 namespace klova {
 namespace {

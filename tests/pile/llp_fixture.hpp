@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "group/matvec.hpp"
+#include "core/matvec.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "pile/llpiter.hpp"
 #include "pile/node.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova::llptest {

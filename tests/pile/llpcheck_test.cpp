@@ -10,8 +10,8 @@
 #include <string>
 
 #include "llp_fixture.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
 
 namespace klova {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "llp_fixture.hpp"
-#include "runctl/estctrl.hpp"
+#include "model/estctrl.hpp"
 
 namespace klova {
 namespace {

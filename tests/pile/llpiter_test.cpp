@@ -10,7 +10,7 @@
 #include <numbers>
 
 #include "llp_fixture.hpp"
-#include "runctl/curveblocks.hpp"
+#include "model/curveblocks.hpp"
 
 namespace klova {
 namespace {

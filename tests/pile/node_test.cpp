@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/blocks_reset.hpp"
+#include "model/labels.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

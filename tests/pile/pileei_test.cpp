@@ -17,13 +17,13 @@
 #include <cstdio>
 #include <string>
 
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/mctables.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/tablej.hpp"
-#include "runctl/workarrays.hpp"
+#include "echo/tablej.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/mctables.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {

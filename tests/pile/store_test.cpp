@@ -15,6 +15,10 @@
 #include <vector>
 
 #include "core/vec.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 #include "pile/curvorigin.hpp"
 #include "pile/nodestore.hpp"
 #include "pile/nodetab.hpp"
@@ -22,11 +26,7 @@
 #include "pile/pilestore.hpp"
 #include "pile/ptopstore.hpp"
 #include "pile/rotvec.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 
 namespace klova {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "core/vec.hpp"
 #include "loadtransfer/ax_fixture.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/workarrays.hpp"
 #include "pile/tqhead.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/workarrays.hpp"
 
 namespace klova {
 namespace {

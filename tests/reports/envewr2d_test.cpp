@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 #include "reports/envewr.hpp"
 #include "reports/rows_fixture.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
 
 namespace klova::test {
 namespace {

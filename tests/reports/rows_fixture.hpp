@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/units_table.hpp"
 #include "pile/nodetab.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/labels.hpp"
+#include "runctl/resetblocks.hpp"
 #include "runctl/rundir_fixture.hpp"
-#include "runctl/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova::test {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "runctl/blocks.hpp"
-#include "runctl/curveblocks.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/runstate.hpp"
 #include "runctl/rundrv.hpp"
-#include "runctl/runstate.hpp"
 #include "rundir_fixture.hpp"
 
 namespace klova {

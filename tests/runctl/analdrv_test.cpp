@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/estctrl.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/estctrl.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "model/units_table.hpp"
+#include "runctl/resetblocks.hpp"
 #include "runctl/steps.hpp"
-#include "runctl/units_table.hpp"
 #include "rundir_fixture.hpp"
 #include "seqio/seqio.hpp"
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
 #include "runctl/rundrv.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
 #include "rundir_fixture.hpp"
 
 namespace klova {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/loadtypnam.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/loadtypnam.hpp"
+#include "model/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 
 namespace klova {
 namespace {

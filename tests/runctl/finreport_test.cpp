@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "runctl/blocks.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/units_table.hpp"
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "model/units_table.hpp"
 #include "rundir_fixture.hpp"
 #include "seqio/seqio.hpp"
 

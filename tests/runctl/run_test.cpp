@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "runctl/allochook.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/filenames.hpp"
+#include "model/allochook.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "runctl/resetblocks.hpp"
 #include "runctl/rundrv.hpp"
-#include "runctl/runstate.hpp"
 #include "rundir_fixture.hpp"
 
 namespace klova::test {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "runctl/clock.hpp"
+#include "model/clock.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova::test {

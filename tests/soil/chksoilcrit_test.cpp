@@ -9,11 +9,11 @@
 #include <numbers>
 #include <string>
 
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/filenames.hpp"
-#include "runctl/runstate.hpp"
-#include "runctl/sectsoil.hpp"
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
+#include "runctl/resetblocks.hpp"
 
 namespace klova {
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "lookup_fixture.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/labels.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 #include "seqio/seqio.hpp"
 #include "soil/pynode.hpp"
 #include "soil/pyprint.hpp"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "runctl/curveblocks.hpp"
-#include "runctl/units_table.hpp"
+#include "model/curveblocks.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova::curvtest {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "model/blocks.hpp"
+#include "model/blocks_reset.hpp"
+#include "model/curveblocks.hpp"
+#include "model/workarrays.hpp"
 #include "py_fixture.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/workarrays.hpp"
 
 namespace klova {
 namespace {

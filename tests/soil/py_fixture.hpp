@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "model/blocks.hpp"
+#include "model/blocks_reset.hpp"
+#include "model/curveblocks.hpp"
+#include "model/labels.hpp"
+#include "model/sectsoil.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "pile/node.hpp"
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/labels.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/units_table.hpp"
-#include "runctl/workarrays.hpp"
 #include "seqio/seqio.hpp"
 #include "soil/pynode.hpp"
 #include "soil/pyprint.hpp"

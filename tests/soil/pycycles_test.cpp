@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "runctl/blocks.hpp"
-#include "runctl/blocks_reset.hpp"
-#include "runctl/sectsoil.hpp"
+#include "model/blocks.hpp"
+#include "model/sectsoil.hpp"
+#include "runctl/resetblocks.hpp"
 
 namespace klova {
 namespace {

@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "runctl/blocks_reset.hpp"
-#include "runctl/curveblocks.hpp"
-#include "runctl/sectsoil.hpp"
-#include "runctl/workarrays.hpp"
+#include "model/curveblocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
+#include "runctl/resetblocks.hpp"
 
 namespace klova {
 namespace {

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/blocks_reset.hpp"
 #include "py_fixture.hpp"
-#include "runctl/blocks_reset.hpp"
 #include "soil/pycriteria.hpp"
 #include "soil/userpy.hpp"
 

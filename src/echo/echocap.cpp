@@ -1,0 +1,91 @@
+// echocap.cpp - ECHOCAP: TABLE B of the input echo, pile cap options, and
+// the derived cap width (see inpecho.hpp).
+#include <cmath>
+
+#include "core/sp.hpp"
+#include "echo/inpecho.hpp"
+#include "model/blocks.hpp"
+#include "model/labels.hpp"
+#include "model/units.hpp"
+#include "model/units_table.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+// The passive-resistance lines of an embedded cap (KPASSIVE > 0).
+void passive_lines() {
+  const auto& G = GRPDATA;
+  const auto& C = CAPOPTS;
+  const auto& U = ULABELS;
+  seqio::write(ECHOFILE,
+               "(/5X,'* PILE CAP IS EMBEDDED AND PASSIVE EARTH'/5X,'  RESISTANCE IN FRONT OF PILE CAP WILL ',"
+               "'BE CONSIDERED'/)");
+  if (G.KPASSIVE != 2 && G.KPASSIVE != 3) return;  // other options add no line
+
+  if (C.STIFFPATH == 0) {
+    seqio::write(ECHOFILE, "(5X,'- USING EQUIVALENT LATERAL LOAD')");
+  } else {
+    // Option 2 names the springs in the plural, option 3 in the singular.
+    if (G.KPASSIVE == 2)
+      seqio::write(ECHOFILE, "(5X,'- USING EQUIVALENT LATERAL SPRINGS')");
+    else
+      seqio::write(ECHOFILE, "(5X,'- USING EQUIVALENT LATERAL SPRING')");
+    seqio::write(ECHOFILE, "(5X,'  INCREMENTS = ',I5)", {C.CAPNINC});
+  }
+  if (G.KPASSIVE != 3) return;
+
+  // Option 3 also names the cap's soil model.
+  if (C.CAPSOILMOD == 0) {
+    seqio::write(ECHOFILE, "(5X,'- USE SOIL MODEL FROM SOIL DATA')");
+  } else if (C.CAPSOILMOD == 1) {
+    seqio::write(ECHOFILE, "(5X,'- USE FHD MODEL BASED ON SOIL ','PARAMETERS')");
+  } else {
+    seqio::write(ECHOFILE, "(5X,'- USE FHD MODEL, PARAMETERS:    ')");
+    // The three model parameters are printed as entered (never converted).
+    seqio::write(
+        ECHOFILE,
+        "(5X,'  K50    (',A3,'/',A2,'/',A2,') = ',1P,G12.4,'   '/5X,'  F ULT  (',A3,'/',A2,')    = ',"
+        "G12.4,'   '/5X,'  Y MAX  (',A2,')        = ',G12.4)",
+        {U.ULFOR3.view(), U.ULLEN2.view(), U.ULLEN2.view(), C.CAPK50, U.ULFOR3.view(), U.ULLEN2.view(),
+         C.CAPFULT, U.ULLEN2.view(), C.CAPYMAX});
+  }
+}
+
+}  // namespace
+
+// ECHOCAP: TABLE B when it applies, then CAPWIDTH := the width the p-y
+// criteria use for the cap.
+void ECHOCAP() {
+  auto& G = GRPDATA;
+  const auto& U = ULABELS;
+
+  // 1. The table: an embedded cap, or a cap with dimensions.
+  if (G.KPASSIVE > 0 || G.CAPLENGTH + G.CAPWIDTH + G.CAPTHICK > sp(1.0e-10f)) {
+    seqio::write(ECHOFILE, "(///5X,'* TABLE B *  PILE CAP OPTIONS')");
+    seqio::write(
+        ECHOFILE,
+        "(/5X,'LENGTH,YY    ( ',A2,' ) = ',1P,G12.4,'   '/5X,'WIDTH, ZZ    ( ',A2,' ) = ',G12.4,'   '/5X,"
+        "'THICKNESS,XX ( ',A2,' ) = ',G12.4)",
+        {U.ULDEPTH2.view(), CVODEPTH(G.CAPLENGTH), U.ULDEPTH2.view(), CVODEPTH(G.CAPWIDTH), U.ULDEPTH2.view(),
+         CVODEPTH(G.CAPTHICK)});
+    if (G.CAPEQDIAM > 0.0)
+      seqio::write(ECHOFILE, "(5X,'EQ. DIAMETER ( ',A2,' ) = ',1P,G12.4)",
+                   {U.ULDEPTH2.view(), CVODEPTH(G.CAPEQDIAM)});
+    if (G.KPASSIVE > 0)
+      passive_lines();
+    else
+      seqio::write(ECHOFILE,
+                   "(/5X,'* PILE CAP DIMENSIONS ARE NOT CONSIDERED'/5X,'  FOR THE PILE GROUP ANALYSIS '/)");
+  }
+
+  // 2. The width of the cap as the p-y criteria see it, whether or not the
+  // table was written: in space the diagonal of the cap's plan (a load may
+  // push it in any direction), the equivalent diameter of an embedded cap
+  // when one is given.
+  if (ANLFLAGS.NDIM == 3) G.CAPWIDTH = std::sqrt(G.CAPLENGTH * G.CAPLENGTH + G.CAPWIDTH * G.CAPWIDTH);
+  if (G.KPASSIVE > 0 && G.CAPEQDIAM > 0.0) G.CAPWIDTH = G.CAPEQDIAM;
+}
+
+}  // namespace klova

@@ -1,0 +1,801 @@
+// readinp.cpp - READINP: the input data file, sections 1 to 10, and the
+// steps around them (file list, run heading, constants, labels).
+//
+// Layout of the file: two title lines, then up to 22 sections, each opened by
+// a free header line (shown in the runtime log as "     READING <header>").
+// Every record group is one free-format read starting on a new line (see
+// seqio::read_list); a slash ends a group early and the items not reached
+// keep their values.
+//
+// Refusals: every failure of the file (a malformed item, an early end, a
+// count above its capacity, a code outside its list, an index naming nothing)
+// throws seqio::IoError with the file, line, section, group and item; the run
+// driver ends the run on the refused-run path (completion code 90). A count
+// is checked before anything it bounds is stored; a count of 0 or less skips
+// its loop. Indices that may name something a later section defines are
+// checked after the whole file is read.
+#include "input/readinp.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/sp.hpp"
+#include "input/datehdr.hpp"
+#include "input/inputread.hpp"
+#include "input/readcurves.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/runstate.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+PathParts split_path(std::string_view name) {
+  PathParts parts;
+  if (name.empty()) return parts;
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(name), ec);
+  if (ec) p = std::filesystem::path(name);
+  p = p.lexically_normal();
+  // On this platform a path has no drive: root name is empty.
+  parts.drive = p.root_name().string();
+  std::string dir = p.parent_path().string();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  parts.dir = dir;
+  parts.name = p.stem().string();
+  parts.ext = p.extension().string();
+  return parts;
+}
+
+namespace {
+
+std::string num(int i) {
+  return std::to_string(i);
+}
+
+// ---------------------------------------------------------------- file list
+
+// Heading lines of a report before its file list.
+void report_heading(int unit, std::string_view what) {
+  seqio::write(unit, "(/5X,'KLOVA  -  ANALYSIS OF PILE GROUPS'/5X,A/)", {what});
+}
+
+// Step 1: the heading lines of the summary report and the runtime log, then
+// in the results report, the short results and the echo report the list of
+// the run's files: the input file's full path split into drive, directory,
+// name and extension, and each other file by its name and extension.
+void write_file_list() {
+  report_heading(SUMFILE, "SUMMARY REPORT");
+  report_heading(RUNLOG, "RUNTIME LOG");
+  seqio::flush(RUNLOG);
+
+  const PathParts inp = split_path(run_file_name(INPFILE));
+  auto name_ext = [](int unit) {
+    const PathParts p = split_path(run_file_name(unit));
+    return p.name + p.ext;
+  };
+  struct Report {
+    int unit;
+    std::string_view what;
+  };
+  for (const Report& r : {Report{RESFILE, "RESULTS REPORT"}, Report{SHORTRES, "SHORT RESULTS"},
+                          Report{ECHOFILE, "INPUT ECHO REPORT"}}) {
+    report_heading(r.unit, r.what);
+    seqio::write(r.unit, "(5X,'Path to file locations      : ',A,A/5X,'Name of input data file     : ',A,A)",
+                 {inp.drive, inp.dir, inp.name, inp.ext});
+    seqio::write(r.unit, "(5X,'Name of output echo file    : ',A,A)", {name_ext(ECHOFILE), ""});
+    seqio::write(r.unit, "(5X,'Name of output results file : ',A,A)", {name_ext(RESFILE), ""});
+    seqio::write(r.unit, "(5X,'Name of output summary file : ',A,A)", {name_ext(SUMFILE), ""});
+    seqio::write(r.unit, "(5X,'Name of plot output file    : ',A,A)", {name_ext(PLOTFILE), ""});
+    seqio::write(r.unit, "(5X,'Name of runtime file        : ',A,A//)", {name_ext(RUNLOG), ""});
+  }
+}
+
+// ---------------------------------------------------------------- helpers
+
+// Reads a one-integer count group into `slot`: the value is checked against
+// `capacity` before it is stored (a slash keeps the stored value, which is
+// checked as well).
+int read_count(InputReader& in, const std::string& group, std::string_view name, int& slot, int capacity,
+               std::string_view things) {
+  int n = slot;
+  in.read(group, {n}, 1, {name});
+  in.count(group, 1, name, n, capacity, things);
+  slot = n;
+  return n;
+}
+
+// Reads `n` consecutive integers (or reals) of a row into one group.
+template <class T, class Slot>
+void read_run(InputReader& in, const std::string& group, int n, Slot&& slot, int first_item = 1) {
+  std::vector<seqio::ReadItem> items;
+  items.reserve(static_cast<std::size_t>(n));
+  for (int k = 1; k <= n; ++k) items.emplace_back(static_cast<T&>(slot(k)));
+  in.read(group, items, first_item, std::span<const std::string_view>{});
+}
+
+// Rows of the arrangement table that NDIM selects: the piles 1..NGROUP.
+int arrangement_rows() {
+  return ANLFLAGS.NDIM == 3 ? GRPSCAL.NROWS3D : GRPSCAL.NROWS2D;
+}
+
+// --- deferred checks of the indices an arrangement row or a load row holds --
+
+// A distributed-load or soil-movement row of a load case: its pile range must
+// name piles of the table (a number below 1 ends the walk, so only numbers
+// of 1 and more are checked), its sets (below 1: none) sets of section 5/6.
+void defer_row_indices(InputReader& in, const std::string& group, int first_item, int ini, int end, int sety,
+                       int setz, const int& nsets, std::string_view set_target) {
+  for (const auto& [item, pile] : {std::pair{first_item + 2, ini}, std::pair{first_item + 3, end}}) {
+    if (pile >= 1)
+      in.defer_index(group, item, item == first_item + 2 ? "first pile" : "last pile", pile, 1,
+                     arrangement_rows, "a pile of the arrangement table (section 7)");
+  }
+  auto count = [&nsets] { return nsets; };
+  if (sety >= 1) in.defer_index(group, first_item + 5, "set along Y", sety, 1, count, set_target);
+  if (setz >= 1) in.defer_index(group, first_item + 7, "set along Z", setz, 1, count, set_target);
+}
+
+// The curve and set numbers of arrangement row r. Each names something of a
+// later section; a table that is present only under its switch bounds the
+// number when the switch is on, its storage otherwise.
+struct RowRefs {
+  int prop;    // pile property (section 8), 1..NPROPIN
+  int pyset;   // user p-y set (section 12), 0 none; its magnitude is used
+  int axuser;  // user axial curve (section 15), 0 none
+  int tquser;  // user torque curve (section 16), 0 none (space only)
+  int modset;  // p-y modification set (section 20), below 1 none
+  int axgen;   // generated axial curve (section 13), when axuser is 0
+  int tqgen;   // generated torque curve (section 14), when tquser is 0 (space only)
+  int item_prop, item_pyset, item_axuser, item_tquser, item_modset, item_axgen, item_tqgen;
+};
+
+void defer_row_refs(InputReader& in, const std::string& group, const RowRefs& r, bool space) {
+  in.defer_index(
+      group, r.item_prop, "pile property", r.prop, 1, [] { return PROPIN.NPROPIN; },
+      "a pile property number (section 8)");
+  if (r.pyset != 0)
+    in.defer_index(
+        group, r.item_pyset, "p-y curve set", std::abs(r.pyset), 1,
+        [] { return ANLFLAGS.KUSERPY == 1 ? PYCURVIN.NPYSETS : MAXPYSETS; },
+        "a user p-y curve set (section 12)");
+  in.defer_index(
+      group, r.item_axuser, "user axial curve", r.axuser, 0,
+      [] { return RUNOPTS.KUSERAX == 1 ? AXTABLES.NAXUSER : MAXUCURV; },
+      "0 or a user axial curve number (section 15)");
+  if (r.modset >= 1)
+    in.defer_index(
+        group, r.item_modset, "p-y modification set", r.modset, 1,
+        [] { return PYMODTAB.PYMODFLAG == 1 ? PYMODTAB.NPYMOD : MAXPYMOD; },
+        "a p-y modification factor set (section 20)");
+  if (r.axuser == 0)
+    in.defer_index(
+        group, r.item_axgen, "generated axial curve", r.axgen, 0, [] { return AXTABLES.NAXGLIST; },
+        "0 or an entry of the axial-curve list (section 13)");
+  if (!space) return;
+  in.defer_index(
+      group, r.item_tquser, "user torque curve", r.tquser, 0,
+      [] { return ANLFLAGS.KUSERTQ == 1 ? TQTABLES.NTQUSER : MAXUCURV; },
+      "0 or a user torque curve number (section 16)");
+  if (r.tquser == 0)
+    in.defer_index(
+        group, r.item_tqgen, "generated torque curve", r.tqgen, 0, [] { return TQTABLES.NTQGLIST; },
+        "0 or an entry of the torque-curve list (section 14)");
+}
+
+// Moment-curvature sets the model defines: the user sets of section 17 and
+// the sets of the nonlinear cross sections of a type other than 10 (one per
+// section, two in the space analysis), numbered after the user sets.
+int defined_mc_sets() {
+  int n = MCURVIN.NMCUSER > 0 ? MCURVIN.NMCUSER : 0;
+  for (int c = 1; c <= PROPIN.NCROSS; ++c)
+    if (PROPIN.XSNONLIN(c) != 0 && PROPIN.XSNLTYPE(c) != 10) n += ANLFLAGS.NDIM == 3 ? 2 : 1;
+  return n;
+}
+
+// ---------------------------------------------------------------- section 1
+
+// Control line: 24 integers (item 13 read and not used), then, when KREDFAC
+// is 3 or 4, the group of the two reduction-factor movements (no header).
+void read_control(InputReader& in) {
+  in.section(1, "control line");
+  auto& S = GRPSCAL;
+  auto& F = ANLFLAGS;
+  auto& G = GRPDATA;
+  auto& R = RUNOPTS;
+  int unused13 = 0;
+  in.read("", {S.IUNSYS,           F.NDIM,         G.KPASSIVE,        G.IPLATE,          F.KUSERPY,
+               R.KUSERAX,          F.KUSERTQ,      S.KREDFAC,         G.KEIOPT,          G.KNONSYM,
+               G.KAXFACT,          R.PRNTPY,       unused13,          PYMODTAB.IAVGDIAM, F.IBATADJ,
+               F.KEQDEPTH,         F.KEQDSAME,     F.KCURVNOTE,       F.KEXTCURV,        F.IFORCEK,
+               PYMODTAB.PYMODFLAG, SOILMOVE.KMOVE, CURVOPTS.CURVFILE, CURVOPTS.CURVUNF},
+          1,
+          {"IUNSYS",   "NDIM",      "KPASSIVE", "IPLATE",  "KUSERPY",   "KUSERAX",  "KUSERTQ",  "KREDFAC",
+           "KEIOPT",   "KNONSYM",   "KAXFACT",  "PRNTPY",  "",          "IAVGDIAM", "IBATADJ",  "KEQDEPTH",
+           "KEQDSAME", "KCURVNOTE", "KEXTCURV", "IFORCEK", "PYMODFLAG", "KMOVE",    "CURVFILE", "CURVUNF"});
+  // The analysis has a plane and a space path only; any other dimension
+  // would read none of the dimension-dependent records.
+  in.code("", 2, "NDIM", F.NDIM, {2, 3}, "2 (plane analysis) or 3 (space analysis)");
+
+  S.DEFMOVY = 1.0;
+  S.DEFMOVZ = 1.0;
+  if (S.KREDFAC == 3 || S.KREDFAC == 4)
+    in.read("movements after the control line", {S.DEFMOVY, S.DEFMOVZ}, 1, {"DEFMOVY", "DEFMOVZ"});
+}
+
+// ---------------------------------------------------------------- section 2
+
+void read_pilecap(InputReader& in) {
+  in.section(2, "pile cap");
+  auto& G = GRPDATA;
+  auto& C = CAPOPTS;
+  double unused5 = 0.0;
+  int skip = 0;
+  in.read("group 2.1", {G.CAPLENGTH, G.CAPWIDTH, G.CAPTHICK, G.CAPEQDIAM, unused5, skip}, 1,
+          {"CAPLENGTH", "CAPWIDTH", "CAPTHICK", "CAPEQDIAM", "", "skip switch"});
+  // Groups 2.2 to 2.4 are read and discarded: nothing depends on them.
+  if (skip == 1) {
+    int n = 0;
+    in.read("group 2.2", {n}, 1, {"N"});
+    for (int i = 1; i <= n; ++i) {
+      int m = 0;
+      in.read("list " + num(i) + ", group 2.3", {m}, 1, {"M"});
+      for (int j = 1; j <= m; ++j) {
+        double v = 0.0;
+        in.read("list " + num(i) + ", value " + num(j) + ", group 2.4", {v});
+      }
+    }
+  }
+
+  C.STIFFPATH = 0;
+  C.CAPNINC = 2;
+  if (GRPDATA.KPASSIVE == 2) {
+    in.read("group 2.5", {C.STIFFPATH, C.CAPNINC}, 1, {"STIFFPATH", "CAPNINC"});
+    in.range("group 2.5", 2, "CAPNINC", C.CAPNINC, 1, MAXNINC);
+  } else if (GRPDATA.KPASSIVE > 2) {
+    in.read("group 2.6", {C.STIFFPATH, C.CAPSOILMOD, C.CAPNINC, C.CAPK50, C.CAPFULT, C.CAPYMAX}, 1,
+            {"STIFFPATH", "CAPSOILMOD", "CAPNINC", "CAPK50", "CAPFULT", "CAPYMAX"});
+    in.range("group 2.6", 3, "CAPNINC", C.CAPNINC, 1, MAXNINC);
+  }
+  if (GRPDATA.IPLATE > 0)
+    in.read("group 2.7", {G.PLATEY, G.PLATEZ, G.PLATENY, G.PLATENZ, G.PLATEMAT1, G.PLATEMAT2}, 1,
+            {"PLATEY", "PLATEZ", "PLATENY", "PLATENZ", "PLATEMAT1", "PLATEMAT2"});
+}
+
+// ---------------------------------------------------------------- section 3
+
+// One load case, groups 3.3 to 3.21.
+void read_load_case(InputReader& in, int i) {
+  auto& T = LCASETAB;
+  auto& D = LCASEDBL;
+  auto& X = LCASEAUX;
+  const std::string lc = "load case " + num(i) + ", ";
+  int unused = 0;
+
+  in.read(lc + "group 3.3",
+          {unused, unused, T.LCNTHR(i), T.LCLOADTYP(i), T.LCNCYC(i), T.LCMAXITC(i), T.LCMAXITP(i)}, 1,
+          {"", "", "LCNTHR", "LCLOADTYP", "LCNCYC", "LCMAXITC", "LCMAXITP"});
+
+  in.read(lc + "group 3.4", {D.LCTOLCAP(i), D.LCTOLLLP(i), D.LCDLFAC(i), D.LCDLFMIN(i)}, 1,
+          {"LCTOLCAP", "LCTOLLLP", "LCDLFAC", "LCDLFMIN"});
+  // The load stepping divides the step until it falls below the minimum: a
+  // factor of 0 or less would never end it.
+  in.positive(lc + "group 3.4", 3, "LCDLFAC", D.LCDLFAC(i));
+  in.positive(lc + "group 3.4", 4, "LCDLFMIN", D.LCDLFMIN(i));
+
+  T.LCNAME(i).assign(in.text(lc + "group 3.5 (case name)", 80));
+
+  in.read(lc + "group 3.6",
+          {T.LCTYPE(i), T.LCKFSTIFF(i), T.LCESTOUT1(i), T.LCESTOUT2(i), unused, unused, X.DLAXHEAD(i),
+           X.LCPTFLAG(i)},
+          1, {"LCTYPE", "LCKFSTIFF", "LCESTOUT1", "LCESTOUT2", "", "", "DLAXHEAD", "LCPTFLAG"});
+  in.code(lc + "group 3.6", 8, "LCPTFLAG", X.LCPTFLAG(i), {0, 1}, "0 or 1 (load defined at a point)");
+
+  // LCNPUSH is read here and again in group 3.17, which replaces it.
+  in.read(lc + "group 3.7",
+          {T.LCIPRINT(i), T.LCNPRSTEP(i), D.LCSCALE(i), T.LCICONV(i), D.LCTOLDEF(i), D.LCTOLROT(i),
+           T.LCIAXVAR(i), T.LCSKIP(i), T.LCIEIPREV(i), T.LCPUSH(i), T.LCNPUSH(i)},
+          1,
+          {"LCIPRINT", "LCNPRSTEP", "LCSCALE", "LCICONV", "LCTOLDEF", "LCTOLROT", "LCIAXVAR", "LCSKIP",
+           "LCIEIPREV", "LCPUSH", "LCNPUSH"});
+
+  in.read(lc + "group 3.8", {unused});
+  read_run<int>(in, lc + "group 3.9 (column switches)", NCOLSWIN,
+                [&](int k) -> int& { return T.LCCOLS(i, k); });
+
+  const int nload = read_count(in, lc + "group 3.10", "LCNLOAD", T.LCNLOAD(i), MAXLCLOAD,
+                               "concentrated loads in a load case");
+  for (int j = 1; j <= nload; ++j)
+    read_run<double>(in, lc + "load " + num(j) + ", group 3.11", 9,
+                     [&](int k) -> double& { return LOADTAB.LCLOAD(i, j, k); });
+
+  const int ndl = read_count(in, lc + "group 3.12", "LCNDL", T.LCNDL(i), MAXLCROWS,
+                             "distributed-load rows in a load case");
+  for (int j = 1; j <= ndl; ++j) {
+    const std::string g = lc + "distributed-load row " + num(j) + ", group 3.13";
+    in.read(g,
+            {T.DLROW(i, j, 1), T.DLROW(i, j, 2), T.DLROW(i, j, 3), T.DLROW(i, j, 4), T.DLROW(i, j, 5),
+             T.DLROW(i, j, 6), T.DLFACY(i, j), T.DLSETZ(i, j), T.DLFACZ(i, j)},
+            1,
+            {"row number", "axis kind", "first pile", "last pile", "pile step", "set along Y",
+             "factor along Y", "set along Z", "factor along Z"});
+    defer_row_indices(in, g, 1, T.DLROW(i, j, 3), T.DLROW(i, j, 4), T.DLROW(i, j, 6), T.DLSETZ(i, j),
+                      SOILMOVE.NDLSETS, "a distributed-load set (section 5)");
+  }
+
+  const int nlev =
+      read_count(in, lc + "group 3.14", "LCNLEV", T.LCNLEV(i), MAXLCLEV, "entries in a level list");
+  // Target deflections (option 11 and above) take their levels and twelve
+  // control entries from the list: a shorter list would be read past its end.
+  if (T.LCKFSTIFF(i) >= 11 && nlev < 13)
+    in.refuse(lc + "group 3.14", 1, "LCNLEV",
+              "at least 13 level entries for the target-deflection option LCKFSTIFF = " + num(T.LCKFSTIFF(i)),
+              num(nlev));
+  for (int k = 1; k <= nlev; ++k)
+    in.read(lc + "level " + num(k) + ", group 3.15", {T.LCLEV(i, k)}, 1, {"LCLEV"});
+
+  if (X.LCPTFLAG(i) == 1) {
+    read_run<int>(in, lc + "group 3.16 (PTKIND)", 6, [&](int k) -> int& { return X.PTKIND(i, k); });
+    read_run<double>(in, lc + "group 3.16 (PTDISP)", 6, [&](int k) -> double& { return X.PTDISP(i, k); });
+    read_run<double>(in, lc + "group 3.16 (PTLOAD)", 6, [&](int k) -> double& { return X.PTLOAD(i, k); });
+    read_run<double>(in, lc + "group 3.16 (PTCOORD)", 3, [&](int k) -> double& { return X.PTCOORD(i, k); });
+  }
+
+  const int npush = read_count(in, lc + "group 3.17", "LCNPUSH", T.LCNPUSH(i), MAXPUSH,
+                               "pushover load factors in a load case");
+  for (int k = 1; k <= npush; ++k)
+    in.read(lc + "pushover factor " + num(k) + ", group 3.18", {T.LCPUSHF(i, k)}, 1, {"LCPUSHF"});
+
+  read_run<int>(in, lc + "group 3.19 (LCKEEP)", 8, [&](int k) -> int& { return T.LCKEEP(i, k); });
+
+  const int nsm =
+      read_count(in, lc + "group 3.20", "LCNSM", T.LCNSM(i), MAXLCROWS, "soil-movement rows in a load case");
+  for (int j = 1; j <= nsm; ++j) {
+    const std::string g = lc + "soil-movement row " + num(j) + ", group 3.21";
+    in.read(g,
+            {T.SMROW(i, j, 1), T.SMROW(i, j, 2), T.SMROW(i, j, 3), T.SMROW(i, j, 4), T.SMROW(i, j, 5),
+             T.SMROW(i, j, 6), T.SMFACY(i, j), T.SMSETZ(i, j), T.SMFACZ(i, j)},
+            1,
+            {"row number", "axis kind", "first pile", "last pile", "pile step", "set along Y",
+             "factor along Y", "set along Z", "factor along Z"});
+    defer_row_indices(in, g, 1, T.SMROW(i, j, 3), T.SMROW(i, j, 4), T.SMROW(i, j, 6), T.SMSETZ(i, j),
+                      SOILMOVE.NSMSETS, "a soil-movement set (section 6)");
+  }
+}
+
+void read_load_cases(InputReader& in) {
+  in.section(3, "load cases");
+  auto& T = LCASETAB;
+  auto& E = CAPENVS;
+  int n = T.NLCASE;
+  int unused = 0;
+  in.read("group 3.1", {n, E.NENVCASE, E.ENVPRTC, E.ENVSTEPC, unused}, 1,
+          {"NLCASE", "NENVCASE", "ENVPRTC", "ENVSTEPC", ""});
+  in.count("group 3.1", 1, "NLCASE", n, MAXLCASE, "load cases");
+  T.NLCASE = n;
+  if (E.NENVCASE > 0)
+    read_run<int>(in, "group 3.2 (envelope column switches)", NCOLSWIN,
+                  [&](int k) -> int& { return E.ENVCOLC(k); });
+  for (int i = 1; i <= n; ++i) read_load_case(in, i);
+}
+
+// ---------------------------------------------------------------- section 4
+
+void read_combinations(InputReader& in) {
+  in.section(4, "load combinations");
+  auto& B = COMBTAB;
+  auto& E = CAPENVS;
+  int n = B.NLCOMB;
+  int unused = 0;
+  in.read("group 4.1", {n, E.NENVCOMB, E.ENVPRTM, E.ENVSTEPM, unused}, 1,
+          {"NLCOMB", "NENVCOMB", "ENVPRTM", "ENVSTEPM", ""});
+  in.count("group 4.1", 1, "NLCOMB", n, MAXLCOMB, "load combinations");
+  B.NLCOMB = n;
+  if (E.NENVCOMB > 0)
+    read_run<int>(in, "group 4.2 (envelope column switches)", NCOLSWIN,
+                  [&](int k) -> int& { return E.ENVCOLM(k); });
+
+  for (int m = 1; m <= n; ++m) {
+    const std::string cb = "load combination " + num(m) + ", ";
+    in.read(cb + "group 4.3",
+            {unused, unused, B.CBNTHR(m), B.CBLOADTYP(m), B.CBNCYC(m), B.CBMAXITC(m), B.CBMAXITP(m)}, 1,
+            {"", "", "CBNTHR", "CBLOADTYP", "CBNCYC", "CBMAXITC", "CBMAXITP"});
+    in.read(cb + "group 4.4", {B.CBTOLCAP(m), B.CBTOLLLP(m), B.CBDLFAC(m), B.CBDLFMIN(m)}, 1,
+            {"CBTOLCAP", "CBTOLLLP", "CBDLFAC", "CBDLFMIN"});
+    in.positive(cb + "group 4.4", 3, "CBDLFAC", B.CBDLFAC(m));
+    in.positive(cb + "group 4.4", 4, "CBDLFMIN", B.CBDLFMIN(m));
+    B.CBNAME(m).assign(in.text(cb + "group 4.5 (combination name)", 80));
+    // CBNCASE is read here and again in group 4.9, which replaces it.
+    in.read(cb + "group 4.6", {B.CBBENDRF(m), B.CBSHEARRF(m), B.CBNCASE(m)}, 1,
+            {"CBBENDRF", "CBSHEARRF", "CBNCASE"});
+    in.read(cb + "group 4.7",
+            {B.CBIPRINT(m), B.CBNPRSTEP(m), B.CBICONV(m), B.CBTOLDEF(m), B.CBTOLROT(m), B.CBIAXVAR(m),
+             B.CBSKIP(m), B.CBIEIPREV(m)},
+            1,
+            {"CBIPRINT", "CBNPRSTEP", "CBICONV", "CBTOLDEF", "CBTOLROT", "CBIAXVAR", "CBSKIP", "CBIEIPREV"});
+    in.read(cb + "group 4.8", {unused});
+    read_run<int>(in, cb + "group 4.8 (column switches)", NCOLSWIN,
+                  [&](int k) -> int& { return B.CBCOLS(m, k); });
+    const int ncase =
+        read_count(in, cb + "group 4.9", "CBNCASE", B.CBNCASE(m), MAXCBCASE, "load cases in a combination");
+    for (int k = 1; k <= ncase; ++k) {
+      const std::string g = cb + "entry " + num(k) + ", group 4.10";
+      in.read(g, {B.CBCASE(m, k), B.CBFAC(m, k)}, 1, {"CBCASE", "CBFAC"});
+      in.defer_index(
+          g, 1, "CBCASE", B.CBCASE(m, k), 1, [] { return LCASETAB.NLCASE; },
+          "a load case number (section 3)");
+    }
+  }
+}
+
+// ---------------------------------------------------------------- sections 5, 6
+
+// A section of sets along the piles: count, then per set its point count and
+// its points (depth, value).
+void read_sets(InputReader& in, int section, std::string_view title, int& count, const WrkArr<int, 1>& npt,
+               const WrkArr<double, 3>& sets, std::string_view cname, std::string_view things) {
+  in.section(section, title);
+  const std::string sec = num(section);
+  const int n = read_count(in, "group " + sec + ".1", cname, count, MAXSETS, things);
+  for (int s = 1; s <= n; ++s) {
+    const std::string set = "set " + num(s) + ", ";
+    int np = npt(s);
+    in.read(set + "group " + sec + ".2", {np}, 1, {"points"});
+    in.count(set + "group " + sec + ".2", 1, "points", np, MAXSETPTS, "points in a set");
+    npt(s) = np;
+    for (int p = 1; p <= np; ++p)
+      in.read(set + "point " + num(p) + ", group " + sec + ".3", {sets(s, p, 1), sets(s, p, 2)}, 1,
+              {"depth", "value"});
+  }
+}
+
+// ---------------------------------------------------------------- section 7
+
+void read_arrangement(InputReader& in) {
+  in.section(7, "arrangement of pile groups");
+  auto& S = GRPSCAL;
+  auto& A = PILEARR;
+  if (ANLFLAGS.NDIM == 2) {
+    const int n = read_count(in, "group 7.1", "NROWS2D", S.NROWS2D, MAXROWS, "rows in the arrangement table");
+    for (int r = 1; r <= n; ++r) {
+      const std::string row = "row " + num(r);
+      in.read(row,
+              {A.GRPIN2I(r, 1), A.GRPIN2I(r, 2), A.GRPIN2I(r, 3), A.GRPIN2I(r, 4), A.GRPIN2I(r, 5),
+               A.GRPIN2I(r, 6), A.GRPIN2I(r, 7)},
+              1,
+              {"connection", "number of piles", "pile property", "p-y curve set", "user axial curve",
+               "p-y modification set", "generated axial curve"});
+      in.code(row, 1, "connection", A.GRPIN2I(r, 1), {1, 2, 3},
+              "1 (pinned), 2 (fixed) or 3 (rotational spring)");
+      defer_row_refs(in, row,
+                     RowRefs{A.GRPIN2I(r, 3), A.GRPIN2I(r, 4), A.GRPIN2I(r, 5), 0, A.GRPIN2I(r, 6),
+                             A.GRPIN2I(r, 7), 0, 3, 4, 5, 0, 6, 7, 0},
+                     false);
+      read_run<double>(
+          in, row, 5, [&](int k) -> double& { return A.GRPIN2R(r, k); }, 8);
+      read_run<double>(
+          in, row, 4, [&](int k) -> double& { return A.GRPIN2R(r, 5 + k); }, 13);
+    }
+  } else if (ANLFLAGS.NDIM == 3) {
+    const int n = read_count(in, "group 7.1", "NROWS3D", S.NROWS3D, MAXROWS, "rows in the arrangement table");
+    for (int r = 1; r <= n; ++r) {
+      const std::string row = "row " + num(r);
+      in.read(row,
+              {A.GRPIN3I(r, 1), A.GRPIN3I(r, 2), A.GRPIN3I(r, 3), A.GRPIN3I(r, 4), A.GRPIN3I(r, 5),
+               A.GRPIN3I(r, 6), A.GRPIN3I(r, 7), A.GRPIN3I(r, 8), A.GRPIN3I(r, 9), A.GRPIN3I(r, 10)},
+              1,
+              {"connection Z-Z", "connection Y-Y", "pile property", "p-y curve set", "user axial curve",
+               "user torque curve", "p-y modification set", "", "generated axial curve",
+               "generated torque curve"});
+      in.code(row, 1, "connection Z-Z", A.GRPIN3I(r, 1), {1, 2, 3},
+              "1 (pinned), 2 (fixed) or 3 (rotational spring)");
+      in.code(row, 2, "connection Y-Y", A.GRPIN3I(r, 2), {1, 2, 3},
+              "1 (pinned), 2 (fixed) or 3 (rotational spring)");
+      defer_row_refs(in, row,
+                     RowRefs{A.GRPIN3I(r, 3), A.GRPIN3I(r, 4), A.GRPIN3I(r, 5), A.GRPIN3I(r, 6),
+                             A.GRPIN3I(r, 7), A.GRPIN3I(r, 9), A.GRPIN3I(r, 10), 3, 4, 5, 6, 7, 9, 10},
+                     true);
+      read_run<double>(
+          in, row, 7, [&](int k) -> double& { return A.GRPIN3R(r, k); }, 11);
+      read_run<double>(
+          in, row, 7, [&](int k) -> double& { return A.GRPIN3R(r, 7 + k); }, 18);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- section 8
+
+void read_properties(InputReader& in) {
+  in.section(8, "pile properties");
+  auto& P = PROPIN;
+  const int n = read_count(in, "group 8.1", "NPROPIN", P.NPROPIN, MAXPROPIN, "pile properties");
+  for (int p = 1; p <= n; ++p) {
+    const std::string pr = "property " + num(p) + ", ";
+    int propno = 0;
+    int nsect = P.NSECTIN(p);
+    in.read(pr + "group 8.2", {propno, nsect}, 1, {"property number", "NSECTIN"});
+    in.count(pr + "group 8.2", 2, "NSECTIN", nsect, MAXSECTIN, "sections in a pile property");
+    P.NSECTIN(p) = nsect;
+    in.read(pr + "group 8.3", {P.NINCIN(p), P.PLENIN(p), P.IPTYPEIN(p)}, 1, {"NINCIN", "PLENIN", "IPTYPEIN"});
+    // The node arrays hold 207 points: the head, NINC increments and the
+    // points around them.
+    in.range(pr + "group 8.3", 1, "NINCIN", P.NINCIN(p), 1, MAXNINC);
+    in.positive(pr + "group 8.3", 2, "PLENIN", P.PLENIN(p));
+    for (int s = 1; s <= nsect; ++s) {
+      const std::string g = pr + "section " + num(s) + ", group 8.4";
+      in.read(g, {P.XTOPIN(p, s), P.XBOTIN(p, s), P.IXSIN(p, s)}, 1, {"XTOPIN", "XBOTIN", "IXSIN"});
+      in.defer_index(
+          g, 3, "IXSIN", P.IXSIN(p, s), 1, [] { return PROPIN.NCROSS; },
+          "a cross-section number (section 9)");
+    }
+  }
+}
+
+// ---------------------------------------------------------------- section 9
+
+// Sets every numeric field of cross section c to 0 (a field its kind does not
+// read stays 0).
+void clear_cross_section(int c) {
+  auto& P = PROPIN;
+  for (int k = 1; k <= NCSVAL; ++k) P.CSTOP(c, k) = P.CSBOT(c, k) = 0.0;
+  for (int e = 1; e <= 2; ++e) P.XSPERIM(c, e) = P.XSMNY(c, e) = P.XSVNY(c, e) = 0.0;
+  P.XSSHAPE(c) = P.XSNONLIN(c) = P.XSMNFLAG(c) = P.XSTAPER(c) = P.XSAISCK(c) = P.XSROUND(c) = 0;
+  P.XSTHICK(c) = 0.0;
+  P.XSNLTYPE(c) = 0;
+  for (int k = 1; k <= 10; ++k) P.XSNLDIM(c, k) = 0.0;
+  for (int k = 1; k <= 6; ++k) P.XSNLMAT(c, k) = 0.0;
+  P.XSEMBK(c) = P.XSIHFLAG(c) = P.XSRBLAY(c) = P.XSNREBAR(c) = P.XSCONF(c) = 0;
+  P.XSRBAREA(c) = P.XSRBDIAM(c) = P.XSRBCOVER(c) = P.XSRBE(c) = P.XSRBFY(c) = 0.0;
+  P.XSTRTYPE(c) = P.XSNTR(c) = P.XSNLEGY(c) = P.XSNLEGZ(c) = 0;
+  P.XSTRAREA(c) = P.XSTRDIAM(c) = P.XSTRSPAC(c) = P.XSTRFY(c) = 0.0;
+  P.XSSTTYPE(c) = P.XSSTLAY(c) = P.XSNSTRAND(c) = 0;
+  P.XSSTAREA(c) = P.XSSTDIAM(c) = P.XSSTCOVER(c) = P.XSSTFU(c) = P.XSSTFAL(c) = 0.0;
+  for (int n = 1; n <= MAXREBAR; ++n)
+    for (int k = 1; k <= 4; ++k) P.XSREBAR(c, n, k) = 0.0;
+  for (int n = 1; n <= MAXSTRAND; ++n)
+    for (int k = 1; k <= 4; ++k) P.XSSTRAND(c, n, k) = 0.0;
+  P.XSMCZ(c) = P.XSMCY(c) = P.XSEQDPRT(c) = P.XSHARDEN(c) = P.XSBILIN(c) = 0;
+  P.XSESH(c) = P.XSESU(c) = P.XSFUFY(c) = P.XSPLOSS(c) = P.XSSTES(c) = 0.0;
+}
+
+// A free-format text item into a fixed text (a slash keeps its contents).
+void read_name(InputReader& in, const std::string& group, FStr<80>& slot) {
+  std::string s = std::string(slot.trimmed());
+  in.read(group, {seqio::ReadItem(s, 80)});
+  slot.assign(s);
+}
+
+void read_elastic_section(InputReader& in, const std::string& xs, int c) {
+  auto& P = PROPIN;
+  read_run<double>(in, xs + "group 9.4", 8, [&](int k) -> double& { return P.CSTOP(c, k); });
+  in.read(xs + "group 9.5",
+          {P.CSTOP(c, 9), P.CSTOP(c, 10), P.CSTOP(c, 11), P.CSTOP(c, 12), P.CSTOP(c, 13), P.CSTOP(c, 14),
+           P.CSTOP(c, 15), P.CSTOP(c, 16), P.CSTOP(c, 17), P.CSTOP(c, 18), P.XSPERIM(c, 1), P.XSMNFLAG(c),
+           P.XSMNY(c, 1), P.XSVNY(c, 1), P.XSTAPER(c)},
+          1,
+          {"shear modulus", "area", "Iz", "Iy", "", "GJ", "Mn", "Vn", "E", "", "perimeter", "XSMNFLAG",
+           "XSMNY", "XSVNY", "XSTAPER"});
+  if (P.XSTAPER(c) > 0) {
+    read_run<double>(in, xs + "group 9.6", 8, [&](int k) -> double& { return P.CSBOT(c, k); });
+    in.read(xs + "group 9.7", {P.CSBOT(c, 9), P.CSBOT(c, 10), P.CSBOT(c, 11), P.CSBOT(c, 12), P.CSBOT(c, 13),
+                               P.CSBOT(c, 14), P.CSBOT(c, 15), P.CSBOT(c, 16), P.CSBOT(c, 17), P.CSBOT(c, 18),
+                               P.XSPERIM(c, 2), P.XSMNY(c, 2), P.XSVNY(c, 2)});
+  }
+  // Group 9.8: the steel-shape kind, two items not used, the wall thickness
+  // (the one real), the round-shape flag, one item not used.
+  int unused = 0;
+  in.read(xs + "group 9.8", {P.XSAISCK(c), unused, unused, P.XSTHICK(c), P.XSROUND(c), unused}, 1,
+          {"XSAISCK", "", "", "XSTHICK", "XSROUND", ""});
+  read_name(in, xs + "group 9.9 (steel-shape name)", P.XSSTEELNM(c));
+}
+
+void read_nonlinear_section(InputReader& in, const std::string& xs, int c) {
+  auto& P = PROPIN;
+  int unused = 0;
+  double unusedr = 0.0;
+  in.read(xs + "group 9.4n",
+          {P.CSTOP(c, 1), P.CSTOP(c, 10), P.CSTOP(c, 11), P.CSTOP(c, 12), P.CSTOP(c, 14), P.CSTOP(c, 15),
+           P.CSTOP(c, 16), P.CSTOP(c, 17), P.XSPERIM(c, 1), P.XSMNY(c, 1), P.XSVNY(c, 1)},
+          1, {"diameter", "area", "Iz", "Iy", "GJ", "Mn", "Vn", "E", "perimeter", "XSMNY", "XSVNY"});
+  in.read(xs + "group 9.5n",
+          {P.XSNLTYPE(c), P.XSNLDIM(c, 1), P.XSNLDIM(c, 2), P.XSNLDIM(c, 3), P.XSNLDIM(c, 4), P.XSNLDIM(c, 5),
+           P.XSNLDIM(c, 6), P.XSNLDIM(c, 7), P.XSNLDIM(c, 8), P.XSNLDIM(c, 9), P.XSNLDIM(c, 10)},
+          1, {"XSNLTYPE"});
+  in.read(xs + "group 9.6n",
+          {P.XSNLMAT(c, 1), P.XSNLMAT(c, 2), P.XSNLMAT(c, 3), P.XSNLMAT(c, 4), P.XSNLMAT(c, 5),
+           P.XSNLMAT(c, 6), P.XSEMBK(c), P.XSIHFLAG(c), P.XSAISCK(c), unused},
+          1, {"", "", "", "", "", "", "embedded steel section", "I/H flag", "steel-shape kind", ""});
+  read_name(in, xs + "group 9.7n (steel-shape name)", P.XSSTEELNM(c));
+
+  int nr = P.XSNREBAR(c);
+  in.read(xs + "group 9.8n",
+          {unused, P.XSRBLAY(c), unused, unused, nr, P.XSRBAREA(c), P.XSRBDIAM(c), P.XSRBCOVER(c), P.XSRBE(c),
+           P.XSRBFY(c), P.XSCONF(c)},
+          1, {"", "rebar layout", "", "", "number of rebars"});
+  in.count(xs + "group 9.8n", 5, "number of rebars", nr, MAXREBAR, "rebars in a cross section");
+  P.XSNREBAR(c) = nr;
+  in.read(xs + "group 9.9n", {P.XSTRTYPE(c), unused, unused, P.XSNTR(c), P.XSNLEGY(c), P.XSNLEGZ(c),
+                              P.XSTRAREA(c), P.XSTRDIAM(c), P.XSTRSPAC(c), P.XSTRFY(c)});
+  for (int k = 1; k <= nr; ++k)
+    in.read(xs + "rebar " + num(k) + ", group 9.10n",
+            {unused, P.XSREBAR(c, k, 1), P.XSREBAR(c, k, 2), P.XSREBAR(c, k, 3), P.XSREBAR(c, k, 4)});
+
+  int ns = P.XSNSTRAND(c);
+  in.read(xs + "group 9.11n",
+          {P.XSSTTYPE(c), unused, P.XSSTLAY(c), unused, ns, P.XSSTAREA(c), P.XSSTDIAM(c), P.XSSTCOVER(c),
+           P.XSSTFU(c), P.XSSTFAL(c)},
+          1, {"strand type", "", "strand layout", "", "number of strands"});
+  in.count(xs + "group 9.11n", 5, "number of strands", ns, MAXSTRAND, "strands in a cross section");
+  P.XSNSTRAND(c) = ns;
+  for (int k = 1; k <= ns; ++k)
+    in.read(xs + "strand " + num(k) + ", group 9.12n",
+            {unused, P.XSSTRAND(c, k, 1), P.XSSTRAND(c, k, 2), P.XSSTRAND(c, k, 3), P.XSSTRAND(c, k, 4)});
+
+  // Groups 9.13n and 9.14n are read and not used: nothing to store, so the
+  // count NQ has no capacity.
+  int nq = 0;
+  in.read(xs + "group 9.13n", {nq, unused, unused, unusedr, unusedr}, 1, {"NQ"});
+  for (int k = 1; k <= nq; ++k) in.read(xs + "value " + num(k) + ", group 9.14n", {unusedr});
+
+  in.read(xs + "group 9.15n",
+          {unused, unused, P.XSMCZ(c), P.XSMCY(c), P.XSEQDPRT(c), unused, unused, P.XSHARDEN(c), unusedr,
+           P.XSESH(c), P.XSESU(c), unused, P.XSFUFY(c), P.XSPLOSS(c), P.XSSTES(c), P.XSBILIN(c)},
+          1,
+          {"", "", "set about z", "set about y", "equivalent-diameter print", "", "", "strain hardening", "",
+           "ESH", "ESU", "", "FU/FY", "prestress losses", "strand E", "bilinear flag"});
+  // A type-10 section (user-defined EI) takes its moment-curvature sets from
+  // these numbers (0: none).
+  if (P.XSNLTYPE(c) == 10) {
+    in.defer_index(xs + "group 9.15n", 3, "set about z", P.XSMCZ(c), 0, defined_mc_sets,
+                   "0 or a moment-curvature set (sections 17 to 19)");
+    if (ANLFLAGS.NDIM == 3)
+      in.defer_index(xs + "group 9.15n", 4, "set about y", P.XSMCY(c), 0, defined_mc_sets,
+                     "0 or a moment-curvature set (sections 17 to 19)");
+  }
+}
+
+void read_cross_sections(InputReader& in) {
+  in.section(9, "cross sections");
+  auto& P = PROPIN;
+  const int n = read_count(in, "group 9.1", "NCROSS", P.NCROSS, MAXCROSS, "cross sections");
+  for (int c = 1; c <= n; ++c) clear_cross_section(c);
+  for (int c = 1; c <= n; ++c) {
+    const std::string xs = "cross section " + num(c) + ", ";
+    int unused = 0;
+    in.read(xs + "group 9.2", {unused, unused, P.XSSHAPE(c), P.XSNONLIN(c)}, 1,
+            {"", "", "XSSHAPE", "XSNONLIN"});
+    read_name(in, xs + "group 9.3 (section name)", P.XSNAME(c));
+    if (P.XSNONLIN(c) == 0)
+      read_elastic_section(in, xs, c);
+    else
+      read_nonlinear_section(in, xs, c);
+    // A section that is not tapered has its top values at the bottom too.
+    if (P.XSTAPER(c) <= 0) {
+      for (int k = 1; k <= NCSVAL; ++k) P.CSBOT(c, k) = P.CSTOP(c, k);
+      P.XSPERIM(c, 2) = P.XSPERIM(c, 1);
+      P.XSMNY(c, 2) = P.XSMNY(c, 1);
+      P.XSVNY(c, 2) = P.XSVNY(c, 1);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- section 10
+
+void read_soil_layers(InputReader& in) {
+  in.section(10, "soil layers");
+  auto& L = SOILINP;
+  const int n = read_count(in, "group 10.1", "NLAYIN", L.NLAYIN, MAXLAYIN, "soil layers");
+  for (int l = 1; l <= n; ++l) {
+    const std::string ly = "layer " + num(l) + ", ";
+    int layno = 0;
+    in.read(ly + "group 10.2", {layno, L.KSOILIN(l)}, 1, {"layer number", "KSOILIN"});
+    // The soil code selects the p-y criterion; outside 1..14 there is none.
+    in.range(ly + "group 10.2", 2, "KSOILIN", L.KSOILIN(l), 1, 14);
+    in.read(ly + "group 10.3", {L.XTIN(l), L.XBIN(l)}, 1, {"XTIN", "XBIN"});
+    int nrow = L.NPROWIN(l);
+    int npar = L.NPARIN(l);
+    in.read(ly + "group 10.4", {nrow, npar}, 1, {"NPROWIN", "NPARIN"});
+    in.count(ly + "group 10.4", 1, "NPROWIN", nrow, MAXPROWIN, "parameter rows in a layer");
+    in.count(ly + "group 10.4", 2, "NPARIN", npar, MAXPARIN, "parameters in a row");
+    L.NPROWIN(l) = nrow;
+    L.NPARIN(l) = npar;
+    for (int j = 1; j <= nrow; ++j)
+      read_run<double>(in, ly + "row " + num(j) + ", group 10.5", npar < 0 ? 0 : npar,
+                       [&](int k) -> double& { return L.SOILPAR(l, j, k); });
+  }
+}
+
+}  // namespace
+
+// READINP: see readinp.hpp. Steps in order.
+void READINP(int& code) {
+  // 1. The file list at the head of the reports.
+  write_file_list();
+
+  // 2. The run heading, before the first line of the input is read.
+  DATEHDR();
+
+  // 3. Constants and defaults.
+  TITLES.ENDMARK.assign("END ");
+  auto& S = GRPSCAL;
+  S.PIVAL = sp(3.14159f);  // the arrangement step replaces it by the full pi
+  S.EPS5 = 1.0e-5;
+  S.EPS6 = 1.0e-6;
+  S.EPS14 = 1.0e-14;
+  {
+    auto& A = PILEARR;
+    for (int g = 1; g <= wrkext::PILE_ENTRIES; ++g) {
+      A.PMULT(g) = 1.0;
+      A.YMULT(g) = 1.0;
+      A.PMULTZ(g) = 1.0;
+      A.YMULTZ(g) = 1.0;
+      A.PMULTIN(g) = 1.0;
+      A.YMULTIN(g) = 1.0;
+    }
+  }
+
+  InputReader in(INPFILE);
+
+  // 4. Titles.
+  TITLES.TITLE1.assign(in.text("title line 1", 80));
+  TITLES.TITLE2.assign(in.text("title line 2", 80));
+  {
+    // "(/12X,20A4//)": the title as twenty 4-character words.
+    const std::string_view t = TITLES.TITLE1.view();
+    std::vector<seqio::Item> words;
+    for (std::size_t k = 0; k < 80; k += 4) words.emplace_back(t.substr(k, 4));
+    seqio::write(RUNLOG, "(/12X,20A4//)", words);
+    seqio::write(RUNLOG, "(5X,'READING * TITLE AND VERSION')");
+  }
+
+  // 5. Section 1: the control line.
+  read_control(in);
+
+  // 6. The curve data file, in every run: unformatted when CURVUNF is non-zero.
+  try {
+    open_run_file(CURVDATA, CURVOPTS.CURVUNF != 0 ? seqio::Form::Unformatted : seqio::Form::Formatted);
+  } catch (const seqio::IoError& e) {
+    refuse_run(code, CODE_RUN_FILE_ERROR, e.what());
+    return;
+  }
+  CURVOPTS.CURVREC = 19;
+
+  // 7. Labels.
+  const int ucode = S.IUNSYS == 1 ? 1 : (S.IUNSYS == 2 ? -1 : 0);
+  UNITLAB(ucode, ANLFLAGS.IFORCEK);
+  COLHEAD(ANLFLAGS.NDIM);
+
+  // 8. Each load case sets its own value before it is echoed or analysed.
+  GRPDATA.KFSTIFF = 1;
+
+  // 9. Sections 2 to 22.
+  read_pilecap(in);
+  read_load_cases(in);
+  read_combinations(in);
+  read_sets(in, 5, "distributed-load sets", SOILMOVE.NDLSETS, WRKARR.DLSETNPT, WRKARR.DLSETS, "NDLSETS",
+            "distributed-load sets");
+  read_sets(in, 6, "soil-movement sets", SOILMOVE.NSMSETS, WRKARR.SMSETNPT, WRKARR.SMSETS, "NSMSETS",
+            "soil-movement sets");
+  read_arrangement(in);
+  read_properties(in);
+  read_cross_sections(in);
+  read_soil_layers(in);
+  READCURVES(in);  // sections 11 to 22; sets NMOVE := 0 before its test of KMOVE
+
+  // Indices that may name what a later section defines.
+  in.check_deferred();
+
+  // 10. Done.
+  code = 0;
+}
+
+}  // namespace klova

@@ -1,0 +1,30 @@
+#include "model/modelchk.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/blocks.hpp"
+#include "model/filenames.hpp"
+#include "model/runstate.hpp"
+
+namespace klova {
+
+void refuse_model(const std::string& expected, const std::string& found) {
+  throw ModelRefused(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, expected, found);
+}
+
+bool any_case_analysed() {
+  for (int i = 1; i <= std::min(LCASETAB.NLCASE, MAXLCASE); ++i)
+    if (LCASETAB.LCSKIP(i) != 1) return true;
+  for (int m = 1; m <= std::min(COMBTAB.NLCOMB, MAXLCOMB); ++m)
+    if (COMBTAB.CBSKIP(m) != 1) return true;
+  return false;
+}
+
+std::string msg_real(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+}  // namespace klova

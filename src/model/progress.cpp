@@ -1,0 +1,80 @@
+// progress.cpp - the progress-file and stop-flag protocols.
+#include "model/progress.hpp"
+
+#include <optional>
+
+#include "model/filenames.hpp"
+#include "model/units_table.hpp"
+
+namespace klova {
+
+namespace {
+
+// Runs `body` with the run's recorded write error set aside and put back
+// afterwards, so that the protocol's own write failures are not charged to
+// the run. Returns true when body's writes all succeeded. Calling thread only:
+// no other thread writes while the protocols run.
+template <class Body>
+bool isolated(Body&& body) noexcept {
+  std::optional<seqio::IoError> earlier = seqio::take_write_error();
+  try {
+    body();
+  } catch (...) {
+    // A protocol never fails the run; whatever went wrong counts as a failed write.
+    seqio::record_write_error(seqio::IoError(run_file_name(PROGFILE), 0, 0, "", ""));
+  }
+  const bool ok = !seqio::take_write_error().has_value();
+  if (earlier) seqio::record_write_error(*earlier);
+  return ok;
+}
+
+}  // namespace
+
+bool progress_message(std::string_view fmt, std::span<const seqio::Item> items) noexcept {
+  bool opened = false;
+  const bool ok = isolated([&] {
+    opened = try_open_run_file(PROGFILE);
+    if (!opened) return;
+    seqio::write(PROGFILE, fmt, items);
+    seqio::close(PROGFILE);
+  });
+  return opened && ok;
+}
+
+bool progress_records(std::initializer_list<std::string_view> records) noexcept {
+  bool all = false;
+  isolated([&] {
+    if (!try_open_run_file(PROGFILE)) return;
+    all = true;
+    for (std::string_view r : records) {
+      // An empty text is an empty free-format record; a failed record ends
+      // the message there.
+      const bool written =
+          r.empty() ? seqio::try_write_list(PROGFILE, {}) : seqio::try_write_list(PROGFILE, {r});
+      if (!written) {
+        all = false;
+        break;
+      }
+    }
+    seqio::close(PROGFILE);
+  });
+  return all;
+}
+
+int stop_value() noexcept {
+  int value = 0;
+  isolated([&] {
+    if (!try_open_run_file(STOPFILE)) return;
+    try {
+      int item = 0;
+      seqio::read_list(STOPFILE, {item});
+      value = item;
+    } catch (const seqio::IoError&) {
+      value = 0;  // empty file, end of file, or an item that is not an integer
+    }
+    seqio::close(STOPFILE);
+  });
+  return value;
+}
+
+}  // namespace klova

@@ -1,0 +1,145 @@
+// ECHOCAP: TABLE B, pile cap options, and the cap width the p-y criteria use.
+// Expected lines are written by hand from the line formats.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "echo/echo_fixture.hpp"
+#include "echo/inpecho.hpp"
+#include "model/blocks.hpp"
+
+namespace klova {
+namespace {
+
+class EchoCap : public test::EchoUnit {};
+
+const std::string kHead = "     * TABLE B *  PILE CAP OPTIONS";
+
+// Cap dimensions in feet, converted to internal inches as the unit
+// conversion leaves them.
+void cap_ft(double length, double width, double thick, double eqdiam = 0.0) {
+  GRPDATA.CAPLENGTH = length * 12.0;
+  GRPDATA.CAPWIDTH = width * 12.0;
+  GRPDATA.CAPTHICK = thick * 12.0;
+  GRPDATA.CAPEQDIAM = eqdiam * 12.0;
+}
+
+TEST_F(EchoCap, NoEmbeddingAndNoDimensionsWritesNothing) {
+  ECHOCAP();
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(GRPDATA.CAPWIDTH, 0.0);
+}
+
+TEST_F(EchoCap, DimensionsAloneAreListedAsNotConsidered) {
+  cap_ft(10.0, 0.0, 0.0);
+  ECHOCAP();
+  const std::vector<std::string> want = {"",
+                                         "",
+                                         "",
+                                         kHead,
+                                         "",
+                                         "     LENGTH,YY    ( FT ) =    10.00       ",
+                                         "     WIDTH, ZZ    ( FT ) =    0.000       ",
+                                         "     THICKNESS,XX ( FT ) =    0.000    ",
+                                         "",
+                                         "     * PILE CAP DIMENSIONS ARE NOT CONSIDERED",
+                                         "       FOR THE PILE GROUP ANALYSIS ",
+                                         ""};
+  EXPECT_EQ(lines(), want);
+}
+
+// The width the p-y criteria use: the diagonal in space, the equivalent
+// diameter of an embedded cap when one is given; the table prints the
+// width as entered.
+TEST_F(EchoCap, DerivedWidthFollowsDimensionAndEmbedding) {
+  struct Case {
+    int ndim, kpassive;
+    double length, width, eqdiam;  // ft
+    double used;                   // ft
+  };
+  const Case cases[] = {
+      {3, 1, 6.0, 8.0, 0.0, 10.0},                               // the diagonal of a 6 by 8 cap
+      {2, 1, 6.0, 8.0, 0.0, 8.0},                                // plane: as entered
+      {3, 1, 6.0, 8.0, 5.0, 5.0},                                // embedded with an equivalent diameter
+      {2, 2, 6.0, 8.0, 5.0, 5.0},  {3, 0, 6.0, 8.0, 5.0, 10.0},  // not embedded: the diameter is only listed
+      {2, 0, 6.0, 8.0, 5.0, 8.0},  {3, 0, 0.0, 0.0, 0.0, 0.0},   // no table, still derived
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "NDIM " << c.ndim << " KPASSIVE " << c.kpassive << " D " << c.eqdiam);
+    fresh(1, c.ndim);
+    GRPDATA.KPASSIVE = c.kpassive;
+    cap_ft(c.length, c.width, 2.0 * (c.length > 0.0), c.eqdiam);
+    ECHOCAP();
+    EXPECT_DOUBLE_EQ(GRPDATA.CAPWIDTH, c.used * 12.0);
+    const std::vector<std::string> v = lines();
+    if (c.length > 0.0) {
+      EXPECT_TRUE(has(v, "     WIDTH, ZZ    ( FT ) =    8.000       "));
+      EXPECT_EQ(has(v, "     EQ. DIAMETER ( FT ) =    5.000    "), c.eqdiam > 0.0);
+    } else {
+      EXPECT_TRUE(v.empty());
+    }
+  }
+}
+
+// The passive-resistance lines of an embedded cap, after the three
+// dimension lines.
+TEST_F(EchoCap, EmbeddedCapOptions) {
+  const std::string embedded1 = "     * PILE CAP IS EMBEDDED AND PASSIVE EARTH";
+  const std::string embedded2 = "       RESISTANCE IN FRONT OF PILE CAP WILL BE CONSIDERED";
+  const std::string load = "     - USING EQUIVALENT LATERAL LOAD";
+  const std::string incr = "       INCREMENTS =     7";
+  struct Case {
+    int kpassive, stiffpath, soilmod;
+    std::vector<std::string> tail;  // lines after the two embedded lines and the blank one
+  };
+  const std::vector<Case> cases = {
+      {1, 1, 0, {}},
+      {2, 0, 0, {load}},
+      {2, 1, 0, {"     - USING EQUIVALENT LATERAL SPRINGS", incr}},
+      {3, 0, 0, {load, "     - USE SOIL MODEL FROM SOIL DATA"}},
+      {3,
+       1,
+       1,
+       {"     - USING EQUIVALENT LATERAL SPRING", incr, "     - USE FHD MODEL BASED ON SOIL PARAMETERS"}},
+      // The three model parameters print as entered, in internal labels.
+      {3,
+       1,
+       2,
+       {"     - USING EQUIVALENT LATERAL SPRING", incr,
+        "     - USE FHD MODEL, PARAMETERS:    ", "       K50    (LBS/IN/IN) =    500.0       ",
+        "       F ULT  (LBS/IN)    =   1.2500E+04   ", "       Y MAX  (IN)        =   0.5000    "}},
+      {4, 1, 2, {}},  // other options add no line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.kpassive << " " << c.stiffpath << " " << c.soilmod);
+    fresh(1, 2, 1);  // kips for printed forces: the model parameters still show LBS
+    GRPDATA.KPASSIVE = c.kpassive;
+    CAPOPTS.STIFFPATH = c.stiffpath;
+    CAPOPTS.CAPSOILMOD = c.soilmod;
+    CAPOPTS.CAPNINC = 7;
+    CAPOPTS.CAPK50 = 500.0;
+    CAPOPTS.CAPFULT = 12500.0;
+    CAPOPTS.CAPYMAX = 0.5;
+    ECHOCAP();  // an embedded cap without dimensions still has its table
+    std::vector<std::string> want = {"",
+                                     "",
+                                     "",
+                                     kHead,
+                                     "",
+                                     "     LENGTH,YY    ( FT ) =    0.000       ",
+                                     "     WIDTH, ZZ    ( FT ) =    0.000       ",
+                                     "     THICKNESS,XX ( FT ) =    0.000    ",
+                                     "",
+                                     embedded1,
+                                     embedded2,
+                                     ""};
+    want.insert(want.end(), c.tail.begin(), c.tail.end());
+    EXPECT_EQ(lines(), want);
+  }
+}
+
+}  // namespace
+}  // namespace klova
