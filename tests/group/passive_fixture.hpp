@@ -46,13 +46,15 @@ class PassiveModel : public grouptest::GroupModel {
     U.PYUNPTS(1, c) = k;
   }
 
-  // Flat curves: p rises to pu at y = 0.01 and stays there, at the ground,
-  // at the heads and (four times as strong) at depth 1000. The cap pass
-  // records pu for any cap displacement from 0.01 on.
+  // A constant recorded resistance: the cap pass (at 0.99 kHead) reads the
+  // curves at the ground and at 4.96, both pu at any deflection; the pile
+  // nodes (from kHead down) read the curves at 4.97 and 1000, which rise to
+  // pu (4 pu) at y = 0.01 and stay there.
   static void flat_curves(double pu) {
-    curve(1, 0.0, {{0.0, 0.0}, {0.01, pu}, {100.0, pu}});
-    curve(2, kHead, {{0.0, 0.0}, {0.01, pu}, {100.0, pu}});
-    curve(3, 1000.0, {{0.0, 0.0}, {0.01, 4.0 * pu}, {100.0, 4.0 * pu}});
+    curve(1, 0.0, {{0.0, pu}, {100.0, pu}});
+    curve(2, 4.96, {{0.0, pu}, {100.0, pu}});
+    curve(3, 4.97, {{0.0, 0.0}, {0.01, pu}, {100.0, pu}});
+    curve(4, 1000.0, {{0.0, 0.0}, {0.01, 4.0 * pu}, {100.0, 4.0 * pu}});
   }
 
   // Rising curves: p = 100 y up to y = 1, then 150 at y = 2 and after.
