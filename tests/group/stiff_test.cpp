@@ -204,6 +204,32 @@ TEST_F(StiffSpace, ClosedFormsOfVerticalPinnedPilesOnAxialSprings) {
   }
 }
 
+TEST_F(StiffSpace, AxialHeadStiffnessAloneIsCarriedToTheOrigin) {
+  // A vertical pinned pile at (0, 2, 0) without lateral soil: no lateral
+  // analysis closes, so the head gives only its axial force and Kh has the
+  // one entry Kh(1,1) = k = -a ka. At the origin: Kp(1,1) = k,
+  // Kp(1,6) = Kp(6,1) = -2k, Kp(6,6) = 4k, every other entry 0.
+  elastic_soil(2000.0, 0.0);
+  beam(1, 20, 300.0, 12.0, 1.0e10);
+  pile3d(1, 1, 0.0, 2.0, 0.0, 0.0, 90.0, 0.0, 1, 1);
+  PILEARR.AXLFACT(1) = 1.5;
+  axial_curve(2.5e5, 1);
+  prepare();
+  Mat6 K;
+  const Vec6 u{}, du{};
+  int code = 0;
+  STIFF(K, u, du, 1, 1, code);
+  ASSERT_EQ(code, 0);
+  const double k = -1.5 * 2.5e5;
+  Mat6 E;
+  E(1, 1) = k;
+  E(1, 6) = E(6, 1) = -2.0 * k;
+  E(6, 6) = 4.0 * k;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(K(i, j), E(i, j), 1e-6 * std::fabs(k)) << i << "," << j;
+  ANLFLAGS.IERRCODE = 0;
+}
+
 TEST_F(StiffSpace, TangentMatchesCentralDifferencesOfTheForceVector) {
   // Soft clay, nonlinear: K d against (F(u + d) - F(u - d)) / 2 for random
   // small d, a route that shares nothing with the tangent but FVEC.
