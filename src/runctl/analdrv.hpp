@@ -3,12 +3,14 @@
 //
 // ANALDRV (steps.hpp) walks the load cases and then the combinations, solves
 // each through the group solver and writes the envelopes and end-of-run
-// curve files. Every call it makes into subsystems 2, 3, 5 and 6 goes through
+// curve files. Every call it makes into subsystems 2, 3, 5, 6 and 7 goes through
 // analdrv_calls, a table of function pointers that holds the real routines.
 // Tests replace entries with recording fakes (and restore the table after);
 // the engine never changes it.
 #pragma once
 
+#include "capstiff/captstf.hpp"
+#include "capstiff/eqstfrd.hpp"
 #include "core/vec.hpp"
 #include "group/dload.hpp"
 #include "group/grpsolv.hpp"
@@ -40,6 +42,10 @@ struct AnaldrvCalls {
   void (*PLTPYSOIL)(int&, int&) = &klova::PLTPYSOIL;
   void (*LSCURVPRT)(int&, int&) = &klova::LSCURVPRT;
   void (*TRCURVPRT)(int&, int&) = &klova::TRCURVPRT;
+  // Pile-cap stiffness estimation: the equivalent stiffness at the end of a
+  // target level.
+  void (*EQSTFRD)() = &klova::EQSTFRD;
+  void (*CAPTSTF)(int&, int&, int&, double&, Vec6&, Vec6&, Mat6&) = &klova::CAPTSTF;
 };
 
 inline AnaldrvCalls analdrv_calls{};
