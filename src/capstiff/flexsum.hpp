@@ -1,5 +1,10 @@
 // flexsum.hpp - the banner of an incremental (pushover) analysis and the
 // tables of one driven degree of freedom of a force-driven estimation.
+//
+// The series scratch of an estimation pass is unit PUSHSCR (unit 12, the
+// step scratch of the run's file list); the main loop calls FLEXSUM after
+// every pass (its summary step, named PUSHSUM in the loop's own terms).
+// Labels: force ULFOROUT3 (follows the kips switch), length ULLEN2.
 #pragma once
 
 namespace klova {
