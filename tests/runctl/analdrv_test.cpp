@@ -956,6 +956,16 @@ int find_line(const Lines& lines, const std::string& text, int from = 0) {
   return -1;
 }
 
+// Load case 1 of a load-level estimation with the stiffness report on.
+void estimation_case(std::vector<double> levels, int diagonal = 0) {
+  auto& T = LCASETAB;
+  T.LCKFSTIFF(1) = 1;
+  T.LCESTOUT1(1) = 1;
+  T.LCESTOUT2(1) = diagonal;
+  T.LCNLEV(1) = static_cast<int>(levels.size());
+  for (std::size_t k = 0; k < levels.size(); ++k) T.LCLEV(1, static_cast<int>(k + 1)) = levels[k];
+}
+
 // Load case 1 of a target estimation: levels, then the 12 parameters.
 void target_case(std::vector<double> levels, int basis, int dof, std::array<double, 6> targets, double tol,
                  int limit, double axial, int one) {
@@ -982,12 +992,8 @@ TEST_F(AnaldrvTest, SpaceLoadLevelEstimationDrivesEveryDegreeOfFreedom) {
   ANLFLAGS.NDIM = 3;
   add_case(1, "EST");
   add_load(1, {10.0, 20.0, 60.0, 30.0, 50.0, 40.0, 0.0, 0.0, 0.0});  // Fx Fy Mz Fz My Mx at the origin
-  auto& T = LCASETAB;
-  T.LCKFSTIFF(1) = 1;
-  T.LCESTOUT1(1) = 1;
-  T.LCNLEV(1) = 4;
   const double lev[] = {0.25, 0.5, 0.75, 1.0};
-  for (int k = 1; k <= 4; ++k) T.LCLEV(1, k) = lev[k - 1];
+  estimation_case({lev[0], lev[1], lev[2], lev[3]});
   symmetric_flexibility(6);
   ASSERT_EQ(run(), 0);
 
@@ -1073,13 +1079,7 @@ TEST_F(AnaldrvTest, SpaceLoadLevelEstimationDrivesEveryDegreeOfFreedom) {
 TEST_F(AnaldrvTest, PlaneDiagonalEstimationWithAZeroLoadDegreeOfFreedom) {
   add_case(1, "EST");
   add_load(1, {1000.0, 0.0, 5.0e4, 0, 0, 0, 0, 0, 0});  // Fx and Mz, no Fy
-  auto& T = LCASETAB;
-  T.LCKFSTIFF(1) = 1;
-  T.LCESTOUT1(1) = 1;
-  T.LCESTOUT2(1) = 1;
-  T.LCNLEV(1) = 2;
-  T.LCLEV(1, 1) = 0.5;
-  T.LCLEV(1, 2) = 1.0;
+  estimation_case({0.5, 1.0}, 1);
   symmetric_flexibility(3);
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(g_seq, (Lines{"CAPSTFDOF 1 skip 0", "solve 1 1", "solve 1 2", "FLEXSUM 2 1 2",
@@ -1109,12 +1109,7 @@ TEST_F(AnaldrvTest, PlaneDiagonalEstimationWithAZeroLoadDegreeOfFreedom) {
 TEST_F(AnaldrvTest, SingularLevelPrintsItsWarningAndTheOtherLevelsTheirTables) {
   add_case(1, "EST");
   add_load(1, {1000.0, 2000.0, 5.0e4, 0, 0, 0, 0, 0, 0});
-  auto& T = LCASETAB;
-  T.LCKFSTIFF(1) = 1;
-  T.LCESTOUT1(1) = 1;
-  T.LCNLEV(1) = 2;
-  T.LCLEV(1, 1) = 0.0;
-  T.LCLEV(1, 2) = 1.0;
+  estimation_case({0.0, 1.0});
   symmetric_flexibility(3);
   ASSERT_EQ(run(), 0);
   const Lines res = read_lines("results.out");
@@ -1130,6 +1125,22 @@ TEST_F(AnaldrvTest, SingularLevelPrintsItsWarningAndTheOtherLevelsTheirTables) {
   EXPECT_NE(find_line(sh, "       -1   N:    1  FACTOR :    0.0000"), -1);
   EXPECT_EQ(find_line(sh, "       N:    1  FACTOR :    0.0000"), -1);
   EXPECT_NE(find_line(sh, "       N:    2  FACTOR :    1.0000"), -1);
+}
+
+// A step scratch that holds fewer records than the pass solved (here: a
+// solver that writes none) ends the loop with the file layer's error, which
+// the run driver turns into code 91 naming the file and line.
+TEST_F(AnaldrvTest, AStepScratchCutShortEndsTheLoopWithAFileError) {
+  add_case(1, "EST");
+  add_load(1, {1000.0, 2000.0, 5.0e4, 0, 0, 0, 0, 0, 0});
+  estimation_case({1.0});
+  try {
+    run();
+    ADD_FAILURE() << "no error";
+  } catch (const seqio::IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("push.scr"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(g_seq, (Lines{"CAPSTFDOF 1 skip 0", "solve 1 1", "FLEXSUM 2 1 1"}));
 }
 
 // KFSTIFF 11, basis 0, three levels: one solve per level at its factor,
