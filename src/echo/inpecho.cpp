@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capstiff/estpasschk.hpp"
 #include "echo/echoprep.hpp"
 #include "echo/echotables.hpp"
 #include "group/capspring.hpp"
@@ -106,6 +107,7 @@ void INPECHO(int& code) {
   CAPSPRCHK();
   PROFROWCHK();
   PODFLAGCHK();
+  ESTPASSCHK();
 
   ECHOPYUSER(code);
   if (code != 0) return;
