@@ -42,6 +42,12 @@ Writes (each rewritten from its start, or created):
   input echo (line 6), results report (7), summary report (8), plot data (9),
   runtime log (10), status file (11), short results (12), progress file (13),
   and the listings, traces and scratch files of lines 14-28.
+Plate cap (space models with IPLATE 2 on the control line): every solve
+  writes "gslab.dat" and the plate files named after the input data file
+  (model.inp gives model_plate.key, the keyword model file, and
+  model_plate.dat, the numeric model deck the plate analysis modes read; the
+  listing, step results, log and trace follow as model_plate.lst, .stp, .log
+  and .trc). No plate file may have the name of a file of Names.dat.
 
 While the run goes on, the newest progress message is shown on stderr. At the
 end the completion message of the runtime log is printed; a refused run's

@@ -84,6 +84,8 @@ void ECHOCAP() {
   // table was written: in space the diagonal of the cap's plan (a load may
   // push it in any direction), the equivalent diameter of an embedded cap
   // when one is given.
+  // The plate model of the cap spans the width as read.
+  G.CAPWIDIN = G.CAPWIDTH;
   if (ANLFLAGS.NDIM == 3) G.CAPWIDTH = std::sqrt(G.CAPLENGTH * G.CAPLENGTH + G.CAPWIDTH * G.CAPWIDTH);
   if (G.KPASSIVE > 0 && G.CAPEQDIAM > 0.0) G.CAPWIDTH = G.CAPEQDIAM;
 }

@@ -118,6 +118,7 @@ struct GRPDATA_t {
   int KAXFACT = 0;         // control item 11: 1 the echo prints the axial-load factor column
   double CAPLENGTH = 0.0;  // section 2.1: cap length along Y (length)
   double CAPWIDTH = 0.0;   // section 2.1: cap width along Z (length); the echo derives the width used
+  double CAPWIDIN = 0.0;   // the cap width as read (length), kept by the echo; the plate mesh spans it
   double CAPTHICK = 0.0;   // section 2.1: cap thickness along X (length)
   double CAPEQDIAM = 0.0;  // section 2.1: equivalent cap diameter, used when > 0 (length)
   double PLATEY = 0.0;     // section 2.7: placement of the plate mesh along Y (as read)

@@ -7,6 +7,7 @@
 // is all zero bytes (add it to the zero-state test too).
 #include "runctl/resetblocks.hpp"
 
+#include "capplate/capctrl.hpp"
 #include "group/capterm2d.hpp"
 #include "model/blocks.hpp"
 #include "model/blocks_reset.hpp"
@@ -62,6 +63,9 @@ void reset_blocks() {
   renew_block(CURVOPTS);
   // Moment-curvature tables of the echo (mctables.hpp).
   renew_zero_block(MCTABLES);  // about 24 MB
+  // The plate cap model (its arrays are handed back with the block).
+  renew_block(CAPCTRL);
+  renew_block(PLATESTORE);
 }
 
 }  // namespace klova

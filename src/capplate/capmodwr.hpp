@@ -1,0 +1,36 @@
+// capmodwr.hpp - plate mode 2: the pile cap written as a plate model.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "core/vec.hpp"
+
+namespace klova {
+
+// The rectangular mesh of 8-node elements over the cap: NX elements along
+// the length L (global Y), NY along the width W (global Z), the cap centred
+// at Y = a, Z = -b. Nodes lie on 2 NY + 1 rows from Z = W/2 - b down to
+// Z = -W/2 - b, numbered row after row in increasing Y (odd rows 2 NX + 1
+// nodes, even rows the NX + 1 corner columns); elements row after row from
+// the largest Z, nodes in the order: four corners (larger-Z left, larger-Z
+// right, smaller-Z right, smaller-Z left), then the mid-side nodes of the
+// larger-Z, right, smaller-Z and left edges.
+struct PlateMesh {
+  int npoin = 0;
+  int nelem = 0;
+  std::vector<double> y, z;               // node coordinates, index 0 = node 1
+  std::vector<std::array<int, 8>> elnod;  // element nodes N1..N8, index 0 = element 1
+};
+PlateMesh plate_mesh(int nx, int ny, double a, double b, double L, double W);
+
+// CAPMODWR(load, code): writes the cap of the current space solve as a plate
+// model: "gslab.dat" (SLABNAMES), then the numeric model deck and the keyword
+// model file under its lines 2 and 1, both rewritten from their start. load:
+// the solve's cap load at the origin FX, FY, FZ, MX, MY, MZ (read); a twist
+// MX above 1.0E-10 in magnitude is written as eight tangential point forces
+// MX / (8 D) on the circle of radius D = min(L, W, T). code (in/out): a model
+// file that cannot be opened or written ends the run with code 91.
+void CAPMODWR(const Vec6& load, int& code);
+
+}  // namespace klova

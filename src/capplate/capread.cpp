@@ -1,0 +1,464 @@
+// capread.cpp - the plate model deck: head, sections, echo, checks and the
+// location of points (see capread.hpp).
+#include "capplate/capread.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "capplate/element.hpp"
+#include "capplate/frontsol.hpp"
+#include "capplate/platesink.hpp"
+#include "capplate/plateunits.hpp"
+#include "core/sp.hpp"
+#include "model/blocks.hpp"
+#include "model/modelchk.hpp"
+#include "model/runstate.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+using seqio::write;
+using R2 = PLATESTORE_t::View<double, 2>;
+using I1 = PLATESTORE_t::View<int, 1>;
+using I2 = PLATESTORE_t::View<int, 2>;
+
+constexpr int MAP[7] = {0, 3, 2, 1, 5, 6, 4};  // plate component k <- group component MAP[k]
+constexpr int INV[7] = {0, 3, 2, 1, 6, 4, 5};  // group component j -> plate component INV[j]
+
+// The deck refused at its current line: what was expected, what was found.
+[[noreturn]] void refuse(const std::string& expected, const std::string& found) {
+  throw ModelRefused(seqio::name_of(PLATEDECK), seqio::current_line(PLATEDECK) - 1, 0, expected, found);
+}
+
+// A number that serves as a position: refused outside lo..hi.
+void in_range(int v, int lo, int hi, const std::string& what) {
+  if (v < lo || v > hi)
+    refuse(what + " from " + std::to_string(lo) + " to " + std::to_string(hi), std::to_string(v));
+}
+
+// The deck lines after a failed check, on the listing, then the refusal.
+void post_disaster(int& code, const std::string& reason) {
+  write(PLATELIST, "(//' NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS'/)");
+  try {
+    for (;;) write(PLATELIST, "(5X,A80)", {seqio::read_text(PLATEDECK, 80)});
+  } catch (const seqio::IoError&) {
+    // the end of the deck, or a line that cannot be read: the listing ends
+  }
+  refuse_run(code, CODE_INPUT_REFUSED, "plate model deck " + seqio::name_of(PLATEDECK) + ": " + reason);
+}
+
+// Six group values of a record turned into plate components.
+void to_plate(const double (&g)[7], double (&p)[7], bool signed_values) {
+  // (+ 0.0: a negated zero prints as 0, not -0)
+  for (int k = 1; k <= 6; ++k) p[k] = (signed_values ? plate_load_sign(k) : 1.0) * g[MAP[k]] + 0.0;
+}
+
+// The sections of six values per entry: nodal or distributed loads and
+// stiffnesses. `target` names a node (nodal) or an element (distributed).
+void six_value_section(int count, bool nodal, bool load, const char* title, const I1& where, const R2& values,
+                       const I1& NODLAB, const I1& ELMLAB) {
+  if (count <= 0) return;
+  const auto& c = CAPCTRL;
+  write(PLATELIST, title);
+  write(PLATELIST, nodal ? "('    NODE,',6X,'     VALUES')" : "('  ELEMENT',6X,'     VALUES')");
+  for (int i = 1; i <= count; ++i) {
+    int n = 0;
+    double g[7] = {}, p[7] = {};
+    seqio::read_list(PLATEDECK, {n, g[1], g[2], g[3], g[4], g[5], g[6]});
+    in_range(n, 1, nodal ? c.NPOIN : c.NELEM, nodal ? "a node number" : "an element number");
+    to_plate(g, p, load);
+    where(i) = n;
+    for (int k = 1; k <= 6; ++k) values(k, i) = p[k];
+    write(PLATELIST, "(1X,I7,2X,6E13.5)",
+          {nodal ? NODLAB(n) : ELMLAB(n), p[1], p[2], p[3], p[4], p[5], p[6]});
+  }
+}
+
+// Concentrated loads or stiffnesses: X, Y, Z and six group values.
+void point_section(int count, bool load, const char* title, const R2& xy, const R2& values) {
+  if (count <= 0) return;
+  write(PLATELIST, title);
+  write(PLATELIST, "('     X        Y ',6X,'     VALUES')");
+  for (int i = 1; i <= count; ++i) {
+    double X = 0, Y = 0, Z = 0, g[7] = {}, p[7] = {};
+    seqio::read_list(PLATEDECK, {X, Y, Z, g[1], g[2], g[3], g[4], g[5], g[6]});
+    to_plate(g, p, load);
+    xy(1, i) = Z;
+    xy(2, i) = Y;
+    for (int k = 1; k <= 6; ++k) values(k, i) = p[k];
+    write(PLATELIST, "(1X,2F10.4,2X,6E13.5)", {Z, Y, p[1], p[2], p[3], p[4], p[5], p[6]});
+  }
+}
+
+// Edge loads or stiffnesses: element, side, group component, three values.
+void edge_section(int count, bool load, const char* title, const I2& cod, const R2& values) {
+  if (count <= 0) return;
+  write(PLATELIST, title);
+  write(PLATELIST, "('   ELEM    SIDE    DOF  ',6X,'     VALUES')");
+  for (int i = 1; i <= count; ++i) {
+    int e = 0, side = 0, comp = 0;
+    double q[3] = {};
+    seqio::read_list(PLATEDECK, {e, side, comp, q[0], q[1], q[2]});
+    in_range(e, 1, CAPCTRL.NELEM, "an element number");
+    in_range(side, 1, 4, "a side");
+    in_range(comp, 1, 6, "a component");
+    const int k = INV[comp];
+    const double s = load ? plate_load_sign(k) : 1.0;
+    cod(1, i) = e, cod(2, i) = side, cod(3, i) = k;
+    for (int j = 1; j <= 3; ++j) values(j, i) = s * q[j - 1] + 0.0;
+    write(PLATELIST, "(3I8,2X,6E13.5)", {e, side, k, values(1, i), values(2, i), values(3, i)});
+  }
+}
+
+// Points no element holds are refused, each named.
+void all_located(int n, const I1& elem, const std::vector<std::pair<double, double>>& xy, const char* kind) {
+  std::string missing;
+  for (int i = 1; i <= n; ++i)
+    if (elem(i) == 0)
+      missing += std::string(missing.empty() ? "" : "; ") + kind + " " + std::to_string(i) +
+                 " at x = " + msg_real(xy[i - 1].first) + ", y = " + msg_real(xy[i - 1].second);
+  if (!missing.empty()) refuse("every point inside an element of the plate", missing);
+}
+
+std::vector<std::pair<double, double>> copy_xy(int n, const R2& xy) {
+  std::vector<std::pair<double, double>> v;
+  for (int i = 1; i <= n; ++i) v.emplace_back(xy(1, i), xy(2, i));
+  return v;
+}
+
+}  // namespace
+
+int plate_group_component(int k) {
+  return MAP[k];
+}
+double plate_load_sign(int k) {
+  return k == 3 || k == 4 || k == 6 ? -1.0 : 1.0;
+}
+
+void read_plate_head(std::string& title, int& code) {
+  auto& c = CAPCTRL;
+  try {
+    title = seqio::read_text(PLATEDECK, 80);
+    seqio::read_list(PLATEDECK, {c.NPOIN, c.NELEM, c.NMATS, c.NNODE, c.NGAUS, c.NVFIX, c.NNLOD, c.NNSTI,
+                                 c.NDLOD, c.NDSTI, c.NCLOD, c.NCSTI, c.NELOD, c.NESTI, c.NCTSTI, c.KPILE});
+    seqio::read_list(PLATEDECK, {c.DT, c.TINI, c.TEND, c.DTMIN, c.MAXITER, c.TOLER});
+  } catch (const seqio::IoError& e) {
+    refuse_run(code, CODE_INPUT_REFUSED, std::string("plate model deck: ") + e.what());
+    return;
+  }
+  c.NCASE = 1, c.NTYPE = 0, c.NDOFN = 6, c.NPROP = 3, c.NDIME = 2, c.NSTRE = 8;
+  c.NEVAB = 6 * c.NNODE;
+  c.TOLER = sp(1.0e-4f);  // the analysis's own tolerance replaces the deck's
+}
+
+void CHECK1(int& code) {
+  auto& c = CAPCTRL;
+  c.CHKERR.fill(0);
+  const auto set = [&](int k, bool cond) {
+    if (cond) c.CHKERR(k) = 1;
+  };
+  set(1, c.NPOIN <= 0);
+  set(2, static_cast<long long>(c.NPOIN) > static_cast<long long>(c.NELEM) * c.NNODE);
+  set(3, c.NVFIX < 0 || c.NVFIX > c.NPOIN);
+  set(4, c.NCASE <= 0);
+  set(5, c.NTYPE < 0 || c.NTYPE > 2);
+  set(6, c.NNODE < 3 || c.NNODE > 9);
+  set(7, c.NDOFN < 2 || c.NDOFN > 6);
+  set(8, c.NMATS <= 0 || c.NMATS > c.NELEM);
+  set(9, c.NPROP < 3 || c.NPROP > 5);
+  set(10, c.NGAUS < 1 || c.NGAUS > 3);
+  set(11, c.NDIME < 1 || c.NDIME > 3);
+  set(12, c.NSTRE < 2 || c.NSTRE > 8);
+  std::string errors;
+  for (int k = 1; k <= 12; ++k) {
+    if (c.CHKERR(k) == 0) continue;
+    for (int u : {PLATELOG, PLATELIST}) write(u, "(//' *** DIAGNOSIS BY CHECK1, ERROR',I3)", {k});
+    plate_error_write("(//' *** DIAGNOSIS BY CHECK1, ERROR',I3)", {k});
+    errors += (errors.empty() ? "" : ", ") + std::to_string(k);
+  }
+  if (!errors.empty()) post_disaster(code, "the control values fail check 1 (error " + errors + ")");
+}
+
+void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const R2& XYNOD) {
+  const auto& c = CAPCTRL;
+  auto& W = PLATEWK;
+  for (int i = 1; i <= n; ++i) elem(i) = 0;
+  int located = 0;
+  for (int e = 1; e <= c.NELEM && located < n; ++e) {
+    for (int a = 1; a <= c.NNODE; ++a) {
+      const int node = std::abs(ELNOD(a, e));
+      W.ELXY(1, a) = node >= 1 && node <= c.NPOIN ? XYNOD(1, node) : 0.0;
+      W.ELXY(2, a) = node >= 1 && node <= c.NPOIN ? XYNOD(2, node) : 0.0;
+    }
+    for (int i = 1; i <= n; ++i) {
+      if (elem(i) != 0) continue;
+      const double x = xy(1, i), y = xy(2, i);
+      double xi = 0.0, eta = 0.0;
+      for (int count = 0; count < 50;) {
+        SHAPE8(xi, eta, c.NNODE);
+        double xc = 0, yc = 0, J11 = 0, J12 = 0, J21 = 0, J22 = 0;
+        for (int a = 1; a <= c.NNODE; ++a) {
+          xc += W.SHPN(a) * W.ELXY(1, a);
+          yc += W.SHPN(a) * W.ELXY(2, a);
+          J11 += W.SHPD(1, a) * W.ELXY(1, a);
+          J12 += W.SHPD(1, a) * W.ELXY(2, a);
+          J21 += W.SHPD(2, a) * W.ELXY(1, a);
+          J22 += W.SHPD(2, a) * W.ELXY(2, a);
+        }
+        const double det = J22 * J11 - J12 * J21;
+        if (det == 0.0 || !std::isfinite(det)) break;  // this element cannot take the point
+        const double deta = ((y - yc) * J11 - J12 * (x - xc)) / det;
+        const double dxi = (J22 * (x - xc) - J21 * (y - yc)) / det;
+        const double xi0 = xi, eta0 = eta;
+        xi += dxi, eta += deta;
+        ++count;
+        if (count == 1) continue;  // always a second step
+        const double rx = xi0 != 0.0 ? dxi / xi0 : dxi, ry = eta0 != 0.0 ? deta / eta0 : deta;
+        if (std::abs(rx) < sp(1.0e-10f) && std::abs(ry) < sp(1.0e-10f)) {
+          const double lim = 1.0 + 1.0e-9;
+          if (std::abs(xi) <= lim && std::abs(eta) <= lim) {
+            elem(i) = e;
+            xy(1, i) = std::clamp(xi, -1.0, 1.0);
+            xy(2, i) = std::clamp(eta, -1.0, 1.0);
+            ++located;
+          }
+          break;
+        }
+      }
+    }
+  }
+}
+
+void CHECK2(const R2& XYNOD, const I1& FIXNOD, const I2& FIXCOD, const I2& ELNOD, const I1& ELMAT,
+            int& code) {
+  auto& c = CAPCTRL;
+  auto& E = c.CHKERR;
+  const int NPOIN = c.NPOIN, NELEM = c.NELEM, NNODE = c.NNODE;
+  // 1. Coincident nodes: every pair of nodes at one point.
+  std::map<std::pair<double, double>, int> at;
+  for (int p = 1; p <= NPOIN; ++p) E(13) += at[{XYNOD(1, p), XYNOD(2, p)}]++;
+  // 2.-3. Materials and node numbers of the elements.
+  for (int e = 1; e <= NELEM; ++e) {
+    if (ELMAT(e) < 1 || ELMAT(e) > c.NMATS) ++E(14);
+    for (int j = 1; j <= NNODE; ++j) {
+      if (ELNOD(j, e) == 0) ++E(15);
+      if (ELNOD(j, e) < 0 || ELNOD(j, e) > NPOIN) ++E(16);
+    }
+  }
+  // 4. The front: each node enters at its first element and leaves after its
+  // last; one forward pass finds the first, one backward pass the last.
+  std::vector<int> first(NPOIN + 1, 0), last(NPOIN + 1, 0), d(NELEM + 2, 0);
+  for (int e = 1; e <= NELEM; ++e)
+    for (int j = 1; j <= NNODE; ++j) {
+      const int p = ELNOD(j, e);
+      if (p < 1 || p > NPOIN) continue;
+      for (int i = 1; i < j; ++i)
+        if (ELNOD(i, e) == p) {
+          ++E(17);  // a node listed twice in one element
+          break;
+        }
+      if (first[p] == 0) {
+        first[p] = e;
+        d[e] += c.NDOFN;
+      }
+    }
+  for (int e = NELEM; e >= 1; --e)
+    for (int j = NNODE; j >= 1; --j) {
+      const int p = ELNOD(j, e);
+      if (p < 1 || p > NPOIN || last[p] != 0) continue;
+      last[p] = e;
+      ELNOD(j, e) = -p;
+      if (e < NELEM) d[e + 1] -= c.NDOFN;
+    }
+  for (int p = 1; p <= NPOIN; ++p) {
+    if (first[p] != 0) continue;
+    write(PLATELIST, "(/' CHECK WHY NODE',I4,' NEVER APPEARS')", {p});
+    ++E(18);
+    if (std::abs(XYNOD(1, p)) + std::abs(XYNOD(2, p)) > sp(1.0e-30f)) ++E(19);
+    for (int i = 1; i <= c.NVFIX; ++i)
+      if (FIXNOD(i) == p) ++E(20);
+  }
+  // 5. The largest front.
+  int front = 0, F = 0;
+  for (int e = 1; e <= NELEM; ++e) F = std::max(F, front += d[e]);
+  write(PLATELIST, "(//' MAXIMUM FRONTWIDTH ENCOUNTERED =',I5)", {F});
+  c.FRONTCAP = F <= 60 ? 60 : F + 1;
+  // 6. Restraints.
+  for (int i = 1; i <= c.NVFIX; ++i) {
+    if (FIXNOD(i) < 1 || FIXNOD(i) > NPOIN) ++E(22);
+    bool any = false;
+    for (int k = 1; k <= c.NDOFN; ++k) any = any || FIXCOD(k, i) > 0;
+    if (!any) ++E(23);
+    for (int j = 1; j < i; ++j)
+      if (FIXNOD(j) == FIXNOD(i)) ++E(24);
+  }
+  for (int e = 1; e <= NELEM; ++e)
+    for (int j = 1; j <= NNODE; ++j) ELNOD(j, e) = std::abs(ELNOD(j, e));
+  // 7.-8. Diagnostics.
+  std::string errors;
+  for (int k = 13; k <= 24; ++k) {
+    if (E(k) == 0) continue;
+    write(PLATELIST, "(//' *** DIAGNOSIS BY CHECK2, ERROR',I3,6X,' ASSOCIATED NUMBER',I5)", {k, E(k)});
+    errors += (errors.empty() ? "" : ", ") + std::to_string(k) + " (" + std::to_string(E(k)) + ")";
+  }
+  if (!errors.empty()) post_disaster(code, "the mesh or the restraints fail check 2 (error " + errors + ")");
+}
+
+void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNOD, const R2& NODLOD,
+             const R2& NODSTF, const R2& DISLOD, const R2& DISSTF, const R2& CONLOD, const R2& CONSTF,
+             const R2& CTSTXY, const R2& EDGLOD, const R2& EDGSTF, const R2& CLODXY, const R2& CSTFXY,
+             const I1& NLNOD, const I1& NSNOD, const I1& DLELM, const I1& DSELM, const I1& CLELM,
+             const I1& CSELM, const I1& CTELM, const I2& ELCOD, const I2& ESCOD, const I2& FIXCOD,
+             const I2& ELNOD, const I1& ELMAT, const I1& NODLAB, const I1& ELMLAB, int& code) {
+  auto& c = CAPCTRL;
+  try {
+    // 1.-2. Control and time values, the first check.
+    write(
+        PLATELIST,
+        "(//' NPOIN =',I4,4X,' NELEM =',I4,4X,' NVFIX =',I4,4X,' NCASE =',I4,4X,' NTYPE =',I4,4X,' NNODE "
+        "=',I4,4X,"
+        "' NDOFN =',I4//' NMATS =',I4,4X,' NPROP =',I4,4X,' NGAUS =',I4,4X,' NDIME =',I4,4X,' NSTRE =',I4,4X,"
+        "' NEVAB =',I4)",
+        {c.NPOIN, c.NELEM, c.NVFIX, c.NCASE, c.NTYPE, c.NNODE, c.NDOFN, c.NMATS, c.NPROP, c.NGAUS, c.NDIME,
+         c.NSTRE, c.NEVAB});
+    write(PLATELIST,
+          "(/' NNLOD =',I4,4X,' NNSTI =',I4,4X,' NDLOD =',I4,4X,' NDSTI =',I4,4X,' NCLOD =',I4,4X,' NCSTI "
+          "=',I4,"
+          "' NCTSTI =',I4)",
+          {c.NNLOD, c.NNSTI, c.NDLOD, c.NDSTI, c.NCLOD, c.NCSTI, c.NCTSTI});
+    write(
+        PLATELIST,
+        "(/'    DT =',F10.4,4X,'  TINI =',F10.4,4X,' TEND  =',F10.4,4X,' DTMIN =',F10.4,4X,' MAXITER =',I5)",
+        {c.DT, c.TINI, c.TEND, c.DTMIN, c.MAXITER});
+    CHECK1(code);
+    if (code != 0) return;
+    // Values the model cannot use.
+    if (c.NNODE != 4 && c.NNODE != 8 && c.NNODE != 9)
+      refuse("4, 8 or 9 nodes per element (control line item 4)", std::to_string(c.NNODE));
+    if (!(c.DT > 0.0)) refuse("a first time increment DT above 0", msg_real(c.DT));
+    if (!(c.DTMIN > 0.0)) refuse("a smallest time increment DTMIN above 0", msg_real(c.DTMIN));
+    if (c.KPILE > 0 && c.NCTSTI > GRPSCAL.NGROUP)
+      refuse("at most one pile head per pile of the model (" + std::to_string(GRPSCAL.NGROUP) + ")",
+             std::to_string(c.NCTSTI) + " pile heads");
+
+    // 3. Elements.
+    write(PLATELIST, "(//' ELEMENT',3X,'PROPERTY',6X,'NODE NUMBERS')");
+    for (int r = 1; r <= c.NELEM; ++r) {
+      int e = 0, label = 0, mat = 0;
+      int nodes[10] = {};
+      std::vector<seqio::ReadItem> items = {e, label, mat};
+      for (int j = 1; j <= c.NNODE; ++j) items.emplace_back(nodes[j]);
+      seqio::read_list(PLATEDECK, items);
+      in_range(e, 1, c.NELEM, "an element number");
+      in_range(mat, 1, c.NMATS, "a material number");
+      ELMLAB(e) = label;
+      ELMAT(e) = mat;
+      for (int j = 1; j <= c.NNODE; ++j) ELNOD(j, e) = nodes[j];
+      std::vector<seqio::Item> out = {label, mat};
+      for (int j = 1; j <= c.NNODE; ++j) out.emplace_back(nodes[j]);
+      write(PLATELIST, "(12I8)", out);
+    }
+
+    // 4. Nodes, up to the record of node NPOIN; plan x = Z, y = Y.
+    for (int p = 1; p <= c.NPOIN; ++p) XYNOD(1, p) = XYNOD(2, p) = 0.0;
+    write(PLATELIST, "(//'   NODAL POINT COORDINATES')");
+    write(PLATELIST, "('     NODE',10X,'X',12X,'Y')");
+    for (int p = 0; p != c.NPOIN;) {
+      int label = 0;
+      double X = 0, Y = 0, Z = 0;
+      seqio::read_list(PLATEDECK, {p, label, X, Y, Z});
+      in_range(p, 1, c.NPOIN, "a node number");
+      NODLAB(p) = label;
+      XYNOD(1, p) = Z;
+      XYNOD(2, p) = Y;
+    }
+    for (int p = 1; p <= c.NPOIN; ++p)
+      write(PLATELIST, "(1X,I8,3F13.4)", {NODLAB(p), XYNOD(1, p), XYNOD(2, p)});
+
+    // 5. Restraints.
+    write(PLATELIST, "(//' RESTRAINED NODES')");
+    write(PLATELIST, "('    NODF',1X,' CODF ',6X,'FIXED VALUES')");
+    for (int i = 1; i <= c.NVFIX; ++i) {
+      int node = 0, gc[7] = {};
+      double gv[7] = {}, pv[7] = {};
+      seqio::read_list(PLATEDECK, {node, gc[1], gc[2], gc[3], gc[4], gc[5], gc[6], gv[1], gv[2], gv[3], gv[4],
+                                   gv[5], gv[6]});
+      to_plate(gv, pv, true);
+      FIXNOD(i) = node;
+      for (int k = 1; k <= 6; ++k) FIXCOD(k, i) = gc[MAP[k]], FIXVAL(k, i) = pv[k];
+      const int label = node >= 1 && node <= c.NPOIN ? NODLAB(node) : node;
+      write(PLATELIST, "(1X,I7,2X,6I1,6E13.5)",
+            {label, FIXCOD(1, i), FIXCOD(2, i), FIXCOD(3, i), FIXCOD(4, i), FIXCOD(5, i), FIXCOD(6, i), pv[1],
+             pv[2], pv[3], pv[4], pv[5], pv[6]});
+    }
+
+    // 6. Materials.
+    write(PLATELIST, "(//'  MATERIAL PROPERTIES')");
+    write(PLATELIST, "('  NUMBER',7X,'YOUNG MODULUS POISSON RATIO','   THICKNESS   ')");
+    for (int i = 1; i <= c.NMATS; ++i) {
+      int m = 0;
+      double E = 0, nu = 0, t = 0;
+      seqio::read_list(PLATEDECK, {m, E, nu, t});
+      in_range(m, 1, c.NMATS, "a material number");
+      if (!(E > 0.0)) refuse("a Young's modulus above 0", msg_real(E));
+      if (!(nu > -1.0 && nu < 1.0)) refuse("a Poisson's ratio between -1 and 1", msg_real(nu));
+      if (!(t > 0.0)) refuse("a thickness above 0", msg_real(t));
+      PROPM(1, m) = E, PROPM(2, m) = nu, PROPM(3, m) = t;
+      write(PLATELIST, "(1X,I5,7X,5E14.6)", {m, E, nu, t});
+    }
+
+    // 7. Nodal and distributed loads and stiffnesses.
+    six_value_section(c.NNLOD, true, true, "(//' NODAL LOADS')", NLNOD, NODLOD, NODLAB, ELMLAB);
+    six_value_section(c.NNSTI, true, false, "(//' NODAL STIFFNESSES')", NSNOD, NODSTF, NODLAB, ELMLAB);
+    six_value_section(c.NDLOD, false, true, "(//' DISTRIBUTED LOADS')", DLELM, DISLOD, NODLAB, ELMLAB);
+    six_value_section(c.NDSTI, false, false, "(//' DISTRIBUTED STIFFNESSES')", DSELM, DISSTF, NODLAB, ELMLAB);
+
+    // 8.-9. Concentrated loads and stiffnesses, located in their elements.
+    point_section(c.NCLOD, true, "(//' CONCENTRATED LOADS')", CLODXY, CONLOD);
+    if (c.NCLOD > 0) {
+      const auto xy = copy_xy(c.NCLOD, CLODXY);
+      LOCPOINT(c.NCLOD, CLODXY, CLELM, ELNOD, XYNOD);
+      all_located(c.NCLOD, CLELM, xy, "concentrated load");
+    }
+    point_section(c.NCSTI, false, "(//' CONCENTRATED STIFFNESSES')", CSTFXY, CONSTF);
+    if (c.NCSTI > 0) {
+      const auto xy = copy_xy(c.NCSTI, CSTFXY);
+      LOCPOINT(c.NCSTI, CSTFXY, CSELM, ELNOD, XYNOD);
+      all_located(c.NCSTI, CSELM, xy, "concentrated stiffness");
+    }
+
+    // 10. Edge loads and stiffnesses.
+    edge_section(c.NELOD, true, "(//' EDGE LOADS')", ELCOD, EDGLOD);
+    edge_section(c.NESTI, false, "(//' EDGE STIFFNESS')", ESCOD, EDGSTF);
+
+    // 11. Pile heads: X, Y, Z and six values not used.
+    if (c.NCTSTI > 0) {
+      write(PLATELIST, "(//' CONCENTRATED TOTAL STIFFNESSES')");
+      write(PLATELIST, "('       X          Y ')");
+      for (int i = 1; i <= c.NCTSTI; ++i) {
+        double X = 0, Y = 0, Z = 0, unused[6];
+        seqio::read_list(PLATEDECK,
+                         {X, Y, Z, unused[0], unused[1], unused[2], unused[3], unused[4], unused[5]});
+        CTSTXY(1, i) = Z, CTSTXY(2, i) = Y;
+        write(PLATELIST, "(1X,2F10.4,2X,6E13.5)", {Z, Y});
+      }
+      const auto xy = copy_xy(c.NCTSTI, CTSTXY);
+      LOCPOINT(c.NCTSTI, CTSTXY, CTELM, ELNOD, XYNOD);
+      all_located(c.NCTSTI, CTELM, xy, "pile head");
+    }
+  } catch (const seqio::IoError& e) {
+    refuse_run(code, CODE_INPUT_REFUSED, std::string("plate model deck: ") + e.what());
+    return;
+  }
+
+  // 12. Gauss table, then the mesh check.
+  GAUSSTAB();
+  CHECK2(XYNOD, FIXNOD, FIXCOD, ELNOD, ELMAT, code);
+}
+
+}  // namespace klova

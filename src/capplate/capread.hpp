@@ -1,0 +1,82 @@
+// capread.hpp - the plate model deck read back: its head, the sections,
+// their echo on the plate listing, the input checks and the location of the
+// points given by coordinates.
+//
+// The deck is read in the form plate mode 2 writes it (CAPMODWR), so a
+// written model, edited or not, is analysed as written. Every point gives
+// its group coordinates X, Y, Z; its plan coordinates are x = Z, y = Y
+// (the frame in which the written element corners run counter-clockwise).
+// Loads, stiffnesses, restraint codes and prescribed values are given by
+// group component (X, Y, Z, about X, about Y, about Z): plate component k
+// takes group component (3, 2, 1, 5, 6, 4)(k), negated for k = 3, 4, 6 in
+// loads and prescribed values; an edge entry's component maps the same way.
+// A pile-head record gives X, Y, Z and six values that are not used. The
+// listing shows plan coordinates and plate components.
+//
+// Every failure ends the run on the refused-run path with code 90: a deck
+// that ends early or holds something that is not a number (file, line,
+// column), a value outside what the model can use (deck line), the errors of
+// the two checks (after their diagnostics and the listing of the following
+// deck lines), a point that no element holds.
+#pragma once
+
+#include <string>
+
+#include "capplate/capctrl.hpp"
+
+namespace klova {
+
+// The group component that plate component k (1..6) takes, and its sign in
+// loads and prescribed values.
+int plate_group_component(int k);
+double plate_load_sign(int k);
+
+// Reads the deck's title, control line and time line from PLATEDECK into
+// CAPCTRL and sets the values the analysis fixes (NCASE 1, NTYPE 0, NDOFN
+// 6, NPROP 3, NDIME 2, NSTRE 8, TOLER 1.0E-4). title (out): the title line.
+void read_plate_head(std::string& title, int& code);
+
+// CAPREAD(...): the rest of the deck (positioned after its time line) into
+// the arrays, echoed on PLATELIST; CHECK1 after the control echo, LOCPOINT
+// for the concentrated loads, stiffnesses and pile heads, GAUSSTAB, CHECK2.
+// code (in/out): 90 when the deck is refused.
+void CAPREAD(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& PROPM,
+             const PLATESTORE_t::View<double, 2>& FIXVAL, const PLATESTORE_t::View<int, 1>& FIXNOD,
+             const PLATESTORE_t::View<double, 2>& NODLOD, const PLATESTORE_t::View<double, 2>& NODSTF,
+             const PLATESTORE_t::View<double, 2>& DISLOD, const PLATESTORE_t::View<double, 2>& DISSTF,
+             const PLATESTORE_t::View<double, 2>& CONLOD, const PLATESTORE_t::View<double, 2>& CONSTF,
+             const PLATESTORE_t::View<double, 2>& CTSTXY, const PLATESTORE_t::View<double, 2>& EDGLOD,
+             const PLATESTORE_t::View<double, 2>& EDGSTF, const PLATESTORE_t::View<double, 2>& CLODXY,
+             const PLATESTORE_t::View<double, 2>& CSTFXY, const PLATESTORE_t::View<int, 1>& NLNOD,
+             const PLATESTORE_t::View<int, 1>& NSNOD, const PLATESTORE_t::View<int, 1>& DLELM,
+             const PLATESTORE_t::View<int, 1>& DSELM, const PLATESTORE_t::View<int, 1>& CLELM,
+             const PLATESTORE_t::View<int, 1>& CSELM, const PLATESTORE_t::View<int, 1>& CTELM,
+             const PLATESTORE_t::View<int, 2>& ELCOD, const PLATESTORE_t::View<int, 2>& ESCOD,
+             const PLATESTORE_t::View<int, 2>& FIXCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
+             const PLATESTORE_t::View<int, 1>& ELMAT, const PLATESTORE_t::View<int, 1>& NODLAB,
+             const PLATESTORE_t::View<int, 1>& ELMLAB, int& code);
+
+// CHECK1(code): error counters 1 to 12 of the control values; with any set,
+// their diagnostics (plate log, listing, standard-error sink), the listing
+// of the following deck lines and code 90.
+void CHECK1(int& code);
+
+// CHECK2(XYNOD, FIXNOD, FIXCOD, ELNOD, ELMAT, code): error counters 13 to 24
+// of the mesh and the restraints, the largest front width on the listing
+// and FRONTCAP (60 when the front is at most 60, else one more than it);
+// ELNOD as on entry. With any error set: their diagnostics, the listing of
+// the following deck lines and code 90.
+void CHECK2(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<int, 1>& FIXNOD,
+            const PLATESTORE_t::View<int, 2>& FIXCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
+            const PLATESTORE_t::View<int, 1>& ELMAT, int& code);
+
+// LOCPOINT(n, xy, elem, ELNOD, XYNOD): for each of the n points (plan
+// coordinates xy(1..2, i)) the first element, in number order, whose
+// natural coordinates of the point converge (Newton from the centre, at most
+// 50 steps, relative change below 1.0E-10) within [-1, 1] (1.0E-9 of slack,
+// clamped); xy(., i) becomes (xi, eta) and elem(i) the element. A point no
+// element holds keeps elem 0 and its coordinates.
+void LOCPOINT(const int& n, const PLATESTORE_t::View<double, 2>& xy, const PLATESTORE_t::View<int, 1>& elem,
+              const PLATESTORE_t::View<int, 2>& ELNOD, const PLATESTORE_t::View<double, 2>& XYNOD);
+
+}  // namespace klova
