@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs what a fresh machine lacks to build klova (g++, cmake, GoogleTest,
-# Google Benchmark). Does nothing when everything is there.
+# Installs what a fresh machine lacks to build klova, with apt-get. Does
+# nothing when everything is there.
+#   scripts/deps.sh run    g++ and cmake: enough to build and run klova
+#   scripts/deps.sh test   also GoogleTest and Google Benchmark (the default)
 set -euo pipefail
+what=${1:-test}
 need=()
 command -v g++ >/dev/null || need+=(g++)
 command -v cmake >/dev/null || need+=(cmake)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+if [ "$what" = test ]; then
+  [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   apt-get update -qq && apt-get install -y -qq "${need[@]}" >/dev/null

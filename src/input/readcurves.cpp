@@ -336,9 +336,18 @@ void read_pymod(InputReader& in) {
     const std::string set = "set " + num(s);
     const int np = read_numbered_count(in, set + ", group 20.2", "set number", T.PYMSETNO(s), "PYMNPTS",
                                        T.PYMNPTS(s), MAXPYMPTS, "points in a modification factor set");
-    for (int j = 1; j <= np; ++j)
-      in.read(set + ", point " + num(j) + ", group 20.3", {T.PYMDEPTH(s, j), T.PYMPFAC(s, j), T.PYMYFAC(s, j)},
-              1, {"PYMDEPTH", "PYMPFAC", "PYMYFAC"});
+    for (int j = 1; j <= np; ++j) {
+      const std::string g = set + ", point " + num(j) + ", group 20.3";
+      in.read(g, {T.PYMDEPTH(s, j), T.PYMPFAC(s, j), T.PYMYFAC(s, j)}, 1, {"PYMDEPTH", "PYMPFAC", "PYMYFAC"});
+      // The factors are interpolated between depths taken from the top down;
+      // a factor scales a resistance or a deflection and is never negative.
+      if (j > 1 && T.PYMDEPTH(s, j) < T.PYMDEPTH(s, j - 1))
+        in.refuse(g, 1, "PYMDEPTH",
+                  "a depth at or below the point before (" + show_real(T.PYMDEPTH(s, j - 1)) + ")",
+                  show_real(T.PYMDEPTH(s, j)));
+      in.non_negative(g, 2, "PYMPFAC", T.PYMPFAC(s, j));
+      in.non_negative(g, 3, "PYMYFAC", T.PYMYFAC(s, j));
+    }
   }
 }
 
