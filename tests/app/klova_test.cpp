@@ -121,6 +121,31 @@ class Klova : public test::RunDir {
 
   Outcome run(const std::vector<std::string>& args = {}) { return finish(start(args)); }
 
+  // Starts the long model and waits until its solver reports an iteration.
+  pid_t start_long_run() {
+    Model m;
+    m.rows = 30;
+    m.ninc = 200;
+    m.ncases = 30;
+    write_file("model.inp", model_text(m));
+    const pid_t pid = start({});
+    if (pid <= 0) return pid;
+    const auto limit = Clock::now() + std::chrono::seconds(120);
+    while (Clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (read_file("progress.txt").find("ITERATION") != std::string::npos) return pid;
+      int ws = 0;
+      if (::waitpid(pid, &ws, WNOHANG) == pid) {
+        ADD_FAILURE() << "klova ended before the solve started";
+        return -1;
+      }
+    }
+    ADD_FAILURE() << "no solver progress within two minutes";
+    ::kill(pid, SIGKILL);
+    finish(pid);
+    return -1;
+  }
+
   // The lines that klova printed after the completion message.
   static std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> v;
@@ -215,23 +240,8 @@ TEST_F(Klova, MissingInputDataFile) {
 // would end) with the stop notice in its reports, and the flag file keeps
 // its 1 for the user to see.
 TEST_F(Klova, CtrlCStopsTheRunAtTheNextCheck) {
-  Model m;
-  m.rows = 30;
-  m.ninc = 200;
-  m.ncases = 30;
-  write_file("model.inp", model_text(m));
-  const pid_t pid = start({});
+  const pid_t pid = start_long_run();
   ASSERT_GT(pid, 0);
-  // Wait until the solver of the first case reports its first iteration.
-  const auto limit = Clock::now() + std::chrono::seconds(120);
-  bool solving = false;
-  while (!solving && Clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    solving = read_file("progress.txt").find("ITERATION") != std::string::npos;
-    int ws = 0;
-    if (::waitpid(pid, &ws, WNOHANG) == pid) FAIL() << "klova ended before the solve started";
-  }
-  ASSERT_TRUE(solving) << "no solver progress within two minutes";
   const auto sent = Clock::now();
   ASSERT_EQ(::kill(pid, SIGINT), 0);
   const Outcome o = finish(pid);
@@ -252,6 +262,22 @@ TEST_F(Klova, CtrlCStopsTheRunAtTheNextCheck) {
   const std::vector<std::string> stat = read_lines("status.out");
   ASSERT_FALSE(stat.empty());
   EXPECT_EQ(stat.back(), "      ANALYSIS DUE TO TOTAL LOAD");
+}
+
+// A second Ctrl-C does not wait for the engine's check: the process ends at
+// once, by the signal, with the stop request left in the flag file.
+TEST_F(Klova, SecondCtrlCEndsAtOnce) {
+  const pid_t pid = start_long_run();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  // The first signal's message shows that its handler ran.
+  const auto limit = Clock::now() + std::chrono::seconds(30);
+  while (read_file("klova.stderr").find("press Ctrl-C again") == std::string::npos && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  const Outcome o = finish(pid);
+  EXPECT_EQ(o.status, 128 + SIGINT) << o.out << o.err;
+  EXPECT_EQ(read_file("stop.flag"), "1\n");
 }
 
 }  // namespace
