@@ -175,6 +175,13 @@ void InputReader::at_least(std::string_view group, int item, std::string_view na
   refuse(group, item, name, "at least " + std::to_string(lo), std::to_string(value));
 }
 
+void InputReader::depth_after(std::string_view group, int item, std::string_view name, double value,
+                              double previous) {
+  if (value >= previous) return;
+  refuse(group, item, name, "a depth at or below that of the point before (" + show_real(previous) + ")",
+         show_real(value));
+}
+
 void InputReader::defer_index(std::string_view group, int item, std::string_view name, int value, int lo,
                               std::function<int()> upper, std::string_view target) {
   deferred_.push_back(Deferred{context_of(group, shown_item(item), name), last_line_, value, lo,

@@ -16,6 +16,7 @@
 //   positive(..) a real above 0 (lengths, load-step factors);
 //   non_negative(..) a real of 0 or more (unit weights, strengths, springs);
 //   at_least(..) an integer of at least lo (iteration limits, element counts);
+//   depth_after(..) a profile depth not above the point before;
 //   defer_index  an index naming something a later section may define; the
 //                check runs in check_deferred(), after the whole file is read.
 // The line a check reports is the last line of the group just read, which is
@@ -127,6 +128,11 @@ class InputReader {
   void non_negative(std::string_view group, int item, std::string_view name, double value);
   // `value` (an integer) must be at least `lo`: "expected at least 1, found '0'".
   void at_least(std::string_view group, int item, std::string_view name, int value, int lo);
+  // The depth `value` of a profile point must not lie above `previous`, the
+  // depth of the point before (profiles are read from the top down; equal
+  // depths make a step): "expected a depth at or below that of the point
+  // before (10), found '5'".
+  void depth_after(std::string_view group, int item, std::string_view name, double value, double previous);
   // Refuses with a message of the caller's: "<where>, <group> item <item>
   // (<name>): expected <expected>, found '<found>'".
   [[noreturn]] void refuse(std::string_view group, int item, std::string_view name, std::string_view expected,

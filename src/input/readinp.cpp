@@ -497,9 +497,13 @@ void read_sets(InputReader& in, int section, std::string_view title, int& count,
     in.read(set + "group " + sec + ".2", {np}, 1, {"points"});
     in.count(set + "group " + sec + ".2", 1, "points", np, MAXSETPTS, "points in a set");
     npt(s) = np;
-    for (int p = 1; p <= np; ++p)
-      in.read(set + "point " + num(p) + ", group " + sec + ".3", {sets(s, p, 1), sets(s, p, 2)}, 1,
-              {"depth", "value"});
+    for (int p = 1; p <= np; ++p) {
+      const std::string g = set + "point " + num(p) + ", group " + sec + ".3";
+      in.read(g, {sets(s, p, 1), sets(s, p, 2)}, 1, {"depth", "value"});
+      // The nodes sample a set between depths taken from the top down; a
+      // depth above the one before would leave the set acting nowhere.
+      if (p > 1) in.depth_after(g, 1, "depth", sets(s, p, 1), sets(s, p - 1, 1));
+    }
   }
 }
 

@@ -1131,6 +1131,10 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
       {"LOAD COMBINATIONS\n", "0.02 0.002 0.25", "0.02 -0.002 0.25", "group 4.4 item 2 (CBTOLLLP)"},
       {"LOAD COMBINATIONS\n", "0.9 0.75 5", "0 0.75 5",
        "load combination 1, group 4.6 item 1 (CBBENDRF): expected a value above 0, found '0'"},
+      // Sections 5 and 6: set depths from the top down.
+      {"DISTRIBUTED LOAD SETS\n", "20 5.5", "-20 5.5",
+       "section 5 (distributed-load sets), set 1, point 2, group 5.3 item 1 (depth): expected a depth at or below "
+       "that of the point before (0), found '-20'"},
       // Section 7: piles, springs, multipliers.
       {"ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 -3 1 0 0 0 1",
        "section 7 (arrangement of pile groups), row 1 item 2 (number of piles): expected at least 0, found "
