@@ -24,10 +24,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -166,10 +168,29 @@ void on_signal(int sig) {
   (void)!::write(STDERR_FILENO, msg, sizeof msg - 1);
 }
 
-// Clears the stop-flag file named `name` and routes SIGINT and SIGTERM to
-// on_signal. A name too long to keep leaves the signals as they are.
-void arm_stop_flag(const std::string& name) {
+// True when `a` and `b` name one file (both exist and are the same file).
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// Clears the stop-flag file named on line 18 of Names.dat and routes SIGINT
+// and SIGTERM to on_signal. The name is taken as the engine takes it (its
+// first 256 characters, trailing blanks dropped). A stop-flag line that names
+// one of the run's inputs is never written (it would destroy the model): the
+// signals then keep their default action. A name too long to keep, likewise.
+void arm_stop_flag(std::string name) {
+  if (name.size() > 256) name.resize(256);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty() || name.size() >= sizeof g_stop_file) return;
+  for (const int line : {5, 27}) {
+    if (same_file(name, names_line(line))) {
+      std::fprintf(
+          stderr, "klova: the stop-flag file %s (line 18 of Names.dat) is the file of line %d; not written\n",
+          name.c_str(), line);
+      return;
+    }
+  }
   std::memcpy(g_stop_file, name.c_str(), name.size() + 1);
   if (!write_stop_flag("0\n"))
     std::fprintf(stderr, "klova: cannot clear the stop-flag file %s: %s\n", g_stop_file,

@@ -190,6 +190,23 @@ TEST_F(Klova, StaleStopFlagDoesNotStopTheNextRun) {
   EXPECT_EQ(stat.back(), "    1 ANALYSIS COMPLETED");
 }
 
+// A stop-flag line that names the input data file: klova never writes into
+// it (clearing it would destroy the model) and says so; the engine reads no
+// stop request from the model's title, so the run completes.
+TEST_F(Klova, StopFlagThatNamesTheInputIsNeverWritten) {
+  write_names({{18, "model.inp"}});
+  const std::string model = model_text(Model{});
+  write_file("model.inp", model);
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(read_file("model.inp"), model);
+  EXPECT_NE(
+      o.err.find(
+          "klova: the stop-flag file model.inp (line 18 of Names.dat) is the file of line 5; not written"),
+      std::string::npos)
+      << o.err;
+}
+
 // A lateral load the group cannot carry: the solve steps by 0.25 and gives
 // up once a retry's step would fall below DLFMIN 0.1, with the solution at
 // the last converged fraction, below the full load. The status file says
