@@ -2,33 +2,55 @@
 //
 //   klova [DIR]
 //
-// Enters DIR (default: the current directory), runs the analysis named by
-// DIR/Names.dat through the library entry, shows the newest progress message
-// on stderr while the run goes on, prints the completion message lines of the
-// runtime log when it ends, and exits with the analysis's completion code.
+// Enters DIR (default: the current directory), clears the stop-flag file,
+// runs the analysis named by DIR/Names.dat through the library entry, shows
+// the newest progress message on stderr while the run goes on, prints the
+// completion message lines of the runtime log when it ends, then one line per
+// load case or combination whose solve stopped short of its full load, and
+// exits with the analysis's completion code (or EXIT_SHORT).
+//
+// The command is the front end of the engine, so the stop-flag file is its
+// to write: it holds 0 when the run starts (a request left by an earlier run
+// never stops a new one), and the first Ctrl-C (SIGINT) or SIGTERM writes 1
+// into it, so the engine stops at its next check and keeps every report
+// written so far; a second signal ends the process at once.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "model/blocks.hpp"
 #include "model/runstate.hpp"
 #include "runctl/rundrv.hpp"
 
+#ifndef KLOVA_VERSION
+#define KLOVA_VERSION "unknown"
+#endif
+
 namespace {
+
+// Exit status of a completed run in which some solve did not reach its full
+// load (3 is the completion code of a pile reaching below the soil profile).
+constexpr int EXIT_SHORT = 5;
 
 constexpr const char* HELP = R"(usage: klova [DIR]
        klova --help
+       klova --version
 
 Runs one pile-group analysis in DIR (default: the current directory).
 
@@ -36,8 +58,10 @@ Reads:
   DIR/Names.dat           28 lines: lines 1-4 title texts, lines 5-28 the
                           run's file names (relative names are relative to DIR)
   input data file         line 5 of Names.dat
-  moment-curvature list   line 27 (created empty when missing)
-  stop-flag file          line 18: write 1 into it to stop the run
+  moment-curvature list   line 27 (must exist when the model copies it)
+  stop-flag file          line 18: klova writes 0 into it at the start and
+                          1 at the first Ctrl-C; 1 stops the run at the
+                          engine's next check
 Writes (each rewritten from its start, or created):
   input echo (line 6), results report (7), summary report (8), plot data (9),
   runtime log (10), status file (11), short results (12), progress file (13),
@@ -49,14 +73,23 @@ Plate cap (space models with IPLATE 2 on the control line): every solve
   listing, step results, log and trace follow as model_plate.lst, .stp, .log
   and .trc). No plate file may have the name of a file of Names.dat.
 
-While the run goes on, the newest progress message is shown on stderr. At the
-end the completion message of the runtime log is printed; a refused run's
-message (file, line, column, what was expected) goes to stderr.
+While the run goes on, the newest progress message is shown on stderr. The
+first Ctrl-C asks the engine to stop at its next check (the reports written
+so far are kept); a second Ctrl-C ends klova at once. At the end the
+completion message of the runtime log is printed, then one line per load
+case or combination whose solve stopped short of its full load (the load
+fraction reached, or "no convergence"); a refused run's message (file, line,
+column, what was expected) goes to stderr.
 
-Exit status: 0 analysis completed, 4 stopped by the stop-flag file, 90 input
-data refused, 91 a run file cannot be read or written (also a missing or
-short Names.dat), 41 not enough memory for the work arrays, otherwise the
-analysis's completion code.
+Exit status:
+  0   analysis completed, every solve reached its full load
+  5   completed, but some solves did not reach the full load
+  4   stopped by the stop-flag file (Ctrl-C)
+  90  input data refused (file, line and item in the message)
+  91  a run file cannot be read or written: a missing input data file, a
+      missing or short Names.dat, a report that cannot be created
+  41  not enough memory for the work arrays
+  other  the analysis's completion code (see the runtime log)
 )";
 
 // Line k (1-based) of Names.dat without trailing blanks and CR; "" when the
@@ -101,6 +134,148 @@ std::vector<std::string> completion_lines(const std::string& log) {
       return {lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end()};
   }
   return {};
+}
+
+// ---------------------------------------------------------------- stop flag
+
+// The stop-flag file's name, kept where the signal handler can reach it
+// without allocating.
+char g_stop_file[4096] = {};
+volatile std::sig_atomic_t g_signals = 0;
+
+// Writes `text` into the stop-flag file, from its start. Only calls that are
+// safe in a signal handler.
+bool write_stop_flag(const char* text) {
+  const int fd = ::open(g_stop_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  const ssize_t n = ::write(fd, text, std::strlen(text));
+  ::close(fd);
+  return n == static_cast<ssize_t>(std::strlen(text));
+}
+
+void on_signal(int sig) {
+  const bool again = g_signals != 0;
+  g_signals = 1;
+  if (again || g_stop_file[0] == '\0') {
+    // The second signal (or one with no stop-flag file to write): end now,
+    // as the signal would without a handler.
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  static const char msg[] = "klova: stopping at the next check; press Ctrl-C again to abort\n";
+  if (!write_stop_flag("1\n")) {
+    static const char fail[] = "klova: cannot write the stop-flag file; aborting\n";
+    (void)!::write(STDERR_FILENO, fail, sizeof fail - 1);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  (void)!::write(STDERR_FILENO, msg, sizeof msg - 1);
+}
+
+// True when `a` and `b` name one file (both exist and are the same file).
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// Clears the stop-flag file named on line 18 of Names.dat and routes SIGINT
+// and SIGTERM to on_signal. The name is taken as the engine takes it (its
+// first 256 characters, trailing blanks dropped). A stop-flag line that names
+// one of the run's inputs is never written (it would destroy the model): the
+// signals then keep their default action. A name too long to keep, likewise.
+void arm_stop_flag(std::string name) {
+  if (name.size() > 256) name.resize(256);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.empty() || name.size() >= sizeof g_stop_file) return;
+  for (const int line : {5, 27}) {
+    if (same_file(name, names_line(line))) {
+      std::fprintf(
+          stderr, "klova: the stop-flag file %s (line 18 of Names.dat) is the file of line %d; not written\n",
+          name.c_str(), line);
+      return;
+    }
+  }
+  std::memcpy(g_stop_file, name.c_str(), name.size() + 1);
+  if (!write_stop_flag("0\n"))
+    std::fprintf(stderr, "klova: cannot clear the stop-flag file %s: %s\n", g_stop_file,
+                 std::strerror(errno));
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// ---------------------------------------------------------------- short solves
+
+// A load case or combination whose solve stopped short of its full load.
+struct ShortSolve {
+  bool combination;
+  int number;
+  std::string outcome;  // "75.00 % of the total load" or "no convergence"
+};
+
+// Reads the status file: after each "LOAD CASE : n" or "LOAD COMB. : n"
+// heading, the solve status lines that say the full load was not reached
+// (2 a part of the load, 3 and 6 no convergence, 7 a singular stiffness
+// matrix). One entry per case or combination: its last such status.
+std::vector<ShortSolve> short_solves(const std::string& stat) {
+  std::ifstream in(stat);
+  std::vector<ShortSolve> out;
+  std::string line;
+  bool comb = false;
+  int number = 0;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    int n = 0;
+    if (std::sscanf(line.c_str(), "LOAD CASE : %d", &n) == 1) {
+      comb = false;
+      number = n;
+      continue;
+    }
+    if (std::sscanf(line.c_str(), "LOAD COMB. : %d", &n) == 1) {
+      comb = true;
+      number = n;
+      continue;
+    }
+    if (number == 0) continue;
+    int status = 0;
+    char rest[128] = {};
+    if (std::sscanf(line.c_str(), " %d %127[^\n]", &status, rest) != 2) continue;
+    std::string outcome;
+    double pct = 0.0;
+    if (status == 2 && std::sscanf(rest, "SOLUTION AT %lf", &pct) == 1) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.2f %% of the total load", pct);
+      outcome = buf;
+    } else if (status == 3 || status == 6) {
+      outcome = "no convergence";
+    } else if (status == 7) {
+      outcome = "no convergence (singular stiffness matrix)";
+    } else {
+      continue;
+    }
+    if (!out.empty() && out.back().combination == comb && out.back().number == number)
+      out.back().outcome = outcome;
+    else
+      out.push_back({comb, number, outcome});
+  }
+  return out;
+}
+
+// "load case 2 (WIND LOAD, 100 CYCLES): 37.50 % of the total load"
+std::string describe(const ShortSolve& s) {
+  const bool known = s.number >= 1 && s.number <= 100;
+  std::string name;
+  if (known)
+    name = std::string(
+        (s.combination ? klova::COMBTAB.CBNAME(s.number) : klova::LCASETAB.LCNAME(s.number)).trimmed());
+  std::string d = (s.combination ? "load combination " : "load case ") + std::to_string(s.number);
+  if (!name.empty()) d += " (" + name + ")";
+  return d + ": " + s.outcome;
 }
 
 // Shows each new progress message on stderr until the run ends.
@@ -155,6 +330,14 @@ int main(int argc, char** argv) {
       std::fputs(HELP, stdout);
       return 0;
     }
+    if (a == "--version") {
+      std::puts("klova " KLOVA_VERSION);
+      return 0;
+    }
+    if (a.starts_with("-")) {
+      std::fprintf(stderr, "klova: unknown option %s (klova --help)\n", argv[1]);
+      return 2;
+    }
     dir = argv[1];
   }
   if (::chdir(dir.c_str()) != 0) {
@@ -162,6 +345,8 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return klova::CODE_RUN_FILE_ERROR;
   }
+
+  arm_stop_flag(names_line(18));
 
   int rc = 0;
   {
@@ -176,5 +361,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "klova: %.*s\n", static_cast<int>(klova::RUNSTATE.ERRMSG.trimmed().size()),
                  klova::RUNSTATE.ERRMSG.trimmed().data());
   if (code != 0) return code;
-  return rc;  // a completed analysis whose work arrays could not be released
+  if (rc != 0) return rc;  // a completed analysis whose work arrays could not be released
+
+  // Completed: did every solve carry its full load?
+  const std::vector<ShortSolve> shorts = short_solves(names_line(11));
+  for (const ShortSolve& s : shorts) std::printf("     %s\n", describe(s).c_str());
+  std::fflush(stdout);
+  return shorts.empty() ? 0 : EXIT_SHORT;
 }

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs what a fresh machine lacks to build klova (g++, cmake, GoogleTest,
-# Google Benchmark, and Eigen for the plate tests). Does nothing when everything is there.
+# Installs what a fresh machine lacks to build klova, with apt-get. Does
+# nothing when everything is there.
+#   scripts/deps.sh run    g++ and cmake: enough to build and run klova
+#   scripts/deps.sh test   also GoogleTest, Google Benchmark and Eigen (the plate
+#                          tests' reference solver; the engine does not use it)
+#                          (the default)
 set -euo pipefail
+what=${1:-test}
 need=()
 command -v g++ >/dev/null || need+=(g++)
 command -v cmake >/dev/null || need+=(cmake)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
-# Eigen: the reference solver of the plate tests (header-only; the engine does not use it).
-[ -f /usr/include/eigen3/Eigen/Dense ] || need+=(libeigen3-dev)
+if [ "$what" = test ]; then
+  [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  [ -f /usr/include/eigen3/Eigen/Dense ] || need+=(libeigen3-dev)
+fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   apt-get update -qq && apt-get install -y -qq "${need[@]}" >/dev/null

@@ -193,6 +193,12 @@ int build_section_sets(int first) {
 // Copies the moment-curvature listing from its start into the echo, each
 // line up to its last non-blank character.
 void copy_listing(int unit) {
+  // The listing is an input: the run opened it only when it exists.
+  if (!seqio::is_open(MCURVLST)) {
+    seqio::IoError e("", 0, 0, "", "");
+    e.set_context("moment-curvature listing '" + run_file_name(MCURVLST) + "' does not exist");
+    throw e;
+  }
   seqio::write(unit, "(//5X,'  INTERNALLY GENERATED MOMENT CURVATURE'/)");
   seqio::rewind(MCURVLST);
   while (!seqio::at_eof(MCURVLST)) {

@@ -2,6 +2,7 @@
 #include "input/inputread.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -19,9 +20,6 @@ std::string printable(std::string_view s) {
   return out;
 }
 
-namespace {
-
-// A real as a message shows it: the shortest of %g forms that reads back.
 std::string show_real(double v) {
   char buf[40];
   for (int prec = 6; prec <= 17; ++prec) {
@@ -31,14 +29,13 @@ std::string show_real(double v) {
   return buf;
 }
 
-}  // namespace
-
 void InputReader::enter(int number, std::string_view name) {
   section_ = number;
   name_ = name;
 }
 
 void InputReader::section(int number, std::string_view name) {
+  assert(number >= 1 && number <= 22 && name == INPUT_SECTIONS[static_cast<std::size_t>(number)]);
   enter(number, name);
   const std::string header = text("header line");
   seqio::write(LOGUNIT, "(5X,'READING ',A80)", {header});
@@ -98,10 +95,12 @@ std::size_t InputReader::read(std::string_view group, std::span<const seqio::Rea
   last_size_ = items.size();
   last_first_ = first_item;
   try {
-    const std::size_t n = seqio::read_list(unit_, items);
+    std::size_t ignored = 0;
+    const std::size_t n = seqio::read_list(unit_, items, ignored);
     // The read skipped the rest of its last line: the next line is after it
     // (unless the group ended on an unterminated last line of the file).
     last_line_ = std::max(before, seqio::current_line(unit_) - 1);
+    if (ignored > 0) warn_ignored(ignored, items.size());
     return n;
   } catch (const seqio::IoError& e) {
     const int k = e.item();
@@ -115,6 +114,15 @@ std::size_t InputReader::read(std::string_view group, std::span<const seqio::Rea
     last_line_ = e.line();
     throw out;
   }
+}
+
+void InputReader::warn_ignored(std::size_t ignored, std::size_t expected) const {
+  // A value the group does not take is most often a typing slip (a decimal
+  // comma reads as two values); the run goes on, the log says where.
+  const std::string msg = file() + ", line " + std::to_string(last_line_) + ": " + std::to_string(ignored) +
+                          (ignored == 1 ? " item" : " items") + " beyond the " + std::to_string(expected) +
+                          " expected " + (ignored == 1 ? "was" : "were") + " ignored";
+  seqio::write(LOGUNIT, "(5X,'** WARNING ** ',A)", {msg});
 }
 
 std::string InputReader::text(std::string_view group, std::size_t width) {
@@ -155,6 +163,23 @@ void InputReader::range(std::string_view group, int item, std::string_view name,
 void InputReader::positive(std::string_view group, int item, std::string_view name, double value) {
   if (value > 0.0) return;  // a NaN is refused too
   refuse(group, item, name, "a value above 0", show_real(value));
+}
+
+void InputReader::non_negative(std::string_view group, int item, std::string_view name, double value) {
+  if (value >= 0.0) return;  // a NaN is refused too
+  refuse(group, item, name, "a value of 0 or more", show_real(value));
+}
+
+void InputReader::at_least(std::string_view group, int item, std::string_view name, int value, int lo) {
+  if (value >= lo) return;
+  refuse(group, item, name, "at least " + std::to_string(lo), std::to_string(value));
+}
+
+void InputReader::depth_after(std::string_view group, int item, std::string_view name, double value,
+                              double previous) {
+  if (value >= previous) return;
+  refuse(group, item, name, "a depth at or below that of the point before (" + show_real(previous) + ")",
+         show_real(value));
 }
 
 void InputReader::defer_index(std::string_view group, int item, std::string_view name, int value, int lo,

@@ -14,6 +14,9 @@
 //   code(...)    a switch whose value must be one of a list;
 //   range(...)   an integer in lo..hi (increments, soil codes);
 //   positive(..) a real above 0 (lengths, load-step factors);
+//   non_negative(..) a real of 0 or more (unit weights, strengths, springs);
+//   at_least(..) an integer of at least lo (iteration limits, element counts);
+//   depth_after(..) a profile depth not above the point before;
 //   defer_index  an index naming something a later section may define; the
 //                check runs in check_deferred(), after the whole file is read.
 // The line a check reports is the last line of the group just read, which is
@@ -21,6 +24,7 @@
 // of a one-item group names no item number: "group 3.10 (LCNLOAD)".
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -33,6 +37,34 @@
 
 namespace klova {
 
+// The 22 sections of the input data file, by number (1..22), as the reader
+// names them in its messages ("section 7 (arrangement of pile groups)").
+inline constexpr std::array<std::string_view, 23> INPUT_SECTIONS{
+    "",
+    "control line",
+    "pile cap",
+    "load cases",
+    "load combinations",
+    "distributed-load sets",
+    "soil-movement sets",
+    "arrangement of pile groups",
+    "pile properties",
+    "cross sections",
+    "soil layers",
+    "printed p-y curve requests",
+    "user p-y curves",
+    "axial-curve generation list",
+    "torque-curve generation list",
+    "user axial load-displacement curves",
+    "user torque-rotation curves",
+    "user moment-curvature sets",
+    "moment-curvature curves of the nonlinear cross sections",
+    "second curve group of the nonlinear cross sections",
+    "p-y modification factors",
+    "soil-movement profile",
+    "curve data file selection",
+};
+
 class InputReader {
  public:
   static constexpr int INUNIT = 15;   // unit of the input data file
@@ -42,7 +74,8 @@ class InputReader {
 
   // --- where we are -------------------------------------------------------
 
-  // Starts section `number` named `name` ("arrangement of pile groups"):
+  // Starts section `number` named `name` ("arrangement of pile groups", its
+  // entry of INPUT_SECTIONS):
   // reads its header line as 80 characters and writes it to the runtime log
   // as "(5X,'READING ',A80)". An end of file here refuses the file.
   void section(int number, std::string_view name);
@@ -60,6 +93,8 @@ class InputReader {
   // row's item count); `names`, when given, names each item of this group
   // ("NLCASE"). Any IoError gets its context:
   //   "<where>, <group> item <k> (<name>)".
+  // Values left on the group's last line after its items are skipped and
+  // reported once as a warning on the runtime log (the run goes on).
   // Returns what read_list returns (items assigned before a slash).
   std::size_t read(std::string_view group, std::initializer_list<seqio::ReadItem> items, int first_item = 1,
                    std::initializer_list<std::string_view> names = {});
@@ -88,6 +123,16 @@ class InputReader {
   void range(std::string_view group, int item, std::string_view name, int value, int lo, int hi);
   // `value` must be above 0.
   void positive(std::string_view group, int item, std::string_view name, double value);
+  // `value` must be 0 or more (a physical quantity whose 0 the model uses:
+  // "not given", "estimate it", "none").
+  void non_negative(std::string_view group, int item, std::string_view name, double value);
+  // `value` (an integer) must be at least `lo`: "expected at least 1, found '0'".
+  void at_least(std::string_view group, int item, std::string_view name, int value, int lo);
+  // The depth `value` of a profile point must not lie above `previous`, the
+  // depth of the point before (profiles are read from the top down; equal
+  // depths make a step): "expected a depth at or below that of the point
+  // before (10), found '5'".
+  void depth_after(std::string_view group, int item, std::string_view name, double value, double previous);
   // Refuses with a message of the caller's: "<where>, <group> item <item>
   // (<name>): expected <expected>, found '<found>'".
   [[noreturn]] void refuse(std::string_view group, int item, std::string_view name, std::string_view expected,
@@ -121,6 +166,10 @@ class InputReader {
     std::string target;
   };
   std::string context_of(std::string_view group, int item, std::string_view name) const;
+  // The warning of a group whose last line held `ignored` values after its
+  // `expected` items: "** WARNING ** <file>, line L: 2 items beyond the 4
+  // expected were ignored", on the runtime log.
+  void warn_ignored(std::size_t ignored, std::size_t expected) const;
   // The item number a check of the last group shows: none for a one-item group.
   int shown_item(int item) const;
   [[noreturn]] void fail(long line, const std::string& context, std::string_view expected,
@@ -138,5 +187,7 @@ class InputReader {
 // A text shown in a message: control characters and bytes outside printable
 // ASCII become '?', and it is cut to 40 characters with "..." after it.
 std::string printable(std::string_view s);
+// A real as a message shows it: the shortest %g form that reads back (20, 0.05).
+std::string show_real(double v);
 
 }  // namespace klova

@@ -336,9 +336,15 @@ void read_pymod(InputReader& in) {
     const std::string set = "set " + num(s);
     const int np = read_numbered_count(in, set + ", group 20.2", "set number", T.PYMSETNO(s), "PYMNPTS",
                                        T.PYMNPTS(s), MAXPYMPTS, "points in a modification factor set");
-    for (int j = 1; j <= np; ++j)
-      in.read(set + ", point " + num(j) + ", group 20.3", {T.PYMDEPTH(s, j), T.PYMPFAC(s, j), T.PYMYFAC(s, j)},
-              1, {"PYMDEPTH", "PYMPFAC", "PYMYFAC"});
+    for (int j = 1; j <= np; ++j) {
+      const std::string g = set + ", point " + num(j) + ", group 20.3";
+      in.read(g, {T.PYMDEPTH(s, j), T.PYMPFAC(s, j), T.PYMYFAC(s, j)}, 1, {"PYMDEPTH", "PYMPFAC", "PYMYFAC"});
+      // The factors are interpolated between depths taken from the top down;
+      // a factor scales a resistance or a deflection and is never negative.
+      if (j > 1) in.depth_after(g, 1, "PYMDEPTH", T.PYMDEPTH(s, j), T.PYMDEPTH(s, j - 1));
+      in.non_negative(g, 2, "PYMPFAC", T.PYMPFAC(s, j));
+      in.non_negative(g, 3, "PYMYFAC", T.PYMYFAC(s, j));
+    }
   }
 }
 
@@ -349,9 +355,12 @@ void read_soilmove(InputReader& in) {
   auto& S = SOILMOVE;
   // The profile has 28 slots, but the per-pile table filled from it holds 25.
   const int n = read_count(in, "group 21.1", "NMOVE", S.NMOVE, MAXMOVE, "soil-movement points");
-  for (int k = 1; k <= n; ++k)
-    in.read("point " + num(k) + ", group 21.2", {S.SMVDEPTH(k), S.SMVY(k), S.SMVZ(k)}, 1,
-            {"SMVDEPTH", "SMVY", "SMVZ"});
+  for (int k = 1; k <= n; ++k) {
+    const std::string g = "point " + num(k) + ", group 21.2";
+    in.read(g, {S.SMVDEPTH(k), S.SMVY(k), S.SMVZ(k)}, 1, {"SMVDEPTH", "SMVY", "SMVZ"});
+    // The nodes sample the profile between depths taken from the top down.
+    if (k > 1) in.depth_after(g, 1, "SMVDEPTH", S.SMVDEPTH(k), S.SMVDEPTH(k - 1));
+  }
   // The kept copy is the profile as read for the whole run; the case copy is
   // rescaled per load case from it.
   for (int k = 1; k <= n; ++k) {

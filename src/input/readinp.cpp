@@ -16,6 +16,7 @@
 // checked after the whole file is read.
 #include "input/readinp.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -242,6 +243,11 @@ void read_pilecap(InputReader& in) {
   int skip = 0;
   in.read("group 2.1", {G.CAPLENGTH, G.CAPWIDTH, G.CAPTHICK, G.CAPEQDIAM, unused5, skip}, 1,
           {"CAPLENGTH", "CAPWIDTH", "CAPTHICK", "CAPEQDIAM", "", "skip switch"});
+  // The cap's dimensions are lengths (0: not given); the equivalent diameter
+  // is used only when positive, so any value of it is accepted.
+  in.non_negative("group 2.1", 1, "CAPLENGTH", G.CAPLENGTH);
+  in.non_negative("group 2.1", 2, "CAPWIDTH", G.CAPWIDTH);
+  in.non_negative("group 2.1", 3, "CAPTHICK", G.CAPTHICK);
   // Groups 2.2 to 2.4 are read and discarded: nothing depends on them.
   if (skip == 1) {
     int n = 0;
@@ -265,13 +271,45 @@ void read_pilecap(InputReader& in) {
     in.read("group 2.6", {C.STIFFPATH, C.CAPSOILMOD, C.CAPNINC, C.CAPK50, C.CAPFULT, C.CAPYMAX}, 1,
             {"STIFFPATH", "CAPSOILMOD", "CAPNINC", "CAPK50", "CAPFULT", "CAPYMAX"});
     in.range("group 2.6", 3, "CAPNINC", C.CAPNINC, 1, MAXNINC);
+    in.non_negative("group 2.6", 4, "CAPK50", C.CAPK50);
+    in.non_negative("group 2.6", 5, "CAPFULT", C.CAPFULT);
+    in.non_negative("group 2.6", 6, "CAPYMAX", C.CAPYMAX);
   }
   if (GRPDATA.IPLATE > 0)
     in.read("group 2.7", {G.PLATEY, G.PLATEZ, G.PLATENY, G.PLATENZ, G.PLATEMAT1, G.PLATEMAT2}, 1,
             {"PLATEY", "PLATEZ", "PLATENY", "PLATENZ", "PLATEMAT1", "PLATEMAT2"});
+  // A plate mesh needs elements along both axes (the plane analysis has no
+  // plate and ignores the group).
+  if (GRPDATA.IPLATE > 0 && ANLFLAGS.NDIM == 3) {
+    in.at_least("group 2.7", 3, "PLATENY", G.PLATENY, 1);
+    in.at_least("group 2.7", 4, "PLATENZ", G.PLATENZ, 1);
+  }
 }
 
 // ---------------------------------------------------------------- section 3
+
+// The solve controls that a load case (groups 3.3, 3.4) and a combination
+// (4.3, 4.4) share, at the same items: threads (0 automatic), load cycles
+// and the two iteration limits (a solve with no iteration allowed cannot
+// converge) ...
+void check_iteration_controls(InputReader& in, const std::string& group, const std::string& prefix, int nthr,
+                              int ncyc, int maxitc, int maxitp) {
+  in.at_least(group, 3, prefix + "NTHR", nthr, 0);
+  in.at_least(group, 5, prefix + "NCYC", ncyc, 0);
+  in.at_least(group, 6, prefix + "MAXITC", maxitc, 1);
+  in.at_least(group, 7, prefix + "MAXITP", maxitp, 1);
+}
+
+// ... and the two tolerances and the load-step factors. The stepping divides
+// the step until it falls below the minimum: a factor of 0 or less would
+// never end it.
+void check_tolerances(InputReader& in, const std::string& group, const std::string& prefix, double tolcap,
+                      double tollp, double dlfac, double dlfmin) {
+  in.non_negative(group, 1, prefix + "TOLCAP", tolcap);
+  in.non_negative(group, 2, prefix + "TOLLLP", tollp);
+  in.positive(group, 3, prefix + "DLFAC", dlfac);
+  in.positive(group, 4, prefix + "DLFMIN", dlfmin);
+}
 
 // One load case, groups 3.3 to 3.21.
 void read_load_case(InputReader& in, int i) {
@@ -284,13 +322,12 @@ void read_load_case(InputReader& in, int i) {
   in.read(lc + "group 3.3",
           {unused, unused, T.LCNTHR(i), T.LCLOADTYP(i), T.LCNCYC(i), T.LCMAXITC(i), T.LCMAXITP(i)}, 1,
           {"", "", "LCNTHR", "LCLOADTYP", "LCNCYC", "LCMAXITC", "LCMAXITP"});
+  check_iteration_controls(in, lc + "group 3.3", "LC", T.LCNTHR(i), T.LCNCYC(i), T.LCMAXITC(i),
+                           T.LCMAXITP(i));
 
   in.read(lc + "group 3.4", {D.LCTOLCAP(i), D.LCTOLLLP(i), D.LCDLFAC(i), D.LCDLFMIN(i)}, 1,
           {"LCTOLCAP", "LCTOLLLP", "LCDLFAC", "LCDLFMIN"});
-  // The load stepping divides the step until it falls below the minimum: a
-  // factor of 0 or less would never end it.
-  in.positive(lc + "group 3.4", 3, "LCDLFAC", D.LCDLFAC(i));
-  in.positive(lc + "group 3.4", 4, "LCDLFMIN", D.LCDLFMIN(i));
+  check_tolerances(in, lc + "group 3.4", "LC", D.LCTOLCAP(i), D.LCTOLLLP(i), D.LCDLFAC(i), D.LCDLFMIN(i));
 
   T.LCNAME(i).assign(in.text(lc + "group 3.5 (case name)", 80));
 
@@ -307,6 +344,8 @@ void read_load_case(InputReader& in, int i) {
           1,
           {"LCIPRINT", "LCNPRSTEP", "LCSCALE", "LCICONV", "LCTOLDEF", "LCTOLROT", "LCIAXVAR", "LCSKIP",
            "LCIEIPREV", "LCPUSH", "LCNPUSH"});
+  in.non_negative(lc + "group 3.7", 5, "LCTOLDEF", D.LCTOLDEF(i));
+  in.non_negative(lc + "group 3.7", 6, "LCTOLROT", D.LCTOLROT(i));
 
   in.read(lc + "group 3.8", {unused});
   read_run<int>(in, lc + "group 3.9 (column switches)", NCOLSWIN,
@@ -409,19 +448,25 @@ void read_combinations(InputReader& in) {
     in.read(cb + "group 4.3",
             {unused, unused, B.CBNTHR(m), B.CBLOADTYP(m), B.CBNCYC(m), B.CBMAXITC(m), B.CBMAXITP(m)}, 1,
             {"", "", "CBNTHR", "CBLOADTYP", "CBNCYC", "CBMAXITC", "CBMAXITP"});
+    check_iteration_controls(in, cb + "group 4.3", "CB", B.CBNTHR(m), B.CBNCYC(m), B.CBMAXITC(m),
+                             B.CBMAXITP(m));
     in.read(cb + "group 4.4", {B.CBTOLCAP(m), B.CBTOLLLP(m), B.CBDLFAC(m), B.CBDLFMIN(m)}, 1,
             {"CBTOLCAP", "CBTOLLLP", "CBDLFAC", "CBDLFMIN"});
-    in.positive(cb + "group 4.4", 3, "CBDLFAC", B.CBDLFAC(m));
-    in.positive(cb + "group 4.4", 4, "CBDLFMIN", B.CBDLFMIN(m));
+    check_tolerances(in, cb + "group 4.4", "CB", B.CBTOLCAP(m), B.CBTOLLLP(m), B.CBDLFAC(m), B.CBDLFMIN(m));
     B.CBNAME(m).assign(in.text(cb + "group 4.5 (combination name)", 80));
     // CBNCASE is read here and again in group 4.9, which replaces it.
     in.read(cb + "group 4.6", {B.CBBENDRF(m), B.CBSHEARRF(m), B.CBNCASE(m)}, 1,
             {"CBBENDRF", "CBSHEARRF", "CBNCASE"});
+    // The resistance factors divide the demand/capacity ratios.
+    in.positive(cb + "group 4.6", 1, "CBBENDRF", B.CBBENDRF(m));
+    in.positive(cb + "group 4.6", 2, "CBSHEARRF", B.CBSHEARRF(m));
     in.read(cb + "group 4.7",
             {B.CBIPRINT(m), B.CBNPRSTEP(m), B.CBICONV(m), B.CBTOLDEF(m), B.CBTOLROT(m), B.CBIAXVAR(m),
              B.CBSKIP(m), B.CBIEIPREV(m)},
             1,
             {"CBIPRINT", "CBNPRSTEP", "CBICONV", "CBTOLDEF", "CBTOLROT", "CBIAXVAR", "CBSKIP", "CBIEIPREV"});
+    in.non_negative(cb + "group 4.7", 4, "CBTOLDEF", B.CBTOLDEF(m));
+    in.non_negative(cb + "group 4.7", 5, "CBTOLROT", B.CBTOLROT(m));
     in.read(cb + "group 4.8", {unused});
     read_run<int>(in, cb + "group 4.8 (column switches)", NCOLSWIN,
                   [&](int k) -> int& { return B.CBCOLS(m, k); });
@@ -452,13 +497,41 @@ void read_sets(InputReader& in, int section, std::string_view title, int& count,
     in.read(set + "group " + sec + ".2", {np}, 1, {"points"});
     in.count(set + "group " + sec + ".2", 1, "points", np, MAXSETPTS, "points in a set");
     npt(s) = np;
-    for (int p = 1; p <= np; ++p)
-      in.read(set + "point " + num(p) + ", group " + sec + ".3", {sets(s, p, 1), sets(s, p, 2)}, 1,
-              {"depth", "value"});
+    for (int p = 1; p <= np; ++p) {
+      const std::string g = set + "point " + num(p) + ", group " + sec + ".3";
+      in.read(g, {sets(s, p, 1), sets(s, p, 2)}, 1, {"depth", "value"});
+      // The nodes sample a set between depths taken from the top down; a
+      // depth above the one before would leave the set acting nowhere.
+      if (p > 1) in.depth_after(g, 1, "depth", sets(s, p, 1), sets(s, p - 1, 1));
+    }
   }
 }
 
 // ---------------------------------------------------------------- section 7
+
+// The first real group of an arrangement row (items from `item0`, values
+// from column `col0`): rotational springs, the plane spacing and the p- and
+// y-multipliers. A spring, spacing or p-multiplier of 0 has a meaning (none,
+// no soil resistance); the y-multiplier divides the deflection of every p-y
+// curve, so it must be above 0. The axial-load factor takes any value.
+template <class Col>
+void check_row_springs(InputReader& in, const std::string& row, int item0, int col0, bool space, Col&& col) {
+  auto nonneg = [&](int k, std::string_view name) { in.non_negative(row, item0 + k - col0, name, col(k)); };
+  auto pos = [&](int k, std::string_view name) { in.positive(row, item0 + k - col0, name, col(k)); };
+  if (!space) {
+    nonneg(1, "rotational spring");
+    nonneg(2, "spacing");
+    nonneg(3, "p-multiplier");
+    pos(4, "y-multiplier");
+    return;
+  }
+  nonneg(1, "rotational spring Z-Z");
+  nonneg(2, "rotational spring Y-Y");
+  nonneg(3, "p-multiplier Y");
+  pos(4, "y-multiplier Y");
+  nonneg(5, "p-multiplier Z");
+  pos(6, "y-multiplier Z");
+}
 
 void read_arrangement(InputReader& in) {
   in.section(7, "arrangement of pile groups");
@@ -480,8 +553,10 @@ void read_arrangement(InputReader& in) {
                      RowRefs{A.GRPIN2I(r, 3), A.GRPIN2I(r, 4), A.GRPIN2I(r, 5), 0, A.GRPIN2I(r, 6),
                              A.GRPIN2I(r, 7), 0, 3, 4, 5, 0, 6, 7, 0},
                      false);
+      in.at_least(row, 2, "number of piles", A.GRPIN2I(r, 2), 0);
       read_run<double>(
           in, row, 5, [&](int k) -> double& { return A.GRPIN2R(r, k); }, 8);
+      check_row_springs(in, row, 8, 1, false, [&](int k) { return A.GRPIN2R(r, k); });
       read_run<double>(
           in, row, 4, [&](int k) -> double& { return A.GRPIN2R(r, 5 + k); }, 13);
     }
@@ -506,6 +581,7 @@ void read_arrangement(InputReader& in) {
                      true);
       read_run<double>(
           in, row, 7, [&](int k) -> double& { return A.GRPIN3R(r, k); }, 11);
+      check_row_springs(in, row, 11, 1, true, [&](int k) { return A.GRPIN3R(r, k); });
       read_run<double>(
           in, row, 7, [&](int k) -> double& { return A.GRPIN3R(r, 7 + k); }, 18);
     }
@@ -530,9 +606,16 @@ void read_properties(InputReader& in) {
     // points around them.
     in.range(pr + "group 8.3", 1, "NINCIN", P.NINCIN(p), 1, MAXNINC);
     in.positive(pr + "group 8.3", 2, "PLENIN", P.PLENIN(p));
+    in.code(pr + "group 8.3", 3, "IPTYPEIN", P.IPTYPEIN(p), {1, 2}, "1 (driven pile) or 2 (drilled shaft)");
     for (int s = 1; s <= nsect; ++s) {
       const std::string g = pr + "section " + num(s) + ", group 8.4";
       in.read(g, {P.XTOPIN(p, s), P.XBOTIN(p, s), P.IXSIN(p, s)}, 1, {"XTOPIN", "XBOTIN", "IXSIN"});
+      // Distances below the pile head, top first (a section of no length is
+      // passed over by the section table).
+      in.non_negative(g, 1, "XTOPIN", P.XTOPIN(p, s));
+      if (P.XBOTIN(p, s) < P.XTOPIN(p, s))
+        in.refuse(g, 2, "XBOTIN", "a section bottom at or below its top (" + show_real(P.XTOPIN(p, s)) + ")",
+                  show_real(P.XBOTIN(p, s)));
       in.defer_index(
           g, 3, "IXSIN", P.IXSIN(p, s), 1, [] { return PROPIN.NCROSS; },
           "a cross-section number (section 9)");
@@ -574,9 +657,49 @@ void read_name(InputReader& in, const std::string& group, FStr<80>& slot) {
   slot.assign(s);
 }
 
+// The section values of one end (CSTOP or CSBOT) after groups 9.4/9.6 and
+// 9.5/9.7. Every dimension, modulus, capacity and perimeter is 0 or more
+// (0: not given); the p-y curves need a diameter, the pile a cross-section
+// area, a bending stiffness about z and a Young's modulus, so these must be
+// above 0, and in space also the second moment about y.
+template <class Val>
+void check_dimensions(InputReader& in, const std::string& group, Val&& v) {
+  in.positive(group, 1, "diameter", v(1));
+  static constexpr std::string_view names[] = {"",
+                                               "",
+                                               "internal diameter",
+                                               "external width",
+                                               "external depth",
+                                               "internal width",
+                                               "internal depth",
+                                               "flange thickness",
+                                               "web thickness"};
+  for (int k = 2; k <= 8; ++k) in.non_negative(group, k, names[k], v(k));
+}
+template <class Val>
+void check_stiffness(InputReader& in, const std::string& group, Val&& v, double perim, double mny,
+                     double vny) {
+  in.non_negative(group, 1, "shear modulus", v(9));
+  in.positive(group, 2, "area", v(10));
+  in.positive(group, 3, "Iz", v(11));
+  if (ANLFLAGS.NDIM == 3)
+    in.positive(group, 4, "Iy", v(12));
+  else
+    in.non_negative(group, 4, "Iy", v(12));
+  in.non_negative(group, 6, "GJ", v(14));
+  in.non_negative(group, 7, "Mn", v(15));
+  in.non_negative(group, 8, "Vn", v(16));
+  in.positive(group, 9, "E", v(17));
+  in.non_negative(group, 11, "perimeter", perim);
+  const bool top = group.find("9.5") != std::string::npos;
+  in.non_negative(group, top ? 13 : 12, "XSMNY", mny);
+  in.non_negative(group, top ? 14 : 13, "XSVNY", vny);
+}
+
 void read_elastic_section(InputReader& in, const std::string& xs, int c) {
   auto& P = PROPIN;
   read_run<double>(in, xs + "group 9.4", 8, [&](int k) -> double& { return P.CSTOP(c, k); });
+  check_dimensions(in, xs + "group 9.4", [&](int k) { return P.CSTOP(c, k); });
   in.read(xs + "group 9.5",
           {P.CSTOP(c, 9), P.CSTOP(c, 10), P.CSTOP(c, 11), P.CSTOP(c, 12), P.CSTOP(c, 13), P.CSTOP(c, 14),
            P.CSTOP(c, 15), P.CSTOP(c, 16), P.CSTOP(c, 17), P.CSTOP(c, 18), P.XSPERIM(c, 1), P.XSMNFLAG(c),
@@ -584,17 +707,25 @@ void read_elastic_section(InputReader& in, const std::string& xs, int c) {
           1,
           {"shear modulus", "area", "Iz", "Iy", "", "GJ", "Mn", "Vn", "E", "", "perimeter", "XSMNFLAG",
            "XSMNY", "XSVNY", "XSTAPER"});
+  check_stiffness(
+      in, xs + "group 9.5", [&](int k) { return P.CSTOP(c, k); }, P.XSPERIM(c, 1), P.XSMNY(c, 1),
+      P.XSVNY(c, 1));
   if (P.XSTAPER(c) > 0) {
     read_run<double>(in, xs + "group 9.6", 8, [&](int k) -> double& { return P.CSBOT(c, k); });
+    check_dimensions(in, xs + "group 9.6", [&](int k) { return P.CSBOT(c, k); });
     in.read(xs + "group 9.7", {P.CSBOT(c, 9), P.CSBOT(c, 10), P.CSBOT(c, 11), P.CSBOT(c, 12), P.CSBOT(c, 13),
                                P.CSBOT(c, 14), P.CSBOT(c, 15), P.CSBOT(c, 16), P.CSBOT(c, 17), P.CSBOT(c, 18),
                                P.XSPERIM(c, 2), P.XSMNY(c, 2), P.XSVNY(c, 2)});
+    check_stiffness(
+        in, xs + "group 9.7", [&](int k) { return P.CSBOT(c, k); }, P.XSPERIM(c, 2), P.XSMNY(c, 2),
+        P.XSVNY(c, 2));
   }
   // Group 9.8: the steel-shape kind, two items not used, the wall thickness
   // (the one real), the round-shape flag, one item not used.
   int unused = 0;
   in.read(xs + "group 9.8", {P.XSAISCK(c), unused, unused, P.XSTHICK(c), P.XSROUND(c), unused}, 1,
           {"XSAISCK", "", "", "XSTHICK", "XSROUND", ""});
+  in.non_negative(xs + "group 9.8", 4, "XSTHICK", P.XSTHICK(c));
   read_name(in, xs + "group 9.9 (steel-shape name)", P.XSSTEELNM(c));
 }
 
@@ -606,14 +737,33 @@ void read_nonlinear_section(InputReader& in, const std::string& xs, int c) {
           {P.CSTOP(c, 1), P.CSTOP(c, 10), P.CSTOP(c, 11), P.CSTOP(c, 12), P.CSTOP(c, 14), P.CSTOP(c, 15),
            P.CSTOP(c, 16), P.CSTOP(c, 17), P.XSPERIM(c, 1), P.XSMNY(c, 1), P.XSVNY(c, 1)},
           1, {"diameter", "area", "Iz", "Iy", "GJ", "Mn", "Vn", "E", "perimeter", "XSMNY", "XSVNY"});
+  {
+    // The bending stiffness comes from the moment-curvature curves; the
+    // p-y curves still need the diameter and the axial response the area
+    // and the equivalent modulus.
+    const std::string g = xs + "group 9.4n";
+    const double v[] = {P.CSTOP(c, 1),   P.CSTOP(c, 10), P.CSTOP(c, 11), P.CSTOP(c, 12),
+                        P.CSTOP(c, 14),  P.CSTOP(c, 15), P.CSTOP(c, 16), P.CSTOP(c, 17),
+                        P.XSPERIM(c, 1), P.XSMNY(c, 1),  P.XSVNY(c, 1)};
+    static constexpr std::string_view names[] = {"diameter", "area", "Iz",        "Iy",    "GJ",   "Mn",
+                                                 "Vn",       "E",    "perimeter", "XSMNY", "XSVNY"};
+    for (int k = 1; k <= 11; ++k) {
+      if (k == 1 || k == 2 || k == 8)
+        in.positive(g, k, names[k - 1], v[k - 1]);
+      else
+        in.non_negative(g, k, names[k - 1], v[k - 1]);
+    }
+  }
   in.read(xs + "group 9.5n",
           {P.XSNLTYPE(c), P.XSNLDIM(c, 1), P.XSNLDIM(c, 2), P.XSNLDIM(c, 3), P.XSNLDIM(c, 4), P.XSNLDIM(c, 5),
            P.XSNLDIM(c, 6), P.XSNLDIM(c, 7), P.XSNLDIM(c, 8), P.XSNLDIM(c, 9), P.XSNLDIM(c, 10)},
           1, {"XSNLTYPE"});
+  for (int k = 1; k <= 10; ++k) in.non_negative(xs + "group 9.5n", k + 1, "dimension", P.XSNLDIM(c, k));
   in.read(xs + "group 9.6n",
           {P.XSNLMAT(c, 1), P.XSNLMAT(c, 2), P.XSNLMAT(c, 3), P.XSNLMAT(c, 4), P.XSNLMAT(c, 5),
            P.XSNLMAT(c, 6), P.XSEMBK(c), P.XSIHFLAG(c), P.XSAISCK(c), unused},
           1, {"", "", "", "", "", "", "embedded steel section", "I/H flag", "steel-shape kind", ""});
+  for (int k = 1; k <= 6; ++k) in.non_negative(xs + "group 9.6n", k, "material value", P.XSNLMAT(c, k));
   read_name(in, xs + "group 9.7n (steel-shape name)", P.XSSTEELNM(c));
 
   int nr = P.XSNREBAR(c);
@@ -622,12 +772,23 @@ void read_nonlinear_section(InputReader& in, const std::string& xs, int c) {
            P.XSRBFY(c), P.XSCONF(c)},
           1, {"", "rebar layout", "", "", "number of rebars"});
   in.count(xs + "group 9.8n", 5, "number of rebars", nr, MAXREBAR, "rebars in a cross section");
+  {
+    const double v[] = {P.XSRBAREA(c), P.XSRBDIAM(c), P.XSRBCOVER(c), P.XSRBE(c), P.XSRBFY(c)};
+    for (int k = 0; k < 5; ++k) in.non_negative(xs + "group 9.8n", 6 + k, "rebar value", v[k]);
+  }
   P.XSNREBAR(c) = nr;
   in.read(xs + "group 9.9n", {P.XSTRTYPE(c), unused, unused, P.XSNTR(c), P.XSNLEGY(c), P.XSNLEGZ(c),
                               P.XSTRAREA(c), P.XSTRDIAM(c), P.XSTRSPAC(c), P.XSTRFY(c)});
-  for (int k = 1; k <= nr; ++k)
-    in.read(xs + "rebar " + num(k) + ", group 9.10n",
-            {unused, P.XSREBAR(c, k, 1), P.XSREBAR(c, k, 2), P.XSREBAR(c, k, 3), P.XSREBAR(c, k, 4)});
+  {
+    const double v[] = {P.XSTRAREA(c), P.XSTRDIAM(c), P.XSTRSPAC(c), P.XSTRFY(c)};
+    for (int k = 0; k < 4; ++k) in.non_negative(xs + "group 9.9n", 7 + k, "transverse rebar value", v[k]);
+  }
+  for (int k = 1; k <= nr; ++k) {
+    const std::string g = xs + "rebar " + num(k) + ", group 9.10n";
+    in.read(g, {unused, P.XSREBAR(c, k, 1), P.XSREBAR(c, k, 2), P.XSREBAR(c, k, 3), P.XSREBAR(c, k, 4)});
+    in.non_negative(g, 2, "area", P.XSREBAR(c, k, 1));
+    in.non_negative(g, 5, "diameter", P.XSREBAR(c, k, 4));
+  }
 
   int ns = P.XSNSTRAND(c);
   in.read(xs + "group 9.11n",
@@ -635,10 +796,17 @@ void read_nonlinear_section(InputReader& in, const std::string& xs, int c) {
            P.XSSTFU(c), P.XSSTFAL(c)},
           1, {"strand type", "", "strand layout", "", "number of strands"});
   in.count(xs + "group 9.11n", 5, "number of strands", ns, MAXSTRAND, "strands in a cross section");
+  {
+    const double v[] = {P.XSSTAREA(c), P.XSSTDIAM(c), P.XSSTCOVER(c), P.XSSTFU(c), P.XSSTFAL(c)};
+    for (int k = 0; k < 5; ++k) in.non_negative(xs + "group 9.11n", 6 + k, "strand value", v[k]);
+  }
   P.XSNSTRAND(c) = ns;
-  for (int k = 1; k <= ns; ++k)
-    in.read(xs + "strand " + num(k) + ", group 9.12n",
-            {unused, P.XSSTRAND(c, k, 1), P.XSSTRAND(c, k, 2), P.XSSTRAND(c, k, 3), P.XSSTRAND(c, k, 4)});
+  for (int k = 1; k <= ns; ++k) {
+    const std::string g = xs + "strand " + num(k) + ", group 9.12n";
+    in.read(g, {unused, P.XSSTRAND(c, k, 1), P.XSSTRAND(c, k, 2), P.XSSTRAND(c, k, 3), P.XSSTRAND(c, k, 4)});
+    in.non_negative(g, 2, "area", P.XSSTRAND(c, k, 1));
+    in.non_negative(g, 5, "diameter", P.XSSTRAND(c, k, 4));
+  }
 
   // Groups 9.13n and 9.14n are read and not used: nothing to store, so the
   // count NQ has no capacity.
@@ -652,6 +820,14 @@ void read_nonlinear_section(InputReader& in, const std::string& xs, int c) {
           1,
           {"", "", "set about z", "set about y", "equivalent-diameter print", "", "", "strain hardening", "",
            "ESH", "ESU", "", "FU/FY", "prestress losses", "strand E", "bilinear flag"});
+  {
+    const std::string g = xs + "group 9.15n";
+    in.non_negative(g, 10, "ESH", P.XSESH(c));
+    in.non_negative(g, 11, "ESU", P.XSESU(c));
+    in.non_negative(g, 13, "FU/FY", P.XSFUFY(c));
+    in.non_negative(g, 14, "prestress losses", P.XSPLOSS(c));
+    in.non_negative(g, 15, "strand E", P.XSSTES(c));
+  }
   // A type-10 section (user-defined EI) takes its moment-curvature sets from
   // these numbers (0: none).
   if (P.XSNLTYPE(c) == 10) {
@@ -690,6 +866,19 @@ void read_cross_sections(InputReader& in) {
 
 // ---------------------------------------------------------------- section 10
 
+// One parameter row of a layer: every parameter is 0 or more (0 asks for
+// the estimated value where the profile has one, or means none), and the
+// friction angle lies below 90 degrees (its tangent enters the criteria).
+template <class Par>
+void check_soil_parameters(InputReader& in, const std::string& group, int npar, Par&& par) {
+  static constexpr std::string_view names[] = {
+      "",   "unit weight", "cohesion", "friction angle", "k",
+      "Er", "e50",         "J",        "side friction",  "tip resistance"};
+  for (int k = 1; k <= std::min(npar, 9); ++k) in.non_negative(group, k, names[k], par(k));
+  if (npar >= 3 && !(par(3) < 90.0))
+    in.refuse(group, 3, names[3], "an angle below 90 degrees", show_real(par(3)));
+}
+
 void read_soil_layers(InputReader& in) {
   in.section(10, "soil layers");
   auto& L = SOILINP;
@@ -701,6 +890,17 @@ void read_soil_layers(InputReader& in) {
     // The soil code selects the p-y criterion; outside 1..14 there is none.
     in.range(ly + "group 10.2", 2, "KSOILIN", L.KSOILIN(l), 1, 14);
     in.read(ly + "group 10.3", {L.XTIN(l), L.XBIN(l)}, 1, {"XTIN", "XBIN"});
+    // The profile is one depth column, layer after layer: a layer must have
+    // a thickness and must not reach above the bottom of the layer before
+    // (a gap between layers is soil without resistance, and allowed).
+    if (!(L.XBIN(l) > L.XTIN(l)))
+      in.refuse(ly + "group 10.3", 2, "XBIN", "a layer bottom below its top (" + show_real(L.XTIN(l)) + ")",
+                show_real(L.XBIN(l)));
+    if (l > 1 && L.XTIN(l) < L.XBIN(l - 1))
+      in.refuse(
+          ly + "group 10.3", 1, "XTIN",
+          "a layer top at or below the bottom of layer " + num(l - 1) + " (" + show_real(L.XBIN(l - 1)) + ")",
+          show_real(L.XTIN(l)));
     int nrow = L.NPROWIN(l);
     int npar = L.NPARIN(l);
     in.read(ly + "group 10.4", {nrow, npar}, 1, {"NPROWIN", "NPARIN"});
@@ -708,9 +908,11 @@ void read_soil_layers(InputReader& in) {
     in.count(ly + "group 10.4", 2, "NPARIN", npar, MAXPARIN, "parameters in a row");
     L.NPROWIN(l) = nrow;
     L.NPARIN(l) = npar;
-    for (int j = 1; j <= nrow; ++j)
-      read_run<double>(in, ly + "row " + num(j) + ", group 10.5", npar < 0 ? 0 : npar,
-                       [&](int k) -> double& { return L.SOILPAR(l, j, k); });
+    for (int j = 1; j <= nrow; ++j) {
+      const std::string g = ly + "row " + num(j) + ", group 10.5";
+      read_run<double>(in, g, npar < 0 ? 0 : npar, [&](int k) -> double& { return L.SOILPAR(l, j, k); });
+      check_soil_parameters(in, g, npar, [&](int k) { return L.SOILPAR(l, j, k); });
+    }
   }
 }
 

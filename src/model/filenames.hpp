@@ -79,8 +79,10 @@ bool try_open_run_file(int unit, seqio::Form form = seqio::Form::Formatted, bool
 // to 1; writes " - ANALYSIS STARTED" to the progress file; looks once into
 // the stop-flag file. code: in 0; out 4 when the stop-flag file holds 1,
 // else unchanged. Throws seqio::IoError when "Names.dat" is missing or has
-// fewer than 28 lines, or a run file cannot be opened or created (the run
-// driver turns it into completion code 91).
+// fewer than 28 lines, a run file cannot be opened or created, or the input
+// data file does not exist (the run driver turns it into completion code 91;
+// a missing input is never created). A missing moment-curvature listing is
+// left unopened and not created.
 void OPENFILES(int& code);
 
 }  // namespace klova

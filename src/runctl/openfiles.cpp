@@ -1,7 +1,9 @@
 // openfiles.cpp - OPENFILES: the file-name list and the run's files.
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
@@ -109,6 +111,22 @@ void read_names() {
   seqio::close(NAMESUNIT);
 }
 
+// True when the file of `unit` (an input the run reads) exists. Opening a
+// missing input with status "UNKNOWN" would create an empty file of a
+// misspelled name and end the run on a misleading early end of file.
+bool input_exists(int unit) {
+  const std::string name = run_file_name(unit);
+  std::error_code ec;
+  return name.empty() || std::filesystem::exists(name, ec);
+}
+
+// The refusal of a missing input: "input data file 'model.inp' does not exist".
+seqio::IoError missing_input(int unit) {
+  seqio::IoError e("", 0, 0, "", "");
+  e.set_context(std::string(find_unit(unit)->role) + " '" + run_file_name(unit) + "' does not exist");
+  return e;
+}
+
 }  // namespace
 
 std::string_view names_line(int k) {
@@ -187,7 +205,13 @@ void OPENFILES(int& code) {
 
   // 3. Reports and listings open for the whole run; the results report and
   // the short results are large and written in bulk, so they are buffered.
-  open_run_file(INPFILE);
+  // The two inputs are opened only when they exist: a missing input data
+  // file ends the run once the other files are open (its message goes to the
+  // runtime log too), unless a stop request means nothing is read anyway; a
+  // missing moment-curvature listing matters only to a model that copies it
+  // into the echo, which then ends the run (tablej.cpp).
+  const bool have_input = input_exists(INPFILE);
+  if (have_input) open_run_file(INPFILE);
   open_run_file(ECHOFILE);
   open_run_file(RESFILE, seqio::Form::Formatted, true);
   open_run_file(SUMFILE);
@@ -196,7 +220,7 @@ void OPENFILES(int& code) {
   open_run_file(STATFILE);
   open_run_file(SHORTRES, seqio::Form::Formatted, true);
   open_run_file(AXDIAG);
-  open_run_file(MCURVLST);
+  if (input_exists(MCURVLST)) open_run_file(MCURVLST);
 
   // 4. Progress: the start of the analysis, then an empty record.
   progress_records({"- ANALYSIS STARTED", ""});
@@ -208,7 +232,11 @@ void OPENFILES(int& code) {
   open_run_file(SUMSCR);
 
   // 6. A stop request written before the call: nothing is read or analysed.
-  if (stop_value() == 1) code = 4;
+  if (stop_value() == 1) {
+    code = 4;
+    return;
+  }
+  if (!have_input) throw missing_input(INPFILE);
 }
 
 }  // namespace klova

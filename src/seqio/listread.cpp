@@ -161,8 +161,12 @@ class ListRead {
       k = value(k);
       after_comma = false;
     }
+    count_ignored();
     return items_.size();
   }
+
+  // Values left on the last line after the group's last item (read: skipped).
+  std::size_t ignored() const { return ignored_; }
 
  private:
   // Fetches the next line; an end of file while item k is awaited ends the read.
@@ -262,10 +266,45 @@ class ListRead {
     }
   }
 
+  // Counts the values that stand on the rest of the line: blank- or
+  // comma-separated, "r*v" as r values, a quoted text as one; a slash ends
+  // the count (what follows it is a remark). Nulls are not values.
+  void count_ignored() {
+    const std::size_t n = line_.size();
+    std::size_t j = i_;
+    while (j < n) {
+      const char c = line_[j];
+      if (is_blank(c) || c == ',') {
+        ++j;
+        continue;
+      }
+      if (c == '/') return;
+      std::size_t count = 1;
+      std::size_t d = j;
+      while (d < n && is_digit(line_[d])) ++d;
+      if (d > j && d < n && line_[d] == '*') {
+        int r = 0;
+        count = (parse_int(std::string_view(line_.data() + j, d - j), r) == Num::Ok && r > 0)
+                    ? static_cast<std::size_t>(r)
+                    : 1;
+        j = d + 1;
+        if (j == n || ends_value(line_[j])) continue;  // "r*": nulls
+      }
+      if (line_[j] == '\'' || line_[j] == '"') {
+        const char q = line_[j++];
+        while (j < n && line_[j] != q) ++j;
+        if (j < n) ++j;
+      }
+      while (j < n && !ends_value(line_[j])) ++j;
+      ignored_ += count;
+    }
+  }
+
   detail::Unit& u_;
   std::span<const ReadItem> items_;
   std::string line_;
-  std::size_t i_ = 0;  // next character of line_
+  std::size_t i_ = 0;        // next character of line_
+  std::size_t ignored_ = 0;  // values skipped after the last item
 };
 
 }  // namespace
@@ -273,9 +312,17 @@ class ListRead {
 // Reads one record group into `items` (rules in the file comment). Returns the
 // number of items taken (assigned or null) before a slash, or items.size().
 std::size_t read_list(int unit, std::span<const ReadItem> items) {
+  std::size_t ignored = 0;
+  return read_list(unit, items, ignored);
+}
+
+std::size_t read_list(int unit, std::span<const ReadItem> items, std::size_t& ignored) {
   std::unique_lock<std::mutex> lock;
   detail::Unit& u = detail::unit_for_read(unit, lock, Form::Formatted);
-  return ListRead(u, items).run();
+  ListRead r(u, items);
+  const std::size_t n = r.run();
+  ignored = r.ignored();
+  return n;
 }
 
 // The next line as a text of `width` characters: blank-padded or cut.

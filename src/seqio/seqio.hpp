@@ -183,6 +183,10 @@ struct ReadItem {
 // Returns the number of items assigned or skipped as null before the group
 // ended (items.size() when no slash cut it short).
 std::size_t read_list(int unit, std::span<const ReadItem> items);
+// The same; `ignored` := the number of values that stood on the group's last
+// line after its last item and were skipped (0 when a slash ended the group;
+// values after a slash are not counted).
+std::size_t read_list(int unit, std::span<const ReadItem> items, std::size_t& ignored);
 inline std::size_t read_list(int unit, std::initializer_list<ReadItem> items) {
   return read_list(unit, std::span<const ReadItem>(items.begin(), items.size()));
 }

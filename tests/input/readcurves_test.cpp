@@ -482,6 +482,14 @@ TEST_F(ReadCurves, BadFilesAreRefusedWithTheirPlace) {
        "section 20 (p-y modification factors), group 20.1 (NPYMOD): expected at most 100"},
       {"modification points over 50", edit("FACTORS\n", "1 2\n", "1 51\n"),
        "set 1, group 20.2 item 2 (PYMNPTS): expected at most 50"},
+      {"modification depths going up", edit("FACTORS\n", "10 0.5 1\n", "-1 0.5 1\n"),
+       "set 1, point 2, group 20.3 item 1 (PYMDEPTH): expected a depth at or below that of the point before "
+       "(0), found '-1'"},
+      {"modification p-factor negative", edit("FACTORS\n", "10 0.5 1\n", "10 -0.5 1\n"),
+       "set 1, point 2, group 20.3 item 2 (PYMPFAC): expected a value of 0 or more, found '-0.5'"},
+      {"soil-movement depths going up", edit("SOIL MOVEMENT\n", "1\n0 0.1 0.2\n", "2\n5 0.1 0.2\n1 0 0\n"),
+       "section 21 (soil-movement profile), point 2, group 21.2 item 1 (SMVDEPTH): expected a depth at or below "
+       "that of the point before (5), found '1'"},
       {"soil-movement points over 25", edit("SOIL MOVEMENT\n", "1\n", "26\n"),
        "section 21 (soil-movement profile), group 21.1 (NMOVE): expected at most 25"},
       {"curve-file deflections over 25", edit("CURVE FILE\n", "1\n0.5", "26\n0.5"),

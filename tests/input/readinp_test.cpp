@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -1084,6 +1085,170 @@ TEST_F(ReadInp, BadFilesAreRefusedWithTheirPlace) {
     EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
     EXPECT_EQ(msg.rfind("model.inp, line ", 0), 0u) << msg;
   }
+}
+
+// 1-based number of the first line of `text`, after the line `anchor`, that
+// holds `piece`.
+int line_of(const std::string& text, const std::string& anchor, const std::string& piece) {
+  const std::size_t a = text.find(anchor);
+  const std::size_t p = text.find(piece, a == std::string::npos ? 0 : a + anchor.size());
+  if (p == std::string::npos) return 0;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(p), '\n'));
+}
+
+// Values no part of the model can use: one per file, each refused with its
+// line, group and item and what the item may be. The edit replaces `old`
+// (first after `anchor`) by `repl`; the message is expected on the line of
+// `repl`.
+TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* anchor;
+    const char* old;
+    const char* repl;
+    const char* tail;  // the message after "model.inp, line L: "
+  };
+  const std::vector<Case> cases = {
+      // Section 2: lengths of the cap, the passive-resistance model.
+      {"PILE CAP\n", "10 12 3 0 99 1", "-10 12 3 0 99 1",
+       "section 2 (pile cap), group 2.1 item 1 (CAPLENGTH): expected a value of 0 or more, found '-10'"},
+      {"PILE CAP\n", "10 12 3 0 99 1", "10 12 -0.5 0 99 1",
+       "group 2.1 item 3 (CAPTHICK): expected a value of 0"},
+      {"PILE CAP\n", "1 0 5 100 200 0.5", "1 0 5 -100 200 0.5",
+       "group 2.6 item 4 (CAPK50): expected a value of 0 or more, found '-100'"},
+      // Sections 3 and 4: solve controls.
+      {"LOAD CASES\n", "0 0 4 1 10 100 50", "0 0 -1 1 10 100 50",
+       "load case 1, group 3.3 item 3 (LCNTHR): expected at least 0, found '-1'"},
+      {"LOAD CASES\n", "0 0 4 1 10 100 50", "0 0 4 1 -10 100 50",
+       "group 3.3 item 5 (LCNCYC): expected at least 0"},
+      {"LOAD CASES\n", "0 0 4 1 10 100 50", "0 0 4 1 10 0 50",
+       "load case 1, group 3.3 item 6 (LCMAXITC): expected at least 1, found '0'"},
+      {"LOAD CASES\n", "0.01 0.001 0.5 0.05", "-0.01 0.001 0.5 0.05",
+       "load case 1, group 3.4 item 1 (LCTOLCAP): expected a value of 0 or more, found '-0.01'"},
+      {"LOAD CASES\n", "2 5 1.5 1 0.1 0.01", "2 5 1.5 1 -0.1 0.01",
+       "load case 1, group 3.7 item 5 (LCTOLDEF): expected a value of 0 or more, found '-0.1'"},
+      {"LOAD COMBINATIONS\n", "0 0 2 1 5 200 60", "0 0 2 1 5 200 0",
+       "load combination 1, group 4.3 item 7 (CBMAXITP): expected at least 1, found '0'"},
+      {"LOAD COMBINATIONS\n", "0.02 0.002 0.25", "0.02 -0.002 0.25", "group 4.4 item 2 (CBTOLLLP)"},
+      {"LOAD COMBINATIONS\n", "0.9 0.75 5", "0 0.75 5",
+       "load combination 1, group 4.6 item 1 (CBBENDRF): expected a value above 0, found '0'"},
+      // Sections 5 and 6: set depths from the top down.
+      {"DISTRIBUTED LOAD SETS\n", "20 5.5", "-20 5.5",
+       "section 5 (distributed-load sets), set 1, point 2, group 5.3 item 1 (depth): expected a depth at or below "
+       "that of the point before (0), found '-20'"},
+      // Section 7: piles, springs, multipliers.
+      {"ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 -3 1 0 0 0 1",
+       "section 7 (arrangement of pile groups), row 1 item 2 (number of piles): expected at least 0, found "
+       "'-3'"},
+      {"ARRANGEMENT\n", "1e5 3.0 0.8 1.0 1.0", "-1e5 3.0 0.8 1.0 1.0",
+       "row 1 item 8 (rotational spring): expected a value of 0 or more, found '-100000'"},
+      {"ARRANGEMENT\n", "0 3.0 0.8 1.0 1.0", "0 3.0 -0.8 1.0 1.0", "row 2 item 10 (p-multiplier)"},
+      {"ARRANGEMENT\n", "1e5 3.0 0.8 1.0 1.0", "1e5 3.0 0.8 0 1.0",
+       "row 1 item 11 (y-multiplier): expected a value above 0, found '0'"},
+      // Section 8: pile type, sections.
+      {"PILE PROPERTIES\n", "100 60 1", "100 60 3",
+       "property 1, group 8.3 item 3 (IPTYPEIN): expected 1 (driven pile) or 2 (drilled shaft), found '3'"},
+      {"PILE PROPERTIES\n", "30 60 2", "30 20 2",
+       "property 1, section 2, group 8.4 item 2 (XBOTIN): expected a section bottom at or below its top "
+       "(30), "
+       "found '20'"},
+      {"PILE PROPERTIES\n", "0 30 1", "-5 30 1",
+       "section 1, group 8.4 item 1 (XTOPIN): expected a value of 0"},
+      // Section 9: dimensions, area, stiffness, modulus.
+      {"CROSS SECTIONS\n", "24 23 0 0 0 0 0 0", "0 23 0 0 0 0 0 0",
+       "cross section 1, group 9.4 item 1 (diameter): expected a value above 0, found '0'"},
+      {"CROSS SECTIONS\n", "24 23 0 0 0 0 0 0", "24 -23 0 0 0 0 0 0",
+       "cross section 1, group 9.4 item 2 (internal diameter): expected a value of 0 or more"},
+      {"CROSS SECTIONS\n", "11.5e6 36.9 2549", "11.5e6 -36.9 2549",
+       "cross section 1, group 9.5 item 2 (area): expected a value above 0, found '-36.9'"},
+      {"CROSS SECTIONS\n", "5e5 29e6 0 75.4 1", "5e5 0 0 75.4 1",
+       "cross section 1, group 9.5 item 9 (E): expected a value above 0, found '0'"},
+      {"CROSS SECTIONS\n", "11.5e6 30 2000 2000", "11.5e6 30 0 2000",
+       "cross section 1, group 9.7 item 3 (Iz): expected a value above 0, found '0'"},
+      {"CROSS SECTIONS\n", "12 0 0 0.5 1 0", "12 0 0 -0.5 1 0", "group 9.8 item 4 (XSTHICK)"},
+      {"CROSS SECTIONS\n", "24 452 16286", "-24 452 16286",
+       "cross section 2, group 9.4n item 1 (diameter): expected a value above 0, found '-24'"},
+      {"CROSS SECTIONS\n", "0 4000 0 0 29e6", "0 -4000 0 0 29e6",
+       "cross section 2, group 9.6n item 2 (material value): expected a value of 0 or more, found '-4000'"},
+      {"CROSS SECTIONS\n", "1 0.79 5 0 1.0", "1 0.79 5 0 -1.0",
+       "cross section 2, rebar 1, group 9.10n item 5 (diameter): expected a value of 0 or more"},
+      // Section 10: the profile and the soil parameters.
+      {"SOIL LAYERS\n", "0 20\n", "20 0\n",
+       "section 10 (soil layers), layer 1, group 10.3 item 2 (XBIN): expected a layer bottom below its top "
+       "(20), "
+       "found '0'"},
+      {"SOIL LAYERS\n", "0 20\n", "0 0\n",
+       "layer 1, group 10.3 item 2 (XBIN): expected a layer bottom below its top"},
+      {"SOIL LAYERS\n", "20 80\n", "10 80\n",
+       "layer 2, group 10.3 item 1 (XTIN): expected a layer top at or below the bottom of layer 1 (20), "
+       "found '10'"},
+      {"SOIL LAYERS\n", "60 500 0 0 0 0.02", "-60 500 0 0 0 0.02",
+       "layer 1, row 1, group 10.5 item 1 (unit weight): expected a value of 0 or more, found '-60'"},
+      {"SOIL LAYERS\n", "62 600 0 0", "62 -600 0 0",
+       "layer 1, row 2, group 10.5 item 2 (cohesion): expected a value of 0 or more, found '-600'"},
+      {"SOIL LAYERS\n", "60 500 0 0 0 0.02", "60 500 90 0 0 0.02",
+       "layer 1, row 1, group 10.5 item 3 (friction angle): expected an angle below 90 degrees, found '90'"},
+      {"SOIL LAYERS\n", "60 500 0 0 0 0.02", "60 500 0 -1 0 0.02", "row 1, group 10.5 item 4 (k)"},
+      {"SOIL LAYERS\n", "62 600 0 0 0 0.01 0.5 0 0", "62 600 0 0 0 0.01 0.5 0 -1",
+       "layer 1, row 2, group 10.5 item 9 (tip resistance): expected a value of 0 or more, found '-1'"},
+  };
+  const std::string full = join(kFull);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repl);
+    const std::string text = edit(full, c.anchor, c.old, c.repl);
+    const int line = line_of(text, c.anchor, c.repl);
+    const std::string msg = refusal(text);
+    EXPECT_EQ(msg.rfind("model.inp, line " + std::to_string(line) + ": ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.tail), std::string::npos) << msg;
+  }
+}
+
+// What a part of the model gives a meaning is still read: zero springs,
+// multipliers and soil parameters (estimates), a gap between two soil layers
+// (no soil there), a section of no length, a negative scale factor and
+// equivalent cap diameter (not used), the open unit system.
+TEST_F(ReadInp, ValuesWithAMeaningAreAccepted) {
+  std::string text = join(kFull);
+  text = edit(text, "ARRANGEMENT\n", "1e5 3.0 0.8 1.0 1.0", "0 0 0 1.0 -1.0");
+  text = edit(text, "SOIL LAYERS\n", "20 80\n", "25 80\n");
+  text = edit(text, "SOIL LAYERS\n", "60 500 0 0 0 0.02 0.5 0 0", "0 0 0 0 0 0 0 0 0");
+  text = edit(text, "PILE PROPERTIES\n", "30 60 2", "30 30 2");
+  text = edit(text, "LOAD CASES\n", "2 5 1.5 1", "2 5 -1.5 1");
+  text = edit(text, "PILE CAP\n", "10 12 3 0 99 1", "0 0 0 -1 99 1");
+  ASSERT_EQ(run(text), 0);
+  EXPECT_EQ(SOILINP.XTIN(2), 25.0);
+  EXPECT_EQ(PILEARR.GRPIN2R(1, 5), -1.0);
+  EXPECT_EQ(LCASEDBL.LCSCALE(1), -1.5);
+}
+
+// Items beyond a group on its last line are skipped and reported once per
+// line in the runtime log; the run goes on. A decimal comma in a soil
+// parameter row of 9 reads "0,02" as two items: the row's items shift and
+// the last one falls off the line. A section name with a blank, unquoted,
+// loses its second word the same way.
+TEST_F(ReadInp, ItemsBeyondAGroupAreReportedOnce) {
+  std::string text =
+      edit(join(kFull), "SOIL LAYERS\n", "60 500 0 0 0 0.02 0.5 0 0", "60 500 0 0 0 0,02 0.5 0 0");
+  text = edit(text, "PILE PROPERTIES\n", "100 60 1", "100 60 1 7 8");
+  const int soil_line = line_of(text, "SOIL LAYERS\n", "0,02");
+  const int prop_line = line_of(text, "PILE PROPERTIES\n", "100 60 1 7 8");
+  // The model's unquoted section name "CONCRETE 24" keeps its first word.
+  const int name_line = line_of(text, "CROSS SECTIONS\n", "CONCRETE 24");
+  ASSERT_EQ(run(text), 0);
+  EXPECT_EQ(SOILINP.SOILPAR(1, 1, 6), 0.0);  // "0" of "0,02"
+  EXPECT_EQ(SOILINP.SOILPAR(1, 1, 7), 2.0);  // "02"
+  EXPECT_EQ(SOILINP.SOILPAR(1, 1, 9), 0.0);
+  std::vector<std::string> warnings;
+  for (const std::string& l : read_lines("runtime.log"))
+    if (l.find("WARNING") != std::string::npos) warnings.push_back(l);
+  const std::vector<std::string> expected = {
+      "     ** WARNING ** model.inp, line " + std::to_string(prop_line) +
+          ": 2 items beyond the 3 expected were ignored",
+      "     ** WARNING ** model.inp, line " + std::to_string(name_line) +
+          ": 1 item beyond the 1 expected was ignored",
+      "     ** WARNING ** model.inp, line " + std::to_string(soil_line) +
+          ": 1 item beyond the 9 expected was ignored",
+  };
+  EXPECT_EQ(warnings, expected);
 }
 
 // The message of the issue: a real where row 3 of the arrangement table has

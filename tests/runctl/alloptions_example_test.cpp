@@ -22,9 +22,11 @@ TEST_F(AllOptionsExample, EverySectionIsReadAndConverted) {
   const fs::path src = fs::path(KLOVA_TESTDATA) / ".." / ".." / "examples" / "all-options";
   fs::copy_file(src / "Names.dat", "Names.dat");
   fs::copy_file(src / "all-options.inp", "all-options.inp");
+  fs::copy_file(src / "mcurve.lst", "mcurve.lst");  // the model copies it into the echo
   int code = 0;
   RUNDRV(code);
   ASSERT_NE(RUNSTATE.ICOMPL, CODE_INPUT_REFUSED) << RUNSTATE.ERRMSG.trimmed();
+  ASSERT_NE(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR) << RUNSTATE.ERRMSG.trimmed();
 
   // Every optional section's header shows in the runtime log, in order.
   const std::string log = read_file("all-options.log");
@@ -70,6 +72,25 @@ TEST_F(AllOptionsExample, EverySectionIsReadAndConverted) {
   EXPECT_EQ(CURVOPTS.CURVNPY, 5);
   EXPECT_EQ(CURVOPTS.CURVYLIST(5), 2.0);
   EXPECT_EQ(CURVOPTS.CURVREC, 19);
+}
+
+// The moment-curvature listing is an input of a model with nonlinear cross
+// sections: without it the run ends with 91 when the echo would copy it, the
+// echo written so far stays, and no listing is created.
+TEST_F(AllOptionsExample, MissingMomentCurvatureListingEndsWith91) {
+  const fs::path src = fs::path(KLOVA_TESTDATA) / ".." / ".." / "examples" / "all-options";
+  fs::copy_file(src / "Names.dat", "Names.dat");
+  fs::copy_file(src / "all-options.inp", "all-options.inp");
+  int code = 0;
+  RUNDRV(code);
+  EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR);
+  EXPECT_EQ(std::string(RUNSTATE.ERRMSG.trimmed()), "moment-curvature listing 'mcurve.lst' does not exist");
+  EXPECT_FALSE(exists("mcurve.lst"));
+  const std::string echo = read_file("all-options.echo");
+  EXPECT_NE(echo.find("* TABLE J *"), std::string::npos);
+  EXPECT_EQ(echo.find("INTERNALLY GENERATED MOMENT CURVATURE"), std::string::npos);
+  EXPECT_NE(read_file("all-options.log").find("     moment-curvature listing 'mcurve.lst' does not exist"),
+            std::string::npos);
 }
 
 }  // namespace

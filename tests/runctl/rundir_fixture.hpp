@@ -92,15 +92,16 @@ class RunDir : public ::testing::Test {
     return v;
   }
   static bool exists(const std::string& name) { return std::filesystem::exists(name); }
-  // Copies the model of examples/<name> ("Names.dat" and its input data
-  // file) into directory `to` (created) of the run directory.
+  // Copies the model of examples/<name> ("Names.dat", its input data file
+  // and, when the model has one, its moment-curvature listing) into
+  // directory `to` (created) of the run directory. The reports a run may
+  // have left beside the model are not copied.
   static void copy_example(const std::string& name, const std::string& to) {
     namespace fs = std::filesystem;
     const fs::path src = fs::path(KLOVA_TESTDATA) / ".." / ".." / "examples" / name;
     fs::create_directories(to);
-    fs::copy_file(src / "Names.dat", fs::path(to) / "Names.dat", fs::copy_options::overwrite_existing);
-    fs::copy_file(src / (name + ".inp"), fs::path(to) / (name + ".inp"),
-                  fs::copy_options::overwrite_existing);
+    for (const std::string& f : {std::string("Names.dat"), name + ".inp", std::string("mcurve.lst")})
+      if (fs::exists(src / f)) fs::copy_file(src / f, fs::path(to) / f, fs::copy_options::overwrite_existing);
   }
   // Every file of directory `dir` with its contents.
   static std::map<std::string, std::string> snapshot(const std::string& dir) {

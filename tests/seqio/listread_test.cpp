@@ -130,6 +130,44 @@ TEST_F(ListRead, Groups) {
   }
 }
 
+// The values left on a group's last line after its items are counted (the
+// reader warns about them): blank- or comma-separated, "r*v" as r values, a
+// quoted text as one; nulls are not values, and nothing after a slash counts.
+TEST_F(ListRead, ValuesLeftOnTheLastLineAreCounted) {
+  struct Count {
+    const char* why;
+    const char* input;
+    const char* kinds;
+    std::size_t ignored;
+  };
+  const std::vector<Count> cases = {
+      {"none", "1 2\n", "ii", 0},
+      {"trailing blanks and a comma", "1 2 ,  \n", "ii", 0},
+      {"a decimal comma", "1.5 2,0\n", "rr", 1},
+      {"three more", "1 2 3 4 5\n", "ii", 3},
+      {"comma separated", "1,2,3,4\n", "ii", 2},
+      {"a repeat counts its copies", "1 2 3*0\n", "ii", 3},
+      {"repeated nulls are not values", "1 2 3*\n", "ii", 0},
+      {"nulls between commas are not values", "1 2,,,\n", "ii", 0},
+      {"a quoted text with blanks is one", "1 'a b c'\n", "i", 1},
+      {"a remark after a slash", "1 2 / dead load, 2 kips\n", "ii", 0},
+      {"values before a slash", "1 2 3 / remark\n", "ii", 1},
+      {"a group over two lines counts its last line", "1\n2 3 4\n", "iii", 1},
+      {"a group cut short by a slash", "1 / 2 3\n", "iii", 0},
+      {"CR LF line end", "1 2\r\n", "ii", 0},
+  };
+  for (const Count& c : cases) {
+    SCOPED_TRACE(c.why);
+    spit("in.dat", c.input);
+    open(IN, path("in.dat"));
+    Vars v(c.kinds);
+    std::size_t ignored = 99;
+    read_list(IN, std::span<const ReadItem>(v.items), ignored);
+    EXPECT_EQ(ignored, c.ignored);
+    close(IN);
+  }
+}
+
 TEST_F(ListRead, TextKeepsAtMostItsLength) {
   spit("in.dat", std::string(100, 'A') + " 'ABCDEFG'\n");
   open(IN, path("in.dat"));

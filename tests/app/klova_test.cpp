@@ -1,0 +1,301 @@
+// The klova command as a user meets it, run as a process in a temporary model
+// directory: the stop-flag file it clears and writes, Ctrl-C, the exit status
+// and lines of solves that stop short, a missing input data file, --version.
+//
+// The models are small plane groups in soft clay (two piles of 20 increments
+// under one load case), so that each run takes well under a second of
+// engine time; the Ctrl-C test uses a group of many long piles and many
+// cases, which would run for minutes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runctl/rundir_fixture.hpp"
+
+extern char** environ;
+
+namespace klova {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A plane model: `rows` rows of 2 piles, 40 ft long in `ninc` increments,
+// in one soft clay layer 60 ft deep; `ncases` load cases, each 100 kips
+// down and `lateral` lb sideways, with load-step factors `dlfac`, `dlfmin`
+// and `maxit` iterations at most.
+struct Model {
+  int rows = 2;
+  int ninc = 20;
+  int ncases = 1;
+  double lateral = 20000.0;
+  std::string dlfac = "1.0";
+  std::string dlfmin = "0.01";
+  int maxit = 100;
+};
+
+std::string model_text(const Model& m) {
+  std::string t =
+      "TINY PLANE GROUP\n"
+      "piles in soft clay\n"
+      "CONTROL LINE\n"
+      "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n"
+      "PILE CAP\n"
+      "6.0 6.0 3.0 0.0 0.0 0\n"
+      "LOAD CASES\n" +
+      std::to_string(m.ncases) + " 0 0 0 0\n";
+  for (int c = 1; c <= m.ncases; ++c) {
+    t += "0 0 0 1 1 " + std::to_string(m.maxit) + " " + std::to_string(m.maxit) + "\n";
+    t += "1.0E-5 1.0E-5 " + m.dlfac + " " + m.dlfmin + "\n";
+    t += "LATERAL LOAD " + std::to_string(c) + "\n";
+    t += "1 0 0 0 0 0 0 0\n0 1 1.0 0 0.0 0.0 0 0 0 0 0\n0\n";
+    t += "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n1\n";
+    t += "100000.0 " + std::to_string(m.lateral) + " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
+    t += "0\n0\n0\n0 0 0 0 0 0 0 0\n0\n";
+  }
+  t += "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOAD SETS\n0\nSOIL MOVEMENT SETS\n0\n";
+  t += "ARRANGEMENT OF PILE GROUPS\n" + std::to_string(m.rows) + "\n";
+  for (int r = 1; r <= m.rows; ++r)
+    t += "2 2 1 0 0 0 1\n0.0 3.0 1.0 1.0 1.0\n0.0 " + std::to_string(4.0 * r) + " 0.0 0.0\n";
+  t += "PILE PROPERTIES\n1\n1 1\n" + std::to_string(m.ninc) + " 40.0 1\n0.0 40.0 1\n";
+  t += "CROSS SECTIONS\n1\n0 0 1 0\n'PIPE 16 X 0.500'\n16.0 15.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+       "11.2E6 24.35 731.9 731.9 0.0 1.6396E10 0.0 0.0 29.0E6 0.0 50.27 0 0.0 0.0 0\n0 0 0 0.0 0 0\n'NONE'\n";
+  t += "SOIL LAYERS\n1\n1 1\n0.0 60.0\n2 9\n"
+       "50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 600.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n";
+  t += "AXIAL-CURVE GENERATION LIST\n1\n1\nUSER MOMENT-CURVATURE SETS\n0\n"
+       "MOMENT-CURVATURE CURVES\n0\nSECOND CURVE GROUP\n0\n";
+  return t;
+}
+
+// One klova process: its exit status (or 128 + the signal that ended it)
+// and what it printed.
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class Klova : public test::RunDir {
+ protected:
+  void SetUp() override {
+    RunDir::SetUp();
+    write_names();
+  }
+
+  // Starts `klova args...` in the run directory, its output into files.
+  pid_t start(const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "klova.stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, "klova.stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> argv_s{KLOVA_BIN};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, KLOVA_BIN, &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    EXPECT_EQ(rc, 0) << "cannot start " << KLOVA_BIN;
+    return rc == 0 ? pid : -1;
+  }
+
+  Outcome finish(pid_t pid) {
+    Outcome o;
+    int ws = 0;
+    if (pid > 0 && ::waitpid(pid, &ws, 0) == pid)
+      o.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    o.out = read_file("klova.stdout");
+    o.err = read_file("klova.stderr");
+    return o;
+  }
+
+  Outcome run(const std::vector<std::string>& args = {}) { return finish(start(args)); }
+
+  // Starts the long model and waits until its solver reports an iteration.
+  pid_t start_long_run() {
+    Model m;
+    m.rows = 30;
+    m.ninc = 200;
+    m.ncases = 30;
+    write_file("model.inp", model_text(m));
+    const pid_t pid = start({});
+    if (pid <= 0) return pid;
+    const auto limit = Clock::now() + std::chrono::seconds(120);
+    while (Clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (read_file("progress.txt").find("ITERATION") != std::string::npos) return pid;
+      int ws = 0;
+      if (::waitpid(pid, &ws, WNOHANG) == pid) {
+        ADD_FAILURE() << "klova ended before the solve started";
+        return -1;
+      }
+    }
+    ADD_FAILURE() << "no solver progress within two minutes";
+    ::kill(pid, SIGKILL);
+    finish(pid);
+    return -1;
+  }
+
+  // The lines that klova printed after the completion message.
+  static std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> v;
+    std::size_t a = 0;
+    while (a < text.size()) {
+      const std::size_t b = text.find('\n', a);
+      v.push_back(text.substr(a, b == std::string::npos ? std::string::npos : b - a));
+      if (b == std::string::npos) break;
+      a = b + 1;
+    }
+    return v;
+  }
+};
+
+TEST_F(Klova, VersionAndUnknownOption) {
+  const Outcome v = run({"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, std::string("klova ") + KLOVA_VERSION + "\n");
+  // An option is never taken for a model directory.
+  const Outcome bad = run({"--verbose"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("unknown option --verbose"), std::string::npos) << bad.err;
+  EXPECT_FALSE(exists("runtime.log"));
+}
+
+// A stop request left in the flag file by an earlier run is cleared before
+// the engine looks at it: the run completes, exits 0, prints no short-solve
+// line, and the flag file holds 0.
+TEST_F(Klova, StaleStopFlagDoesNotStopTheNextRun) {
+  write_file("model.inp", model_text(Model{}));
+  write_file("stop.flag", "1\n");
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(read_file("stop.flag"), "0\n");
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_GE(out.size(), 3u) << o.out;
+  EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
+  EXPECT_EQ(o.out.find("of the total load"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("no convergence"), std::string::npos) << o.out;
+  const std::vector<std::string> stat = read_lines("status.out");
+  ASSERT_FALSE(stat.empty());
+  EXPECT_EQ(stat.back(), "    1 ANALYSIS COMPLETED");
+}
+
+// A stop-flag line that names the input data file: klova never writes into
+// it (clearing it would destroy the model) and says so; the engine reads no
+// stop request from the model's title, so the run completes.
+TEST_F(Klova, StopFlagThatNamesTheInputIsNeverWritten) {
+  write_names({{18, "model.inp"}});
+  const std::string model = model_text(Model{});
+  write_file("model.inp", model);
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(read_file("model.inp"), model);
+  EXPECT_NE(
+      o.err.find(
+          "klova: the stop-flag file model.inp (line 18 of Names.dat) is the file of line 5; not written"),
+      std::string::npos)
+      << o.err;
+}
+
+// A lateral load the group cannot carry: the solve steps by 0.25 and gives
+// up once a retry's step would fall below DLFMIN 0.1, with the solution at
+// the last converged fraction, below the full load. The status file says
+// so, klova's last line repeats its fraction with the case's name, and the
+// exit status is 5.
+TEST_F(Klova, SolveThatStopsShortExitsWithItsOwnStatus) {
+  Model m;
+  m.lateral = 400000.0;
+  m.dlfac = "0.25";
+  m.dlfmin = "0.1";
+  m.maxit = 20;
+  write_file("model.inp", model_text(m));
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 5) << o.out << o.err;
+  const std::vector<std::string> stat = read_lines("status.out");
+  ASSERT_FALSE(stat.empty());
+  // "('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')"
+  const std::string head = "    2 SOLUTION AT ";
+  const std::string tail = " % OF THE TOTAL LOAD";
+  const std::string& last = stat.back();
+  ASSERT_EQ(last.size(), head.size() + 8 + tail.size()) << last;
+  ASSERT_EQ(last.substr(0, head.size()), head) << last;
+  ASSERT_EQ(last.substr(head.size() + 8), tail) << last;
+  std::string pct = last.substr(head.size(), 8);
+  pct.erase(0, pct.find_first_not_of(' '));
+  EXPECT_LT(std::stod(pct), 100.0);
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_GE(out.size(), 4u) << o.out;
+  EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
+  EXPECT_EQ(out.back(), "     load case 1 (LATERAL LOAD 1): " + pct + " % of the total load");
+}
+
+// A misspelled input data file: code 91 with the name, on stderr and in the
+// runtime log, and no file of that name appears.
+TEST_F(Klova, MissingInputDataFile) {
+  write_names({{5, "modle.inp"}});
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 91);
+  EXPECT_NE(o.err.find("klova: input data file 'modle.inp' does not exist"), std::string::npos) << o.err;
+  EXPECT_FALSE(exists("modle.inp"));
+  const std::vector<std::string> log = read_lines("runtime.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "     RUN FILE ERROR"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "     input data file 'modle.inp' does not exist"), log.end());
+}
+
+// Ctrl-C while a long model runs: klova writes 1 into the stop-flag file and
+// says so, the engine stops at its next check (exit 4, long before the run
+// would end) with the stop notice in its reports, and the flag file keeps
+// its 1 for the user to see.
+TEST_F(Klova, CtrlCStopsTheRunAtTheNextCheck) {
+  const pid_t pid = start_long_run();
+  ASSERT_GT(pid, 0);
+  const auto sent = Clock::now();
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  const Outcome o = finish(pid);
+  const double secs = std::chrono::duration<double>(Clock::now() - sent).count();
+  EXPECT_EQ(o.status, 4) << o.out << o.err;
+  EXPECT_LT(secs, 60.0);
+  EXPECT_NE(o.err.find("klova: stopping at the next check; press Ctrl-C again to abort"), std::string::npos)
+      << o.err;
+  EXPECT_EQ(read_file("stop.flag"), "1\n");
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out[0], "      *** ANALYSIS STOPPED BY USER ***");
+  // The reports written before the stop are kept, with the notice.
+  const std::vector<std::string> res = read_lines("results.out");
+  EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
+  EXPECT_GT(read_file("echo.out").size(), 1000u);
+  // The first case never finished: no status line after its heading.
+  const std::vector<std::string> stat = read_lines("status.out");
+  ASSERT_FALSE(stat.empty());
+  EXPECT_EQ(stat.back(), "      ANALYSIS DUE TO TOTAL LOAD");
+}
+
+// A second Ctrl-C does not wait for the engine's check: the process ends at
+// once, by the signal, with the stop request left in the flag file.
+TEST_F(Klova, SecondCtrlCEndsAtOnce) {
+  const pid_t pid = start_long_run();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  // The first signal's message shows that its handler ran.
+  const auto limit = Clock::now() + std::chrono::seconds(30);
+  while (read_file("klova.stderr").find("press Ctrl-C again") == std::string::npos && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  const Outcome o = finish(pid);
+  EXPECT_EQ(o.status, 128 + SIGINT) << o.out << o.err;
+  EXPECT_EQ(read_file("stop.flag"), "1\n");
+}
+
+}  // namespace
+}  // namespace klova
