@@ -14,6 +14,7 @@
 #include "group/grpsolv.hpp"
 #include "group/profstep.hpp"
 #include "group/solvlines.hpp"
+#include "group/solvpass.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
 #include "model/filenames.hpp"
@@ -268,15 +269,6 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
       return StepEnd::Failed;
     }
   }
-}
-
-// The refused-run path for load-step factors that could never end the
-// stepping (the input reader admits only positive ones).
-[[noreturn]] void refuse_steps(double dlfac, double dlfmin) {
-  ModelRefused e(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, "positive load-step factors",
-                 "first step " + std::to_string(dlfac) + ", smallest step " + std::to_string(dlfmin));
-  e.set_context("load case or combination " + std::to_string(LCASETAB.ILCASE));
-  throw e;
 }
 
 }  // namespace
