@@ -6,6 +6,7 @@
 #include "group/grpsolv.hpp"
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "core/matinv.hpp"
@@ -24,6 +25,7 @@
 #include "group/solvlines.hpp"
 #include "group/solvpass.hpp"
 #include "group/spacecalls.hpp"
+#include "group/stallaccept.hpp"
 #include "group/stiff.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
@@ -64,6 +66,7 @@ struct Work {
   Vec6 U0;            // u at step start: the last converged displacements
   Vec6 ssum;          // sum of the increments of the current step
   Vec6 du;            // the last increment (it chooses the difference steps)
+  double work1 = 0.0; // work of the step's first increment against its residual
   Vec12 psum;         // point of definition: step sum (1..6) and newest reactions (7..12)
   Vec12 ptot, ptot0;  // point of definition: the total, and its value at step start
   // Values of the last iteration run, handed to the end pass when its step
@@ -279,6 +282,8 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
 
     // Convergence test: never in the first iteration of a step, nor before
     // the twelfth while soil movements are ramped in.
+    const auto span6 = [](const Vec6& v) { return std::span<const double>(v.data(), 6); };
+    if (k == 1) w.work1 = STEPWORK(6, span6(du), span6(Rv));
     if (k == 1 || (w.smflag == 1 && k <= 11)) continue;
     const bool alt = R.ICONVALT == 1;
     const bool late = k > 40;
@@ -288,6 +293,13 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
                        (late && (incrot <= kLoose || totrot <= kLoose)) || (alt && maxrot <= R.CAPTOLROT);
     if (dspok && rotok) return StepEnd::Converged;
     if (k > G.MAXITCAP) {
+      // A step whose unknowns have settled into a cycle of the size of the
+      // difference step is accepted when its last increment does next to no
+      // work against the residual.
+      if (STALLACCEPT(6, span6(du), span6(Rv), w.work1, G.TOLCAP)) {
+        STALLWARN(w.step, w.tcur);
+        return StepEnd::Converged;
+      }
       w.iter = G.MAXITCAP;
       return StepEnd::Failed;
     }
