@@ -59,16 +59,16 @@ struct Work {
   SOLVE_t S;  // what the end pass receives
   double tcur = 0.0, dtcur = 0.0;
   int step = 0, iter = 0;
-  int torsonly = 0;   // 1: the only cap load is the moment about X
-  int smflag = 0;     // 1: some pile has a non-zero soil-movement profile
-  int laststat = 0;   // status of the last step: 1 converged, -1 failed, 0 none made
-  Vec6 u;             // cap displacements of the current iteration
-  Vec6 U0;            // u at step start: the last converged displacements
-  Vec6 ssum;          // sum of the increments of the current step
-  Vec6 du;            // the last increment (it chooses the difference steps)
-  double work1 = 0.0; // work of the step's first increment against its residual
-  Vec12 psum;         // point of definition: step sum (1..6) and newest reactions (7..12)
-  Vec12 ptot, ptot0;  // point of definition: the total, and its value at step start
+  int torsonly = 0;    // 1: the only cap load is the moment about X
+  int smflag = 0;      // 1: some pile has a non-zero soil-movement profile
+  int laststat = 0;    // status of the last step: 1 converged, -1 failed, 0 none made
+  Vec6 u;              // cap displacements of the current iteration
+  Vec6 U0;             // u at step start: the last converged displacements
+  Vec6 ssum;           // sum of the increments of the current step
+  Vec6 du;             // the last increment (it chooses the difference steps)
+  double work1 = 0.0;  // work of the step's first increment against its residual
+  Vec12 psum;          // point of definition: step sum (1..6) and newest reactions (7..12)
+  Vec12 ptot, ptot0;   // point of definition: the total, and its value at step start
   // Values of the last iteration run, handed to the end pass when its step
   // converges.
   Mat6 Ks;

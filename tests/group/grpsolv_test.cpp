@@ -289,6 +289,9 @@ class Solve3D : public grouptest::GroupModel {
 
 // A general load: all six components.
 const Vec6 kLoad = vec6(3.0e4, 4.0e3, -2.5e3, 6.0e4, -1.5e5, 2.0e5);
+// The same with a vertical load that the linear model (no axial force)
+// carries within its axial curves.
+const Vec6 kLinLoad = vec6(2.0e3, 4.0e3, -2.5e3, 6.0e4, -1.5e5, 2.0e5);
 
 // ---------------------------------------------------------------- load steps
 
@@ -313,7 +316,7 @@ TEST_F(Solve3D, LoadStepsAndTheirProgressMessages) {
     SCOPED_TRACE(::testing::Message() << "DLFAC " << c.dlfac);
     open_files("." + std::to_string(++n));
     GRPDATA.DLFAC = c.dlfac;
-    ASSERT_EQ(solve(kLoad), 0);
+    ASSERT_EQ(solve(kLinLoad), 0);
     const Lines log = lines(RUNLOG);
     EXPECT_EQ(starting(log, "     STEP "), c.steps);
     for (std::size_t k = 1; k < log.size(); ++k)
@@ -322,7 +325,7 @@ TEST_F(Solve3D, LoadStepsAndTheirProgressMessages) {
     EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
     EXPECT_EQ(file("progress.txt"),
               (Lines{"- ANALYSIS FOR LOAD CASE   1/  1 ( 1/ 1 proc.)", c.final_line, ""}));
-    expect_equilibrium(kLoad, carried(), 1e-8);
+    expect_equilibrium(kLinLoad, carried(), 1e-8);
   }
 }
 
@@ -331,14 +334,14 @@ TEST_F(Solve3D, FullStepFailingOnceIsRetriedAtHalfTheLoad) {
   // warning, the retry at 0.5 keeps the step number, then 1.0.
   linear_batter();
   g_double.singular = 1;
-  ASSERT_EQ(solve(kLoad), 0);
+  ASSERT_EQ(solve(kLinLoad), 0);
   const Lines log = lines(RUNLOG);
   EXPECT_EQ(starting(log, "     STEP "),
             (Lines{step_line(1, "1.0000", "1.0000"), step_line(1, "0.5000", "0.5000"),
                    step_line(2, "1.0000", "0.5000")}));
   EXPECT_TRUE(contains(log, "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"));
   EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
-  expect_equilibrium(kLoad, carried(), 1e-8);
+  expect_equilibrium(kLinLoad, carried(), 1e-8);
 }
 
 TEST_F(Solve3D, FirstStepAboveTheFullLoadReportsZeroPercent) {
@@ -346,7 +349,7 @@ TEST_F(Solve3D, FirstStepAboveTheFullLoadReportsZeroPercent) {
   // load, the final progress message says step 0.
   linear_batter();
   GRPDATA.DLFAC = 1.5;
-  ASSERT_EQ(solve(kLoad), 0);
+  ASSERT_EQ(solve(kLinLoad), 0);
   EXPECT_TRUE(starting(lines(RUNLOG), "     ITERATION ").empty());
   EXPECT_EQ(lines(STATFILE), Lines{"    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD"});
   EXPECT_EQ(file("progress.txt"),
@@ -365,7 +368,7 @@ TEST_F(Solve3D, IterationLimitAndGivingUp) {
   g_double.scale = 2.0;
   GRPDATA.MAXITCAP = 10;
   GRPDATA.DLFMIN = 0.6;
-  ASSERT_EQ(solve(kLoad), 0);
+  ASSERT_EQ(solve(kLinLoad), 0);
   const Lines log = lines(RUNLOG);
   EXPECT_EQ(starting(log, "     ITERATION ").size(), 11u);
   EXPECT_TRUE(contains(log, "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,   10  ITERATIONS"));
@@ -378,7 +381,7 @@ TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAndAlternativeTestToo) 
   // round-off. With ICONVALT and large limits a nonlinear model converges
   // at the second iteration of every step as well.
   linear_batter();
-  ASSERT_EQ(solve(kLoad), 0);
+  ASSERT_EQ(solve(kLinLoad), 0);
   Lines log = lines(RUNLOG);
   EXPECT_EQ(starting(log, "     ITERATION "), (Lines{"     ITERATION    1", "     ITERATION    2"}));
   EXPECT_TRUE(contains(log, "          NUMBER OF GLOBAL ITERATIONS =    2"));
@@ -389,7 +392,7 @@ TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAndAlternativeTestToo) 
   RUNOPTS.CAPTOLROT = 1.0e3;
   g_double.scale = 2.0;
   GRPDATA.DLFAC = 0.5;
-  ASSERT_EQ(solve(kLoad), 0);
+  ASSERT_EQ(solve(kLinLoad), 0);
   log = lines(RUNLOG);
   EXPECT_EQ(starting(log, "     ITERATION ").size(), 4u);
   EXPECT_EQ(starting(log, blanks(19) + "- MaxDsp ").size(), 4u);
@@ -398,7 +401,7 @@ TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAndAlternativeTestToo) 
 TEST_F(Solve3D, CodeSetInsideTheTangentEndsTheSolveWithoutStatus) {
   linear_batter();
   g_double.code_at = 2;
-  EXPECT_EQ(solve(kLoad), 77);
+  EXPECT_EQ(solve(kLinLoad), 77);
   EXPECT_TRUE(lines(STATFILE).empty());
   EXPECT_TRUE(starting(lines(RESFILE), "     * TABLE L").empty());
   EXPECT_EQ(starting(lines(RUNLOG), "     ITERATION ").size(), 1u);
@@ -415,9 +418,9 @@ TEST_F(Solve3D, PlateCapIsHandedToThePlateModel) {
     GRPDATA.IPLATE = iplate;
     g_plate_calls = 0;
     ANLFLAGS.IRESPASS = 1;
-    ASSERT_EQ(solve(kLoad), 0);
+    ASSERT_EQ(solve(kLinLoad), 0);
     EXPECT_EQ(g_plate_calls, 1);
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(g_plate_load(k), kLoad(k));
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(g_plate_load(k), kLinLoad(k));
     EXPECT_EQ(ANLFLAGS.IRESPASS, 0);
     for (const auto& [unit, name] : kFiles) EXPECT_TRUE(lines(unit).empty()) << name;
   }
@@ -444,18 +447,375 @@ TEST_F(Solve3D, EveryConvergedSolveIsInEquilibriumWithThePiles) {
 
 TEST_F(Solve3D, LinearSpringsGiveDisplacementsProportionalToTheLoad) {
   linear_batter();
-  ASSERT_EQ(solve(kLoad), 0);
+  ASSERT_EQ(solve(kLinLoad), 0);
   const Vec6 u1 = cap_disp();
   for (const double dlfac : {0.3, 1.0}) {
     SCOPED_TRACE(dlfac);
     GRPDATA.DLFAC = dlfac;
     Vec6 P;
-    for (int k = 1; k <= 6; ++k) P(k) = -2.5 * kLoad(k);
+    for (int k = 1; k <= 6; ++k) P(k) = -2.5 * kLinLoad(k);
     ASSERT_EQ(solve(P), 0);
     const Vec6 u2 = cap_disp();
     for (int k = 1; k <= 6; ++k) EXPECT_NEAR(u2(k), -2.5 * u1(k), 1e-8 * std::fabs(2.5 * u1(k)) + 1e-15);
   }
 }
 
+// ---------------------------------------------------------------- point of definition
+
+TEST(SpacePoint, AugmentedRowsReadThePointsDisplacement) {
+  // Point (3, 2, -4); every degree of freedom displacement-controlled: row
+  // 6+d of A times (u, 0) is the displacement of the point in direction d,
+  // and A is symmetric. With a point at y = 2 only, the X row reads
+  // u1 - 2 u6.
+  Mat6 K;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) K(i, j) = i == j ? 10.0 : 0.5;
+  IVec6 flags;
+  flags.fill(0);
+  Vec3 c;
+  c(1) = 3.0, c(2) = 2.0, c(3) = -4.0;
+  Mat12 A;
+  AUGMAT12(A, K, c, flags);
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> U(-1.0, 1.0);
+  Vec6 u;
+  for (int k = 1; k <= 6; ++k) u(k) = U(gen);
+  const double x = 3.0, y = 2.0, z = -4.0;
+  const double expect[] = {
+      u(1) - y * u(6) + z * u(5), u(2) - z * u(4) + x * u(6), u(3) - x * u(5) + y * u(4), u(4), u(5), u(6)};
+  for (int d = 1; d <= 6; ++d) {
+    double row = 0.0;
+    for (int j = 1; j <= 6; ++j) row += A(6 + d, j) * u(j);
+    EXPECT_NEAR(row, expect[d - 1], 1e-14) << d;
+    EXPECT_DOUBLE_EQ(PTMOVE(u, c, d), expect[d - 1]) << d;
+    for (int j = 7; j <= 12; ++j) EXPECT_EQ(A(6 + d, j), 0.0);
+  }
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j) EXPECT_EQ(A(i, j), A(j, i)) << i << "," << j;
+
+  c(1) = 0.0, c(3) = 0.0;
+  AUGMAT12(A, K, c, flags);
+  const double row7[] = {1.0, 0.0, 0.0, 0.0, 0.0, -2.0};
+  for (int j = 1; j <= 6; ++j) EXPECT_EQ(A(7, j), row7[j - 1]) << j;
+}
+
+TEST(SpacePoint, CouplingLimitAtTheFirstIteration) {
+  // K(1,2) = -3 against K(1,1) = 4: limited to -2 in both places; a term
+  // within half its diagonal stays.
+  Mat6 K;
+  K.fill(0.0);
+  for (int i = 1; i <= 6; ++i) K(i, i) = 4.0;
+  K(1, 2) = K(2, 1) = -3.0;
+  K(3, 4) = K(4, 3) = 1.5;
+  KLIMIT2D(std::span<double>(K.data(), K.size()), 6);
+  EXPECT_EQ(K(1, 2), -2.0);
+  EXPECT_EQ(K(2, 1), -2.0);
+  EXPECT_EQ(K(3, 4), 1.5);
+}
+
+TEST(SpacePoint, AllLoadsGivenIsThePlainSolve) {
+  // Every flag 1: the increment equals K^-1 R and the reactions are 0.
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> U(-1.0, 1.0);
+  Mat6 K;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = j; i <= 6; ++i) K(i, j) = K(j, i) = i == j ? 20.0 + U(gen) : U(gen);
+  Vec6 R, F, presc, u;
+  for (int k = 1; k <= 6; ++k) R(k) = U(gen), F(k) = U(gen), presc(k) = U(gen), u(k) = U(gen);
+  IVec6 flags;
+  flags.fill(1);
+  Vec3 c;
+  c(1) = 1.0, c(2) = -2.0, c(3) = 3.0;
+  Mat6 Kp = K;
+  Vec12 du12, rhs, fk;
+  int ising = 1;
+  PODINC12(Kp, 0, R, F, presc, u, c, flags, du12, rhs, fk, ising);
+  ASSERT_EQ(ising, 0);
+  Mat6 Ki = K;
+  MATINV(Ki, 6, 6, ising);
+  ASSERT_EQ(ising, 0);
+  Vec6 du;
+  MATVEC6(du, Ki, R, 1);
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_NEAR(du12(k), du(k), 1e-12) << k;
+    EXPECT_EQ(du12(6 + k), 0.0) << k;
+  }
+}
+
+TEST(SpacePoint, ResultsAtThePointForEveryFlagPattern) {
+  // For random states and all 64 flag patterns: dispP = u + theta x r, and
+  // the free moments are M - r x F; given loads replace the origin's.
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<double> U(-10.0, 10.0);
+  for (int pattern = 0; pattern < 64; ++pattern) {
+    SCOPED_TRACE(pattern);
+    IVec6 flags;
+    for (int d = 1; d <= 6; ++d) flags(d) = (pattern >> (d - 1)) & 1;
+    Vec3 c;
+    for (int k = 1; k <= 3; ++k) c(k) = U(gen);
+    Vec6 u, load, given;
+    for (int k = 1; k <= 6; ++k) u(k) = 1e-3 * U(gen), load(k) = 1e3 * U(gen), given(k) = 1e3 * U(gen);
+    const Vec6 L0 = load;
+    Vec6 dispP, loadP;
+    int ptflag = 0;
+    PTTRANS(u, load, c, dispP, loadP, given, flags, ptflag);
+    ASSERT_EQ(ptflag, 1);
+    const double r[3] = {c(1), c(2), c(3)};
+    const double th[3] = {u(4), u(5), u(6)};
+    const double txr[3] = {th[1] * r[2] - th[2] * r[1], th[2] * r[0] - th[0] * r[2],
+                           th[0] * r[1] - th[1] * r[0]};
+    const double f[3] = {L0(1), L0(2), L0(3)};
+    const double rxf[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+    for (int d = 1; d <= 3; ++d) {
+      EXPECT_NEAR(dispP(d), u(d) + txr[d - 1], 1e-15) << d;
+      EXPECT_EQ(dispP(d + 3), u(d + 3));
+      EXPECT_EQ(loadP(d), flags(d) == 1 ? given(d) : L0(d));
+      EXPECT_EQ(load(d), flags(d) == 1 ? given(d) : L0(d));
+      EXPECT_EQ(load(d + 3), L0(d + 3)) << "the origin keeps its moments";
+      if (flags(d + 3) == 1)
+        EXPECT_EQ(loadP(d + 3), given(d + 3));
+      else
+        EXPECT_NEAR(loadP(d + 3), L0(d + 3) - rxf[d - 1], 1e-9) << d;
+    }
+  }
+  // The origin itself: no transfer at all.
+  Vec3 origin;
+  origin.fill(0.0);
+  Vec6 u, load, dispP, loadP, given;
+  IVec6 flags;
+  flags.fill(0);
+  int ptflag = 1;
+  PTTRANS(u, load, origin, dispP, loadP, given, flags, ptflag);
+  EXPECT_EQ(ptflag, 0);
+}
+
+TEST_F(Solve3D, PointOfDefinitionHoldsItsPrescribedDisplacementAndGivenLoads) {
+  // Point (5, 20, -10); the vertical displacement and the rotation about Y
+  // are prescribed, the other four loads are given at the point. The cap
+  // load at the origin is the given loads moved there. After the solve the
+  // point moves as prescribed, and the loads the piles carry, moved to the
+  // point, equal the given ones in the load-controlled degrees of freedom.
+  clay_batter();
+  LCASEAUX.LCPTFLAG(1) = 1;
+  const double flags[] = {0, 1, 1, 1, 0, 1};
+  for (int d = 1; d <= 6; ++d) D_(d) = static_cast<int>(flags[d - 1]);
+  C_(1) = 5.0, C_(2) = 20.0, C_(3) = -10.0;
+  A_ = vec6(0.0, 6.0e3, -4.0e3, 5.0e4, 0.0, -8.0e4);
+  B_ = vec6(0.05, 0.0, 0.0, 0.0, 2.0e-4, 0.0);
+  const Vec6 presc = B_;
+  const double x = C_(1), y = C_(2), z = C_(3);
+  Vec6 P = A_;
+  P(4) += y * A_(3) - z * A_(2);
+  P(5) += z * A_(1) - x * A_(3);
+  P(6) += x * A_(2) - y * A_(1);
+  GRPDATA.DLFAC = 0.5;
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  for (int d = 1; d <= 6; ++d) EXPECT_EQ(B_(d), presc(d)) << "the full fraction's prescribed values";
+
+  const Vec6 u = cap_disp();
+  for (const int d : {1, 5}) EXPECT_NEAR(PTMOVE(u, C_, d), presc(d), 1e-9 * std::fabs(presc(d))) << d;
+  const Vec6 c = carried();
+  Vec6 cp = c;  // moved to the point
+  cp(4) -= y * c(3) - z * c(2);
+  cp(5) -= z * c(1) - x * c(3);
+  cp(6) -= x * c(2) - y * c(1);
+  for (const int d : {2, 3, 4, 6}) EXPECT_NEAR(cp(d), A_(d), 1e-6 * 1e5) << d;
+
+  // The point tables: marks behind the given quantities in the results
+  // report, blanks in the summary.
+  const Lines res = lines(RESFILE);
+  EXPECT_TRUE(contains(res, blanks(11) + "VERT. LOAD, LBS " + blanks(3) + "HOR. LOAD Y, LBS*" + blanks(2) +
+                                "HOR. LOAD Z, LBS*"));
+  EXPECT_TRUE(contains(
+      res, blanks(10) + "  VERTICAL ,IN*" + blanks(5) + "HORIZONTAL Y,IN " + blanks(4) + "HORIZONTAL Z,IN "));
+  EXPECT_TRUE(contains(res, blanks(10) + "ANGLE ROT. X,RAD " + blanks(3) + "ANGLE ROT. Y,RAD*" + blanks(3) +
+                                "ANGLE ROT. Z,RAD "));
+  const Lines sum = lines(SUMFILE);
+  EXPECT_TRUE(contains(sum, blanks(11) + "VERT. LOAD, LBS " + blanks(3) + "HOR. LOAD Y, LBS " + blanks(2) +
+                                "HOR. LOAD Z, LBS "));
+  EXPECT_TRUE(contains(
+      sum, blanks(10) + "  COORD. X ,FT" + blanks(6) + "   COORD. Y ,FT" + blanks(5) + "   COORD. Z ,FT"));
+  // The iteration trace has the twelve "SE " rows of the first iteration.
+  const Lines trace = lines(ITERTRACE);
+  EXPECT_GE(starting(trace, "SE ").size(), 12u);
+  EXPECT_EQ(starting(trace, "SE  1").size(), starting(trace, "SE 12").size());
+}
+
+// ---------------------------------------------------------------- end passes
+
+TEST_F(Solve3D, TargetPassWritesTheTangentAndFollowsItsState) {
+  // TGTSTATE 3: the equivalent stiffness matrix (six rows) and status 1.
+  // TGTSTATE 2 with an error of exactly TGTTOL counts as reached; above it,
+  // status 10 and no matrix. A TGTDOF outside 1..6 reaches nothing and a
+  // zero target measures the absolute error.
+  linear_batter();
+  TGTHIST.TGTMODE = 1;
+  TGTHIST.TGTSTATE = 3;
+  TGTHIST.TGTDOF = 2;
+  // Bearing warnings of the last evaluation (the vertical load pushes the
+  // piles past their axial curves) fail the target level: the plain result
+  // pass runs instead of the target check.
+  ASSERT_EQ(solve(kLoad), 0);
+  EXPECT_EQ(TGTHIST.TGTSTATE, -1);
+  EXPECT_TRUE(lines(EQSTFFILE).empty());
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  EXPECT_EQ(starting(lines(RESFILE), "     * TABLE L").size(), 1u);
+
+  open_files(".state3");
+  TGTHIST.TGTSTATE = 3;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  const double reached = R5_(2);
+  EXPECT_EQ(TGTHIST.TGTREACH, reached);
+  EXPECT_EQ(TGTHIST.TGTSTATE, 0);
+  const Lines eq = lines(EQSTFFILE);
+  ASSERT_EQ(eq.size(), 7u);
+  EXPECT_EQ(eq[0], "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(R4_(k), kLinLoad(k));
+
+  struct Case {
+    double target, tol;
+    int dof;
+    bool reached;
+  };
+  // err = |reached - target| / |target|: a target of reached / 1.25 is 25 %
+  // off. 0.25 is exact in binary, so 25 % is exactly TGTTOL.
+  const Case cases[] = {{reached / 1.25, 25.0, 2, true},
+                        {reached / 1.25, 24.0, 2, false},
+                        {0.0, 100.0 * std::fabs(reached) * 0.5, 2, false},
+                        {1.0, 100.0, 9, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(++n);
+    open_files("." + std::to_string(n));
+    TGTHIST.TGTSTATE = 2;
+    TGTHIST.TGTDISP = c.target;
+    TGTHIST.TGTTOL = c.tol;
+    TGTHIST.TGTDOF = c.dof;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    EXPECT_EQ(lines(STATFILE), Lines{c.reached ? kCompleted : "    10 ANALYSIS COMPLETED"});
+    EXPECT_EQ(lines(EQSTFFILE).size(), c.reached ? 7u : 0u);
+    if (c.dof == 9) EXPECT_EQ(TGTHIST.TGTREACH, 0.0);
+  }
+}
+
+TEST_F(Solve3D, EstimationRecordsOfAConvergedAndAFailedSolve) {
+  // ESTKIND 2 driving DOF 3 at level 2: the load and the displacements,
+  // then the flexibility column; with no converged step the failure
+  // records, the unit vector of the DOF, status 3.
+  linear_batter();
+  auto& E = ESTCTRL;
+  E.ESTKIND = 2;
+  E.ESTDOF = 3;
+  E.ESTPT = 2;
+  E.ESTCOUNT = 4;
+  GRPDATA.KFSTIFF = 1;
+  const Vec6 P = vec6(0.0, 0.0, 5.0e3, 0.0, 0.0, 0.0);
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  const Lines push = lines(PUSHSCR);
+  ASSERT_EQ(push.size(), 2u);
+  EXPECT_EQ(push[0].substr(0, 12), "         2  ");
+
+  open_files(".failed");
+  g_double.singular = 100;
+  GRPDATA.DLFMIN = 0.6;
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{"    3 NO CONVERGENCE ON PILE CAP"});
+  const std::string zero = "  0.00000000    " + blanks(3);
+  // 5X, -2 I5, 2X, then G18.8 of 0 and 3X each.
+  const std::string lead = blanks(5) + rj("-2", 5) + blanks(2);
+  const Lines fpush = lines(PUSHSCR);
+  ASSERT_EQ(fpush.size(), 2u);
+  EXPECT_EQ(fpush[0].substr(0, 12), lead);
+  const Lines cap = lines(CAPPTSCR);
+  ASSERT_EQ(cap.size(), 1u);
+  std::istringstream in(cap[0]);
+  std::vector<double> v;
+  double t;
+  while (in >> t) v.push_back(t);
+  EXPECT_EQ(v, (std::vector<double>{2, 0, 0, 1, 0, 0, 0}));
+}
+
+TEST_F(Solve3D, SameNumbersAndTablesOnAnyTeamSize) {
+  clay_batter();
+  std::map<int, Lines> first;
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    open_files("." + std::to_string(threads));
+    RUNOPTS.NTHRUSER = threads;
+    RUNOPTS.NTHRMAX = threads;
+    ASSERT_EQ(solve(kLoad), 0);
+    for (const int unit : {RESFILE, SUMFILE, SHORTRES, ITERTRACE, STATFILE}) {
+      const Lines l = lines(unit);
+      if (threads == 1)
+        first[unit] = l;
+      else
+        EXPECT_EQ(l, first[unit]) << unit;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- symmetry
+
+class Symmetric3D : public Solve3D {
+ protected:
+  // Four batter piles at (+-40, +-40) battered outward and a vertical one
+  // at the centre, linear springs: symmetric about the X-Y and X-Z planes
+  // and under a quarter turn about X. `turned` places the piles turned by
+  // 90 degrees about X ((y, z) -> (-z, y)).
+  void model(bool turned) {
+    elastic_soil(2000.0, 100.0);
+    beam(1, 30, 500.0, 12.0, 1.0e10);
+    const double yz[4][2] = {{40.0, 40.0}, {-40.0, 40.0}, {-40.0, -40.0}, {40.0, -40.0}};
+    for (int i = 1; i <= 4; ++i) {
+      double y = yz[i - 1][0], z = yz[i - 1][1];
+      if (turned) {
+        const double t = y;
+        y = -z;
+        z = t;
+      }
+      // Batter direction: alpha is the plan angle of the batter from +Y.
+      const double alpha = std::atan2(z, y) / grouptest::kDeg;
+      pile3d(i, 1, 0.0, y, z, alpha, 80.0, 0.0, 2, 2);
+    }
+    pile3d(5, 1, 0.0, 0.0, 0.0, 0.0, 90.0, 0.0, 2, 2);
+    axial_curve(4.0e5, 5);
+    torque_curve(1.0e8, 5);
+    prepare();
+    for (int i = 1; i <= 5; ++i) PILEARR.AXLFACT(i) = 0.0;
+  }
+};
+
+TEST_F(Symmetric3D, VerticalAndLateralLoadsAndAQuarterTurn) {
+  model(false);
+  ASSERT_EQ(solve(vec6(5.0e4, 0.0, 0.0, 0.0, 0.0, 0.0)), 0);
+  Vec6 u = cap_disp(5);
+  ASSERT_GT(std::fabs(u(1)), 0.0);
+  for (int k = 2; k <= 6; ++k) EXPECT_LE(std::fabs(u(k)), 1e-10 * std::fabs(u(1))) << k;
+  // Mirrored piles carry equal axial forces.
+  const auto& T = WRKARR.PTOPRES2;
+  for (int i = 2; i <= 4; ++i) EXPECT_NEAR(T(i, 7), T(1, 7), 1e-8 * std::fabs(T(1, 7))) << i;
+
+  // A load along Y: no vertical... but Z, rotations about X and Y vanish.
+  const Vec6 P = vec6(0.0, 8.0e3, 0.0, 0.0, 0.0, 3.0e5);
+  ASSERT_EQ(solve(P), 0);
+  u = cap_disp(5);
+  const double scale = std::fabs(u(2)) + 100.0 * std::fabs(u(6));
+  for (const int k : {3, 4, 5}) EXPECT_LE(std::fabs(u(k)) * (k > 3 ? 100.0 : 1.0), 1e-10 * scale) << k;
+
+  // The group and the load turned by 90 degrees about X: the solution
+  // turns with them.
+  const Vec6 Pg = vec6(2.0e4, 8.0e3, -3.0e3, 1.0e5, 2.0e5, -1.5e5);
+  ASSERT_EQ(solve(Pg), 0);
+  const Vec6 u0 = cap_disp(5);
+  model(true);
+  // (y, z) -> (-z, y) for forces and moments alike.
+  ASSERT_EQ(solve(vec6(Pg(1), -Pg(3), Pg(2), Pg(4), -Pg(6), Pg(5))), 0);
+  const Vec6 u1 = cap_disp(5);
+  const Vec6 want = vec6(u0(1), -u0(3), u0(2), u0(4), -u0(6), u0(5));
+  for (int k = 1; k <= 6; ++k) EXPECT_NEAR(u1(k), want(k), 1e-8 * (std::fabs(want(k)) + 1e-6)) << k;
+}
 }  // namespace
 }  // namespace klova
