@@ -33,6 +33,7 @@
 #include "group/grpend.hpp"
 #include "group/ptdef.hpp"
 #include "group/spacecalls.hpp"
+#include "group/stiff.hpp"
 #include "group_fixture.hpp"
 #include "model/blocks.hpp"
 #include "model/blocks_reset.hpp"
@@ -205,9 +206,9 @@ class Solve3D : public grouptest::GroupModel {
   // changes its lateral stiffness (the beam-column effect), so the piles
   // pass no axial force to it (axial-load factor 0): the force vector is
   // linear in the cap displacements.
-  void linear_batter() {
+  void linear_batter(int increments = 40) {
     elastic_soil(2000.0, 100.0);
-    beam(1, 40, 500.0, 12.0, 1.0e10);
+    beam(1, increments, 500.0, 12.0, 1.0e10);
     pile3d(1, 1, 0.0, -40.0, -30.0, 0.0, 80.0, 0.0, 2, 2);
     pile3d(2, 1, 0.0, 40.0, -30.0, 90.0, 78.0, 0.0, 1, 1);
     pile3d(3, 1, 2.0, 40.0, 30.0, 180.0, 82.0, 0.0, 2, 2);
@@ -816,6 +817,115 @@ TEST_F(Symmetric3D, VerticalAndLateralLoadsAndAQuarterTurn) {
   const Vec6 u1 = cap_disp(5);
   const Vec6 want = vec6(u0(1), -u0(3), u0(2), u0(4), -u0(6), u0(5));
   for (int k = 1; k <= 6; ++k) EXPECT_NEAR(u1(k), want(k), 1e-8 * (std::fabs(want(k)) + 1e-6)) << k;
+}
+
+// ---------------------------------------------------------------- the pile stiffness counts once
+
+class Factors3D : public Solve3D {
+ protected:
+  // The real tangents, reduction factors read as given (KREDFAC 4) and all
+  // 1.0, a soil movement along pile 5 (every step runs at least twelve
+  // iterations, so the numerical tangent is in use from the eleventh).
+  void SetUp() override {
+    Solve3D::SetUp();
+    space_calls() = saved_;
+  }
+  void unit_factors(int kredfac) {
+    GRPSCAL.KREDFAC = kredfac;
+    for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+      PILEARR.PMULTIN(i) = PILEARR.YMULTIN(i) = 1.0;
+      PILEARR.PMULTZ(i) = PILEARR.YMULTZ(i) = 1.0;
+      PILEARR.PMULT(i) = PILEARR.YMULT(i) = 1.0;
+    }
+  }
+  static void soil_movement() {
+    auto& A = PILEARR;
+    A.NSMPTS(5) = 2;
+    A.SMDEPTH(5, 1) = 0.0;
+    A.SMDEPTH(5, 2) = 200.0;
+    A.SMOVEY(5, 1) = 0.05;
+    A.SMOVEY(5, 2) = 0.0;
+  }
+  // The last iteration of each step in the runtime log.
+  std::vector<int> last_iterations() {
+    std::vector<int> last;
+    for (const auto& l : lines(RUNLOG)) {
+      if (l.rfind("     STEP ", 0) == 0) last.push_back(0);
+      if (l.rfind("     ITERATION ", 0) == 0 && !last.empty()) last.back() = std::stoi(l.substr(15));
+    }
+    return last;
+  }
+  // The six rows of the equivalent stiffness matrix as printed.
+  std::vector<std::vector<double>> matrix() {
+    const Lines l = lines(EQSTFFILE);
+    std::vector<std::vector<double>> m;
+    for (std::size_t r = 1; r < l.size(); ++r) {
+      std::istringstream in(l[r]);
+      std::vector<double> row;
+      double x;
+      while (in >> x) row.push_back(x);
+      m.push_back(row);
+    }
+    return m;
+  }
+};
+
+TEST_F(Factors3D, EquivalentStiffnessIsThePileTangentOnce) {
+  // A target solve after steps of more than ten iterations writes the
+  // tangent of the last one: with unit factors it equals STIFF at the
+  // solution and the matrix of KREDFAC 0, to the difference steps' accuracy
+  // (the steps differ between the three tangents): counted twice, every
+  // entry would be about doubled.
+  linear_batter(20);
+  soil_movement();
+  TGTHIST.TGTMODE = 1;
+  std::map<int, std::vector<std::vector<double>>> printed;
+  for (const int kredfac : {0, 4}) {
+    SCOPED_TRACE(kredfac);
+    open_files("." + std::to_string(kredfac));
+    unit_factors(kredfac);
+    TGTHIST.TGTSTATE = 3;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    const std::vector<int> last = last_iterations();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_GE(last[0], 12);
+    printed[kredfac] = matrix();
+    ASSERT_EQ(printed[kredfac].size(), 6u);
+  }
+  Mat6 K;
+  Vec6 du;
+  int code = 0;
+  const int it = 1, sw = 0;
+  STIFF(K, R5_, du, it, sw, code);
+  ASSERT_EQ(code, 0);
+  for (int i = 1; i <= 6; ++i) {
+    double row = 0.0;  // the row's scale
+    for (int j = 1; j <= 6; ++j) row = std::max(row, std::fabs(K(i, j)));
+    for (int j = 1; j <= 6; ++j) {
+      const double a = printed[4][i - 1][j - 1];
+      EXPECT_NEAR(a, K(i, j), 2e-3 * row) << i << "," << j;
+      EXPECT_NEAR(a, printed[0][i - 1][j - 1], 2e-3 * row) << i << "," << j;
+    }
+  }
+}
+
+TEST_F(Factors3D, UnitFactorsTakeNoMoreIterationsThanNone) {
+  // Soft clay, soil movement, a tight tolerance: the numerical tangent of
+  // unit factors is the pile tangent, so each step converges as fast as
+  // without factors.
+  clay_batter();
+  soil_movement();
+  std::map<int, std::vector<int>> iters;
+  for (const int kredfac : {0, 4}) {
+    SCOPED_TRACE(kredfac);
+    open_files("." + std::to_string(kredfac));
+    unit_factors(kredfac);
+    ASSERT_EQ(solve(kLoad), 0);
+    EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+    iters[kredfac] = last_iterations();
+  }
+  ASSERT_EQ(iters[4].size(), iters[0].size());
+  for (std::size_t k = 0; k < iters[0].size(); ++k) EXPECT_LE(iters[4][k], iters[0][k]) << "step " << k + 1;
 }
 }  // namespace
 }  // namespace klova
