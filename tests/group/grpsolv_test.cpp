@@ -22,12 +22,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/matinv.hpp"
+#include "group/capspring.hpp"
 #include "group/capterm2d.hpp"
 #include "group/fvec.hpp"
 #include "group/grpend.hpp"
@@ -42,6 +44,7 @@
 #include "model/filenames.hpp"
 #include "model/labels.hpp"
 #include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
@@ -86,6 +89,7 @@ Vec6 vec6(double a, double b, double c, double d, double e, double f) {
 struct Double {
   double scale = 1.0;
   int singular = 0;
+  int singular_at = 0;
   int code_at = 0;
   int calls = 0;
 };
@@ -94,7 +98,7 @@ Double g_double;
 void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int&, const int&, int& code) {
   ++g_double.calls;
   K.fill(0.0);
-  if (g_double.calls <= g_double.singular) return;
+  if (g_double.calls <= g_double.singular || g_double.calls == g_double.singular_at) return;
   if (g_double.calls == g_double.code_at) {
     code = 77;
     return;
@@ -926,6 +930,178 @@ TEST_F(Factors3D, UnitFactorsTakeNoMoreIterationsThanNone) {
   }
   ASSERT_EQ(iters[4].size(), iters[0].size());
   for (std::size_t k = 0; k < iters[0].size(); ++k) EXPECT_LE(iters[4][k], iters[0][k]) << "step " << k + 1;
+}
+
+// ---------------------------------------------------------------- more of the stepping
+
+TEST_F(Solve3D, RetryAfterTheCutBackStepStaysAboveTheConvergedFraction) {
+  // Steps of 0.3: 0.3, 0.6 and 0.9 converge (two tangents each), the step
+  // cut back to 1.0 fails at its first tangent. The retry goes half way
+  // from 0.9 to 1.0, never below 0.9, then on to exactly 1.0.
+  linear_batter();
+  GRPDATA.DLFAC = 0.3;
+  g_double.singular_at = 7;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  EXPECT_EQ(step_lines(), (Lines{step_line(1, "0.3000", "0.3000"), step_line(2, "0.6000", "0.3000"),
+                                 step_line(3, "0.9000", "0.3000"), step_line(4, "1.0000", "0.3000"),
+                                 step_line(4, "0.9500", "0.1500"), step_line(5, "1.0000", "0.1500")}));
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  expect_equilibrium(kLinLoad, carried(), 1e-8);
+}
+
+// The iterations at which the numerical tangent was called.
+std::vector<int> g_numeric_its;
+void numstiff_double(Mat6& K, const Vec6& u, const Vec6& du, const Vec6&, const int& it, const int& sw,
+                     const int&, int& code) {
+  g_numeric_its.push_back(it);
+  --g_double.calls;  // counts as the pile tangent it stands in for
+  fd_stiff(K, u, du, it, sw, code);
+}
+
+TEST_F(Solve3D, NumericalTangentFromTheEleventhIterationInPlaceOfThePileTangent) {
+  // A tangent twice too stiff keeps a step iterating: with reduction
+  // factors the numerical tangent replaces the pile tangent in iterations
+  // 11 to 25 (the limit), and for a torsion-only load only in 11 to 20.
+  linear_batter();
+  space_calls().NUMSTIFF = &numstiff_double;
+  g_double.scale = 2.0;
+  GRPDATA.MAXITCAP = 24;
+  GRPDATA.DLFMIN = 0.6;
+  GRPSCAL.KREDFAC = 2;  // factors as given: PMULTIN .. YMULTZ
+  for (int i = 1; i <= 5; ++i) PILEARR.PMULTIN(i) = PILEARR.YMULTIN(i) = 1.0;
+  struct Case {
+    Vec6 load;
+    int last;
+  };
+  const Case cases[] = {{kLinLoad, 25}, {vec6(0.0, 0.0, 0.0, 5.0e4, 0.0, 0.0), 20}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(++n);
+    open_files("." + std::to_string(n));
+    g_numeric_its.clear();
+    g_double.calls = 0;
+    ASSERT_EQ(solve(c.load), 0);
+    std::vector<int> want;
+    for (int k = 11; k <= c.last; ++k) want.push_back(k);
+    EXPECT_EQ(g_numeric_its, want);
+    EXPECT_EQ(g_double.calls, 25 - static_cast<int>(want.size()))
+        << "the pile tangent in the other iterations";
+  }
+}
+
+TEST_F(Solve3D, ReductionFactorHeadingsNameHowTheFactorsWereFound) {
+  const std::string lead =
+      blanks(7) + "REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS, COMBINED Y AND Z DIRECTIONS";
+  struct Case {
+    int kredfac;
+    std::string how;
+  };
+  const Case cases[] = {
+      {4, blanks(7) + "USING A PREDEFINED MOVEMENT" + blanks(7 + 33)},
+      {2, blanks(7) + "ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"}};
+  linear_batter(20);
+  for (int i = 1; i <= 5; ++i) PILEARR.PMULTIN(i) = PILEARR.YMULTIN(i) = 1.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kredfac);
+    open_files("." + std::to_string(c.kredfac));
+    GRPSCAL.KREDFAC = c.kredfac;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    for (const int unit : {RESFILE, SUMFILE}) {
+      const Lines l = lines(unit);
+      const auto at = std::find(l.begin(), l.end(), lead);
+      ASSERT_NE(at, l.end()) << unit;
+      EXPECT_EQ(*(at + 1), c.how);
+      // One row per pile: 12X, I5, 5X, the factors 12.4 (unit factors: 1.0000).
+      EXPECT_TRUE(
+          contains(l, blanks(12) + rj("3", 5) + blanks(5) + rj("1.0000", 12) + " " + rj("1.0000", 12) + " "));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the embedded cap
+
+class Passive3D : public Solve3D {
+ protected:
+  // The linear group under an embedded cap 10 long from the ground line
+  // down to the pile heads, 120 wide, as springs along its thickness.
+  void model(int stiffpath) {
+    linear_batter(20);
+    captest_cap();
+    GRPDATA.KPASSIVE = 2;
+    CAPOPTS.STIFFPATH = stiffpath;
+    GRPDATA.CAPEQDIAM = 120.0;
+  }
+  static void captest_cap() {
+    const int c = GRPSCAL.NGROUP + 1;
+    const int pc = PROPIN.NPROPIN + 1;
+    const double t = 10.0, xc = -grouptest::kCover, b = 120.0;
+    GRPDATA.CAPTHICK = t;
+    GRPDATA.CAPWIDTH = b;
+    CAPOPTS.CAPNINC = 4;
+    CAPOPTS.CAPTHKCP = t;
+    auto& P = PILESECT;
+    P.NINC(pc) = 4;
+    P.PLEN(pc) = t;
+    P.NSECT(pc) = 1;
+    P.XTOP(pc, 1) = 0.0;
+    P.XBOT(pc, 1) = t;
+    P.DIAMTOP(pc, 1) = P.DIAMBOT(pc, 1) = b;
+    auto& A = PILEARR;
+    A.IPILEPROP(c) = pc;
+    A.XHEAD(c) = A.XHEADP(c) = xc;
+    A.YHEAD(c) = A.YHEADP(c) = 0.0;
+    A.ZHEAD(c) = 0.0;
+    A.ALPHA(c) = A.THETA(c) = A.BATANG(c) = 0.0;
+    A.BETA(c) = std::numbers::pi / 2.0;
+    A.NPILEROW(c) = 1.0;
+    A.PMULT(c) = A.YMULT(c) = A.PMULTZ(c) = A.YMULTZ(c) = 1.0;
+    A.GROUNDREL(c) = SOILLAYR.XT(1) - xc;
+    CAPOPTS.CAPTOPX = xc;
+  }
+};
+
+TEST_F(Passive3D, SpringsCarryTheirShareAndTheTablesFollowThePrintOption) {
+  // Springs (STIFFPATH 1): the piles carry the load less the springs' force
+  // at the solution. IPRINT -1: no passive table in the reports, the short
+  // results line still written. STIFFPATH 2: no passive term at all.
+  const Vec6 P = vec6(1.0e3, 2.0e4, -1.5e4, 0.0, 0.0, 0.0);
+  model(1);
+  GRPDATA.IPRINT = -1;
+  ASSERT_EQ(solve(P), 0);
+  const Vec6 u = cap_disp();
+  Vec6 Fp;
+  int code = 0;
+  CAPSPRING(Fp, u, code);
+  ASSERT_EQ(code, 0);
+  ASSERT_GT(std::fabs(Fp(2)), 1.0e2) << "the cap takes a share";
+  Vec6 piles;
+  for (int k = 1; k <= 6; ++k) piles(k) = P(k) + Fp(k);
+  expect_equilibrium(piles, carried(), 1e-6);
+  EXPECT_FALSE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
+  EXPECT_FALSE(contains(lines(SUMFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
+  const Lines sh = lines(SHORTRES);
+  const auto at = std::find(sh.begin(), sh.end(), "* PASSIVE RESISTANCE IN PILE CAP *");
+  ASSERT_NE(at, sh.end());
+  std::istringstream in(*(at + 1));
+  double fy = 0.0, fz = 0.0;
+  in >> fy >> fz;
+  EXPECT_NEAR(fy, std::fabs(Fp(2)), 1e-6 * std::fabs(Fp(2)));
+  EXPECT_NEAR(fz, std::fabs(Fp(3)), 1e-6 * std::fabs(Fp(2)));
+
+  open_files(".print");
+  GRPDATA.IPRINT = 0;
+  ASSERT_EQ(solve(P), 0);
+  const Lines res = lines(RESFILE);
+  EXPECT_TRUE(contains(res, "     * PASSIVE RESISTANCE IN PILE CAP *"));
+  EXPECT_TRUE(
+      contains(res, blanks(13) + "HOR. LOAD Y,LBS    HOR. LOAD Z,LBS      POSITION, FT      EQ. DIAM, FT"));
+
+  open_files(".none");
+  CAPOPTS.STIFFPATH = 2;
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_FALSE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
+  EXPECT_FALSE(contains(lines(SHORTRES), "* PASSIVE RESISTANCE IN PILE CAP *"));
+  expect_equilibrium(P, carried(), 1e-6);
 }
 }  // namespace
 }  // namespace klova
