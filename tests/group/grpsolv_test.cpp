@@ -34,6 +34,7 @@
 #include "group/fvec.hpp"
 #include "group/grpend.hpp"
 #include "group/ptdef.hpp"
+#include "group/solvlines.hpp"
 #include "group/spacecalls.hpp"
 #include "group/stiff.hpp"
 #include "group_fixture.hpp"
@@ -1102,6 +1103,127 @@ TEST_F(Passive3D, SpringsCarryTheirShareAndTheTablesFollowThePrintOption) {
   EXPECT_FALSE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
   EXPECT_FALSE(contains(lines(SHORTRES), "* PASSIVE RESISTANCE IN PILE CAP *"));
   expect_equilibrium(P, carried(), 1e-6);
+}
+
+// ---------------------------------------------------------------- plane against space
+
+TEST_F(Solve3D, PlaneRowsAsPilesSymmetricInZGiveThePlaneSolution) {
+  // Three plane rows of vertical fixed-head piles in soft clay (2, 1 and 2
+  // piles) against the same piles in space, each pair at z = +-30: the
+  // space solution is the plane one, (DISP X, DISP Y, ROT Z) = (u1, u2,
+  // u6), and nothing moves out of the plane.
+  soft_clay(2000.0);
+  beam(1, 20, 400.0, 12.0, 1.0e10);
+  const double ys[3] = {-50.0, 0.0, 50.0};
+  const double n[3] = {2.0, 1.0, 2.0};
+  for (int i = 1; i <= 3; ++i) row2d(i, 1, 0.0, ys[i - 1], 0.0, n[i - 1], 2);
+  axial_curve(3.0e5, 3);
+  prepare();
+  const double lx = 2.0e4, ly = 6.0e3, mz = -4.0e5;
+  Vec6 F;
+  F(1) = lx, F(2) = ly, F(3) = mz;
+  int code = 0, ipr = 0, kind = 0;
+  GRPSOLV2D(kind, ipr, code, R4_, R5_, F, A_, B_, C_, D_);
+  ASSERT_EQ(code, 0);
+  const auto& T = WRKARR.PTOPRES1;
+  const double u3 = T(1, 3);
+  const double plane[3] = {T(1, 1) + PILEARR.YHEADP(1) * u3, T(1, 2) - PILEARR.XHEADP(1) * u3, u3};
+
+  open_files(".space");
+  int k = 0;
+  for (int i = 1; i <= 3; ++i) {
+    if (n[i - 1] == 1.0) {
+      pile3d(++k, 1, 0.0, ys[i - 1], 0.0, 0.0, 90.0, 0.0, 2, 2);
+    } else {
+      pile3d(++k, 1, 0.0, ys[i - 1], 30.0, 0.0, 90.0, 0.0, 2, 2);
+      pile3d(++k, 1, 0.0, ys[i - 1], -30.0, 0.0, 90.0, 0.0, 2, 2);
+    }
+  }
+  axial_curve(3.0e5, k);
+  prepare();
+  space_calls() = saved_;  // the real tangent
+  ASSERT_EQ(solve(vec6(lx, ly, 0.0, 0.0, 0.0, mz)), 0);
+  const Vec6 u = cap_disp(1);
+  // The two lateral analyses and their tangents are separate programs: they
+  // agree to about 1e-5 (measured 8.5e-6 on u2), far below any effect of a
+  // wrong sign, axis or lever arm.
+  EXPECT_NEAR(u(1), plane[0], 1e-4 * std::fabs(plane[0]));
+  EXPECT_NEAR(u(2), plane[1], 1e-4 * std::fabs(plane[1]));
+  EXPECT_NEAR(u(6), plane[2], 1e-4 * std::fabs(plane[2]));
+  for (const int c : {3, 4, 5}) EXPECT_LE(std::fabs(u(c)), 1e-9 * std::fabs(plane[1])) << c;
+}
+
+// ---------------------------------------------------------------- passes that end early, envelopes, progress
+
+TEST_F(Solve3D, FailedResultEvaluationWritesNoStatusAndAStopWritesNothing) {
+  // A result scratch file that cannot be opened ends the run (code 91)
+  // before the status line; a stop request ends the solve at its first
+  // iteration with code 4.
+  linear_batter(20);
+  FILENAMES.RESSCR = path("no-such-dir/res.scr");
+  EXPECT_EQ(solve(kLinLoad), CODE_RUN_FILE_ERROR);
+  EXPECT_TRUE(lines(STATFILE).empty());
+
+  open_files(".stop");
+  renew_block(RUNSTATE);
+  FILENAMES.RESSCR = path("res.scr");
+  {
+    std::ofstream out(path("stop.flag"));
+    out << "1\n";
+  }
+  EXPECT_EQ(solve(kLinLoad), 4);
+  EXPECT_TRUE(lines(STATFILE).empty());
+  EXPECT_TRUE(starting(lines(RUNLOG), "     ITERATION ").empty());
+}
+
+TEST(SpaceEnvelope, FirstStoredSolveSetsTheEnvelopesThenTheyOnlyWiden) {
+  renew_block(CAPENVS);
+  auto& E = CAPENVS;
+  E.ENVMAXLOAD(7) = E.ENVMINLOAD(8) = 42.0;
+  E.KSTORE = 1;
+  CAPENV(vec6(1, -2, 3, -4, 5, -6), vec6(0.1, 0.2, -0.3, 0.4, -0.5, 0.6));
+  E.KSTORE = 2;
+  CAPENV(vec6(0.5, -1, 1.5, -2, 2.5, -3), vec6(0.05, 0.1, -0.15, 0.2, -0.25, 0.3));
+  const double maxl[] = {1, -1, 3, -2, 5, -3}, minl[] = {0.5, -2, 1.5, -4, 2.5, -6};
+  const double maxd[] = {0.1, 0.2, -0.15, 0.4, -0.25, 0.6}, mind[] = {0.05, 0.1, -0.3, 0.2, -0.5, 0.3};
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_EQ(E.ENVMAXLOAD(k), maxl[k - 1]) << k;
+    EXPECT_EQ(E.ENVMINLOAD(k), minl[k - 1]) << k;
+    EXPECT_EQ(E.ENVMAXDISP(k), maxd[k - 1]) << k;
+    EXPECT_EQ(E.ENVMINDISP(k), mind[k - 1]) << k;
+  }
+  EXPECT_EQ(E.ENVMAXLOAD(7), 42.0);
+  EXPECT_EQ(E.ENVMINLOAD(8), 42.0);
+}
+
+TEST_F(Solve3D, ProgressMessagesOfTheSpaceSolver) {
+  // The DOF form writes TCUR as F9.3 in space; the step-end message has
+  // TPREV and " COMPLETED", the final one no TCUR part. Case 3 of 12, the
+  // DOF 2 of 4 at level 5.
+  LCASETAB.ILCASE = 3;
+  LCASETAB.NLCASE = 12;
+  ESTCTRL.ESTCOUNT = 4;
+  ESTCTRL.ESTDOF = 2;
+  ESTCTRL.ESTPT = 5;
+  struct Case {
+    int msg, space;
+    const char* line;
+  };
+  const Case cases[] = {
+      {PROG_ITER, 1, " DOF:  2/  5 STEP:    7 TCUR:    0.625 ITERATION:   11"},
+      {PROG_ITER, 0, " DOF:  2/  5 STEP:    7 TCUR:    0.6250 ITERATION:   11"},
+      {PROG_STEPEND, 1, " DOF:  2/  5 STEP:    7 TCUR:    0.625 COMPLETED"},
+      {PROG_FINAL, 1, " DOF:  2/  5 STEP:    7 COMPLETED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SOLVPROG(0, 7, 0.625, 11, c.msg, c.space);
+    EXPECT_EQ(file("progress.txt"), (Lines{"- ANALYSIS FOR LOAD CASE   3/ 12 ( 1/ 1 proc.)", c.line, ""}));
+  }
+  ESTCTRL.ESTDOF = 4;  // the last pass: the plain form
+  SOLVPROG(0, 2, 1.0, 0, PROG_STEPEND, 1);
+  EXPECT_EQ(file("progress.txt"), (Lines{"- ANALYSIS FOR LOAD CASE   3/ 12 ( 1/ 1 proc.)",
+                                         " STEP:    2 TCUR:    1.0000 COMPLETED", ""}));
 }
 }  // namespace
 }  // namespace klova
