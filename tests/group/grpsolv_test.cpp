@@ -34,6 +34,7 @@
 #include "group/fvec.hpp"
 #include "group/grpend.hpp"
 #include "group/ptdef.hpp"
+#include "group/redfac.hpp"
 #include "group/solvlines.hpp"
 #include "group/spacecalls.hpp"
 #include "group/stiff.hpp"
@@ -92,14 +93,23 @@ struct Double {
   int singular = 0;
   int singular_at = 0;
   int code_at = 0;
+  bool skew_second_step = false;  // see SkewedSecondStep
+  int firsts = 0;                 // first iterations seen
   int calls = 0;
 };
 Double g_double;
 
-void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int&, const int&, int& code) {
+void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int& it, const int&, int& code) {
   ++g_double.calls;
   K.fill(0.0);
   if (g_double.calls <= g_double.singular || g_double.calls == g_double.singular_at) return;
+  // The second step's first tangent turns the Y stiffness round, so its
+  // increment throws the cap the other way along Y; its second tangent is
+  // singular and the step fails.
+  if (g_double.skew_second_step) {
+    if (it == 1) ++g_double.firsts;
+    if (g_double.firsts == 2 && it == 2) return;
+  }
   if (g_double.calls == g_double.code_at) {
     code = 77;
     return;
@@ -113,6 +123,7 @@ void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int&, const int&, int& 
     FVEC(Fm, um, code);
     for (int i = 1; i <= 6; ++i) K(i, j) = g_double.scale * 0.5 * (Fp(i) - Fm(i)) / h;
   }
+  if (g_double.skew_second_step && g_double.firsts == 2 && it == 1) K(2, 2) = -K(2, 2);
 }
 
 Vec6 g_plate_load;
@@ -1224,6 +1235,25 @@ TEST_F(Solve3D, ProgressMessagesOfTheSpaceSolver) {
   SOLVPROG(0, 2, 1.0, 0, PROG_STEPEND, 1);
   EXPECT_EQ(file("progress.txt"), (Lines{"- ANALYSIS FOR LOAD CASE   3/ 12 ( 1/ 1 proc.)",
                                          " STEP:    2 TCUR:    1.0000 COMPLETED", ""}));
+}
+
+TEST_F(Solve3D, PartialSolveWithEstimatedFactorsReportsTheConvergedState) {
+  // KREDFAC 1: the factors follow the cap's movement. The first step (half
+  // the load) converges; the second is thrown the other way along Y and
+  // given up, leaving the factors of that iterate behind. The result pass
+  // evaluates the piles with the factors of the converged state again, so
+  // what they carry balances half the load.
+  clay_batter();
+  GRPSCAL.KREDFAC = 1;
+  REDFACCHK();
+  g_double.skew_second_step = true;
+  GRPDATA.DLFAC = 0.5;
+  GRPDATA.DLFMIN = 0.3;
+  ASSERT_EQ(solve(kLoad), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"});
+  Vec6 half;
+  for (int k = 1; k <= 6; ++k) half(k) = 0.5 * kLoad(k);
+  expect_equilibrium(half, carried(), 1e-6);
 }
 }  // namespace
 }  // namespace klova
