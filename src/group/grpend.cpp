@@ -34,11 +34,6 @@ int target_component() {
   return t >= 1 && t <= 6 ? t : 0;
 }
 
-// The load factor of pushover point p, 0 outside the case's factor list.
-double push_factor(const int p) {
-  return p >= 1 && p <= 25 ? ESTCTRL.PUSHFAC(p) : 0.0;
-}
-
 // A partial solve reports the converged fraction: the loads along the piles
 // and, with estimated reduction factors, the factors go back to that state
 // before anything is evaluated or printed there.
@@ -145,7 +140,6 @@ void pushover_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
 // A target-deflection solve: the deflection reached against the target,
 // then, unless another trial follows, the equivalent stiffness pass.
 void target_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
-  auto& T = TGTHIST;
   R4 = S.loadc;
   R5 = S.U;
 
@@ -153,31 +147,7 @@ void target_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
   // deflection is the error (a relative one would divide by zero).
   const int tdof = target_component();
   const double reached = tdof > 0 ? S.U(tdof) : 0.0;
-  const double target = T.TGTDISP;
-  const double err = target != 0.0 ? std::fabs((reached - target) / target) : std::fabs(reached - target);
-  T.TGTREACH = reached;
-
-  if (T.TGTSTATE == 1) {
-    write(RUNLOG,
-          "(/5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: "
-          "',F11.4,"
-          "' ERROR(%): ',F11.4)",
-          {reached, target, 100.0 * err});
-  } else if (T.TGTSTATE == 2) {
-    write(
-        RUNLOG,
-        "(/5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)",
-        {reached, target, 100.0 * err});
-    if (err > T.TGTTOL / 100.0) {
-      // Outside the tolerance: the main loop corrects the load factor and
-      // solves again.
-      SOLVSTAT(STAT_TGTOUTSIDE);
-      return;
-    }
-    T.TGTSTATE = 0;
-  } else if (T.TGTSTATE == 3) {
-    T.TGTSTATE = 0;
-  }
+  if (!TGTCHECK(reached)) return;
 
   // The equivalent stiffness at the origin (the tangent as assembled, with
   // its passive and reduction-factor terms), then the piles' equivalent
@@ -247,14 +217,7 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
   // A part of the load only: say so (the loads along the piles are already
   // back at the reported fraction).
   if (part) {
-    const std::string_view blanks15("               ");  // 15 blanks
-    for (const int unit : {RUNLOG, RESFILE, SUMFILE}) {
-      write(unit,
-            "(/5X,'** WARNING **  ','  GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD'/5X,A15,"
-            "'  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD'/)",
-            {blanks15, 100.0 * t});
-    }
-    seqio::flush(RUNLOG);
+    PARTWARN(t);
   }
 
   // The passive resistance of the cap and the heading of table M.
@@ -328,15 +291,7 @@ bool GRPEND(SOLVE_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C
   // No step converged: no result at all.
   if (none) {
     if (E.ESTKIND == 2) ESTREC(0, six(S.loadc), six(S.P0), six(S.U));
-    SOLVSTAT(STAT_NOCONVCAP);
-    if (E.PUSHOVER > 0) {
-      write(SUMFILE, "(/4X,'   N:',I5,'  FACTOR :',F10.4)", {E.ESTDOF, push_factor(E.ESTDOF)});
-      for (const int unit : {SUMFILE, RESFILE}) {
-        write(unit, "('    ** SOLUTION NOT ACHIEVED ')");
-        write(unit, "('    ** NO CONVERGENCE ON PILE CAP')");
-      }
-    }
-    if (T.TGTMODE == 1) T.TGTSTATE = -1;
+    NOSOLUTION();
     return false;
   }
 

@@ -36,11 +36,6 @@ int target_component() {
   return t >= 1 && t <= 3 ? t : 0;
 }
 
-// The load factor of pushover point p, 0 outside the case's factor list.
-double push_factor(const int p) {
-  return p >= 1 && p <= 25 ? ESTCTRL.PUSHFAC(p) : 0.0;
-}
-
 // ---------------------------------------------------------------- table L
 
 // The origin tables of the results report and the summary report.
@@ -204,14 +199,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   // back to the reported fraction for the pile results.
   const bool part = partial(S.tprev);
   if (part) {
-    const std::string_view blanks15("               ");  // 15 blanks
-    for (const int unit : {RUNLOG, RESFILE, SUMFILE}) {
-      write(unit,
-            "(/5X,'** WARNING **  ','  GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD'/5X,A15,"
-            "'  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD'/)",
-            {blanks15, 100.0 * t});
-    }
-    seqio::flush(RUNLOG);
+    PARTWARN(t);
     set_fraction(t);
   }
 
@@ -258,30 +246,7 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
   // deflection is the error (a relative one would divide by zero).
   const int tdof = target_component();
   const double reached = tdof > 0 ? S.U(tdof) : 0.0;
-  const double target = T.TGTDISP;
-  const double err = target != 0.0 ? std::fabs((reached - target) / target) : std::fabs(reached - target);
-  T.TGTREACH = reached;
-
-  if (T.TGTSTATE == 1) {
-    write(RUNLOG,
-          "(/5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: "
-          "',F11.4,"
-          "' ERROR(%): ',F11.4)",
-          {reached, target, 100.0 * err});
-  } else if (T.TGTSTATE == 2) {
-    write(RUNLOG,
-          "(/5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)",
-          {reached, target, 100.0 * err});
-    if (err > T.TGTTOL / 100.0) {
-      // Outside the tolerance: the main loop corrects the load factor and
-      // solves again.
-      SOLVSTAT(STAT_TGTOUTSIDE);
-      return;
-    }
-    T.TGTSTATE = 0;
-  } else if (T.TGTSTATE == 3) {
-    T.TGTSTATE = 0;
-  }
+  if (!TGTCHECK(reached)) return;
 
   // The equivalent stiffness at the origin, then the piles' equivalent
   // stiffnesses from an evaluation that stores them.
@@ -330,15 +295,7 @@ void GRPEND2D(SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec
   // 2. No step converged: no result at all.
   if (S.outcome == STEPPING_FAILURE && S.nconv == 0) {
     if (E.ESTKIND == 2) ESTREC2D(0, S.loadc, S.load, S.U);
-    SOLVSTAT(STAT_NOCONVCAP);
-    if (E.PUSHOVER > 0) {
-      write(SUMFILE, "(/4X,'   N:',I5,'  FACTOR :',F10.4)", {E.ESTDOF, push_factor(E.ESTDOF)});
-      for (const int unit : {SUMFILE, RESFILE}) {
-        write(unit, "('    ** SOLUTION NOT ACHIEVED ')");
-        write(unit, "('    ** NO CONVERGENCE ON PILE CAP')");
-      }
-    }
-    if (T.TGTMODE == 1) T.TGTSTATE = -1;
+    NOSOLUTION();
     return;
   }
 

@@ -76,29 +76,6 @@ struct Work {
   double fpy = 0.0, fpz = 0.0, fppos = 0.0;
 };
 
-// The soil-movement table, the distributed loads and the soil movements
-// along the piles for the current iteration of the step.
-void set_profiles(const Work& w) {
-  auto& M = SOILMOVE;
-  for (int k = 1; k <= M.NMOVE; ++k) {
-    M.SMVY(k) = M.SMVYCASE(k) * w.tcur;
-    M.SMVZ(k) = M.SMVZCASE(k) * w.tcur;
-  }
-  // Distributed loads follow the fraction at once; soil movements along the
-  // piles are brought in over the first ten iterations of every step.
-  const double tprev = w.S.tprev;
-  const double ramp = w.iter <= 10 ? tprev + w.iter * (w.tcur - tprev) / 10.0 : w.tcur;
-  DLOADFRAC(w.tcur);
-  SMOVEFRAC(ramp);
-}
-
-// The warning word of a pile analysis that did not close, or of user p-y
-// curves shorter than a pile: the step fails at once.
-bool pile_failure() {
-  const int e = ANLFLAGS.IERRCODE;
-  return e == 1 || e == 5;
-}
-
 // The tangent of iteration k at w.u and the passive term of the embedded
 // cap: K (out) the tangent as assembled, F (in/out) the group force vector
 // to which the passive force is added. The pile stiffness counts once: from
@@ -171,7 +148,7 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
 
     // Base evaluation, with the per-pile warning records switched on.
     AF.KWARNREC = 1;
-    set_profiles(w);
+    STEPPROF(w.tcur, w.S.tprev, w.iter);
     if (!SCROPEN(WARNSCR, code)) {
       AF.KWARNREC = 0;
       return StepEnd::Return;

@@ -2,6 +2,7 @@
 // solvpass.hpp).
 #include "group/solvpass.hpp"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "group/solvlines.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
+#include "model/estctrl.hpp"
 #include "model/filenames.hpp"
 #include "model/reportline.hpp"
 #include "model/runstate.hpp"
@@ -51,6 +53,80 @@ bool pass_evaluation(const int pass, const Vec6& u, int& code) {
   FVEC(F, u, code);
   seqio::close(RESSCR);
   return code == 0;
+}
+
+void STEPPROF(const double tcur, const double tprev, const int iter) {
+  auto& M = SOILMOVE;
+  // The table of the case (already scaled by its factor) follows the load
+  // fraction; SMTABPILE reads it as SMVY, SMVZ.
+  for (int k = 1; k <= M.NMOVE; ++k) {
+    M.SMVY(k) = M.SMVYCASE(k) * tcur;
+    M.SMVZ(k) = M.SMVZCASE(k) * tcur;
+  }
+  const double ramp = iter <= 10 ? tprev + iter * (tcur - tprev) / 10.0 : tcur;
+  DLOADFRAC(tcur);
+  SMOVEFRAC(ramp);
+}
+
+bool pile_failure() {
+  const int e = ANLFLAGS.IERRCODE;
+  return e == 1 || e == 5;
+}
+
+double push_factor(const int p) {
+  return p >= 1 && p <= 25 ? ESTCTRL.PUSHFAC(p) : 0.0;
+}
+
+void NOSOLUTION() {
+  auto& E = ESTCTRL;
+  SOLVSTAT(STAT_NOCONVCAP);
+  if (E.PUSHOVER > 0) {
+    write(SUMFILE, "(/4X,'   N:',I5,'  FACTOR :',F10.4)", {E.ESTDOF, push_factor(E.ESTDOF)});
+    for (const int unit : {SUMFILE, RESFILE}) {
+      write(unit, "('    ** SOLUTION NOT ACHIEVED ')");
+      write(unit, "('    ** NO CONVERGENCE ON PILE CAP')");
+    }
+  }
+  if (TGTHIST.TGTMODE == 1) TGTHIST.TGTSTATE = -1;
+}
+
+void PARTWARN(const double t) {
+  const std::string_view blanks15("               ");  // 15 blanks
+  for (const int unit : {RUNLOG, RESFILE, SUMFILE}) {
+    write(unit,
+          "(/5X,'** WARNING **  ','  GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD'/5X,A15,"
+          "'  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD'/)",
+          {blanks15, 100.0 * t});
+  }
+  seqio::flush(RUNLOG);
+}
+
+bool TGTCHECK(const double reached) {
+  auto& T = TGTHIST;
+  const double target = T.TGTDISP;
+  const double err = target != 0.0 ? std::fabs((reached - target) / target) : std::fabs(reached - target);
+  T.TGTREACH = reached;
+  if (T.TGTSTATE == 1) {
+    write(RUNLOG,
+          "(/5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: "
+          "',F11.4,' ERROR(%): ',F11.4)",
+          {reached, target, 100.0 * err});
+  } else if (T.TGTSTATE == 2) {
+    write(
+        RUNLOG,
+        "(/5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)",
+        {reached, target, 100.0 * err});
+    if (err > T.TGTTOL / 100.0) {
+      // Outside the tolerance: the main loop corrects the load factor and
+      // solves again.
+      SOLVSTAT(STAT_TGTOUTSIDE);
+      return false;
+    }
+    T.TGTSTATE = 0;
+  } else if (T.TGTSTATE == 3) {
+    T.TGTSTATE = 0;
+  }
+  return true;
 }
 
 void refuse_steps(double dlfac, double dlfmin) {

@@ -29,6 +29,42 @@ void set_fraction(const double t);
 bool pass_evaluation(const int pass, const Vec3& u, int& code);
 bool pass_evaluation(const int pass, const Vec6& u, int& code);
 
+// STEPPROF(tcur, tprev, iter): the loads along the piles for iteration
+// `iter` of the step to fraction tcur from tprev: the case's soil-movement
+// table (SMVY, SMVZ) and the distributed loads follow tcur at once, the
+// soil movements of the profiles reach it over the first ten iterations
+// (tprev + iter (tcur - tprev) / 10).
+void STEPPROF(const double tcur, const double tprev, const int iter);
+
+// pile_failure(): the warning word of a pile analysis that did not close,
+// or of user p-y curves shorter than a pile (IERRCODE 1 or 5): the step
+// fails at once.
+bool pile_failure();
+
+// push_factor(p): the load factor of pushover point p, 0 outside the
+// case's factor list (1..25).
+double push_factor(const int p);
+
+// NOSOLUTION(): the end of a solve in which no step converged, after the
+// estimation failure records: status 3; for a pushover point the point's
+// line to SUMFILE and "SOLUTION NOT ACHIEVED" / "NO CONVERGENCE ON PILE
+// CAP" to SUMFILE and then RESFILE; a target level fails (TGTSTATE := -1).
+void NOSOLUTION();
+
+// PARTWARN(t): the warning of a solve that reports the fraction t < 1 of the
+// load, to RUNLOG, RESFILE and SUMFILE ("GROUP COULD NOT GET SOLUTION FOR
+// 100% OF THE LOAD", "RESULTS ARE FOR", 100 t F8.2, "% OF THE TOTAL LOAD").
+void PARTWARN(const double t);
+
+// TGTCHECK(reached): the target-deflection check of a solve that reached
+// `reached` in the target degree of freedom (TGTREACH := reached). By
+// TGTSTATE: 1 the line "MAX. ITER. REACHED" to RUNLOG; 2 the error line,
+// then status 10 when the error exceeds TGTTOL percent (result false: the
+// main loop solves again), else TGTSTATE := 0; 3 TGTSTATE := 0. The error
+// is relative to the target, absolute against a target of 0. Result true
+// when the equivalent-stiffness pass follows.
+bool TGTCHECK(const double reached);
+
 // refuse_steps(dlfac, dlfmin): the refused-run path for load-step factors
 // that are not positive (ModelRefused naming the input file and the case).
 [[noreturn]] void refuse_steps(double dlfac, double dlfmin);

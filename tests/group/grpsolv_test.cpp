@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "cap_fixture.hpp"
 #include "core/matinv.hpp"
 #include "group/capspring.hpp"
 #include "group/capterm2d.hpp"
@@ -337,8 +338,9 @@ TEST_F(Solve3D, LoadStepsAndTheirProgressMessages) {
     const Lines log = lines(RUNLOG);
     EXPECT_EQ(starting(log, "     STEP "), c.steps);
     for (std::size_t k = 1; k < log.size(); ++k)
-      if (log[k].rfind("     STEP ", 0) == 0)
+      if (log[k].rfind("     STEP ", 0) == 0) {
         EXPECT_EQ(log[k - 1], " ") << "line " << k;  // an empty list-directed record
+      }
     EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
     EXPECT_EQ(file("progress.txt"),
               (Lines{"- ANALYSIS FOR LOAD CASE   1/  1 ( 1/ 1 proc.)", c.final_line, ""}));
@@ -713,7 +715,9 @@ TEST_F(Solve3D, TargetPassWritesTheTangentAndFollowsItsState) {
     ASSERT_EQ(solve(kLinLoad), 0);
     EXPECT_EQ(lines(STATFILE), Lines{c.reached ? kCompleted : "    10 ANALYSIS COMPLETED"});
     EXPECT_EQ(lines(EQSTFFILE).size(), c.reached ? 7u : 0u);
-    if (c.dof == 9) EXPECT_EQ(TGTHIST.TGTREACH, 0.0);
+    if (c.dof == 9) {
+      EXPECT_EQ(TGTHIST.TGTREACH, 0.0);
+    }
   }
 }
 
@@ -1043,33 +1047,7 @@ class Passive3D : public Solve3D {
     CAPOPTS.STIFFPATH = stiffpath;
     GRPDATA.CAPEQDIAM = 120.0;
   }
-  static void captest_cap() {
-    const int c = GRPSCAL.NGROUP + 1;
-    const int pc = PROPIN.NPROPIN + 1;
-    const double t = 10.0, xc = -grouptest::kCover, b = 120.0;
-    GRPDATA.CAPTHICK = t;
-    GRPDATA.CAPWIDTH = b;
-    CAPOPTS.CAPNINC = 4;
-    CAPOPTS.CAPTHKCP = t;
-    auto& P = PILESECT;
-    P.NINC(pc) = 4;
-    P.PLEN(pc) = t;
-    P.NSECT(pc) = 1;
-    P.XTOP(pc, 1) = 0.0;
-    P.XBOT(pc, 1) = t;
-    P.DIAMTOP(pc, 1) = P.DIAMBOT(pc, 1) = b;
-    auto& A = PILEARR;
-    A.IPILEPROP(c) = pc;
-    A.XHEAD(c) = A.XHEADP(c) = xc;
-    A.YHEAD(c) = A.YHEADP(c) = 0.0;
-    A.ZHEAD(c) = 0.0;
-    A.ALPHA(c) = A.THETA(c) = A.BATANG(c) = 0.0;
-    A.BETA(c) = std::numbers::pi / 2.0;
-    A.NPILEROW(c) = 1.0;
-    A.PMULT(c) = A.YMULT(c) = A.PMULTZ(c) = A.YMULTZ(c) = 1.0;
-    A.GROUNDREL(c) = SOILLAYR.XT(1) - xc;
-    CAPOPTS.CAPTOPX = xc;
-  }
+  static void captest_cap() { captest::embedded_cap(-grouptest::kCover, 10.0, 4, 120.0); }
 };
 
 TEST_F(Passive3D, SpringsCarryTheirShareAndTheTablesFollowThePrintOption) {
