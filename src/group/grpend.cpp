@@ -250,21 +250,7 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
 }  // namespace
 
 void CAPENV(const Vec6& load, const Vec6& disp) {
-  auto& E = CAPENVS;
-  if (E.KSTORE == 1) {
-    for (int k = 1; k <= 6; ++k) {
-      E.ENVMAXLOAD(k) = load(k);
-      E.ENVMINLOAD(k) = load(k);
-      E.ENVMAXDISP(k) = disp(k);
-      E.ENVMINDISP(k) = disp(k);
-    }
-  }
-  for (int k = 1; k <= 6; ++k) {
-    RUNMAX(E.ENVMAXLOAD(k), load(k));
-    RUNMIN(E.ENVMINLOAD(k), load(k));
-    RUNMAX(E.ENVMAXDISP(k), disp(k));
-    RUNMIN(E.ENVMINDISP(k), disp(k));
-  }
+  CAPENVN(std::span<const double>(load.data(), 6), std::span<const double>(disp.data(), 6));
 }
 
 bool GRPEND(SOLVE_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {

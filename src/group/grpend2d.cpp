@@ -4,6 +4,7 @@
 #include "group/grpend2d.hpp"
 
 #include <cmath>
+#include <span>
 
 #include "core/runminmax.hpp"
 #include "core/sp.hpp"
@@ -267,21 +268,7 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
 }  // namespace
 
 void CAPSTORE2D(const Vec3& load, const Vec3& U) {
-  auto& E = CAPENVS;
-  if (E.KSTORE == 1) {
-    for (int k = 1; k <= 3; ++k) {
-      E.ENVMAXLOAD(k) = load(k);
-      E.ENVMINLOAD(k) = load(k);
-      E.ENVMAXDISP(k) = U(k);
-      E.ENVMINDISP(k) = U(k);
-    }
-  }
-  for (int k = 1; k <= 3; ++k) {
-    RUNMAX(E.ENVMAXLOAD(k), load(k));
-    RUNMIN(E.ENVMINLOAD(k), load(k));
-    RUNMAX(E.ENVMAXDISP(k), U(k));
-    RUNMIN(E.ENVMINDISP(k), U(k));
-  }
+  CAPENVN(std::span<const double>(load.data(), 3), std::span<const double>(U.data(), 3));
 }
 
 void GRPEND2D(SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/runminmax.hpp"
 #include "group/fvec.hpp"
 #include "group/profstep.hpp"
 #include "group/solvlines.hpp"
@@ -127,6 +128,23 @@ bool TGTCHECK(const double reached) {
     T.TGTSTATE = 0;
   }
   return true;
+}
+
+void CAPENVN(std::span<const double> load, std::span<const double> disp) {
+  auto& E = CAPENVS;
+  const int n = static_cast<int>(load.size());
+  if (E.KSTORE == 1) {
+    for (int k = 1; k <= n; ++k) {
+      E.ENVMAXLOAD(k) = E.ENVMINLOAD(k) = load[static_cast<std::size_t>(k - 1)];
+      E.ENVMAXDISP(k) = E.ENVMINDISP(k) = disp[static_cast<std::size_t>(k - 1)];
+    }
+  }
+  for (int k = 1; k <= n; ++k) {
+    RUNMAX(E.ENVMAXLOAD(k), load[static_cast<std::size_t>(k - 1)]);
+    RUNMIN(E.ENVMINLOAD(k), load[static_cast<std::size_t>(k - 1)]);
+    RUNMAX(E.ENVMAXDISP(k), disp[static_cast<std::size_t>(k - 1)]);
+    RUNMIN(E.ENVMINDISP(k), disp[static_cast<std::size_t>(k - 1)]);
+  }
 }
 
 void refuse_steps(double dlfac, double dlfmin) {

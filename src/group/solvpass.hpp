@@ -7,6 +7,8 @@
 // Everything here runs on the solver's (calling) thread.
 #pragma once
 
+#include <span>
+
 #include "core/vec.hpp"
 
 namespace klova {
@@ -64,6 +66,14 @@ void PARTWARN(const double t);
 // is relative to the target, absolute against a target of 0. Result true
 // when the equivalent-stiffness pass follows.
 bool TGTCHECK(const double reached);
+
+// CAPENVN(load, disp): the cap envelopes of CAPENVS for the first n
+// components, n the size of the spans (3 plane, 6 space). When KSTORE is 1
+// (first stored solve of a series) ENVMAXLOAD and ENVMINLOAD first take
+// load, ENVMAXDISP and ENVMINDISP take disp; then each component is raised
+// into the maxima and lowered into the minima (RUNMAX, RUNMIN). The other
+// entries are not touched.
+void CAPENVN(std::span<const double> load, std::span<const double> disp);
 
 // refuse_steps(dlfac, dlfmin): the refused-run path for load-step factors
 // that are not positive (ModelRefused naming the input file and the case).
