@@ -94,22 +94,9 @@ TEST(TangentSteps, TheStepsOfTheTable) {
 
 class StiffSpace : public GroupModel {
  protected:
-  // n piles in soft clay, battered and turned every way (as the force
-  // vector's tests), one stiff and one weak bending axis.
-  void clay_group(int n) {
-    soft_clay(2000.0);
-    beam(1, 40, 400.0, 12.0, 1.0e10);
-    PILESECT.EIYTOP(1, 1) = PILESECT.EIYBOT(1, 1) = 4.0e9;
-    for (int i = 1; i <= n; ++i) {
-      const double a[] = {0.0, 45.0, 90.0, 200.0};
-      const double b[] = {90.0, 80.0, 75.0};
-      pile3d(i, 1, 2.0 * (i % 2), -60.0 + 30.0 * (i % 5), -40.0 + 20.0 * (i / 5), a[i % 4], b[i % 3],
-             30.0 * (i % 2), 1 + i % 2, 2);
-    }
-    axial_curve(2.0e5, n);
-    torque_curve(3.0e8, n);
-    prepare();
-  }
+  // n piles in soft clay, battered and turned every way (the force
+  // vector's group).
+  static void clay_group(int n) { space_clay_group(n); }
 };
 
 TEST_F(StiffSpace, HeadAtTheOriginKeepsItsHeadStiffness) {
@@ -217,6 +204,32 @@ TEST_F(StiffSpace, ClosedFormsOfVerticalPinnedPilesOnAxialSprings) {
   }
 }
 
+TEST_F(StiffSpace, AxialHeadStiffnessAloneIsCarriedToTheOrigin) {
+  // A vertical pinned pile at (0, 2, 0) without lateral soil: no lateral
+  // analysis closes, so the head gives only its axial force and Kh has the
+  // one entry Kh(1,1) = k = -a ka. At the origin: Kp(1,1) = k,
+  // Kp(1,6) = Kp(6,1) = -2k, Kp(6,6) = 4k, every other entry 0.
+  elastic_soil(2000.0, 0.0);
+  beam(1, 20, 300.0, 12.0, 1.0e10);
+  pile3d(1, 1, 0.0, 2.0, 0.0, 0.0, 90.0, 0.0, 1, 1);
+  PILEARR.AXLFACT(1) = 1.5;
+  axial_curve(2.5e5, 1);
+  prepare();
+  Mat6 K;
+  const Vec6 u{}, du{};
+  int code = 0;
+  STIFF(K, u, du, 1, 1, code);
+  ASSERT_EQ(code, 0);
+  const double k = -1.5 * 2.5e5;
+  Mat6 E;
+  E(1, 1) = k;
+  E(1, 6) = E(6, 1) = -2.0 * k;
+  E(6, 6) = 4.0 * k;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(K(i, j), E(i, j), 1e-6 * std::fabs(k)) << i << "," << j;
+  ANLFLAGS.IERRCODE = 0;
+}
+
 TEST_F(StiffSpace, TangentMatchesCentralDifferencesOfTheForceVector) {
   // Soft clay, nonlinear: K d against (F(u + d) - F(u - d)) / 2 for random
   // small d, a route that shares nothing with the tangent but FVEC.
@@ -286,22 +299,8 @@ TEST_F(StiffSpace, NoPilesGiveZeroAndCodesComeFromTheLowestFailingPile) {
 
   // Property 3 reaches below the deepest layer (3); property 2 into a layer
   // whose strength profile is missing (a lookup code).
-  const pytest::Soil s{0.04, 10.0, 0.01, 0.5, 0.0};
-  layer(1, -grouptest::kCover, 300.0, 1, s, s);
-  layer(2, 300.0, 600.0, 1, s, s);
-  SOILLAYR.NPTSTR = 2;
-  beam(1, 20, 200.0, 12.0, 1.0e10);
-  beam(2, 20, 400.0, 12.0, 1.0e10);
-  beam(3, 20, 700.0, 12.0, 1.0e10);
-  auto piles = [](std::initializer_list<int> props) {
-    int i = 0;
-    for (int p : props) {
-      ++i;
-      pile3d(i, p, 0.0, 30.0 * i, 0.0, 0.0, 90.0, 0.0, 2, 2);
-    }
-    GRPSCAL.NGROUP = i;
-    prepare();
-  };
+  failing_layers();
+  const auto piles = vertical_piles;
   Vec6 F;
   piles({2});
   int lookup = 0;
