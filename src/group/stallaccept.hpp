@@ -3,13 +3,14 @@
 //
 // A step whose unknowns have settled, but whose convergence measures cannot
 // pass, ends in a cycle of the size of the difference step: on a soil curve
-// that grows faster than linearly from zero deflection (no initial straight
-// line) the central-difference tangent misjudges the local stiffness, a
-// round-off seed of a lateral displacement grows into a two-point cycle
-// centred on zero, and its ratio to the step sum stays near 2 whatever the
-// step size. The work of the last increment against its residual tells
-// such a step from one that is still far from equilibrium: it has fallen
-// by the tolerance's factor from the first iteration of the step.
+// with no initial straight line (the resistance grows like a fractional
+// power of the deflection, infinitely steep at zero) the central-difference
+// tangent underrates the local stiffness, a round-off seed of a lateral
+// displacement grows into a two-point cycle about zero, and its ratio to
+// the step sum stays near 2 whatever the step size. The work of the last
+// increment against its residual tells such a step from one that is still
+// far from equilibrium: it has fallen by the tolerance's factor from the
+// first iteration of the step.
 //
 // The plane solver passes its 3 cap components, the space solver its 6.
 // Both routines run on the solver's (calling) thread.

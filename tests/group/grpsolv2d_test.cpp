@@ -274,6 +274,17 @@ class Solve2D : public grouptest::GroupModel {
     prepare();
   }
 
+  // A soil-movement profile along Y on pile row 2 only: `top` at profile
+  // depth 0, falling linearly to 0 at profile depth `depth`.
+  static void soil_movement_along_row2(double top, double depth) {
+    auto& A = PILEARR;
+    A.NSMPTS(2) = 2;
+    A.SMDEPTH(2, 1) = 0.0;
+    A.SMDEPTH(2, 2) = depth;
+    A.SMOVEY(2, 1) = top;
+    A.SMOVEY(2, 2) = 0.0;
+  }
+
   // ------------------------------------------------------------ results
  protected:
 
@@ -817,12 +828,7 @@ TEST_F(Solve2D, SoilMovementAlongAPileDelaysTheTestToTheTwelfthIteration) {
   // The soil movement along a pile is ramped in over the first ten
   // iterations of each step: no step converges before its twelfth.
   clay_rows();
-  auto& A = PILEARR;
-  A.NSMPTS(2) = 2;
-  A.SMDEPTH(2, 1) = 0.0;
-  A.SMDEPTH(2, 2) = 200.0;
-  A.SMOVEY(2, 1) = 0.2;
-  A.SMOVEY(2, 2) = 0.0;
+  soil_movement_along_row2(0.2, 200.0);
   GRPDATA.DLFAC = 0.5;
   ASSERT_EQ(solve(1.0e4, 0.0, 0.0), 0);
   const Lines log = lines(RUNLOG);
@@ -849,12 +855,7 @@ TEST_F(Solve2D, SoilMovementIsBroughtInByTenthsOverTenIterations) {
   // tolerance is loose: the first test, in iteration 12, passes.
   linear_rows();
   for (int i = 1; i <= 3; ++i) PILEARR.AXLFACT(i) = 0.0;
-  auto& A = PILEARR;
-  A.NSMPTS(2) = 2;
-  A.SMDEPTH(2, 1) = 0.0;
-  A.SMDEPTH(2, 2) = 300.0;
-  A.SMOVEY(2, 1) = 0.5;
-  A.SMOVEY(2, 2) = 0.0;
+  soil_movement_along_row2(0.5, 300.0);
   GRPDATA.TOLCAP = 1.0e-2;
   ASSERT_EQ(solve(0.0, 0.0, 0.0), 0);
   const Lines log = lines(RUNLOG);
