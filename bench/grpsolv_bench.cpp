@@ -1,11 +1,10 @@
 // grpsolv_bench.cpp - one space solve of a 500-pile group.
 //
-// GRPSOLV under a general cap load (vertical, both horizontal directions and
-// a torque) on 1, 2, 4 and 8 threads (NTHRUSER): the time per solve, the
-// share of it spent in the parallel pile loops (TPARSOLV against the wall
-// time: the solver's own work, its lines and the small matrix work on the
-// calling thread make the rest) and the parallel efficiency T1 / (n Tn).
-// Aims: pile loops at least 95 % of a solve; at least 85 % efficiency on 8
+// GRPSOLV of the benchmarks' soft-clay group (group_model.hpp) under a
+// general cap load (vertical, both horizontal directions and a torque) on 1, 2, 4 and 8 threads (NTHRUSER):
+// the time per solve, the share of it spent in the parallel pile loops (TPARSOLV against the wall time: the
+// solver's own work, its lines and the small matrix work on the calling thread make the rest) and the
+// parallel efficiency T1 / (n Tn). Aims: pile loops at least 95 % of a solve; at least 85 % efficiency on 8
 // threads. The run files go to a scratch directory.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKLOVA_BENCH=ON
@@ -17,20 +16,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <numbers>
 #include <string>
 
 #include "group/grpsolv.hpp"
+#include "group_model.hpp"
 #include "model/blocks.hpp"
-#include "model/curveblocks.hpp"
 #include "model/estctrl.hpp"
 #include "model/filenames.hpp"
-#include "model/sectsoil.hpp"
 #include "model/units_table.hpp"
-#include "model/workarrays.hpp"
-#include "pile/node.hpp"
 #include "reports/groupwriters.hpp"
-#include "runctl/resetblocks.hpp"
 #include "seqio/seqio.hpp"
 
 namespace {
@@ -39,92 +33,16 @@ using namespace klova;
 
 constexpr int kPiles = 500;
 
-// Soft clay (c = 8 psi, gamma = 0.035 pci, e50 = 0.02, J = 0.5) from the
-// ground line 12 in above the heads; 14 in piles, EI = 2e10 lb in^2, 360 in
-// long in 60 increments, a 25 x 20 grid at 42 in, every fourth pile
-// battered 8 degrees, linear axial (3e5 lb/in) and torque curves.
+// The benchmarks' space group of 500 piles (group_model.hpp) with the
+// solver's words: tolerance 1e-5, one load step.
 void group_of_500() {
-  static bool allocated = false;
-  int code = 0;
-  if (allocated) FREEWRK(code);
-  reset_blocks();
-  ALLOCWRK(code);
-  allocated = code == 0;
-  if (!allocated) {
-    std::fprintf(stderr, "grpsolv_bench: no work arrays (code %d)\n", code);
-    std::exit(2);
-  }
-  GRPSCAL.IUNSYS = 1;
+  bench::build_model(kPiles, 3);
   GRPSCAL.EPS14 = 1.0e-14;
-  ANLFLAGS.NDIM = 3;
-  GRPDATA.ILOADTYP = 1;
-  GRPDATA.MAXITLLP = 100;
-  GRPDATA.TOLLLP = 1.0e-5;
   GRPDATA.TOLCAP = 1.0e-5;
   GRPDATA.MAXITCAP = 50;
   GRPDATA.DLFAC = 1.0;
   GRPDATA.DLFMIN = 0.05;
   GRPDATA.NPRSTEP = 1;
-
-  auto& S = SOILLAYR;
-  S.NLAYER = 1;
-  S.XT(1) = -12.0;
-  S.XB(1) = 1500.0;
-  S.KSOIL(1) = 1;
-  for (int k = 1; k <= 2; ++k) {
-    S.XSTRGTH(k) = S.XUNITWT(k) = k == 1 ? -12.0 : 1500.0;
-    S.UNITWT(k) = 0.035;
-    S.COHPRF(k) = 8.0;
-    S.E50PRF(k) = 0.02;
-    S.JRQDPRF(k) = 0.5;
-  }
-  S.NPTSTR = S.NPTUWT = 2;
-
-  auto& P = PILESECT;
-  P.NINC(1) = 60;
-  P.PLEN(1) = 360.0;
-  P.NSECT(1) = 1;
-  P.XTOP(1, 1) = 0.0;
-  P.XBOT(1, 1) = 360.0;
-  P.XTOP(1, 2) = 432.0;
-  P.DIAMTOP(1, 1) = P.DIAMBOT(1, 1) = 14.0;
-  P.EIZTOP(1, 1) = P.EIZBOT(1, 1) = P.EIYTOP(1, 1) = P.EIYBOT(1, 1) = 2.0e10;
-  P.AREATOP(1, 1) = P.AREABOT(1, 1) = 153.9;
-  P.IZTOP(1, 1) = P.IZBOT(1, 1) = P.IYTOP(1, 1) = P.IYBOT(1, 1) = 1885.7;
-  PROPIN.NPROPIN = 1;
-
-  auto& T = AXTABLES;
-  T.AXWNPTS(1) = 3;
-  auto& Q = TQTABLES;
-  Q.TQWNPTS(1) = 3;
-  for (int j = 1; j <= 3; ++j) {
-    T.AXWDISP(1, j) = 2.0 * (j - 2.0);
-    T.AXWLOAD(1, j) = 6.0e5 * (j - 2.0);
-    Q.TQWROT(1, j) = j - 2.0;
-    Q.TQWTORQ(1, j) = 1.0e8 * (j - 2.0);
-  }
-
-  auto& A = PILEARR;
-  for (int i = 1; i <= kPiles; ++i) {
-    const double batter = i % 4 == 0 ? 8.0 : 0.0;
-    A.IPILEPROP(i) = 1;
-    A.XHEAD(i) = A.XHEADP(i) = 0.0;
-    A.GROUNDREL(i) = -12.0;
-    A.YHEAD(i) = A.YHEADP(i) = 42.0 * (i % 25) - 504.0;
-    A.ZHEAD(i) = 42.0 * (i / 25) - 420.0;
-    A.PMULT(i) = A.YMULT(i) = A.PMULTZ(i) = A.YMULTZ(i) = 1.0;
-    A.NPILEROW(i) = 1.0;
-    A.AXLFACT(i) = 1.0;
-    A.ICONNZ(i) = A.ICONNY(i) = 2;
-    A.ILSUSER(i) = 1;
-    A.ITRUSER(i) = 1;
-    A.ALPHA(i) = 90.0 * (i % 4) * std::numbers::pi / 180.0;
-    A.BETA(i) = (90.0 - batter) * std::numbers::pi / 180.0;
-    A.BATANG(i) = batter * std::numbers::pi / 180.0;
-  }
-  GRPSCAL.NGROUP = kPiles;
-  NODEPREP(code);
-
   LCASETAB.NLCASE = LCASETAB.ILCASE = 1;
   ESTCTRL.ESTCOUNT = ESTCTRL.ESTDOF = 1;
   CAPENVS.KSTORE = 1;
