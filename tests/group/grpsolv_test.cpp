@@ -404,6 +404,17 @@ TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAndAlternativeTestToo) 
   Lines log = lines(RUNLOG);
   EXPECT_EQ(starting(log, "     ITERATION "), (Lines{"     ITERATION    1", "     ITERATION    2"}));
   EXPECT_TRUE(contains(log, "          NUMBER OF GLOBAL ITERATIONS =    2"));
+  // The trace of a plain iteration: six labelled vectors of six E13.5
+  // values, no rows of the tangent.
+  const Lines trace = lines(ITERTRACE);
+  for (const char* label : {"DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ", "RV   "}) {
+    const Lines rows = starting(trace, label);
+    ASSERT_EQ(rows.size(), 2u) << label;
+    EXPECT_EQ(rows[0].size(), 5u + 6u * 13u) << label;
+  }
+  EXPECT_TRUE(starting(trace, "SS").empty());
+  const Lines fv = starting(trace, "FV   ");
+  EXPECT_EQ(fv[0].substr(5, 13), "  0.20000E+04") << "the load of the step, X";
 
   open_files(".alt");
   RUNOPTS.ICONVALT = 1;
@@ -744,6 +755,12 @@ TEST_F(Solve3D, EstimationRecordsOfAConvergedAndAFailedSolve) {
   GRPDATA.DLFMIN = 0.6;
   ASSERT_EQ(solve(P), 0);
   EXPECT_EQ(lines(STATFILE), Lines{"    3 NO CONVERGENCE ON PILE CAP"});
+  // A singular first step with DLFMIN above half of it: one determinant
+  // warning, no retry.
+  const Lines flog = lines(RUNLOG);
+  EXPECT_EQ(
+      std::count(flog.begin(), flog.end(), "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 1);
+  EXPECT_EQ(starting(flog, "     STEP ").size(), 1u);
   const std::string zero = "  0.00000000    " + blanks(3);
   // 5X, -2 I5, 2X, then G18.8 of 0 and 3X each.
   const std::string lead = blanks(5) + rj("-2", 5) + blanks(2);
