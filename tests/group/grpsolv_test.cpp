@@ -30,6 +30,7 @@
 
 #include "cap_fixture.hpp"
 #include "core/matinv.hpp"
+#include "group/cappasv.hpp"
 #include "group/capspring.hpp"
 #include "group/capterm2d.hpp"
 #include "group/fvec.hpp"
@@ -1249,6 +1250,60 @@ TEST_F(Solve3D, PartialSolveWithEstimatedFactorsReportsTheConvergedState) {
   Vec6 half;
   for (int k = 1; k <= 6; ++k) half(k) = 0.5 * kLoad(k);
   expect_equilibrium(half, carried(), 1e-6);
+}
+
+TEST_F(Solve3D, PassiveResistanceAsALoadCarriesItsShare) {
+  // KPASSIVE 1, STIFFPATH 0: the passive force of the embedded cap, from the
+  // resistance the pile analyses record at their heads (user p-y curves,
+  // p = 100 y up to 100 at y = 1 and 150 beyond 2), with its derivative.
+  // The piles carry the load less that force at the solution.
+  renew_block(PYCURVIN);
+  renew_block(USERPYC);
+  ANLFLAGS.KUSERPY = 1;
+  GRPDATA.KPASSIVE = 1;
+  CAPOPTS.STIFFPATH = 0;
+  GRPDATA.CAPTHICK = 3.0;
+  auto& Uc = USERPYC;
+  PYCURVIN.NPYSETS = 1;
+  Uc.PYUNCURV(1) = 3;
+  const double depth[3] = {0.0, 5.0, 1000.0};
+  const double ys[3][4] = {{0.0, 1.0, 2.0, 100.0}, {0.0, 1.0, 2.0, 100.0}, {0.0, 0.01, 100.0, 0.0}};
+  const double ps[3][4] = {
+      {0.0, 100.0, 150.0, 150.0}, {0.0, 100.0, 150.0, 150.0}, {0.0, 2000.0, 2000.0, 0.0}};
+  for (int c = 1; c <= 3; ++c) {
+    Uc.PYUDEPTH(1, c) = depth[c - 1];
+    Uc.PYUNPTS(1, c) = c < 3 ? 4 : 3;
+    for (int k = 1; k <= Uc.PYUNPTS(1, c); ++k) {
+      Uc.PYUY(1, c, k) = ys[c - 1][k - 1];
+      Uc.PYUP(1, c, k) = ps[c - 1][k - 1];
+    }
+  }
+  soft_clay(2000.0);
+  beam(1, 20, 300.0, 12.0, 1.0e10);
+  for (int i = 1; i <= 4; ++i) {
+    pile3d(i, 1, 5.0, -30.0 + 20.0 * i, 12.0 * (i % 3), 0.0, 90.0, 0.0, 2, 2);
+    PILEARR.GROUNDREL(i) = -8.0;  // ground line at X = -3, above the cap bottom
+    PILEARR.IPYSET(i) = 1;
+  }
+  axial_curve(2.0e5, 4);
+  torque_curve(3.0e8, 4);
+  prepare();
+  space_calls() = saved_;
+  const Vec6 P = vec6(1.0e4, 3.0e3, -2.0e3, 0.0, 0.0, 0.0);
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  const Vec6 carried_by_piles = carried();
+  const Vec6 u = cap_disp();
+  Vec6 Fp;
+  int code = 0;
+  CAPPASV(Fp, u, code);
+  ASSERT_EQ(code, 0);
+  ASSERT_GT(std::fabs(Fp(2)) + std::fabs(Fp(3)), 1.0)
+      << "the cap takes a share, above what the check resolves";
+  Vec6 piles;
+  for (int k = 1; k <= 6; ++k) piles(k) = P(k) + Fp(k);
+  expect_equilibrium(piles, carried_by_piles, 1e-6);
+  EXPECT_TRUE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
 }
 }  // namespace
 }  // namespace klova
