@@ -378,6 +378,46 @@ TEST_F(Solve3D, FirstStepAboveTheFullLoadReportsZeroPercent) {
   EXPECT_TRUE(contains(res, "                      RESULTS ARE FOR     0.00% OF THE TOTAL LOAD"));
   const std::string zeros = blanks(5) + rj("0.00000", 19) + rj("0.00000", 19) + rj("0.00000", 19) + " ";
   EXPECT_EQ(std::count(res.begin(), res.end(), zeros), 4);
+  const Lines head = {"",
+                      "",
+                      "",
+                      "     * TABLE L *   COMPUTATION ON PILE CAP",
+                      "",
+                      "",
+                      "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"};
+  ASSERT_GE(res.size(), head.size());
+  EXPECT_EQ(Lines(res.begin(), res.begin() + static_cast<long>(head.size())), head);
+  EXPECT_TRUE(contains(res, "          NUMBER OF GLOBAL ITERATIONS =    0"));
+
+  // The summary scratch file: six columns of 15 behind 7 blanks.
+  std::string zeros15 = blanks(7);
+  for (int k = 0; k < 6; ++k) zeros15 += rj("0.00000", 15);
+  zeros15 += " ";
+  const Lines sumscr = {"",
+                        "     * TABLE L *   COMPUTATION ON PILE CAP",
+                        "",
+                        "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
+                        blanks(11) + "LOAD X,LBS" + blanks(5) + "LOAD Y,LBS" + blanks(5) + "LOAD Z,LBS" +
+                            blanks(3) + " MOM X,LBS-IN" + blanks(2) + " MOM Y,LBS-IN" + blanks(2) +
+                            " MOM Z,LBS-IN",
+                        zeros15,
+                        "",
+                        "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *",
+                        blanks(12) + "DISP X,IN" + blanks(6) + "DISP Y,IN" + blanks(6) + "DISP Z,IN" +
+                            blanks(5) + " ROT X,RAD" + blanks(5) + " ROT Y,RAD" + blanks(5) + " ROT Z,RAD",
+                        zeros15};
+  EXPECT_EQ(lines(SUMSCR), sumscr);
+
+  // The short results: internal units, 18.8 and 5 blanks each.
+  std::string zeros18 = "";
+  for (int k = 0; k < 6; ++k) zeros18 += rj("0.00000000", 18) + blanks(5);
+  zeros18 += " ";
+  const Lines shortres = lines(SHORTRES);
+  const Lines short_l = {"     * TABLE L *   COMPUTATION ON PILE CAP",
+                         "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", zeros18,
+                         "* DISPLACEMENT OF PILE CAP AT ORIGIN *", zeros18};
+  ASSERT_GE(shortres.size(), short_l.size());
+  EXPECT_EQ(Lines(shortres.begin(), shortres.begin() + 5), short_l);
 }
 
 TEST_F(Solve3D, IterationLimitAndGivingUp) {
