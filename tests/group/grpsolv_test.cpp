@@ -1345,5 +1345,31 @@ TEST_F(Solve3D, PassiveResistanceAsALoadCarriesItsShare) {
   expect_equilibrium(piles, carried_by_piles, 1e-6);
   EXPECT_TRUE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
 }
+
+TEST_F(Solve3D, StepAtTheIterationLimitDoingNextToNoWorkIsAccepted) {
+  // A tangent twice too stiff halves the error per iteration: after 25
+  // iterations the increments are 2^-24 of the first, above TOLCAP, but
+  // their work against the residual is 2^-48 of the first, below it. The
+  // step is accepted with the warning; after 11 iterations it is not.
+  linear_batter(20);
+  g_double.scale = 2.0;
+  GRPDATA.DLFMIN = 0.6;
+  struct Case {
+    int maxit;
+    bool accepted;
+  };
+  for (const Case c : {Case{24, true}, Case{10, false}}) {
+    SCOPED_TRACE(c.maxit);
+    open_files("." + std::to_string(c.maxit));
+    GRPDATA.MAXITCAP = c.maxit;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    const Lines log = lines(RUNLOG);
+    EXPECT_EQ(starting(log, "     ITERATION ").size(), static_cast<std::size_t>(c.maxit + 1));
+    const std::string warn =
+        "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT";
+    EXPECT_EQ(starting(log, warn).size(), c.accepted ? 1u : 0u);
+    EXPECT_EQ(lines(STATFILE), Lines{c.accepted ? kCompleted : "    3 NO CONVERGENCE ON PILE CAP"});
+  }
+}
 }  // namespace
 }  // namespace klova
