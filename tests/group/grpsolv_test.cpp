@@ -1371,5 +1371,29 @@ TEST_F(Solve3D, StepAtTheIterationLimitDoingNextToNoWorkIsAccepted) {
     EXPECT_EQ(lines(STATFILE), Lines{c.accepted ? kCompleted : "    3 NO CONVERGENCE ON PILE CAP"});
   }
 }
+
+TEST_F(Solve3D, PushoverPointOfAPartialSolveReportsTheConvergedPair) {
+  // The first step (half the load) converges, the second is thrown off and
+  // given up: the pushover point hands back half the load with the cap
+  // displacements of that state, the piles' results stored there.
+  linear_batter(20);
+  g_double.skew_second_step = true;
+  GRPDATA.DLFAC = 0.5;
+  GRPDATA.DLFMIN = 0.3;
+  ESTCTRL.PUSHOVER = 1;
+  ESTCTRL.PUSHSW = 1;
+  ESTCTRL.ESTCOUNT = 3;
+  ESTCTRL.ESTDOF = 1;
+  ESTCTRL.PUSHFAC(1) = 0.5;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  EXPECT_EQ(step_lines(), (Lines{step_line(1, "0.5000", "0.5000"), step_line(2, "1.0000", "0.5000")}));
+  const Vec6 u = cap_disp();
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_EQ(R4_(k), 0.5 * kLinLoad(k)) << k;
+    EXPECT_NEAR(R5_(k), u(k), 1e-12 * (std::fabs(u(k)) + 1e-9)) << k;
+  }
+  expect_equilibrium(R4_, carried(), 1e-8);
+}
 }  // namespace
 }  // namespace klova
