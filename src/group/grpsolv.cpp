@@ -337,7 +337,8 @@ void keep_converged(Work& w) {
 //   A, B, C, D  point of definition: given loads, prescribed displacements
 //            (rewritten as their entry values times the fraction), point x,
 //            y, z, per-DOF flags (1 load given, 0 displacement).
-// With a plate cap (IPLATE > 0) the solve is handed to the plate model and
+// With a plate cap (IPLATE > 0) the solve is handed to the plate model
+// (CAPPLATE of the table of calls, with the cap load and the run code) and
 // nothing here runs. Refuses (ModelRefused) load-step factors that are not
 // positive.
 void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F, Vec6& A, Vec6& B, Vec3& C,
@@ -352,7 +353,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
   AF.KWARNREC = 0;
   CAPOPTS.PYEVALFLG = 0;
   if (G.IPLATE > 0) {
-    if (space_calls().CAPPLATE != nullptr) space_calls().CAPPLATE(F);
+    if (space_calls().CAPPLATE != nullptr) space_calls().CAPPLATE(F, code);
     AF.IRESPASS = 0;
     return;
   }

@@ -28,10 +28,11 @@ struct SpaceSolverCalls {
   // cap as springs and their tangent.
   void (*CAPSPRING)(Vec6&, const Vec6&, int&) = nullptr;
   void (*HEADJAC)(Mat6&, Vec6&, const Vec6&, const int&, const int&, int&) = nullptr;
-  // CAPPLATE(P): the plate model of the cap under the cap load P. Empty
-  // until the plate model is built: model preparation refuses plate models
-  // so far, and a solve handed to the plate writes nothing.
-  void (*CAPPLATE)(Vec6&) = nullptr;
+  // CAPPLATE(P, code): the plate model of the cap under the cap load P (read)
+  // with the run code (in/out). Filled by the plate model's room; empty
+  // until then: model preparation refuses plate models so far, and a solve
+  // handed to an empty entry writes nothing.
+  void (*CAPPLATE)(const Vec6&, int&) = nullptr;
 };
 
 // The table the space solver calls through, holding the group's routines.

@@ -130,7 +130,7 @@ void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int& it, const int&, in
 
 Vec6 g_plate_load;
 int g_plate_calls = 0;
-void plate_double(Vec6& P) {
+void plate_double(const Vec6& P, int&) {
   ++g_plate_calls;
   g_plate_load = P;
 }
