@@ -2,6 +2,7 @@
 #include "capplate/capplate.hpp"
 
 #include "capplate/capmodwr.hpp"
+#include "group/spacecalls.hpp"
 #include "model/blocks.hpp"
 #include "model/runstate.hpp"
 
@@ -16,5 +17,7 @@ void CAPPLATE(const Vec6& load, int& code) {
              "control line item 4 (IPLATE): the plate cap analysis (IPLATE 1, or 3 and more) is not "
              "available yet; IPLATE 2 writes the plate model files");
 }
+
+void install_plate_calls() { space_calls().CAPPLATE = &CAPPLATE; }
 
 }  // namespace klova

@@ -18,4 +18,8 @@ namespace klova {
 // written ends the run with code 91, a model the plate cannot take with 90.
 void CAPPLATE(const Vec6& load, int& code);
 
+// Hands CAPPLATE to the space solver's table of calls
+// (group/spacecalls.hpp). Idempotent; called by the main loop.
+void install_plate_calls();
+
 }  // namespace klova

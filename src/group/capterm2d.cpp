@@ -2,6 +2,7 @@
 // (contracts in capterm2d.hpp).
 #include "group/capterm2d.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -192,16 +193,18 @@ void PODFLAGCHK() {
   }
 }
 
-void KLIMIT2D(Mat3& K) {
-  for (int i = 1; i <= 3; ++i) {
-    const double a = 0.5 * std::fabs(K(i, i));
-    for (int j = 1; j <= 3; ++j) {
+void KLIMIT2D(std::span<double> K, const int& n) {
+  assert(n >= 1 && K.size() >= static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+  const auto at = [&](int i, int j) -> double& { return K[static_cast<std::size_t>((j - 1) * n + (i - 1))]; };
+  for (int i = 1; i <= n; ++i) {
+    const double a = 0.5 * std::fabs(at(i, i));
+    for (int j = 1; j <= n; ++j) {
       if (j == i) continue;
-      const double kij = K(i, j);
+      const double kij = at(i, j);
       if (std::fabs(kij) > a) {
         const double v = (kij / std::fabs(kij)) * a;
-        K(i, j) = v;
-        K(j, i) = v;
+        at(i, j) = v;
+        at(j, i) = v;
       }
     }
   }

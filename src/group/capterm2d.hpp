@@ -15,6 +15,8 @@
 // iteration it runs.
 #pragma once
 
+#include <span>
+
 #include "core/fstr.hpp"
 #include "core/matvec.hpp"
 #include "core/vec.hpp"
@@ -105,12 +107,16 @@ bool CAPTERM2D(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u, const dou
 // or 1, for k = 1..3 in the plane (NDIM 2) and 1..6 in space.
 void PODFLAGCHK();
 
-// KLIMIT2D(K): the limit of the coupling terms of the tangent, applied in
-// the first iteration of every load step of a point-of-definition case,
-// after K was made symmetric: for i = 1, 2, 3, a = 0.5 |K(i,i)|; for each
-// j != i in increasing order, when |K(i,j)| > a, K(i,j) and K(j,i) :=
-// sign(K(i,j)) a, using the values as already limited.
-void KLIMIT2D(Mat3& K);
+// KLIMIT2D(K, n): the limit of the coupling terms of the tangent, applied
+// in the first iteration of every load step of a point-of-definition case
+// (plane, n = 3, and space, n = 6), after K was made symmetric: for
+// i = 1..n, a = 0.5 |K(i,i)|; for each j != i in increasing order, when
+// |K(i,j)| > a, K(i,j) and K(j,i) := sign(K(i,j)) a, using the values as
+// already limited. K is n x n in column order (leading dimension n).
+void KLIMIT2D(std::span<double> K, const int& n);
+inline void KLIMIT2D(Mat3& K) {
+  KLIMIT2D(std::span<double>(K.data(), K.size()), 3);
+}
 
 // CAPINIT2D(M, K, xy, flags): the augmented matrix. M := 0,
 // M(1..3, 1..3) := K; for each DOF d: flags(d) = 1: M(3+d, 3+d) := 1;

@@ -7,8 +7,8 @@
 //   iprflag print-flag word; GRPSOLV2D overwrites it on entry with PRNTPY
 //   code    run code (in/out): 0 on entry; 4 after a stop request, else
 //           the code of a pile evaluation (or 91, a scratch file that
-//           cannot be opened); GRPSOLV has a failure code of its own (2),
-//           GRPSOLV2D has none
+//           cannot be opened); neither solver has a failure code of its
+//           own
 //   R4, R5  out: cap loads and cap displacements of the solution
 //   F       in: cap load vector at the origin (plane: entries 1-3 are
 //           X force, Y force, moment about Z)

@@ -15,6 +15,7 @@
 #include "group/grpsolv.hpp"
 #include "group/profstep.hpp"
 #include "group/solvlines.hpp"
+#include "group/solvpass.hpp"
 #include "group/stallaccept.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
@@ -62,24 +63,6 @@ struct Work {
   double hload = 0.0, hpos = 0.0;
 };
 
-// The soil-movement table, the distributed loads and the soil movements
-// along the piles for the current iteration of the step.
-void set_profiles(const Work& w) {
-  auto& M = SOILMOVE;
-  // The table of the case (already scaled by its factor) follows the load
-  // fraction; SMTABPILE reads it as SMVY, SMVZ.
-  for (int k = 1; k <= M.NMOVE; ++k) {
-    M.SMVY(k) = M.SMVYCASE(k) * w.tcur;
-    M.SMVZ(k) = M.SMVZCASE(k) * w.tcur;
-  }
-  // Distributed loads follow the fraction at once; soil movements along the
-  // piles are brought in over the first ten iterations of every step.
-  const double tprev = w.S.tprev;
-  const double ramp = w.iter <= 10 ? tprev + w.iter * (w.tcur - tprev) / 10.0 : w.tcur;
-  DLOADFRAC(w.tcur);
-  SMOVEFRAC(ramp);
-}
-
 // The three components of a plane vector, for the routines shared with the
 // space solver.
 std::span<const double> span3(const Vec3& v) {
@@ -113,13 +96,6 @@ bool invert3(const Mat3& K, Mat3& Kinv) {
   return true;
 }
 
-// The warning word of a pile analysis that did not close, or of user p-y
-// curves shorter than a pile: the step fails at once.
-bool pile_failure() {
-  const int e = ANLFLAGS.IERRCODE;
-  return e == 1 || e == 5;
-}
-
 // Runs the iterations of one load step (or its retry) from w.U = w.ustart.
 StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
   auto& G = GRPDATA;
@@ -141,7 +117,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 
     // Base evaluation, with the per-pile warning records switched on.
     AF.KWARNREC = 1;
-    set_profiles(w);
+    STEPPROF(w.tcur, w.S.tprev, w.iter);
     if (!SCROPEN(WARNSCR, code)) {
       AF.KWARNREC = 0;
       return StepEnd::Return;
@@ -285,15 +261,6 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
       return StepEnd::Failed;
     }
   }
-}
-
-// The refused-run path for load-step factors that could never end the
-// stepping (the input reader admits only positive ones).
-[[noreturn]] void refuse_steps(double dlfac, double dlfmin) {
-  ModelRefused e(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, "positive load-step factors",
-                 "first step " + std::to_string(dlfac) + ", smallest step " + std::to_string(dlfmin));
-  e.set_context("load case or combination " + std::to_string(LCASETAB.ILCASE));
-  throw e;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "model/progress.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
+#include "capplate/capplate.hpp"
 #include "reports/groupwriters.hpp"
 #include "runctl/envrst.hpp"
 #include "runctl/finreport.hpp"
@@ -786,6 +787,7 @@ void ANALDRV(int prntpy, int& code) {
   L.plane = ANLFLAGS.NDIM == 2;
   L.NDOF = L.plane ? 3 : 6;
   install_group_writers();  // the solvers write their results through the reports room
+  install_plate_calls();    // and hand a plate cap's solves to the plate model
 
   // Start.
   write(RUNLOG, "(///5X,'COMPUTATION IS PROCEEDING......')");
