@@ -4,6 +4,7 @@
 #include "reports/envewr.hpp"
 
 #include <string_view>
+#include <utility>
 
 #include "core/farray.hpp"
 #include "core/vec.hpp"
@@ -60,46 +61,44 @@ void ptop_stress(const PileCopy& pc) {
   WREOL(RESFILE);
 }
 
-// The pile-top displacements and reactions of one pile on the results report.
+// The headings of the pile-top tables in one coordinate system.
+struct PtopHeads {
+  const char* title;  // system title and its rule
+  const char* disp;   // displacements and rotations
+  const char* force;  // forces and moments
+};
+
+constexpr PtopHeads kGlobalHeads{
+    "(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)",
+    "(/,5X,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,'ROT. Y,',A3,3X,'ROT. "
+    "Z,',A3,2X)",
+    "(/,5X,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,2X,'MOM X,',A3,A1,A2,1X,'MOM Y,',A3,A1,A2,1X,'MOM "
+    "Z,',"
+    "A3,A1,A2)"};
+constexpr PtopHeads kLocalHeads{
+    "(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,'---------------------------------------',/)",
+    "(/,5X,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,'ROT. y,',A3,3X,'ROT. "
+    "z,',A3,2X)",
+    "(/,5X,'  AXIAL,',A3,3X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,1X,'MOM "
+    "z,',"
+    "A3,A1,A2)"};
+
+// The pile-top displacements and reactions of one pile on the results report:
+// the global then the local table, each closed by the (global) stress.
 void report_ptop_tables(const PileCopy& pc) {
   const auto& U = ULABELS;
   const std::string_view len = U.ULLEN2.view(), rad = U.ULRAD.view(), f = U.ULFOROUT3.view();
   const std::string_view dash = U.ULDASH.view();
   seqio::write(RESFILE, "(/,/,7X,'* PILE GROUP *',I6)", {pc.pile});
   seqio::write(RESFILE, "(/,/,8X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)");
-
-  seqio::write(
-      RESFILE,
-      "(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)");
-  seqio::write(RESFILE,
-               "(/,5X,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,'ROT. Y,',A3,3X,"
-               "'ROT. Z,',A3,2X)",
-               {len, len, len, rad, rad, rad});
-  ptop_values(pc.glb, 1, false);
-  seqio::write(
-      RESFILE,
-      "(/,5X,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,2X,'MOM X,',A3,A1,A2,1X,'MOM Y,',A3,A1,A2,"
-      "1X,'MOM Z,',A3,A1,A2)",
-      {f, f, f, f, dash, len, f, dash, len, f, dash, len});
-  ptop_values(pc.glb, 7, true);
-  ptop_stress(pc);
-
-  seqio::write(
-      RESFILE,
-      "(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,'---------------------------------------',/)");
-  seqio::write(RESFILE,
-               "(/,5X,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,'ROT. y,',A3,3X,"
-               "'ROT. z,',A3,2X)",
-               {len, len, len, rad, rad, rad});
-  ptop_values(pc.loc, 1, false);
-  seqio::write(
-      RESFILE,
-      "(/,5X,'  AXIAL,',A3,3X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,"
-      "1X,'MOM z,',A3,A1,A2)",
-      {f, f, f, f, dash, len, f, dash, len, f, dash, len});
-  ptop_values(pc.loc, 7, true);
-  // The local table repeats the stress of the global one.
-  ptop_stress(pc);
+  for (const auto& [heads, vals] : {std::pair{&kGlobalHeads, &pc.glb}, std::pair{&kLocalHeads, &pc.loc}}) {
+    seqio::write(RESFILE, heads->title);
+    seqio::write(RESFILE, heads->disp, {len, len, len, rad, rad, rad});
+    ptop_values(*vals, 1, false);
+    seqio::write(RESFILE, heads->force, {f, f, f, f, dash, len, f, dash, len, f, dash, len});
+    ptop_values(*vals, 7, true);
+    ptop_stress(pc);
+  }
 }
 
 }  // namespace

@@ -26,25 +26,10 @@
 #include "pile/pilestore.hpp"
 #include "pile/ptopstore.hpp"
 #include "reports/resscr.hpp"
-#include "reports/rows_fixture.hpp"
+#include "reports/writer_fixture.hpp"
 
 namespace klova::test {
 namespace {
-
-std::string B(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
-int count_with(const std::vector<std::string>& lines, const std::string& text) {
-  return static_cast<int>(std::count_if(
-      lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-}
-
-int find_line(const std::vector<std::string>& lines, const std::string& line, int from = 0) {
-  for (int k = from; k < static_cast<int>(lines.size()); ++k)
-    if (lines[static_cast<std::size_t>(k)] == line) return k;
-  return -1;
-}
 
 // The numbers of a line split at blanks (every token must be a number).
 std::vector<double> numbers(const std::string& line) {
@@ -82,21 +67,11 @@ struct Solve {
 // (axial force) shown by the current case and the load-case envelopes, the
 // combination envelopes adding 10 (moment about y), axial load varied, no
 // user axial curves.
-class Envewr : public ReportRows {
+class Envewr : public WriterFiles {
  protected:
   void SetUp() override {
-    ReportRows::SetUp();
+    WriterFiles::SetUp();
     set_units(1, 1, 3);
-    int code = 0;
-    ALLOCWRK(code);
-    ASSERT_EQ(code, 0);
-    FILENAMES.STATFILE = "status.out";
-    seqio::open(STATFILE, "status.out");
-    threads_ = omp_get_max_threads();
-    RUNOPTS.NTHRUSER = 1;
-    RUNOPTS.IAXVAR = 1;
-    RUNOPTS.IRESCASE = 0;
-    LCASETAB.ILCASE = 1;
     for (int c : {2, 3, 9, 18}) {
       LCASETAB.LCCOLS(1, c) = 1;
       CAPENVS.ENVCOLC(c) = 1;
@@ -105,19 +80,6 @@ class Envewr : public ReportRows {
     CAPENVS.ENVCOLM(10) = 1;
     property(1, 2, 24.0);
   }
-  void TearDown() override {
-    omp_set_num_threads(threads_);
-    int code = 0;
-    FREEWRK(code);
-    ReportRows::TearDown();
-  }
-
-  static void property(int p, int n, double plen) {
-    PILESECT.NINC(p) = n;
-    PILESECT.PLEN(p) = plen;
-    PILESECT.HINC(p) = n > 0 ? plen / n : 0.0;
-  }
-
   static void piles(int npile, int prop = 1) {
     GRPSCAL.NGROUP = npile;
     for (int i = 1; i <= npile; ++i) {
@@ -224,35 +186,10 @@ class Envewr : public ReportRows {
     return out;
   }
 
-  static std::vector<std::string> status() { return lines_of(STATFILE, "status.out"); }
-
-  static void fresh_files() {
-    const std::pair<int, const char*> files[] = {{RESFILE, "results.out"},
-                                                 {SHORTRES, "short.out"},
-                                                 {SUMFILE, "summary.out"},
-                                                 {SUMSCR, "summary.scr"},
-                                                 {STATFILE, "status.out"}};
-    for (const auto& [unit, name] : files) {
-      seqio::close(unit);
-      std::filesystem::remove(name);
-      seqio::open(unit, name);
-    }
-  }
-
-  static std::map<std::string, std::string> all_files() {
-    for (int u : {RESFILE, SHORTRES, SUMFILE, SUMSCR, STATFILE}) seqio::close(u);
-    std::map<std::string, std::string> m;
-    for (const char* f : {"results.out", "short.out", "summary.out", "summary.scr", "status.out", "res.scr"})
-      m[f] = read_file(f);
-    return m;
-  }
-
   static void call(int kind, int env) {
     int k = kind, e = env;
     ENVEWR(k, e);
   }
-
-  int threads_ = 1;
 };
 
 // ---------------------------------------------------------------- golden lines
@@ -1092,21 +1029,8 @@ TEST_F(Envewr, OneAndEightThreadsWriteTheSameFiles) {
       for (int c = 1; c <= 29; ++c) W.NODERES(i, r, c) = 1000.0 * i + 10.0 * c + 0.25 * r;
   CAPENVS.IPRTCUR = 2;
   CAPENVS.NPRSTCUR = 3;
-  std::map<std::string, std::string> first;
-  for (int nthr : {1, 8}) {
-    SCOPED_TRACE("threads " + std::to_string(nthr));
-    fresh_files();
-    RUNOPTS.NTHRUSER = nthr;
-    RUNOPTS.NTHRUSED(1) = RUNOPTS.NTHRUSED(2) = 0;
-    call(0, 0);
-    EXPECT_EQ(RUNOPTS.NTHRUSED(1), std::min({nthr, 2, omp_get_num_procs()}));
-    const auto files = all_files();
-    if (nthr == 1) {
-      first = files;
-    } else {
-      for (const auto& [name, text] : files) EXPECT_TRUE(text == first.at(name)) << name << " differs";
-    }
-  }
+  const auto used = same_files_on_threads({1, 8}, [] { call(0, 0); });
+  EXPECT_EQ(used, (std::vector<int>{1, std::min(2, omp_get_num_procs())}));
 }
 
 TEST_F(Envewr, NoPilesWritesHeadingsOnly) {
