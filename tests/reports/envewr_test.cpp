@@ -620,6 +620,14 @@ TEST_F(Envewr, EnvelopeCallWritesHeadingsTableLAndTableMInOrder) {
       B(5) + "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE",
   };
   EXPECT_EQ(results(), want);
+  // The summary report: the same lines, the values after 5 blanks in 19
+  // columns with 4 digits.
+  const auto sum = summary();
+  ASSERT_GT(sum.size(), want.size());
+  for (std::size_t k : {3u, 4u, 8u, 14u, 17u, 24u, 27u, 32u})
+    EXPECT_EQ(sum[k], want[k]) << "summary line " << k + 1;
+  EXPECT_EQ(sum[15], B(5) + B(12) + "-150.00" + B(13) + "20.000" + B(12) + "-5.0000" + " ");
+  EXPECT_EQ(sum[25], B(5) + B(11) + "0.050000" + B(12) + "-1.2500" + B(13) + "0.5000" + " ");
   // Short results: the name, table L with the six internal values of each
   // kind on one line (18 columns, 8 digits, 5 blanks after each), the
   // table M heading, then the pile.
