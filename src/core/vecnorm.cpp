@@ -1,4 +1,4 @@
-// vecnorm.cpp - VNORM3, VMAXN3, VMAX6.
+// vecnorm.cpp - VNORM3, VNORM6, VMAXN3, VMAX6.
 #include "core/vecnorm.hpp"
 
 #include <cmath>
@@ -22,6 +22,11 @@ double absmax(double a, double b) {
 void VNORM3(const Vec3& v, double& t, double& r) {
   t = std::sqrt(v(1) * v(1) + v(2) * v(2));
   r = std::sqrt(v(3) * v(3));  // as the rotation's norm, not |v(3)|: equal but for underflow
+}
+
+void VNORM6(const Vec6& v, double& t, double& r) {
+  t = std::sqrt(v(1) * v(1) + v(2) * v(2) + v(3) * v(3));
+  r = std::sqrt(v(4) * v(4) + v(5) * v(5) + v(6) * v(6));
 }
 
 void VMAXN3(const Vec3& v, double& t, double& r) {

@@ -2,6 +2,7 @@
 // preparation of the model data the analysis needs, in the echo's order.
 #include "echo/inpecho.hpp"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "group/profrowchk.hpp"
 #include "loadtransfer/axcheck.hpp"
 #include "model/blocks.hpp"
+#include "model/modelchk.hpp"
 #include "model/units_table.hpp"
 #include "pile/llpcheck.hpp"
 #include "pile/node.hpp"
@@ -106,6 +108,11 @@ void INPECHO(int& code) {
   CAPSPRCHK();
   PROFROWCHK();
   PODFLAGCHK();
+  // A plate cap is analysed by the plate model of the cap, which is not
+  // built: such a model is refused rather than solved as a rigid cap.
+  if (GRPDATA.IPLATE > 0 && ANLFLAGS.NDIM != 2)
+    refuse_model("a rigid cap (IPLATE 0): plate cap model not available yet",
+                 "IPLATE " + std::to_string(GRPDATA.IPLATE));
 
   ECHOPYUSER(code);
   if (code != 0) return;

@@ -2,6 +2,7 @@
 // (contracts in capterm2d.hpp).
 #include "group/capterm2d.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -62,9 +63,12 @@ void PASSMEAN2D(double& gbar, double& pbar) {
   SOILLAYR.AVGPASSPU = pbar;
 }
 
-void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar, const double& z,
-               double& hload, double& hpos) {
-  double R = 0.0, Mo = 0.0, L = 0.0, p = 0.0;
+void passive_resultant(const double& gbar, const double& pbar, const double& z, double& R, double& M,
+                       double& L, double& p) {
+  R = 0.0;
+  M = 0.0;
+  L = 0.0;
+  p = 0.0;
   // Only a ground line above the cap bottom (the heads) loads the cap face.
   if (GRPDATA.KPASSIVE == 1 && gbar < sp(-1.0e-6f)) {
     const double H = std::fabs(gbar);
@@ -79,8 +83,14 @@ void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar
       L = H;
     }
     R = 0.5 * (pbar + p) * L;
-    Mo = L * ((0.5 * L - z) * p + 0.5 * (pbar - p) * (L / 3.0 - z));
+    M = L * ((0.5 * L - z) * p + 0.5 * (pbar - p) * (L / 3.0 - z));
   }
+}
+
+void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar, const double& z,
+               double& hload, double& hpos) {
+  double R = 0.0, Mo = 0.0, L = 0.0, p = 0.0;
+  passive_resultant(gbar, pbar, z, R, Mo, L, p);
   // The soil resists the direction of movement; u2 = 0 counts as positive.
   const double s = u2 >= 0.0 ? 1.0 : -1.0;
   C(1) = 0.0;
@@ -183,16 +193,18 @@ void PODFLAGCHK() {
   }
 }
 
-void KLIMIT2D(Mat3& K) {
-  for (int i = 1; i <= 3; ++i) {
-    const double a = 0.5 * std::fabs(K(i, i));
-    for (int j = 1; j <= 3; ++j) {
+void KLIMIT2D(std::span<double> K, const int& n) {
+  assert(n >= 1 && K.size() >= static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+  const auto at = [&](int i, int j) -> double& { return K[static_cast<std::size_t>((j - 1) * n + (i - 1))]; };
+  for (int i = 1; i <= n; ++i) {
+    const double a = 0.5 * std::fabs(at(i, i));
+    for (int j = 1; j <= n; ++j) {
       if (j == i) continue;
-      const double kij = K(i, j);
+      const double kij = at(i, j);
       if (std::fabs(kij) > a) {
         const double v = (kij / std::fabs(kij)) * a;
-        K(i, j) = v;
-        K(j, i) = v;
+        at(i, j) = v;
+        at(j, i) = v;
       }
     }
   }

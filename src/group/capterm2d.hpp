@@ -15,6 +15,8 @@
 // iteration it runs.
 #pragma once
 
+#include <span>
+
 #include "core/fstr.hpp"
 #include "core/matvec.hpp"
 #include "core/vec.hpp"
@@ -38,13 +40,26 @@ inline CAPPASS_t CAPPASS{};
 // (no term).
 void PASSMEAN2D(double& gbar, double& pbar);
 
+// passive_resultant(gbar, pbar, z, R, M, L, p): the resultant R and its
+// moment M about the cap origin of the passive pressure on the cap face, in
+// the plane and in space (CAPPASV).
+//   gbar, pbar  in: means of PASSMEAN2D (ground-line X, ultimate resistance
+//               per length at the pile heads); z in: the head X of the last
+//               pile row, the depth the moment arm is measured from.
+//   With KPASSIVE 1 and gbar < -1e-6 (single precision): H = |gbar|,
+//   t = CAPTHICK; H > t: p = (H - t) pbar / H, L = t; else p = 0, L = H
+//   (a trapezoid of the pressure from pbar at the cap bottom to p at the
+//   top of the loaded height L); R = 0.5 (pbar + p) L;
+//   M = L ((0.5 L - z) p + 0.5 (pbar - p)(L/3 - z)).
+//   Otherwise (no embedded face, or KPASSIVE 2 or 3, whose PASSPU is never
+//   recorded) R = M = L = p = 0.
+void passive_resultant(const double& gbar, const double& pbar, const double& z, double& R, double& M,
+                       double& L, double& p);
+
 // PASSRES2D(C, u2, gbar, pbar, z, hload, hpos): the passive pressure on the
 // cap face as a cap term for the lateral cap displacement u2.
-//   gbar, pbar  means of PASSMEAN2D; z the head depth of the last pile row.
-//   With KPASSIVE 1 and gbar < -1e-6 (single precision): H = |gbar|,
-//   t = CAPTHICK; H > t: p = (H - t) pbar / H, L = t; else p = 0, L = H;
-//   R = 0.5 (pbar + p) L; Mo = L ((0.5 L - z) p + 0.5 (pbar - p)(L/3 - z)).
-//   Otherwise R = Mo = 0. s = +1 for u2 >= 0, -1 for u2 < 0.
+//   gbar, pbar, z  as passive_resultant, which gives R, Mo, L and p.
+//   s = +1 for u2 >= 0, -1 for u2 < 0.
 //   C (out) = (0, -s R, s Mo); hload (out) = s R; hpos (out) =
 //   z - 0.5 L (p L + (pbar - p) L / 3) / |s R| when |R| > 0, else z.
 // The sign switch at u2 = 0 is the model's: a tangent whose perturbed
@@ -92,12 +107,16 @@ bool CAPTERM2D(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u, const dou
 // or 1, for k = 1..3 in the plane (NDIM 2) and 1..6 in space.
 void PODFLAGCHK();
 
-// KLIMIT2D(K): the limit of the coupling terms of the tangent, applied in
-// the first iteration of every load step of a point-of-definition case,
-// after K was made symmetric: for i = 1, 2, 3, a = 0.5 |K(i,i)|; for each
-// j != i in increasing order, when |K(i,j)| > a, K(i,j) and K(j,i) :=
-// sign(K(i,j)) a, using the values as already limited.
-void KLIMIT2D(Mat3& K);
+// KLIMIT2D(K, n): the limit of the coupling terms of the tangent, applied
+// in the first iteration of every load step of a point-of-definition case
+// (plane, n = 3, and space, n = 6), after K was made symmetric: for
+// i = 1..n, a = 0.5 |K(i,i)|; for each j != i in increasing order, when
+// |K(i,j)| > a, K(i,j) and K(j,i) := sign(K(i,j)) a, using the values as
+// already limited. K is n x n in column order (leading dimension n).
+void KLIMIT2D(std::span<double> K, const int& n);
+inline void KLIMIT2D(Mat3& K) {
+  KLIMIT2D(std::span<double>(K.data(), K.size()), 3);
+}
 
 // CAPINIT2D(M, K, xy, flags): the augmented matrix. M := 0,
 // M(1..3, 1..3) := K; for each DOF d: flags(d) = 1: M(3+d, 3+d) := 1;

@@ -11,6 +11,7 @@
 #include "group/fvec.hpp"
 #include "group/profstep.hpp"
 #include "group/solvlines.hpp"
+#include "group/solvpass.hpp"
 #include "group/writercalls.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
@@ -38,36 +39,6 @@ int target_component() {
 // The load factor of pushover point p, 0 outside the case's factor list.
 double push_factor(const int p) {
   return p >= 1 && p <= 25 ? ESTCTRL.PUSHFAC(p) : 0.0;
-}
-
-// A solve that reports less than the full load: everything along the piles
-// (the soil-movement table, the distributed loads and soil movements of the
-// profiles) goes back to the reported fraction t before the pass evaluates
-// the piles there. The stepping may have left them at the fraction of a
-// step that failed.
-bool partial(const SOLVE2D_t& S) {
-  return S.tprev < 1.0 - GRPSCAL.EPS14;
-}
-void set_fraction(const double t) {
-  auto& M = SOILMOVE;
-  for (int k = 1; k <= M.NMOVE; ++k) {
-    M.SMVY(k) = M.SMVYCASE(k) * t;
-    M.SMVZ(k) = M.SMVZCASE(k) * t;
-  }
-  DLOADFRAC(t);
-  SMOVEFRAC(t);
-}
-
-// One force evaluation of a pass with IRESPASS = pass: the per-pile routines
-// store their results (1) or their equivalent stiffnesses (2), the result
-// writers' scratch file open around it. True when it succeeded.
-bool pass_evaluation(const int pass, const Vec3& U, int& code) {
-  ANLFLAGS.IRESPASS = pass;
-  if (!SCROPEN(RESSCR, code)) return false;
-  Vec3 F;
-  FVEC2D(F, U, code);
-  seqio::close(RESSCR);
-  return code == 0;
 }
 
 // ---------------------------------------------------------------- table L
@@ -124,45 +95,6 @@ void origin_tables_short(const Vec3& load, const Vec3& U) {
   WREOL(SHORTRES);
 }
 
-// The reduction factors of the pile rows (KREDFAC > 0).
-void reduction_table() {
-  const std::string_view blanks33(
-      "                                 ");  // 33 blanks
-  for (const int unit : {RESFILE, SUMFILE}) {
-    if (GRPSCAL.KREDFAC == 3 || GRPSCAL.KREDFAC == 4) {
-      write(unit,
-            "(/7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS'/7X,'USING A PREDEFINED MOVEMENT',7X,"
-            "A33/7X,'     GROUP NO     P-FACTOR     Y-FACTOR        '/)",
-            {blanks33});
-    } else {
-      write(unit,
-            "(/7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS'/7X,'ESTIMATED USING MOVEMENT IN',1X,"
-            "'THE DIRECTION OF PILE CAP DISPLACEMENTS'/7X,A33/7X,'     GROUP NO     P-FACTOR     Y-FACTOR        '/)",
-            {blanks33});
-    }
-  }
-  write(SHORTRES, "(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");
-  const auto& PMULT = PILEARR.PMULT;
-  const auto& YMULT = PILEARR.YMULT;
-  for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
-    for (const int unit : {RESFILE, SUMFILE}) {
-      WRBLANKS(unit, 12);
-      WRINT(unit, 5, i);
-      WRBLANKS(unit, 5);
-      WRREALG(unit, 12, 4, PMULT(i));
-      WRBLANKS(unit, 1);
-      WRREALG(unit, 12, 4, YMULT(i));
-      WREOL(unit);
-    }
-    WRINT(SHORTRES, 10, i);
-    WRBLANKS(SHORTRES, 4);
-    WRREALG(SHORTRES, 18, 8, PMULT(i));
-    WRBLANKS(SHORTRES, 4);
-    WRREALG(SHORTRES, 18, 8, YMULT(i));
-    WREOL(SHORTRES);
-  }
-}
-
 // The passive resistance of the cap: horizontal load and the position of
 // its resultant. full: the tables of the results and summary reports too.
 void passive_tables(const SOLVE2D_t& S, const bool full) {
@@ -206,7 +138,7 @@ void pushover_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5) {
     R4(k) = load(k);
     R5(k) = S.U(k);
   }
-  if (partial(S)) set_fraction(S.tprev);
+  if (partial(S.tprev)) set_fraction(S.tprev);
   const bool ok = pass_evaluation(1, S.U, code);
   if (ok) {
     SOLVSTAT(STAT_COMPLETED);
@@ -224,7 +156,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   auto& G = GRPDATA;
 
   // 1. Reduction factors.
-  if (GRPSCAL.KREDFAC > 0) reduction_table();
+  if (GRPSCAL.KREDFAC > 0) REDFACTAB(2);
 
   // 2. The load of the reported fraction; at a point of definition the
   // point loads and prescribed displacements of that fraction too.
@@ -270,7 +202,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
 
   // 12. A part of the load only: say so, and bring the loads along the piles
   // back to the reported fraction for the pile results.
-  const bool part = partial(S);
+  const bool part = partial(S.tprev);
   if (part) {
     const std::string_view blanks15("               ");  // 15 blanks
     for (const int unit : {RUNLOG, RESFILE, SUMFILE}) {
@@ -332,7 +264,8 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
 
   if (T.TGTSTATE == 1) {
     write(RUNLOG,
-          "(/5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,"
+          "(/5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: "
+          "',F11.4,"
           "' ERROR(%): ',F11.4)",
           {reached, target, 100.0 * err});
   } else if (T.TGTSTATE == 2) {
@@ -353,7 +286,7 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
   // The equivalent stiffness at the origin, then the piles' equivalent
   // stiffnesses from an evaluation that stores them.
   EQSTFMAT2D(S.Kc);
-  if (partial(S)) set_fraction(S.tprev);
+  if (partial(S.tprev)) set_fraction(S.tprev);
   if (!pass_evaluation(2, S.U, code)) {
     ANLFLAGS.IRESPASS = 0;
     return;

@@ -26,7 +26,7 @@ struct SOLVE2D_t {
   int kind = 0;             // 0 load case, 1 load combination
   int outcome = STEPPING_NONE;
   int nconv = 0;            // load steps that converged
-  int iters = 0;            // iterations of the last step run (MAXITCAP when it gave up), 0 without steps
+  int iters = 0;            // iterations of the last converged step, 0 when none converged or none was run
   double tprev = 0.0;       // TPREV: the load fraction of the last converged step, 0.0 when none
   bool pod = false;         // a point-of-definition case (PODCASE)
   Vec3 load;                // the total load at the cap origin: LOAD X, LOAD Y, MOM Z

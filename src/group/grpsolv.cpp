@@ -1,17 +1,455 @@
+// grpsolv.cpp - GRPSOLV, the cap solver of the space analysis: load steps
+// with step halving, Newton iterations on the six cap displacements with
+// the pile-group tangent (and the passive and reduction-factor terms), the
+// 12 x 12 augmented system of a point of definition, then the end pass
+// (grpend.hpp).
 #include "group/grpsolv.hpp"
 
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "core/matinv.hpp"
+#include "core/matvec.hpp"
+#include "core/sp.hpp"
+#include "core/vecnorm.hpp"
+#include "group/cappasv.hpp"
+#include "group/capspring.hpp"
+#include "group/fvec.hpp"
+#include "group/grpend.hpp"
+#include "group/headjac.hpp"
+#include "group/numstiff.hpp"
+#include "group/profstep.hpp"
+#include "group/ptdef.hpp"
+#include "group/redfac.hpp"
+#include "group/solvlines.hpp"
+#include "group/solvpass.hpp"
+#include "group/spacecalls.hpp"
+#include "group/stallaccept.hpp"
+#include "group/stiff.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "model/estctrl.hpp"
+#include "model/units.hpp"
 #include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
 
-// Placeholder until the space cap solver issue builds it: no solution can be
-// computed yet, so the run ends here with the solver's failure code and a
-// line in the runtime log saying why.
-void GRPSOLV(int& /*kind*/, int& /*iprflag*/, int& code, Vec6& /*R4*/, Vec6& /*R5*/, Vec6& /*F*/, Vec6& /*A*/,
-             Vec6& /*B*/, Vec3& /*C*/, IVec6& /*D*/) {
-  seqio::write(RUNLOG, "(/5X,'**** THE SPACE GROUP SOLUTION IS NOT AVAILABLE YET ****')");
-  code = 2;
+SpaceSolverCalls& space_calls() {
+  static SpaceSolverCalls calls{&STIFF, &NUMSTIFF, &CAPPASV, &NUMSTIFFP, &CAPSPRING, &HEADJAC, nullptr};
+  return calls;
+}
+
+namespace {
+
+// An increment or a step total this small has converged whatever its ratio;
+// after 40 iterations the looser bound applies (single-precision constants
+// widened).
+constexpr double kTiny = sp(1.0e-12f);  // 9.999999960041972e-13
+constexpr double kLoose = sp(1.0e-8f);  // 9.99999993922529e-09
+// TCUR after the stepping gave up: above 1.0, so no step follows.
+constexpr double kGaveUp = sp(1.1f);  // 1.100000023841858
+
+enum class StepEnd { Converged, Failed, Return };
+
+// The working values of one solve, shared by the steps and iterations.
+struct Work {
+  SOLVE_t S;  // what the end pass receives
+  double tcur = 0.0, dtcur = 0.0;
+  int step = 0, iter = 0;
+  int torsonly = 0;    // 1: the only cap load is the moment about X
+  int smflag = 0;      // 1: some pile has a non-zero soil-movement profile
+  int laststat = 0;    // status of the last step: 1 converged, -1 failed, 0 none made
+  Vec6 u;              // cap displacements of the current iteration
+  Vec6 U0;             // u at step start: the last converged displacements
+  Vec6 ssum;           // sum of the increments of the current step
+  Vec6 du;             // the last increment (it chooses the difference steps)
+  double work1 = 0.0;  // work of the step's first increment against its residual
+  Vec12 psum;          // point of definition: step sum (1..6) and newest reactions (7..12)
+  Vec12 ptot, ptot0;   // point of definition: the total, and its value at step start
+  // Values of the last iteration run, handed to the end pass when its step
+  // converges.
+  Mat6 Ks;
+  Vec6 F;
+  double fpy = 0.0, fpz = 0.0, fppos = 0.0;
+};
+
+// The soil-movement table, the distributed loads and the soil movements
+// along the piles for the current iteration of the step.
+void set_profiles(const Work& w) {
+  auto& M = SOILMOVE;
+  for (int k = 1; k <= M.NMOVE; ++k) {
+    M.SMVY(k) = M.SMVYCASE(k) * w.tcur;
+    M.SMVZ(k) = M.SMVZCASE(k) * w.tcur;
+  }
+  // Distributed loads follow the fraction at once; soil movements along the
+  // piles are brought in over the first ten iterations of every step.
+  const double tprev = w.S.tprev;
+  const double ramp = w.iter <= 10 ? tprev + w.iter * (w.tcur - tprev) / 10.0 : w.tcur;
+  DLOADFRAC(w.tcur);
+  SMOVEFRAC(ramp);
+}
+
+// The warning word of a pile analysis that did not close, or of user p-y
+// curves shorter than a pile: the step fails at once.
+bool pile_failure() {
+  const int e = ANLFLAGS.IERRCODE;
+  return e == 1 || e == 5;
+}
+
+// The tangent of iteration k at w.u and the passive term of the embedded
+// cap: K (out) the tangent as assembled, F (in/out) the group force vector
+// to which the passive force is added. The pile stiffness counts once: from
+// the eleventh iteration with reduction factors in use the derivative of
+// the force vector with the factors (NUMSTIFF) takes the place of the
+// pile-head tangent, since it already holds the piles' own stiffness.
+void tangent(Work& w, const Vec6& P, const int fixed, Mat6& K, Vec6& F, int& code) {
+  const auto& calls = space_calls();
+  const int k = w.iter;
+  const bool numeric =
+      GRPSCAL.KREDFAC > 0 && k > 10 && (k <= 20 || w.torsonly != 1) && calls.NUMSTIFF != nullptr;
+  K.fill(0.0);
+  if (!numeric) calls.STIFF(K, w.u, w.du, k, fixed, code);
+
+  Mat6 Kp;
+  Kp.fill(0.0);
+  bool passive = false;
+  if (GRPDATA.KPASSIVE > 0) {
+    Vec6 Fp;
+    if (CAPOPTS.STIFFPATH == 0) {
+      calls.CAPPASV(Fp, w.u, code);
+      calls.NUMSTIFFP(Kp, w.u, w.du, k, fixed, code);
+      passive = true;
+    } else if (CAPOPTS.STIFFPATH == 1) {
+      calls.CAPSPRING(Fp, w.u, code);
+      Vec6 uc = w.u;  // HEADJAC perturbs and restores its argument
+      calls.HEADJAC(Kp, uc, w.du, k, fixed, code);
+      passive = true;
+    }
+    if (passive) {
+      if (std::fabs(Fp(2)) > 0.0)
+        w.fppos = Fp(6) / Fp(2);
+      else if (std::fabs(Fp(3)) > 0.0)
+        w.fppos = -(Fp(5) / Fp(3));
+      else
+        w.fppos = GRPSCAL.NGROUP >= 1 ? PILEARR.XHEAD(GRPSCAL.NGROUP) : 0.0;
+      w.fpy = std::fabs(Fp(2));
+      w.fpz = std::fabs(Fp(3));
+      for (int i = 1; i <= 6; ++i) F(i) += Fp(i);
+    }
+  }
+  if (numeric) calls.NUMSTIFF(K, w.u, w.du, P, k, fixed, w.torsonly, code);
+  if (passive)
+    for (int j = 1; j <= 6; ++j)
+      for (int i = 1; i <= 6; ++i) K(i, j) += Kp(i, j);
+}
+
+// Runs the iterations of one load step (or its retry) from w.u = w.U0.
+StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
+  auto& G = GRPDATA;
+  auto& R = RUNOPTS;
+  auto& AF = ANLFLAGS;
+  SOLVE_t& S = w.S;
+
+  w.iter = 0;
+  for (;;) {
+    ++w.iter;
+    const int k = w.iter;
+    AF.IERRCODE = 0;
+    AF.NWARNBRG = 0;
+    AF.NWARNPUL = 0;
+    AF.NWARNTOR = 0;
+
+    // Progress and stop check.
+    SOLVPROG(S.kind, w.step, w.tcur, k, PROG_ITER, 1);
+    if (SOLVSTOP(code)) return StepEnd::Return;
+
+    // The reduction factors for the direction of the cap's movement.
+    if (GRPSCAL.KREDFAC > 0) GFACTYZ(w.u, P, k, w.torsonly);
+
+    // Base evaluation, with the per-pile warning records switched on.
+    AF.KWARNREC = 1;
+    set_profiles(w);
+    if (!SCROPEN(WARNSCR, code)) {
+      AF.KWARNREC = 0;
+      return StepEnd::Return;
+    }
+    Vec6 F;
+    FVEC(F, w.u, code);
+    seqio::close(WARNSCR);
+    AF.KWARNREC = 0;
+    if (code != 0) return StepEnd::Return;
+    if (pile_failure()) return StepEnd::Failed;
+
+    // The load of this fraction.
+    for (int i = 1; i <= 6; ++i) P(i) = S.P0(i) * w.tcur;
+    if (S.pod)
+      for (int i = 1; i <= 6; ++i) B(i) = S.PD0(i) * w.tcur;
+    (void)A;  // the point loads are already in the cap load at the origin
+
+    // Tangent and passive term. A code set inside it ends the solve at once:
+    // the rows that set it are missing from the matrix.
+    const int fixed = SOILMOVE.NMOVE > 0 || S.pod ? 1 : 0;
+    Mat6 K;
+    tangent(w, P, fixed, K, F, code);
+    if (code != 0) return StepEnd::Return;
+
+    // Out-of-balance: F holds the forces of the piles on the cap.
+    Vec6 Rv;
+    for (int i = 1; i <= 6; ++i) Rv(i) = -(P(i) + F(i));
+    CAPOPTS.PYEVALFLG = 0;
+    if (pile_failure()) return StepEnd::Failed;
+    TRACEITER(k);
+    const Mat6 Ks = K;
+
+    // The first iteration of a step starts from a symmetric tangent.
+    if (k == 1) {
+      for (int i = 1; i <= 6; ++i)
+        for (int j = i + 1; j <= 6; ++j) {
+          const double m = 0.5 * (K(i, j) + K(j, i));
+          K(i, j) = m;
+          K(j, i) = m;
+        }
+    }
+
+    // Increment: the 6 x 6 system, or at a point of definition the
+    // augmented 12 x 12 one.
+    Vec6 du;
+    Vec12 du12, rhs, fk;
+    int ising = 0;
+    if (S.pod) {
+      const int first = k == 1 ? 1 : 0;
+      PODINC12(K, first, Rv, F, B, w.u, C, D, du12, rhs, fk, ising);
+      if (ising == 0)
+        for (int i = 1; i <= 6; ++i) du(i) = du12(i);
+    } else {
+      MATINV(K, 6, 6, ising);
+      if (ising == 0) MATVEC6(du, K, Rv, 1);
+    }
+    if (ising != 0) {
+      SINGWARN();
+      seqio::flush(RUNLOG);
+      AF.IERRCODE = 2;
+      return StepEnd::Failed;
+    }
+
+    // Update and trace.
+    for (int i = 1; i <= 6; ++i) {
+      w.u(i) += du(i);
+      w.ssum(i) += du(i);
+    }
+    w.du = du;
+    if (S.pod) {
+      for (int i = 1; i <= 6; ++i) {
+        w.psum(i) += du12(i);
+        w.ptot(i) = w.u(i);
+      }
+      for (int i = 7; i <= 12; ++i) {
+        w.psum(i) = du12(i);
+        w.ptot(i) = w.ptot0(i) + du12(i);
+      }
+      Vec12 c;
+      for (int i = 1; i <= 12; ++i) c(i) = -(fk(i) + rhs(i));
+      const auto v12 = [](const Vec12& v) { return std::span<const double>(v.data(), 12); };
+      TRACEVEC("DDUV ", v12(du12), 13, 5);
+      TRACEVEC("DFUV ", v12(rhs), 13, 5);
+      TRACEVEC("UDUV ", v12(w.psum), 13, 5);
+      TRACEVEC("DUV  ", v12(w.ptot), 13, 5);
+      TRACEVEC("FFUV ", v12(c), 13, 5);
+      TRACEVEC("RUV  ", v12(fk), 13, 5);
+    } else {
+      TRACEVEC("DDV  ", du, 13, 5);
+      TRACEVEC("DFV  ", Rv, 13, 5);
+      TRACEVEC("UDV  ", w.ssum, 13, 5);
+      TRACEVEC("DV   ", w.u, 13, 5);
+      TRACEVEC("FV   ", P, 13, 5);
+      TRACEVEC("RV   ", F, 13, 5);
+    }
+
+    // Convergence measures: translations and rotations apart.
+    double incdsp = 0.0, incrot = 0.0, totdsp = 0.0, totrot = 0.0, maxdsp = 0.0, maxrot = 0.0;
+    VNORM6(du, incdsp, incrot);
+    VNORM6(w.ssum, totdsp, totrot);
+    VMAX6(du, maxdsp, maxrot);
+    const double errdsp = totdsp == 0.0 ? incdsp : incdsp / totdsp;
+    const double errrot = totrot == 0.0 ? incrot : incrot / totrot;
+    ITLOGITER(k, errdsp, incdsp, totdsp, errrot, incrot, totrot, maxdsp, maxrot, 1);
+
+    w.Ks = Ks;
+    w.F = F;
+
+    // Convergence test: never in the first iteration of a step, nor before
+    // the twelfth while soil movements are ramped in.
+    const auto span6 = [](const Vec6& v) { return std::span<const double>(v.data(), 6); };
+    if (k == 1) w.work1 = STEPWORK(6, span6(du), span6(Rv));
+    if (k == 1 || (w.smflag == 1 && k <= 11)) continue;
+    const bool alt = R.ICONVALT == 1;
+    const bool late = k > 40;
+    const bool dspok = errdsp <= G.TOLCAP || incdsp <= kTiny || totdsp <= kTiny ||
+                       (late && (incdsp <= kLoose || totdsp <= kLoose)) || (alt && maxdsp <= R.CAPTOLDEF);
+    const bool rotok = errrot <= G.TOLCAP || incrot <= kTiny || totrot <= kTiny ||
+                       (late && (incrot <= kLoose || totrot <= kLoose)) || (alt && maxrot <= R.CAPTOLROT);
+    if (dspok && rotok) return StepEnd::Converged;
+    if (k > G.MAXITCAP) {
+      // A step whose unknowns have settled into a cycle of the size of the
+      // difference step is accepted when its last increment does next to no
+      // work against the residual.
+      if (STALLACCEPT(6, span6(du), span6(Rv), w.work1, G.TOLCAP)) {
+        STALLWARN(w.step, w.tcur);
+        return StepEnd::Converged;
+      }
+      w.iter = G.MAXITCAP;
+      return StepEnd::Failed;
+    }
+  }
+}
+
+// A converged step: its state becomes the solve's reported state.
+void keep_converged(Work& w) {
+  SOLVE_t& S = w.S;
+  for (int i = 1; i <= 6; ++i) w.U0(i) += w.ssum(i);
+  w.u = w.U0;
+  for (int i = 1; i <= 6; ++i) w.ptot0(i) = w.U0(i);
+  for (int i = 7; i <= 12; ++i) w.ptot0(i) = w.ptot(i);
+  S.tprev = w.tcur;
+  S.U = w.U0;
+  S.Kc = w.Ks;
+  S.Fc = w.F;
+  S.fpy = w.fpy;
+  S.fpz = w.fpz;
+  S.fppos = w.fppos;
+  if (GRPSCAL.KREDFAC > 0) {
+    const int n = GRPSCAL.NGROUP;
+    S.pmult.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    S.ymult.resize(S.pmult.size());
+    for (int i = 1; i <= n; ++i) {
+      S.pmult[static_cast<std::size_t>(i - 1)] = PILEARR.PMULT(i);
+      S.ymult[static_cast<std::size_t>(i - 1)] = PILEARR.YMULT(i);
+    }
+  }
+  ++S.nconv;
+}
+
+}  // namespace
+
+// GRPSOLV: the cap displacements u (translations along X, Y, Z, rotations
+// about X, Y, Z) of one space solve under the cap load P = F(1..6) at the
+// origin, with the current-case words of GRPDATA and RUNOPTS. The load is
+// applied in fractions TCUR = DLFAC, 2 DLFAC, ... cut back to exactly 1.0;
+// each step runs Newton iterations  K du = -(TCUR P + F(u))  with F the
+// group force vector FVEC (the forces of the piles on the cap, plus the
+// passive term of an embedded cap) and K its tangent; a point-of-definition
+// case solves the augmented 12 x 12 system instead. A step that does not
+// converge within MAXITCAP + 1 iterations is retried from the last
+// converged state with half the increment, half way to its fraction; below
+// DLFMIN the solver gives up. Then the end pass (GRPEND) reports the last
+// converged state, and a plain result pass marks the first title word
+// "END ".
+//   iprflag  not read.
+//   code     in/out: 4 after a stop request, the code of a pile evaluation
+//            (also one inside a tangent), or 91 (a scratch file that cannot
+//            be opened); the solve then ends at once, without status line
+//            or end pass. A solve that does not converge is a status line,
+//            not a code.
+//   R4, R5   out, pushover and target-deflection solves: the load and the
+//            cap displacements of the state reported.
+//   F        in: the cap load at the origin; rewritten with the load of the
+//            current fraction (and by the end pass).
+//   A, B, C, D  point of definition: given loads, prescribed displacements
+//            (rewritten as their entry values times the fraction), point x,
+//            y, z, per-DOF flags (1 load given, 0 displacement).
+// With a plate cap (IPLATE > 0) the solve is handed to the plate model and
+// nothing here runs. Refuses (ModelRefused) load-step factors that are not
+// positive.
+void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F, Vec6& A, Vec6& B, Vec3& C,
+             IVec6& D) {
+  auto& G = GRPDATA;
+  auto& AF = ANLFLAGS;
+
+  // Entry.
+  AF.NWARNBRG = 0;
+  AF.NWARNPUL = 0;
+  AF.NWARNTOR = 0;
+  AF.KWARNREC = 0;
+  CAPOPTS.PYEVALFLG = 0;
+  if (G.IPLATE > 0) {
+    if (space_calls().CAPPLATE != nullptr) space_calls().CAPPLATE(F);
+    AF.IRESPASS = 0;
+    return;
+  }
+
+  Work w;
+  SOLVE_t& S = w.S;
+  S.kind = kind;
+  S.pod = kind == 0 && LCASETAB.ILCASE >= 1 && LCASETAB.ILCASE <= MAXLCASE &&
+          LCASEAUX.LCPTFLAG(LCASETAB.ILCASE) > 0;
+  S.P0 = F;
+  S.PD0 = B;
+  if (!(G.DLFAC > 0.0) || !(G.DLFMIN > 0.0)) refuse_steps(G.DLFAC, G.DLFMIN);
+  w.tcur = G.DLFAC;
+  w.dtcur = G.DLFAC;
+  S.tprev = 0.0;
+  AF.IERRCODE = 0;
+  RUNOPTS.IPYPRINT = 0;
+  ITLOGHEAD();
+  SOILMOVE.MOVFAC = 1.0;
+  w.torsonly = TORSONLY(F);
+  DLOADSAVE();
+  w.smflag = 0;
+  SMOVESAVE(w.smflag);
+
+  // Load stepping; a first step above the full load runs none.
+  if (G.DLFAC > 1.0) {
+    S.outcome = STEPPING_NONE;
+  } else {
+    while (w.tcur <= 1.0) {
+      // Start of a step (a retried one keeps its number).
+      ++w.step;
+      ITLOGSTEP(w.step, w.tcur, w.dtcur, 1);
+      w.ssum.fill(0.0);
+      for (int i = 1; i <= 6; ++i) w.psum(i) = 0.0;
+      for (int i = 7; i <= 12; ++i) w.psum(i) = 0.0;
+
+      const StepEnd end = run_step(w, code, F, A, B, C, D);
+      if (end == StepEnd::Return) return;  // stop request or a completion code
+      S.iters = w.iter;
+
+      if (end == StepEnd::Converged) {
+        w.laststat = 1;
+        keep_converged(w);
+        w.tcur = w.tcur + w.dtcur;
+        // The last step always ends exactly at the full load.
+        if (w.tcur > 1.0 && S.tprev - 1.0 < -GRPSCAL.EPS14) w.tcur = 1.0;
+      } else {
+        // A failed step: halve the increment and retry from the last
+        // converged state, half way from its fraction to the failed one, so
+        // no retry falls below what has already converged.
+        w.laststat = -1;
+        w.dtcur = 0.5 * w.dtcur;
+        w.u = w.U0;
+        w.ptot = w.ptot0;
+        if (w.dtcur >= G.DLFMIN) {
+          w.tcur = S.tprev + 0.5 * (w.tcur - S.tprev);
+          --w.step;
+        } else {
+          NOCONVWARN(AF.IERRCODE, G.MAXITCAP);
+          w.tcur = kGaveUp;
+        }
+      }
+      SOLVPROG(S.kind, w.step, S.tprev, 0, PROG_STEPEND, 1);
+    }
+    S.outcome = w.laststat == 1 ? STEPPING_SUCCESS : STEPPING_FAILURE;
+  }
+  SOLVPROG(S.kind, w.step, S.tprev, 0, PROG_FINAL, 1);
+
+  // The end pass reports the converged state.
+  for (int i = 1; i <= 6; ++i) S.loadc(i) = S.tprev * S.P0(i);
+  const bool plain = GRPEND(S, code, R4, R5, A, B, C, D);
+  if (plain)
+    TITLES.TITLE1.assign(std::string(TITLES.ENDMARK.view()) + std::string(TITLES.TITLE1.view().substr(4)));
+  AF.IRESPASS = 0;
 }
 
 }  // namespace klova

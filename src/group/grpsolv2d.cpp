@@ -3,6 +3,7 @@
 // displacements with a central-difference tangent of the group force
 // vector, then the end pass (grpend2d.hpp).
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "core/matvec.hpp"
@@ -14,6 +15,8 @@
 #include "group/grpsolv.hpp"
 #include "group/profstep.hpp"
 #include "group/solvlines.hpp"
+#include "group/solvpass.hpp"
+#include "group/stallaccept.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
 #include "model/filenames.hpp"
@@ -51,6 +54,7 @@ struct Work {
   Vec3 ustart;      // U at step start: the last converged displacement
   Vec3 stepsum;     // sum of the increments of the current step
   Vec3 solvesum;    // sum of all increments of the solve (point-of-definition trace)
+  double work1 = 0.0;  // |dU . R| of the first iteration of the step (stalled-step acceptance)
   // Values of the last iteration run, handed to the end pass when its step
   // converges: the tangent as traced, the point-of-definition companion fk
   // and the passive-resistance report values of the base state.
@@ -75,6 +79,12 @@ void set_profiles(const Work& w) {
   const double ramp = w.iter <= 10 ? tprev + w.iter * (w.tcur - tprev) / 10.0 : w.tcur;
   DLOADFRAC(w.tcur);
   SMOVEFRAC(ramp);
+}
+
+// The three components of a plane vector, for the routines shared with the
+// space solver.
+std::span<const double> span3(const Vec3& v) {
+  return {v.data(), 3};
 }
 
 // Kinv := the inverse of K by cofactors of the first row; false (Kinv not
@@ -258,25 +268,24 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 
     // Convergence test: never in the first iteration of a step, nor before
     // the twelfth while soil movements are ramped in.
+    if (iter == 1) w.work1 = STEPWORK(3, span3(du), span3(Rv));
     if (iter == 1 || (w.smflag == 1 && iter <= 11)) continue;
     const bool alt = R.ICONVALT == 1;
     const bool dspok = errdsp <= G.TOLCAP || incdsp <= kTiny || totdsp <= kTiny || (alt && maxdsp <= R.CAPTOLDEF);
     const bool rotok = errrot <= G.TOLCAP || incrot <= kTiny || totrot <= kTiny || (alt && maxrot <= R.CAPTOLROT);
     if (dspok && rotok) return StepEnd::Converged;
     if (iter > G.MAXITCAP) {
-      w.iter = G.MAXITCAP;
+      // A step whose unknowns have settled into a cycle of the size of the
+      // difference step (the measures above cannot pass on it) is accepted
+      // when its last increment does next to no work against the residual.
+      if (STALLACCEPT(3, span3(du), span3(Rv), w.work1, G.TOLCAP)) {
+        STALLWARN(w.step, w.tcur);
+        return StepEnd::Converged;
+      }
+      w.iter = G.MAXITCAP;  // the count the messages give
       return StepEnd::Failed;
     }
   }
-}
-
-// The refused-run path for load-step factors that could never end the
-// stepping (the input reader admits only positive ones).
-[[noreturn]] void refuse_steps(double dlfac, double dlfmin) {
-  ModelRefused e(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, "positive load-step factors",
-                 "first step " + std::to_string(dlfac) + ", smallest step " + std::to_string(dlfmin));
-  e.set_context("load case or combination " + std::to_string(LCASETAB.ILCASE));
-  throw e;
 }
 
 }  // namespace
@@ -291,7 +300,10 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 // solves the augmented 6 x 6 system instead. A step that does not converge
 // within MAXITCAP iterations is retried from the last converged state with
 // half the increment, half way to its fraction; below DLFMIN the solver
-// gives up. Then the end pass (GRPEND2D) reports the last converged state.
+// gives up. A step stalled at the limit whose last increment does at most
+// TOLCAP times the work of its first (STALLACCEPT) counts as converged,
+// with a warning. Then the end pass (GRPEND2D) reports the last converged
+// state.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,
 //            or 91 (a scratch file that cannot be opened); the solve then
@@ -347,9 +359,9 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
 
       const StepEnd end = run_step(w, code, B, C, D);
       if (end == StepEnd::Return) return;  // stop request or a completion code
-      S.iters = w.iter;
 
       if (end == StepEnd::Converged) {
+        S.iters = w.iter;  // the count of the state that is reported
         S.tprev = w.tcur;
         for (int k = 1; k <= 3; ++k) w.ustart(k) = w.ustart(k) + w.stepsum(k);
         w.U = w.ustart;

@@ -24,9 +24,8 @@ namespace {
 using seqio::write;
 
 // The three forms of the progress counter line.
-constexpr std::string_view kPlainCounter = "' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5/)";
-constexpr std::string_view kPointCounter = "' POINT:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' ITERATION:',I5/)";
-constexpr std::string_view kDofCounter = "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5/)";
+constexpr std::string_view kPointLead = "' POINT:',I3,'/',I3,";
+constexpr std::string_view kDofLead = "' DOF:',I3,'/',I3,";
 
 // The heading line of the progress message, up to the counter line.
 constexpr std::string_view kCaseHeading = "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)'/";
@@ -49,29 +48,46 @@ bool read_warning_line(std::string& line) {
 
 // ---------------------------------------------------------------- progress and stop
 
-void SOLVPROG(const int& kind, const int& step, const double& tcur, const int& iter) {
+void SOLVPROG(const int& kind, const int& step, const double& tcur, const int& iter, const int& msg,
+              const int& space) {
   const auto& E = ESTCTRL;
   const int index = LCASETAB.ILCASE;
   const int count = kind == 0 ? LCASETAB.NLCASE : COMBTAB.NLCOMB;
   const int used = RUNOPTS.NTHRUSED(1);
   const int tmax = RUNOPTS.NTHRMAX;
-  const std::string heading(kind == 0 ? kCaseHeading : kCombHeading);
+  std::string fmt(kind == 0 ? kCaseHeading : kCombHeading);
+  std::vector<seqio::Item> items{index, count, used, tmax};
 
   // The plain form for an ordinary solve and for the last pass of an
-  // estimation case (the solve under the total load).
+  // estimation case (the solve under the total load); the point form for
+  // target-deflection and pushover points, n being the number of pushover
+  // points, else the current target iteration; else the DOF form.
+  const char* tfmt = "' TCUR:',F10.4,";
   if (E.ESTCOUNT == 1 || E.ESTDOF == E.ESTCOUNT) {
-    progress_message(heading + std::string(kPlainCounter), {index, count, used, tmax, step, tcur, iter});
-    return;
+  } else if (TGTHIST.TGTMODE == 1 || E.PUSHOVER == 1) {
+    fmt += kPointLead;
+    items.emplace_back(E.ESTDOF);
+    items.emplace_back(E.PUSHOVER == 1 ? E.ESTCOUNT - 1 : E.ESTPT);
+    tfmt = "' TCUR:',F9.3,";
+  } else {
+    fmt += kDofLead;
+    items.emplace_back(E.ESTDOF);
+    items.emplace_back(E.ESTPT);
+    if (space == 1) tfmt = "' TCUR:',F9.3,";
   }
-  // Target-deflection and pushover points: n is the number of pushover
-  // points, else the current target iteration.
-  if (TGTHIST.TGTMODE == 1 || E.PUSHOVER == 1) {
-    const int n = E.PUSHOVER == 1 ? E.ESTCOUNT - 1 : E.ESTPT;
-    progress_message(heading + std::string(kPointCounter),
-                     {index, count, used, tmax, E.ESTDOF, n, step, tcur, iter});
-    return;
+  fmt += "' STEP:',I5,";
+  items.emplace_back(step);
+  if (msg != PROG_FINAL) {
+    fmt += tfmt;
+    items.emplace_back(tcur);
   }
-  progress_message(heading + std::string(kDofCounter), {index, count, used, tmax, E.ESTDOF, E.ESTPT, step, tcur, iter});
+  if (msg == PROG_ITER) {
+    fmt += "' ITERATION:',I5/)";
+    items.emplace_back(iter);
+  } else {
+    fmt += "' COMPLETED'/)";
+  }
+  progress_message(fmt, std::span<const seqio::Item>(items.data(), items.size()));
 }
 
 bool SOLVSTOP(int& code) {
@@ -115,19 +131,24 @@ void ITLOGHEAD() {
   seqio::flush(RUNLOG);
 }
 
-void ITLOGSTEP(const int& step, const double& tcur, const double& dtcur) {
+void ITLOGSTEP(const int& step, const double& tcur, const double& dtcur, const int& space) {
+  if (space == 1) seqio::write_list(RUNLOG, {});
   write(RUNLOG, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", {step, tcur, dtcur});
   seqio::flush(RUNLOG);
 }
 
 void ITLOGITER(const int& iter, const double& errdsp, const double& incdsp, const double& totdsp,
                const double& errrot, const double& incrot, const double& totrot, const double& maxdsp,
-               const double& maxrot) {
+               const double& maxrot, const int& space) {
   write(RUNLOG, "(5X,'ITERATION ',I4)", {iter});
-  write(RUNLOG, "(5X,10X,4X,'- ErrDsp ',E13.5,', IncDsp ',E13.5,', TotDsp ',E13.5)", {errdsp, incdsp, totdsp});
-  write(RUNLOG, "(5X,10X,4X,'- ErrRot ',E13.5,', IncRot ',E13.5,', TotRot ',E13.5)", {errrot, incrot, totrot});
-  if (RUNOPTS.ICONVALT == 1) write(RUNLOG, "(5X,10X,4X,'- MaxDsp ',E13.5,', MaxRot ',E13.5)", {maxdsp, maxrot});
-  seqio::flush(RUNLOG);
+  if (space == 1) seqio::flush(RUNLOG);
+  write(RUNLOG, "(5X,10X,4X,'- ErrDsp ',E13.5,', IncDsp ',E13.5,', TotDsp ',E13.5)",
+        {errdsp, incdsp, totdsp});
+  write(RUNLOG, "(5X,10X,4X,'- ErrRot ',E13.5,', IncRot ',E13.5,', TotRot ',E13.5)",
+        {errrot, incrot, totrot});
+  if (RUNOPTS.ICONVALT == 1)
+    write(RUNLOG, "(5X,10X,4X,'- MaxDsp ',E13.5,', MaxRot ',E13.5)", {maxdsp, maxrot});
+  if (space != 1) seqio::flush(RUNLOG);
 }
 
 void SINGWARN() {
@@ -185,14 +206,19 @@ bool AXWARNCOPY(int& code) {
   // The records of the last base evaluation, three lines each, in file
   // order: bearing and pull-out records are interleaved by thread timing, so
   // only their total matters.
+  const long lines = 3L * (b > 0 ? b : 0) + 3L * (p > 0 ? p : 0);
+  WARNRECCOPY(lines, true, code);
+  return true;
+}
+
+void WARNRECCOPY(const long& lines, const bool& tores, int& code) {
   try {
     open_run_file(WARNSCR);
   } catch (const seqio::IoError& e) {
     refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot read the per-pile warnings: ") + e.what());
     seqio::flush(RUNLOG);
-    return true;
+    return;
   }
-  const long lines = 3L * (b > 0 ? b : 0) + 3L * (p > 0 ? p : 0);
   std::string line;
   for (long k = 1; k <= lines; ++k) {
     if (!read_warning_line(line)) {
@@ -203,12 +229,54 @@ bool AXWARNCOPY(int& code) {
                      " lines of warning records, found " + std::to_string(k - 1));
       break;
     }
-    write(RESFILE, "(A256)", {line});
+    if (tores) write(RESFILE, "(A256)", {line});
     write(RUNLOG, "(A256)", {line});
   }
   seqio::close(WARNSCR);
   seqio::flush(RUNLOG);
-  return true;
+}
+
+bool PILEWARN(int& code) {
+  struct Kind {
+    int count;
+    const char* t1;
+    const char* t2;
+    const char* t3;
+    const char* t4;
+    const char* t5;
+  };
+  const auto& AF = ANLFLAGS;
+  const Kind kinds[] = {
+      {AF.NWARNBRG, "SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+       "MAXIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN BEARING!"},
+      {AF.NWARNPUL, "SOME PILES MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+       "MINIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN PULL OUT!"},
+      {AF.NWARNTOR, "SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
+       "THAN MAXIMUM/MINIMUM ROTATION DEFINED", " IN TORQUE-ROTATION CURVE", " IN TORSION!"},
+  };
+  // The results report of an estimation or pushover solve gets none.
+  const bool tores = GRPDATA.KFSTIFF <= 0 && ESTCTRL.PUSHOVER <= 0;
+  bool any = false;
+  for (const Kind& k : kinds) {
+    if (k.count <= 0) continue;
+    any = true;
+    if (tores)
+      write(RESFILE, "(/" KLOVA_WARN "A/5X,15X,A/5X,15X,A,A)",
+            {std::string_view(k.t1), std::string_view(k.t2), std::string_view(k.t3), std::string_view(k.t4)});
+    if (ANLFLAGS.KEXTCURV == 1)
+      write(RUNLOG, "(/" KLOVA_WARN "'SOME PILES REACHED MAXIMUM',A)", {std::string_view(k.t5)});
+    else
+      write(RUNLOG, "(/" KLOVA_WARN "A)", {std::string_view(k.t1)});
+    ANLFLAGS.IERRCODE = 3;
+  }
+  const int b = AF.NWARNBRG > 0 ? AF.NWARNBRG : 0;
+  const int p = AF.NWARNPUL > 0 ? AF.NWARNPUL : 0;
+  const int t = AF.NWARNTOR > 0 ? AF.NWARNTOR : 0;
+  if (t > 0 || ANLFLAGS.IERRCODE == 3) {
+    WARNRECCOPY(3L * b + 3L * p + 3L * t, tores, code);
+    any = true;
+  }
+  return any;
 }
 
 // ---------------------------------------------------------------- scratch files
@@ -239,12 +307,13 @@ void TRACEM6(const Mat6& M) {
     write(ITERTRACE, "('SE  ',I1,6E18.10)", {i, M(i, 1), M(i, 2), M(i, 3), M(i, 4), M(i, 5), M(i, 6)});
 }
 
-void TRACEVEC(std::string_view label, std::span<const double> v) {
+void TRACEVEC(std::string_view label, std::span<const double> v, const int& w, const int& d) {
   std::vector<seqio::Item> items;
   items.reserve(v.size() + 1);
   items.emplace_back(label);
   for (const double x : v) items.emplace_back(x);
-  write(ITERTRACE, "(A5," + std::to_string(v.size()) + "E18.10)", items);
+  write(ITERTRACE,
+        "(A5," + std::to_string(v.size()) + "E" + std::to_string(w) + "." + std::to_string(d) + ")", items);
 }
 
 void TRACEVECS2D(const Vec3& du, const Vec3& r, const Vec3& stepsum, const Vec3& u, const Vec3& load,
@@ -290,34 +359,47 @@ void CAPVECREC(const int& unit, const int& index, std::span<const double> v) {
 }
 
 void ESTREC2D(const int& converged, const Vec3& load, const Vec3& loadvec, const Vec3& u) {
+  ESTREC(converged, std::span<const double>(load.data(), 3), std::span<const double>(loadvec.data(), 3),
+         std::span<const double>(u.data(), 3));
+}
+
+void ESTREC(const int& converged, std::span<const double> load, std::span<const double> loadvec,
+            std::span<const double> u) {
+  const int n = static_cast<int>(u.size());
+  assert(n == 3 || n == 6);
   const int dof = ESTCTRL.ESTDOF;
   const int level = ESTCTRL.ESTPT;
-  const bool known = dof >= 1 && dof <= 3;  // the plane estimation drives DOF 1..3
+  const bool known = dof >= 1 && dof <= n;
+  double rec[7] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   if (converged != 1) {
-    const double none[] = {0.0, 0.0, 0.0, 0.0};
-    CAPVECREC(PUSHSCR, -level, none);
-    CAPVECREC(PUSHSCR, -level, std::span<const double>(none, 3));
-    double e[] = {0.0, 0.0, 0.0};
-    if (known) e[dof - 1] = 1.0;
-    CAPVECREC(CAPPTSCR, level, e);
+    CAPVECREC(PUSHSCR, -level, std::span<const double>(rec, n + 1));
+    CAPVECREC(PUSHSCR, -level, std::span<const double>(rec, n));
+    if (known) rec[dof - 1] = 1.0;
+    CAPVECREC(CAPPTSCR, level, std::span<const double>(rec, n));
     return;
   }
-  const double P = known ? load(dof) : 0.0;
-  const double first[] = {P, u(1), u(2), u(3)};
-  CAPVECREC(PUSHSCR, level, first);
+  const double P = known ? load[dof - 1] : 0.0;
+  rec[0] = P;
+  for (int k = 0; k < n; ++k) rec[k + 1] = u[k];
+  CAPVECREC(PUSHSCR, level, std::span<const double>(rec, n + 1));
   // Flexibility: displacement per unit load. A zero driven load (or a zero
   // load reached, as after no step at all) keeps the displacements.
-  const bool zero = !known || std::fabs(loadvec(dof)) < sp(1.0e-14f) || P == 0.0;
-  const double flex[] = {zero ? u(1) : u(1) / P, zero ? u(2) : u(2) / P, zero ? u(3) : u(3) / P};
-  CAPVECREC(PUSHSCR, level, flex);
-  CAPVECREC(CAPPTSCR, level, flex);
+  const bool zero = !known || std::fabs(loadvec[dof - 1]) < sp(1.0e-14f) || P == 0.0;
+  for (int k = 0; k < n; ++k) rec[k] = zero ? u[k] : u[k] / P;
+  CAPVECREC(PUSHSCR, level, std::span<const double>(rec, n));
+  CAPVECREC(CAPPTSCR, level, std::span<const double>(rec, n));
 }
 
 void EQSTFMAT2D(const Mat3& K) {
+  EQSTFMAT(std::span<const double>(K.data(), K.size()), 3);
+}
+
+void EQSTFMAT(std::span<const double> K, const int& n) {
   write(EQSTFFILE, "(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
-  for (int i = 1; i <= 3; ++i) {
+  for (int i = 1; i <= n; ++i) {
     WRBLANKS(EQSTFFILE, 5);
-    for (int j = 1; j <= 3; ++j) WRREALG(EQSTFFILE, 19, 5, K(i, j));
+    for (int j = 1; j <= n; ++j)
+      WRREALG(EQSTFFILE, 19, 5, K[static_cast<std::size_t>((j - 1) * n + (i - 1))]);
     WREOL(EQSTFFILE);
   }
 }

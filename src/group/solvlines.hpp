@@ -21,9 +21,14 @@ namespace klova {
 
 // ---------------------------------------------------------------- progress and stop
 
-// SOLVPROG(kind, step, tcur, iter): rewrites the progress file (PROGFILE,
-// opened anew, so it holds only this message) with the solver's three-line
-// message: heading, counter line, empty line.
+// Messages of SOLVPROG.
+inline constexpr int PROG_ITER = 0;     // counter line ends " ITERATION:" iter I5
+inline constexpr int PROG_STEPEND = 1;  // after a step attempt: tcur is TPREV, ends " COMPLETED"
+inline constexpr int PROG_FINAL = 2;    // after the stepping: no " TCUR:" part, ends " COMPLETED"
+
+// SOLVPROG(kind, step, tcur, iter, msg, space): rewrites the progress file
+// (PROGFILE, opened anew, so it holds only this message) with the solver's
+// three-line message: heading, counter line, empty line.
 //   kind  0 load case ("- ANALYSIS FOR LOAD CASE "), 1 load combination
 //         ("- ANALYSIS FOR LOAD COMB "); the index is ILCASE, the count
 //         NLCASE or NLCOMB, then the team sizes NTHRUSED(1)/NTHRMAX.
@@ -31,9 +36,14 @@ namespace klova {
 //         fraction of the step.
 // The counter line takes the plain form when ESTCOUNT is 1 or ESTDOF equals
 // ESTCOUNT, else the point form when TGTMODE is 1 or PUSHOVER is 1, else the
-// DOF form. A progress file that cannot be opened skips the message; a
-// failed write skips the rest of it. Never fails the solve.
-void SOLVPROG(const int& kind, const int& step, const double& tcur, const int& iter);
+// DOF form. tcur is F10.4 in the plain form, F9.3 in the point form and
+// in the DOF form of the space solver (space 1; F10.4 in the plane). msg:
+// PROG_ITER (the iteration form), PROG_STEPEND or PROG_FINAL (the space
+// solver's step-end and final messages; iter is not read). A progress file
+// that cannot be opened skips the message; a failed write skips the rest of
+// it. Never fails the solve.
+void SOLVPROG(const int& kind, const int& step, const double& tcur, const int& iter,
+              const int& msg = PROG_ITER, const int& space = 0);
 
 // SOLVSTOP(code): the stop check. Reads the stop-flag file (STOPFILE); when
 // its first integer is 1, code := 4 and the result is true. Any other value,
@@ -63,18 +73,21 @@ void SOLVSTAT(const int& status, const double& percent = 0.0);
 // to RUNLOG, flushed. Once per solve, at entry.
 void ITLOGHEAD();
 
-// ITLOGSTEP(step, tcur, dtcur): the step line to RUNLOG, flushed:
+// ITLOGSTEP(step, tcur, dtcur, space): the step line to RUNLOG, flushed:
 // 5X, "STEP " step I5, ", TCUR " tcur F10.4, ", DTCUR " dtcur F10.4.
-// At the start of every step, also a retried one.
-void ITLOGSTEP(const int& step, const double& tcur, const double& dtcur);
+// At the start of every step, also a retried one. space 1 (the space
+// solver): an empty free-format line before it.
+void ITLOGSTEP(const int& step, const double& tcur, const double& dtcur, const int& space = 0);
 
 // ITLOGITER(iter, errdsp, incdsp, totdsp, errrot, incrot, totrot, maxdsp,
-// maxrot): the iteration lines to RUNLOG, flushed once after the last:
-// the iteration number, the displacement measures, the rotation measures
-// (each E13.5), and, only when ICONVALT is 1, the maximum line.
+// maxrot, space): the iteration lines to RUNLOG, flushed once after the
+// last: the iteration number, the displacement measures, the rotation
+// measures (each E13.5), and, only when ICONVALT is 1, the maximum line.
+// space 1 (the space solver): flushed once right after the iteration
+// number instead; the measures reach the file with the next flush.
 void ITLOGITER(const int& iter, const double& errdsp, const double& incdsp, const double& totdsp,
                const double& errrot, const double& incrot, const double& totrot, const double& maxdsp,
-               const double& maxrot);
+               const double& maxrot, const int& space = 0);
 
 // SINGWARN(): the zero-determinant warning of a singular tangent: to RESFILE
 // (5X, "** WARNING **  ", "DETERMINANT OF STIFFNESS MATRIX IS ZERO", /),
@@ -103,6 +116,23 @@ void NOCONVWARN(const int& ierr, const int& maxit);
 //         file's name; the warnings already written stay.
 bool AXWARNCOPY(int& code);
 
+// PILEWARN(code): the space twin of AXWARNCOPY, after the stepping of the
+// space solver. For each of NWARNBRG, NWARNPUL, NWARNTOR (in this order)
+// that is positive: the long warning to RESFILE (only when KFSTIFF <= 0
+// and PUSHOVER <= 0; /,5X,"** WARNING **  ",text 1,/,5X,15X,text 2,/,5X,
+// 15X,text 3,text 4), then the short one to RUNLOG (/,5X,"** WARNING **  ",
+// text 1; with KEXTCURV 1 "SOME PILES REACHED MAXIMUM",text 5); IERRCODE :=
+// 3. Then, when NWARNTOR > 0 or IERRCODE is 3, WARNRECCOPY of 3 (b + p + t)
+// lines, to RESFILE under the same condition. Result true when any line
+// was written. code as AXWARNCOPY.
+bool PILEWARN(int& code);
+
+// WARNRECCOPY(lines, tores, code): copies `lines` lines (256 characters)
+// of the per-pile warning records from WARNSCR, each to RESFILE (when
+// tores) and then to RUNLOG; WARNSCR is opened for reading and closed.
+// An unreadable or short file ends the run as AXWARNCOPY says.
+void WARNRECCOPY(const long& lines, const bool& tores, int& code);
+
 // ---------------------------------------------------------------- scratch files
 
 // SCROPEN(unit, code): opens the scratch file `unit` (WARNSCR before a base
@@ -129,16 +159,17 @@ void TRACEK3(const Mat3& K);
 // case, before its inversion: "SE  ", i I1, then the six values E18.10.
 void TRACEM6(const Mat6& M);
 
-// TRACEVEC(label, v): one vector line of the trace: the label as given
-// (5 characters: "DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ", "RV   ", or
-// the point-of-definition labels "DDUV ", "DFUV ", "UDUV ", "DUV  ",
-// "FFUV ", "RUV  "), then each value E18.10 (three, or six).
-void TRACEVEC(std::string_view label, std::span<const double> v);
+// TRACEVEC(label, v, w, d): one vector line of the trace: the label as
+// given (5 characters: "DDV  ", "DFV  ", "UDV  ", "DV   ", "FV   ",
+// "RV   ", or the point-of-definition labels "DDUV ", "DFUV ", "UDUV ",
+// "DUV  ", "FFUV ", "RUV  "), then each value Ew.d: E18.10 in the plane,
+// E13.5 in space (three, six or twelve values).
+void TRACEVEC(std::string_view label, std::span<const double> v, const int& w = 18, const int& d = 10);
 inline void TRACEVEC(std::string_view label, const Vec3& v) {
   TRACEVEC(label, std::span<const double>(v.data(), 3));
 }
-inline void TRACEVEC(std::string_view label, const Vec6& v) {
-  TRACEVEC(label, std::span<const double>(v.data(), 6));
+inline void TRACEVEC(std::string_view label, const Vec6& v, const int& w = 18, const int& d = 10) {
+  TRACEVEC(label, std::span<const double>(v.data(), 6), w, d);
 }
 
 // TRACEVECS2D(du, r, stepsum, u, load, f): the six vector lines of a plain
@@ -175,9 +206,22 @@ void CAPVECREC(const int& unit, const int& index, std::span<const double> v);
 //     to CAPPTSCR.
 void ESTREC2D(const int& converged, const Vec3& load, const Vec3& loadvec, const Vec3& u);
 
+// ESTREC(converged, load, loadvec, u): the same records for n = 3 (plane)
+// or 6 (space) cap components, the size of the three spans; the space
+// solver drives ESTDOF 1..6.
+void ESTREC(const int& converged, std::span<const double> load, std::span<const double> loadvec,
+            std::span<const double> u);
+
 // EQSTFMAT2D(K): the equivalent stiffness matrix at the origin to EQSTFFILE:
 // 5X, "* EQV. STIFFNESS MATRIX AT ORIGIN *", then for each row i 5 blanks
 // and K(i,1..3) by WRREALG (19 columns, 5 significant digits), line end.
 void EQSTFMAT2D(const Mat3& K);
+
+// EQSTFMAT(K, n): the same for an n x n matrix in column order (n 3 or 6):
+// n rows of 5 blanks and n values.
+void EQSTFMAT(std::span<const double> K, const int& n);
+inline void EQSTFMAT(const Mat6& K) {
+  EQSTFMAT(std::span<const double>(K.data(), K.size()), 6);
+}
 
 }  // namespace klova

@@ -19,6 +19,9 @@ struct GroupWriters {
   void (*PUSHWR)(const int&, const int&, const int&, const double&, const Vec6&,
                  const Vec6&) = nullptr;  // report of one pushover point
   void (*EQSTFWR2D)() = nullptr;          // equivalent-stiffness file of the plane analysis
+  void (*ENVEWR)(int&, int&) = nullptr;   // pile result tables of the space analysis
+  void (*ENVEWRP)() = nullptr;            // pushover tables of the current space point
+  void (*EQSTFWR)() = nullptr;            // equivalent-stiffness file of the space analysis
 };
 
 inline GroupWriters group_writers{};

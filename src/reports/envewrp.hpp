@@ -7,5 +7,7 @@ namespace klova {
 // hinges, pile depth table, pile-top tables) from the results the pushover
 // pass of the solver stored.
 void ENVEWR2DP();
+// ENVEWRP(): the space twin of ENVEWR2DP.
+void ENVEWRP();
 
 }  // namespace klova

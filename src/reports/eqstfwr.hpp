@@ -7,5 +7,7 @@ namespace klova {
 // tops of the plane analysis to EQSTFFILE, from the results that the
 // equivalent-stiffness pass of the solver (IRESPASS 2) stored.
 void EQSTFWR2D();
+// EQSTFWR(): the space twin of EQSTFWR2D.
+void EQSTFWR();
 
 }  // namespace klova

@@ -14,6 +14,9 @@ void install_group_writers() {
   group_writers.ENVEWR2DP = &ENVEWR2DP;
   group_writers.PUSHWR = &PUSHWR;
   group_writers.EQSTFWR2D = &EQSTFWR2D;
+  group_writers.ENVEWR = &ENVEWR;
+  group_writers.ENVEWRP = &ENVEWRP;
+  group_writers.EQSTFWR = &EQSTFWR;
 }
 
 }  // namespace klova

@@ -99,7 +99,10 @@ void RUNDRV(int& code) {
     run_step(code, CODE_RUN_FILE_ERROR, [&] { ANALDRV(prntpy, code); });
   }
 
-  // 7. Completion report and release.
+  // 7. Completion report and release. The pile loops set the team size of
+  // later parallel regions; a run gives back the size it found, so the next
+  // run in the same process reports and uses the same maximum.
+  omp_set_num_threads(R.NTHRMAX);
   R.TRUN = wall_seconds() - R.TRUN;
   FINREPORT(code);
   if (auto w = seqio::take_write_error(); w && code == 0)

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "cap_fixture.hpp"
 #include "group/grpend2d.hpp"
 #include "group/grpsolv.hpp"
 #include "group_fixture.hpp"
@@ -225,6 +226,54 @@ class Solve2D : public grouptest::GroupModel {
     prepare();
   }
 
+  // Linear springs (elastic subgrade, linear axial curve) and an embedded
+  // cap modelled as an extra pile row (STIFFPATH 1): two fixed-head rows of
+  // two piles at Y = -30 and 30, the cap 6 thick and 60 wide above them.
+  void linear_cap_rows() {
+    elastic_soil(2000.0, 50.0);
+    beam(1, 40, 400.0, 16.0, 3.0e10);
+    row2d(1, 1, 0.0, -30.0, 0.0, 2.0, 2);
+    row2d(2, 1, 0.0, 30.0, 0.0, 2.0, 2);
+    axial_curve(2.0e5, 2);
+    captest::embedded_cap(-6.0, 6.0, 4, 60.0);
+    prepare();
+    GRPDATA.KPASSIVE = 1;
+    CAPOPTS.STIFFPATH = 1;
+  }
+
+  // An axial curve that hardens towards kHardCap: 0.3, 0.6, 0.8, 0.93 and
+  // 1.0 kHardCap at 0.02, 0.1, 0.3, 0.8 and 2 inches, the same in pull;
+  // beyond 2 inches the pile carries nothing. Given to piles 1..n.
+  static constexpr double kHardCap = 2.0e5;
+  static void hardening_axial_curve(int n) {
+    auto& T = AXTABLES;
+    const double w[] = {0.02, 0.1, 0.3, 0.8, 2.0};
+    const double q[] = {0.3, 0.6, 0.8, 0.93, 1.0};
+    T.AXWNPTS(1) = 11;
+    T.AXWDISP(1, 6) = 0.0;
+    T.AXWLOAD(1, 6) = 0.0;
+    for (int j = 0; j < 5; ++j) {
+      T.AXWDISP(1, 7 + j) = w[j];
+      T.AXWLOAD(1, 7 + j) = q[j] * kHardCap;
+      T.AXWDISP(1, 5 - j) = -w[j];
+      T.AXWLOAD(1, 5 - j) = -q[j] * kHardCap;
+    }
+    for (int i = 1; i <= n; ++i) PILEARR.ILSUSER(i) = 1;
+  }
+  // Four rows of two vertical piles with fixed heads at Y = -54, -18, 18,
+  // 54, mirrored about the cap centre line, in stiff clay without free
+  // water (code 3: a quarter-power curve with no initial straight line,
+  // c = 15, e50 = 0.005), each pile on the hardening axial curve: the group
+  // carries at most 8 kHardCap.
+  void stiff_clay_rows() {
+    const pytest::Soil s{0.04, 15.0, 0.005, 0.0, 0.0};
+    layer(1, -grouptest::kCover, 2000.0, 3, s, s);
+    beam(1, 10, 500.0, 16.0, 3.0e10);
+    for (int i = 1; i <= 4; ++i) row2d(i, 1, 0.0, (i - 2.5) * 36.0, 0.0, 2.0, 2);
+    hardening_axial_curve(4);
+    prepare();
+  }
+
   // ------------------------------------------------------------ results
  protected:
 
@@ -266,6 +315,27 @@ class Solve2D : public grouptest::GroupModel {
 
   // The step lines of the runtime log.
   Lines step_lines() { return starting(lines(RUNLOG), "     STEP "); }
+
+  // The number of the last iteration of every step (or retry) in the
+  // runtime log.
+  static std::vector<int> step_iterations(const Lines& log) {
+    std::vector<int> last;
+    for (const auto& l : log) {
+      if (l.rfind("     STEP ", 0) == 0) last.push_back(0);
+      if (l.rfind("     ITERATION ", 0) == 0 && !last.empty()) last.back() = std::stoi(l.substr(15));
+    }
+    return last;
+  }
+  // One measure of every iteration line of the runtime log: `name` is
+  // "IncDsp", "ErrRot", ... (the value after it, E13.5).
+  static std::vector<double> measures(const Lines& log, const std::string& name) {
+    std::vector<double> v;
+    for (const auto& l : log) {
+      const auto at = l.find(" " + name + " ");
+      if (at != std::string::npos) v.push_back(std::stod(l.substr(at + name.size() + 2, 13)));
+    }
+    return v;
+  }
 
   int ipr_ = 0;
   Vec6 R4_, R5_, A_, B_;
@@ -767,6 +837,274 @@ TEST_F(Solve2D, SoilMovementAlongAPileDelaysTheTestToTheTwelfthIteration) {
   EXPECT_GE(last[0], 12);
   EXPECT_GE(last[1], 12);
   EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+}
+
+TEST_F(Solve2D, SoilMovementIsBroughtInByTenthsOverTenIterations) {
+  // Linear springs, no axial force in the lateral analyses: the group force
+  // is linear in the cap displacement and in the soil movement, so each
+  // iteration solves exactly for the movement of its ramp value. The ramp
+  // reaches a further tenth of the movement in each of iterations 1 to 10
+  // (equal increments: no cap load, so iteration 1 moves only by its tenth)
+  // and stays there, so iterations 11 and 12 find nothing left to do. The
+  // tolerance is loose: the first test, in iteration 12, passes.
+  linear_rows();
+  for (int i = 1; i <= 3; ++i) PILEARR.AXLFACT(i) = 0.0;
+  auto& A = PILEARR;
+  A.NSMPTS(2) = 2;
+  A.SMDEPTH(2, 1) = 0.0;
+  A.SMDEPTH(2, 2) = 300.0;
+  A.SMOVEY(2, 1) = 0.5;
+  A.SMOVEY(2, 2) = 0.0;
+  GRPDATA.TOLCAP = 1.0e-2;
+  ASSERT_EQ(solve(0.0, 0.0, 0.0), 0);
+  const Lines log = lines(RUNLOG);
+  EXPECT_EQ(step_iterations(log), std::vector<int>{12});
+  const std::vector<double> inc = measures(log, "IncDsp");
+  ASSERT_EQ(inc.size(), 12u);
+  ASSERT_GT(inc[0], 1.0e-4);
+  for (int n = 2; n <= 10; ++n) EXPECT_NEAR(inc[n - 1], inc[0], 1e-4 * inc[0]) << "iteration " << n;
+  for (int n = 11; n <= 12; ++n) EXPECT_LT(inc[n - 1], 1e-7 * inc[0]) << "iteration " << n;
+}
+
+// ---------------------------------------------------------------- Newton path
+
+TEST_F(Solve2D, LinearCapRowConvergesInThreeIterations) {
+  // Linear springs with the cap as a pile row. Iteration 1 starts from the
+  // unloaded state, where the tangent is exact but for the axial forces not
+  // yet present (their effect on bending couples DISP X into the lateral
+  // rows: K(2,1), K(3,1) but not K(1,2), K(1,3)). Iteration 2 takes that
+  // unsymmetric tangent as it is and lands on the solution; iteration 3
+  // finds an increment of round-off size. A wrong cap derivative, or a
+  // tangent made symmetric after the first iteration, costs iterations.
+  linear_cap_rows();
+  ASSERT_EQ(solve(4.0e4, 1.0e4, 0.0), 0);
+  const Lines log = lines(RUNLOG);
+  EXPECT_EQ(step_iterations(log), std::vector<int>{3});
+  EXPECT_TRUE(contains(log, "          NUMBER OF GLOBAL ITERATIONS =    3"));
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  // The tangent of iteration 2 is unsymmetric, as the trace shows it.
+  const Lines ss = starting(lines(ITERTRACE), "SS  ");
+  ASSERT_EQ(ss.size(), 9u);
+  const std::vector<double> row2 = numbers(ss[4], 5), row1 = numbers(ss[3], 5);
+  ASSERT_EQ(row2.size(), 3u);
+  EXPECT_EQ(row1[1], 0.0);
+  EXPECT_GT(std::fabs(row2[0]), 1.0);
+}
+
+TEST_F(Solve2D, IterationLimitCountsTheUntestedFirstIteration) {
+  // MAXITCAP n allows iterations 1 .. n + 1: the first is never tested, so
+  // MAXITCAP 1 gives one tested iteration. Models: linear rows without
+  // axial force (the first tangent is exact: converges in iteration 2), the
+  // linear cap row (3 iterations, above), and the clay rows (7 iterations).
+  // A step stopped early fails (its last increment still does work: no
+  // acceptance) and is halved once to 0.5, which fails the same way; then
+  // no step has converged.
+  struct Case {
+    const char* why;
+    int model;  // 0 linear rows without axial force, 1 linear cap row, 2 clay rows
+    int maxitcap;
+    std::vector<int> iters;  // last iteration of each step and retry
+    bool converged;
+  };
+  const Case cases[] = {
+      {"MAXITCAP 1: the second iteration passes", 0, 1, {2}, true},
+      {"MAXITCAP 1: the second iteration fails, and so does the retry", 1, 1, {2, 2}, false},
+      {"MAXITCAP 2: the third iteration passes", 1, 2, {3}, true},
+      {"MAXITCAP 6: the seventh iteration passes", 2, 6, {7}, true},
+      {"MAXITCAP 3: the fourth iteration fails, and so does the retry", 2, 3, {4, 4}, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    open_files(".m" + std::to_string(++n));
+    GRPSCAL.NGROUP = 0;
+    GRPDATA.KPASSIVE = 0;
+    CAPOPTS.STIFFPATH = 0;
+    Vec3 load;
+    if (c.model == 0) {
+      linear_rows();
+      for (int i = 1; i <= 3; ++i) PILEARR.AXLFACT(i) = 0.0;
+      load(1) = 5.0e3, load(2) = 4.0e3, load(3) = -2.0e5;
+    } else if (c.model == 1) {
+      linear_cap_rows();
+      load(1) = 4.0e4, load(2) = 1.0e4;
+    } else {
+      clay_rows();
+      load(1) = 4.0e4, load(2) = 1.0e4;
+    }
+    GRPDATA.MAXITCAP = c.maxitcap;
+    GRPDATA.DLFMIN = 0.5;
+    ASSERT_EQ(solve(load(1), load(2), load(3)), 0);
+    const Lines log = lines(RUNLOG);
+    EXPECT_EQ(step_iterations(log), c.iters);
+    EXPECT_FALSE(has_text(log, "ACCEPTED AT THE ITERATION LIMIT"));
+    if (c.converged) {
+      EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+    } else {
+      EXPECT_EQ(lines(STATFILE), Lines{"    3 NO CONVERGENCE ON PILE CAP"});
+      EXPECT_TRUE(contains(log, "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER," +
+                                    rj(std::to_string(c.maxitcap), 5) + "  ITERATIONS"));
+    }
+  }
+}
+
+TEST_F(Solve2D, AlternativeTolerancesAreAnotherWayToPass) {
+  // The clay rows need 7 iterations by TOLCAP. With ICONVALT 1 a largest
+  // increment within CAPTOLDEF and a rotation increment within CAPTOLROT
+  // pass as well: tolerances far above any increment pass the first test,
+  // in iteration 2, but each only for its own measure. Without ICONVALT
+  // they are not read.
+  struct Case {
+    int iconvalt;
+    double captoldef, captolrot;
+    bool second;  // converged in iteration 2
+  };
+  const Case cases[] = {
+      {1, 1.0, 1.0, true}, {1, 1.0, 0.0, false}, {1, 0.0, 1.0, false}, {0, 1.0, 1.0, false}};
+  clay_rows();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ICONVALT " << c.iconvalt << " CAPTOLDEF " << c.captoldef
+                                      << " CAPTOLROT " << c.captolrot);
+    open_files(".a" + std::to_string(++n));
+    RUNOPTS.ICONVALT = c.iconvalt;
+    RUNOPTS.CAPTOLDEF = c.captoldef;
+    RUNOPTS.CAPTOLROT = c.captolrot;
+    ASSERT_EQ(solve(4.0e4, 1.0e4, 0.0), 0);
+    const Lines log = lines(RUNLOG);
+    const std::vector<int> iters = step_iterations(log);
+    ASSERT_EQ(iters.size(), 1u);
+    if (c.second)
+      EXPECT_EQ(iters[0], 2);
+    else
+      EXPECT_GT(iters[0], 2);
+    EXPECT_EQ(!starting(log, "                   - MaxDsp ").empty(), c.iconvalt == 1);
+    EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  }
+}
+
+// ---------------------------------------------------------------- stalled steps
+
+// The acceptance warning of load step `step` at fraction `tcur` (F10.4).
+std::string accepted_line(int step, const std::string& tcur) {
+  return "     ** WARNING **  LOAD STEP" + rj(std::to_string(step), 5) + ", TCUR" + rj(tcur, 10) +
+         ": ACCEPTED AT THE ITERATION LIMIT, LATERAL DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE "
+         "STEP";
+}
+
+TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
+  // The mirrored rows under a vertical load of 15/16 of their capacity, in
+  // steps of 1/8. One unit of round-off in the moment sum seeds a sway; on
+  // the quarter-power curve the central-difference tangent underrates the
+  // lateral stiffness near zero deflection, so the seed grows until DISP Y
+  // and ROT Z cycle about zero with the size of the difference step while
+  // DISP X has converged. ErrRot of a cycle about zero stays above 1, so
+  // from step 4 on no step can pass its test; with DLFMIN 0.1 the failed step 4
+  // would not even be halved and the stepping alone ends at 37.50 %. The
+  // last increment of such a step does next to no work against its
+  // residual: each of steps 4 to 8 is accepted with a warning, and the
+  // whole load is carried.
+  stiff_clay_rows();
+  GRPDATA.DLFAC = 0.125;
+  GRPDATA.DLFMIN = 0.1;
+  GRPDATA.MAXITCAP = 10;
+  GRPDATA.TOLCAP = 1.0e-5;
+  const double P = 7.5 * kHardCap;
+  ASSERT_EQ(solve(P, 0.0, 0.0), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  const Lines log = lines(RUNLOG);
+  // Step 3 moves onto the second piece of the axial curve: one iteration
+  // more. Steps 4 to 8 end at the limit, MAXITCAP + 1.
+  const std::vector<int> iters = {2, 2, 3, 11, 11, 11, 11, 11};
+  ASSERT_EQ(step_iterations(log), iters);
+  // Steps 4 to 8 did fail their test in the last iteration: a true stall.
+  const std::vector<double> errrot = measures(log, "ErrRot");
+  std::size_t end = 0;
+  for (int step = 1; step <= 8; ++step) {
+    end += static_cast<std::size_t>(iters[step - 1]);
+    ASSERT_LE(end, errrot.size());
+    if (step >= 4) EXPECT_GT(errrot[end - 1], 0.1) << "step " << step;
+  }
+  const Lines accepted = {accepted_line(4, "0.5000"), accepted_line(5, "0.6250"), accepted_line(6, "0.7500"),
+                          accepted_line(7, "0.8750"), accepted_line(8, "1.0000")};
+  EXPECT_EQ(starting(log, "     ** WARNING **  LOAD STEP"), accepted);
+  const Lines res = lines(RESFILE);
+  EXPECT_EQ(starting(res, "     ** WARNING **  LOAD STEP"), accepted);
+  const auto first = std::find(res.begin(), res.end(), accepted[0]);
+  ASSERT_NE(first, res.begin());
+  EXPECT_EQ(*(first - 1), "");
+  EXPECT_TRUE(contains(res, "          NUMBER OF ITERATIONS =  11"));
+  // The accepted state balances the load as far as the rule allows. DISP X
+  // has converged: the piles carry the vertical load. What they carry
+  // across (the stored pile-top forces, summed) leaves an imbalance r that
+  // does at most TOLCAP times the work of the step's first iteration over
+  // the step's last increment (both from the trace: "DDV" increments, "DFV"
+  // residuals). The sway itself is below the difference step h.
+  Vec3 load;
+  load(1) = P;
+  const Vec3 got = carried();
+  EXPECT_NEAR(got(1), P, 1e-9 * P);
+  const Lines ddv = starting(lines(ITERTRACE), "DDV  "), dfv = starting(lines(ITERTRACE), "DFV  ");
+  ASSERT_EQ(ddv.size(), end);
+  ASSERT_EQ(dfv.size(), end);
+  const std::vector<double> du1 = numbers(ddv[end - 11], 5), r1 = numbers(dfv[end - 11], 5);
+  const std::vector<double> du = numbers(ddv[end - 1], 5);
+  ASSERT_EQ(du1.size(), 3u);
+  ASSERT_EQ(du.size(), 3u);
+  double work1 = 0.0, work = 0.0;
+  for (int k = 1; k <= 3; ++k) {
+    work1 += du1[k - 1] * r1[k - 1];
+    work += du[k - 1] * (load(k) - got(k));
+  }
+  EXPECT_GT(std::fabs(work), 0.0);
+  EXPECT_LE(std::fabs(work), 1.0e-5 * std::fabs(work1));
+  const Vec3 u = cap_disp();
+  EXPECT_LT(std::fabs(u(2)), 1.0e-5);
+}
+
+TEST_F(Solve2D, DirectSolveWithASmallSwayLoadIsAcceptedToo) {
+  // No stepping: the mirrored rows under 7/8 of the load above, plus 1 lb
+  // or 100 lb across, stall in the same way in the one step (the Part's
+  // stepping alone: no converged step, status 3), and the step is accepted.
+  stiff_clay_rows();
+  GRPDATA.DLFMIN = 0.5;
+  GRPDATA.MAXITCAP = 10;
+  GRPDATA.TOLCAP = 1.0e-5;
+  for (const double across : {1.0, 100.0}) {
+    SCOPED_TRACE(::testing::Message() << "LOAD Y " << across);
+    open_files(".y" + std::to_string(static_cast<int>(across)));
+    ASSERT_EQ(solve(6.5625 * kHardCap, across, 0.0), 0);
+    EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+    const Lines log = lines(RUNLOG);
+    EXPECT_EQ(step_iterations(log), std::vector<int>{11});
+    EXPECT_EQ(starting(log, "     ** WARNING **  LOAD STEP"), Lines{accepted_line(1, "1.0000")});
+  }
+}
+
+TEST_F(Solve2D, PartialSolutionCountsTheIterationsOfTheReportedStep) {
+  // One pile on the hardening axial curve under 0.8 kHardCap in steps of
+  // 1/4. Step 1 stays on the first straight piece of the curve: the second
+  // iteration passes. Step 2 crosses onto the next piece: its second
+  // iteration still corrects by more than half the work of its first, so
+  // with MAXITCAP 1 it fails and is not halved (DLFMIN 0.25). The report
+  // counts the 2 iterations of step 1, the fraction it shows.
+  elastic_soil(2000.0, 100.0);
+  beam(1, 40, 400.0, 12.0, 1.0e10);
+  row2d(1, 1, 0.0, 0.0, 0.0, 1.0, 2);
+  hardening_axial_curve(1);
+  prepare();
+  GRPDATA.DLFAC = 0.25;
+  GRPDATA.DLFMIN = 0.25;
+  GRPDATA.MAXITCAP = 1;
+  GRPDATA.TOLCAP = 1.0e-5;
+  ASSERT_EQ(solve(0.8 * kHardCap, 0.0, 0.0), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{partial_status("25.00")});
+  const Lines log = lines(RUNLOG);
+  EXPECT_EQ(step_iterations(log), (std::vector<int>{2, 2}));
+  EXPECT_TRUE(contains(log, "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    1  ITERATIONS"));
+  EXPECT_TRUE(contains(log, "          NUMBER OF GLOBAL ITERATIONS =    2"));
+  EXPECT_TRUE(contains(lines(RESFILE), "          NUMBER OF ITERATIONS =   2"));
+  EXPECT_NEAR(cap_disp()(1), 0.2 / 0.3 * 0.02, 1e-12);  // 0.2 kHardCap on the first piece
 }
 
 // ---------------------------------------------------------------- end passes

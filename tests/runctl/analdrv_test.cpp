@@ -981,31 +981,5 @@ TEST_F(AnaldrvTest, PrintFlagRestoredWithoutCurveFile) {
   }
 }
 
-// ------------------------------------------------------------ the real solvers
-
-// Until the group solvers are built, a solve ends the run with the solver's
-// failure code and says why in the runtime log: never a silent success.
-TEST_F(AnaldrvTest, RealSolversSayTheGroupSolutionIsNotAvailable) {
-  struct Case {
-    int ndim, code;
-    const char* line;
-  };
-  const Case cases[] = {
-      {3, 2, "     **** THE SPACE GROUP SOLUTION IS NOT AVAILABLE YET ****"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.ndim);
-    fresh_files();
-    analdrv_calls.GRPSOLV2D = saved_calls_.GRPSOLV2D;
-    analdrv_calls.GRPSOLV = saved_calls_.GRPSOLV;
-    ANLFLAGS.NDIM = c.ndim;
-    add_case(1, "A");
-    EXPECT_EQ(run(), c.code);
-    const Lines log = read_lines("runtime.log");
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(Lines(log.end() - 2, log.end()), (Lines{"", c.line}));
-  }
-}
-
 }  // namespace
 }  // namespace klova::test

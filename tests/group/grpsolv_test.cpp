@@ -1,0 +1,821 @@
+// grpsolv_test.cpp - the space cap solver on small pile groups built
+// straight into the blocks: the load steps and their halving, the
+// progress and status lines, the iteration limits, the passes at the end,
+// equilibrium of every converged solve against the pile-head results that
+// the result pass stored, the point of definition, linearity, symmetry,
+// plane against space, and the same bits on any team size.
+//
+// The pile-group tangent is reached through the solver's table of calls.
+// Where a test needs a tangent it controls (a singular one, one that is
+// twice too stiff, one whose evaluation sets a code), it puts in a double:
+// the central-difference derivative of the group force vector itself,
+// scaled or broken as the case needs. Golden lines are written from the
+// formats: nX is n blanks, Iw and Fw.d right-justify in w columns, "/" ends
+// a line, and a line built piece by piece ends with one blank.
+#include "group/grpsolv.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/matinv.hpp"
+#include "group/capterm2d.hpp"
+#include "group/fvec.hpp"
+#include "group/grpend.hpp"
+#include "group/ptdef.hpp"
+#include "group/spacecalls.hpp"
+#include "group_fixture.hpp"
+#include "model/blocks.hpp"
+#include "model/blocks_reset.hpp"
+#include "model/curveblocks.hpp"
+#include "model/estctrl.hpp"
+#include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/runstate.hpp"
+#include "model/units_table.hpp"
+#include "model/workarrays.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
+std::string rj(const std::string& s, int w) {
+  return s.size() >= static_cast<std::size_t>(w) ? s : blanks(w - static_cast<int>(s.size())) + s;
+}
+bool contains(const Lines& v, const std::string& line) {
+  return std::find(v.begin(), v.end(), line) != v.end();
+}
+Lines starting(const Lines& v, const std::string& lead) {
+  Lines out;
+  for (const auto& l : v)
+    if (l.rfind(lead, 0) == 0) out.push_back(l);
+  return out;
+}
+std::string step_line(int step, const std::string& tcur, const std::string& dtcur) {
+  return "     STEP " + rj(std::to_string(step), 5) + ", TCUR " + rj(tcur, 10) + ", DTCUR " + rj(dtcur, 10);
+}
+const std::string kCompleted = "    1 ANALYSIS COMPLETED";
+
+Vec6 vec6(double a, double b, double c, double d, double e, double f) {
+  Vec6 v;
+  v(1) = a, v(2) = b, v(3) = c, v(4) = d, v(5) = e, v(6) = f;
+  return v;
+}
+
+// ---------------------------------------------------------------- the tangent double
+
+// The derivative of FVEC by central differences (steps 1e-4 length, 1e-7
+// radian): on linear springs it is the exact tangent to rounding. scale
+// multiplies it; the first `singular` calls return a zero matrix; call
+// number `code_at` sets the run code 77 as a pile evaluation would.
+struct Double {
+  double scale = 1.0;
+  int singular = 0;
+  int code_at = 0;
+  int calls = 0;
+};
+Double g_double;
+
+void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int&, const int&, int& code) {
+  ++g_double.calls;
+  K.fill(0.0);
+  if (g_double.calls <= g_double.singular) return;
+  if (g_double.calls == g_double.code_at) {
+    code = 77;
+    return;
+  }
+  for (int j = 1; j <= 6; ++j) {
+    const double h = j <= 3 ? 1.0e-4 : 1.0e-7;
+    Vec6 up = u, um = u, Fp, Fm;
+    up(j) += h;
+    um(j) -= h;
+    FVEC(Fp, up, code);
+    FVEC(Fm, um, code);
+    for (int i = 1; i <= 6; ++i) K(i, j) = g_double.scale * 0.5 * (Fp(i) - Fm(i)) / h;
+  }
+}
+
+Vec6 g_plate_load;
+int g_plate_calls = 0;
+void plate_double(Vec6& P) {
+  ++g_plate_calls;
+  g_plate_load = P;
+}
+
+// The run files of one solve, each in the test's own directory.
+const std::map<int, std::string> kFiles = {
+    {RESFILE, "results.out"}, {SUMFILE, "summary.out"}, {SHORTRES, "short.out"}, {RUNLOG, "runtime.log"},
+    {STATFILE, "status.out"}, {ITERTRACE, "trace.out"}, {SUMSCR, "summary.scr"}, {EQSTFFILE, "eqstf.out"},
+    {CAPPTSCR, "cappts.scr"}, {PUSHSCR, "push.scr"}};
+
+class Solve3D : public grouptest::GroupModel {
+ protected:
+  void SetUp() override {
+    GroupModel::SetUp();
+    renew_block(LCASETAB);
+    renew_block(LCASEAUX);
+    renew_block(COMBTAB);
+    renew_block(ESTCTRL);
+    renew_block(TGTHIST);
+    renew_block(CAPENVS);
+    renew_block(FILENAMES);
+    renew_block(RUNSTATE);
+    renew_block(TITLES);
+    saved_ = space_calls();
+    g_double = Double{};
+    std::string tmpl = (std::filesystem::temp_directory_path() / "klova-solve3d-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    auto& N = FILENAMES;
+    N.INPFILE = path("model.inp");
+    N.PROGFILE = path("progress.txt");
+    N.STOPFILE = path("stop.flag");
+    N.WARNSCR = path("warn.scr");
+    N.RESSCR = path("res.scr");
+    open_files("");
+    LCASETAB.NLCASE = 1;
+    LCASETAB.ILCASE = 1;
+    ESTCTRL.ESTCOUNT = 1;
+    ESTCTRL.ESTDOF = 1;
+    auto& G = GRPDATA;
+    G.TOLCAP = 1.0e-10;
+    G.DLFAC = 1.0;
+    G.DLFMIN = 0.01;
+    G.MAXITCAP = 50;
+    G.IPRINT = 0;
+    G.NPRSTEP = 1;
+    CAPENVS.KSTORE = 1;
+    RUNOPTS.NTHRMAX = 1;
+    RUNOPTS.NTHRUSER = 1;
+    GRPSCAL.EPS14 = 1.0e-14;
+    GRPSCAL.IUNSYS = 1;
+    UNITLAB(1, 0);
+    TITLES.ENDMARK.assign("END ");
+    TITLES.TITLE1.assign("TEST GROUP");
+    use_double();
+  }
+  void TearDown() override {
+    space_calls() = saved_;
+    seqio::close_all();
+    (void)seqio::take_write_error();
+    std::filesystem::remove_all(dir_);
+    GroupModel::TearDown();
+  }
+  static void use_double() { space_calls().STIFF = &fd_stiff; }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void open_files(const std::string& suffix) {
+    suffix_ = suffix;
+    for (const auto& [unit, name] : kFiles) seqio::open(unit, path(name + suffix));
+  }
+  Lines lines(int unit) {
+    seqio::close(unit);
+    return pytest::file_lines(path(kFiles.at(unit) + suffix_));
+  }
+  Lines file(const std::string& name) const { return pytest::file_lines(path(name)); }
+
+  // One solve of kind `kind` under the cap load P at the origin.
+  int solve(const Vec6& P, int kind = 0) {
+    Vec6 F = P;
+    int code = 0, ipr = 0;
+    GRPSOLV(kind, ipr, code, R4_, R5_, F, A_, B_, C_, D_);
+    load_out_ = F;
+    return code;
+  }
+
+  // ------------------------------------------------------------ models
+
+  // Linear springs throughout: elastic subgrade, linear axial and torque
+  // curves, elastic piles; four batter piles (pinned and fixed heads) round
+  // a vertical one, not symmetric in any plane. The axial force of a pile
+  // changes its lateral stiffness (the beam-column effect), so the piles
+  // pass no axial force to it (axial-load factor 0): the force vector is
+  // linear in the cap displacements.
+  void linear_batter() {
+    elastic_soil(2000.0, 100.0);
+    beam(1, 40, 500.0, 12.0, 1.0e10);
+    pile3d(1, 1, 0.0, -40.0, -30.0, 0.0, 80.0, 0.0, 2, 2);
+    pile3d(2, 1, 0.0, 40.0, -30.0, 90.0, 78.0, 0.0, 1, 1);
+    pile3d(3, 1, 2.0, 40.0, 30.0, 180.0, 82.0, 0.0, 2, 2);
+    pile3d(4, 1, 0.0, -40.0, 30.0, 270.0, 76.0, 0.0, 2, 1);
+    pile3d(5, 1, 1.0, 0.0, 0.0, 0.0, 90.0, 0.0, 2, 2);
+    axial_curve(4.0e5, 5);
+    torque_curve(1.0e8, 5);
+    prepare();
+    for (int i = 1; i <= 5; ++i) PILEARR.AXLFACT(i) = 0.0;
+  }
+  // Soft clay (nonlinear lateral springs), the same five piles.
+  void clay_batter() {
+    soft_clay(2000.0);
+    beam(1, 20, 400.0, 12.0, 1.0e10);
+    pile3d(1, 1, 0.0, -40.0, -30.0, 0.0, 80.0, 0.0, 2, 2);
+    pile3d(2, 1, 0.0, 40.0, -30.0, 90.0, 78.0, 0.0, 1, 1);
+    pile3d(3, 1, 2.0, 40.0, 30.0, 180.0, 82.0, 0.0, 2, 2);
+    pile3d(4, 1, 0.0, -40.0, 30.0, 270.0, 76.0, 0.0, 2, 1);
+    pile3d(5, 1, 1.0, 0.0, 0.0, 0.0, 90.0, 0.0, 2, 2);
+    axial_curve(4.0e5, 5);
+    torque_curve(1.0e8, 5);
+    prepare();
+  }
+
+  // ------------------------------------------------------------ results
+
+  // The cap load that the piles carry, from the pile-top forces in global
+  // axes that the result pass stored (columns 7..12), each pile's head
+  // forces moved to the origin: M + r x F with r the head (XHEAD, YHEAD,
+  // ZHEAD).
+  static Vec6 carried() {
+    const auto& P = WRKARR.PTOPRES1;
+    const auto& A = PILEARR;
+    Vec6 s;
+    for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+      const double n = A.NPILEROW(i);
+      const double x = A.XHEAD(i), y = A.YHEAD(i), z = A.ZHEAD(i);
+      const double f1 = P(i, 7), f2 = P(i, 8), f3 = P(i, 9);
+      s(1) += n * f1;
+      s(2) += n * f2;
+      s(3) += n * f3;
+      s(4) += n * (P(i, 10) + y * f3 - z * f2);
+      s(5) += n * (P(i, 11) + z * f1 - x * f3);
+      s(6) += n * (P(i, 12) + x * f2 - y * f1);
+    }
+    return s;
+  }
+  // The cap displacements from the head of pile i as the result pass stored
+  // them: the head at (x, y, z) moves by u1 + z u5 - y u6, u2 - z u4 + x u6,
+  // u3 + y u4 - x u5 and turns with the cap.
+  static Vec6 cap_disp(int i = 1) {
+    const auto& P = WRKARR.PTOPRES1;
+    const double x = PILEARR.XHEAD(i), y = PILEARR.YHEAD(i), z = PILEARR.ZHEAD(i);
+    Vec6 u;
+    for (int k = 4; k <= 6; ++k) u(k) = P(i, k);
+    u(1) = P(i, 1) - z * u(5) + y * u(6);
+    u(2) = P(i, 2) + z * u(4) - x * u(6);
+    u(3) = P(i, 3) - y * u(4) + x * u(5);
+    return u;
+  }
+  // Equilibrium in all six components, each within `rel` of the load's
+  // size (a moment counted as a force with a lever of 100 length units).
+  static void expect_equilibrium(const Vec6& load, const Vec6& got, double rel) {
+    double f = 0.0;
+    for (int k = 1; k <= 3; ++k) f += std::fabs(load(k)) + std::fabs(load(k + 3)) / 100.0;
+    for (int k = 1; k <= 6; ++k)
+      EXPECT_NEAR(got(k), load(k), rel * f * (k <= 3 ? 1.0 : 100.0)) << "component " << k;
+  }
+
+  Lines step_lines() { return starting(lines(RUNLOG), "     STEP "); }
+
+  SpaceSolverCalls saved_;
+  Vec6 R4_, R5_, A_, B_, load_out_;
+  Vec3 C_;
+  IVec6 D_;
+  std::filesystem::path dir_;
+  std::string suffix_;
+};
+
+// A general load: all six components.
+const Vec6 kLoad = vec6(3.0e4, 4.0e3, -2.5e3, 6.0e4, -1.5e5, 2.0e5);
+// The same with a vertical load that the linear model (no axial force)
+// carries within its axial curves.
+const Vec6 kLinLoad = vec6(2.0e3, 4.0e3, -2.5e3, 6.0e4, -1.5e5, 2.0e5);
+
+// ---------------------------------------------------------------- load steps
+
+TEST_F(Solve3D, LoadStepsAndTheirProgressMessages) {
+  // 0.3 is cut back to land on 1.0 after 0.9. Each step line is preceded by
+  // an empty line; the progress file ends with the final message.
+  struct Case {
+    double dlfac;
+    Lines steps;
+    const char* final_line;
+  };
+  const Case cases[] = {
+      {1.0, {step_line(1, "1.0000", "1.0000")}, " STEP:    1 COMPLETED"},
+      {0.3,
+       {step_line(1, "0.3000", "0.3000"), step_line(2, "0.6000", "0.3000"), step_line(3, "0.9000", "0.3000"),
+        step_line(4, "1.0000", "0.3000")},
+       " STEP:    4 COMPLETED"},
+  };
+  linear_batter();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "DLFAC " << c.dlfac);
+    open_files("." + std::to_string(++n));
+    GRPDATA.DLFAC = c.dlfac;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    const Lines log = lines(RUNLOG);
+    EXPECT_EQ(starting(log, "     STEP "), c.steps);
+    for (std::size_t k = 1; k < log.size(); ++k)
+      if (log[k].rfind("     STEP ", 0) == 0)
+        EXPECT_EQ(log[k - 1], " ") << "line " << k;  // an empty list-directed record
+    EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+    EXPECT_EQ(file("progress.txt"),
+              (Lines{"- ANALYSIS FOR LOAD CASE   1/  1 ( 1/ 1 proc.)", c.final_line, ""}));
+    expect_equilibrium(kLinLoad, carried(), 1e-8);
+  }
+}
+
+TEST_F(Solve3D, FullStepFailingOnceIsRetriedAtHalfTheLoad) {
+  // A singular first tangent fails the step at 1.0: one determinant
+  // warning, the retry at 0.5 keeps the step number, then 1.0.
+  linear_batter();
+  g_double.singular = 1;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  const Lines log = lines(RUNLOG);
+  EXPECT_EQ(starting(log, "     STEP "),
+            (Lines{step_line(1, "1.0000", "1.0000"), step_line(1, "0.5000", "0.5000"),
+                   step_line(2, "1.0000", "0.5000")}));
+  EXPECT_TRUE(contains(log, "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"));
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  expect_equilibrium(kLinLoad, carried(), 1e-8);
+}
+
+TEST_F(Solve3D, FirstStepAboveTheFullLoadReportsZeroPercent) {
+  // No iteration: the result pass reports the unloaded cap at 0 % of the
+  // load, the final progress message says step 0.
+  linear_batter();
+  GRPDATA.DLFAC = 1.5;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  EXPECT_TRUE(starting(lines(RUNLOG), "     ITERATION ").empty());
+  EXPECT_EQ(lines(STATFILE), Lines{"    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD"});
+  EXPECT_EQ(file("progress.txt"),
+            (Lines{"- ANALYSIS FOR LOAD CASE   1/  1 ( 1/ 1 proc.)", " STEP:    0 COMPLETED", ""}));
+  const Lines res = lines(RESFILE);
+  EXPECT_TRUE(contains(res, "                      RESULTS ARE FOR     0.00% OF THE TOTAL LOAD"));
+  const std::string zeros = blanks(5) + rj("0.00000", 19) + rj("0.00000", 19) + rj("0.00000", 19) + " ";
+  EXPECT_EQ(std::count(res.begin(), res.end(), zeros), 4);
+}
+
+TEST_F(Solve3D, IterationLimitAndGivingUp) {
+  // A tangent twice too stiff halves the error per iteration: with
+  // MAXITCAP 10 every attempt makes 11 iterations and fails; with DLFMIN
+  // above half the step the solve gives up at once: status 3, no table.
+  linear_batter();
+  g_double.scale = 2.0;
+  GRPDATA.MAXITCAP = 10;
+  GRPDATA.DLFMIN = 0.6;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  const Lines log = lines(RUNLOG);
+  EXPECT_EQ(starting(log, "     ITERATION ").size(), 11u);
+  EXPECT_TRUE(contains(log, "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,   10  ITERATIONS"));
+  EXPECT_EQ(lines(STATFILE), Lines{"    3 NO CONVERGENCE ON PILE CAP"});
+  EXPECT_TRUE(starting(lines(RESFILE), "     * TABLE L").empty());
+}
+
+TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAndAlternativeTestToo) {
+  // On linear springs the first increment solves the step; the second is
+  // round-off. With ICONVALT and large limits a nonlinear model converges
+  // at the second iteration of every step as well.
+  linear_batter();
+  ASSERT_EQ(solve(kLinLoad), 0);
+  Lines log = lines(RUNLOG);
+  EXPECT_EQ(starting(log, "     ITERATION "), (Lines{"     ITERATION    1", "     ITERATION    2"}));
+  EXPECT_TRUE(contains(log, "          NUMBER OF GLOBAL ITERATIONS =    2"));
+
+  open_files(".alt");
+  RUNOPTS.ICONVALT = 1;
+  RUNOPTS.CAPTOLDEF = 1.0e3;
+  RUNOPTS.CAPTOLROT = 1.0e3;
+  g_double.scale = 2.0;
+  GRPDATA.DLFAC = 0.5;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  log = lines(RUNLOG);
+  EXPECT_EQ(starting(log, "     ITERATION ").size(), 4u);
+  EXPECT_EQ(starting(log, blanks(19) + "- MaxDsp ").size(), 4u);
+}
+
+TEST_F(Solve3D, CodeSetInsideTheTangentEndsTheSolveWithoutStatus) {
+  linear_batter();
+  g_double.code_at = 2;
+  EXPECT_EQ(solve(kLinLoad), 77);
+  EXPECT_TRUE(lines(STATFILE).empty());
+  EXPECT_TRUE(starting(lines(RESFILE), "     * TABLE L").empty());
+  EXPECT_EQ(starting(lines(RUNLOG), "     ITERATION ").size(), 1u);
+}
+
+TEST_F(Solve3D, PlateCapIsHandedToThePlateModel) {
+  // IPLATE 1 and 2: the plate model gets the cap load; nothing is written
+  // and the code stays 0.
+  linear_batter();
+  space_calls().CAPPLATE = &plate_double;
+  for (const int iplate : {1, 2}) {
+    SCOPED_TRACE(iplate);
+    open_files("." + std::to_string(iplate));
+    GRPDATA.IPLATE = iplate;
+    g_plate_calls = 0;
+    ANLFLAGS.IRESPASS = 1;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    EXPECT_EQ(g_plate_calls, 1);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(g_plate_load(k), kLinLoad(k));
+    EXPECT_EQ(ANLFLAGS.IRESPASS, 0);
+    for (const auto& [unit, name] : kFiles) EXPECT_TRUE(lines(unit).empty()) << name;
+  }
+}
+
+// ---------------------------------------------------------------- equilibrium and checks no one can tune
+
+TEST_F(Solve3D, EveryConvergedSolveIsInEquilibriumWithThePiles) {
+  // Nonlinear springs, batter piles, pinned and fixed heads, a torque: the
+  // pile-top forces moved to the origin balance the load; the first title
+  // word becomes the end mark.
+  const Vec6 loads[] = {kLoad, vec6(0.0, 0.0, 0.0, 2.0e5, 0.0, 0.0)};
+  clay_batter();
+  int n = 0;
+  for (const Vec6& P : loads) {
+    SCOPED_TRACE(++n);
+    open_files("." + std::to_string(n));
+    ASSERT_EQ(solve(P), 0);
+    EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+    expect_equilibrium(P, carried(), 1e-6);
+    EXPECT_EQ(TITLES.TITLE1.view().substr(0, 10), "END  GROUP");
+  }
+}
+
+TEST_F(Solve3D, LinearSpringsGiveDisplacementsProportionalToTheLoad) {
+  linear_batter();
+  ASSERT_EQ(solve(kLinLoad), 0);
+  const Vec6 u1 = cap_disp();
+  for (const double dlfac : {0.3, 1.0}) {
+    SCOPED_TRACE(dlfac);
+    GRPDATA.DLFAC = dlfac;
+    Vec6 P;
+    for (int k = 1; k <= 6; ++k) P(k) = -2.5 * kLinLoad(k);
+    ASSERT_EQ(solve(P), 0);
+    const Vec6 u2 = cap_disp();
+    for (int k = 1; k <= 6; ++k) EXPECT_NEAR(u2(k), -2.5 * u1(k), 1e-8 * std::fabs(2.5 * u1(k)) + 1e-15);
+  }
+}
+
+// ---------------------------------------------------------------- point of definition
+
+TEST(SpacePoint, AugmentedRowsReadThePointsDisplacement) {
+  // Point (3, 2, -4); every degree of freedom displacement-controlled: row
+  // 6+d of A times (u, 0) is the displacement of the point in direction d,
+  // and A is symmetric. With a point at y = 2 only, the X row reads
+  // u1 - 2 u6.
+  Mat6 K;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) K(i, j) = i == j ? 10.0 : 0.5;
+  IVec6 flags;
+  flags.fill(0);
+  Vec3 c;
+  c(1) = 3.0, c(2) = 2.0, c(3) = -4.0;
+  Mat12 A;
+  AUGMAT12(A, K, c, flags);
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> U(-1.0, 1.0);
+  Vec6 u;
+  for (int k = 1; k <= 6; ++k) u(k) = U(gen);
+  const double x = 3.0, y = 2.0, z = -4.0;
+  const double expect[] = {
+      u(1) - y * u(6) + z * u(5), u(2) - z * u(4) + x * u(6), u(3) - x * u(5) + y * u(4), u(4), u(5), u(6)};
+  for (int d = 1; d <= 6; ++d) {
+    double row = 0.0;
+    for (int j = 1; j <= 6; ++j) row += A(6 + d, j) * u(j);
+    EXPECT_NEAR(row, expect[d - 1], 1e-14) << d;
+    EXPECT_DOUBLE_EQ(PTMOVE(u, c, d), expect[d - 1]) << d;
+    for (int j = 7; j <= 12; ++j) EXPECT_EQ(A(6 + d, j), 0.0);
+  }
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 12; ++j) EXPECT_EQ(A(i, j), A(j, i)) << i << "," << j;
+
+  c(1) = 0.0, c(3) = 0.0;
+  AUGMAT12(A, K, c, flags);
+  const double row7[] = {1.0, 0.0, 0.0, 0.0, 0.0, -2.0};
+  for (int j = 1; j <= 6; ++j) EXPECT_EQ(A(7, j), row7[j - 1]) << j;
+}
+
+TEST(SpacePoint, CouplingLimitAtTheFirstIteration) {
+  // K(1,2) = -3 against K(1,1) = 4: limited to -2 in both places; a term
+  // within half its diagonal stays.
+  Mat6 K;
+  K.fill(0.0);
+  for (int i = 1; i <= 6; ++i) K(i, i) = 4.0;
+  K(1, 2) = K(2, 1) = -3.0;
+  K(3, 4) = K(4, 3) = 1.5;
+  KLIMIT2D(std::span<double>(K.data(), K.size()), 6);
+  EXPECT_EQ(K(1, 2), -2.0);
+  EXPECT_EQ(K(2, 1), -2.0);
+  EXPECT_EQ(K(3, 4), 1.5);
+}
+
+TEST(SpacePoint, AllLoadsGivenIsThePlainSolve) {
+  // Every flag 1: the increment equals K^-1 R and the reactions are 0.
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> U(-1.0, 1.0);
+  Mat6 K;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = j; i <= 6; ++i) K(i, j) = K(j, i) = i == j ? 20.0 + U(gen) : U(gen);
+  Vec6 R, F, presc, u;
+  for (int k = 1; k <= 6; ++k) R(k) = U(gen), F(k) = U(gen), presc(k) = U(gen), u(k) = U(gen);
+  IVec6 flags;
+  flags.fill(1);
+  Vec3 c;
+  c(1) = 1.0, c(2) = -2.0, c(3) = 3.0;
+  Mat6 Kp = K;
+  Vec12 du12, rhs, fk;
+  int ising = 1;
+  PODINC12(Kp, 0, R, F, presc, u, c, flags, du12, rhs, fk, ising);
+  ASSERT_EQ(ising, 0);
+  Mat6 Ki = K;
+  MATINV(Ki, 6, 6, ising);
+  ASSERT_EQ(ising, 0);
+  Vec6 du;
+  MATVEC6(du, Ki, R, 1);
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_NEAR(du12(k), du(k), 1e-12) << k;
+    EXPECT_EQ(du12(6 + k), 0.0) << k;
+  }
+}
+
+TEST(SpacePoint, ResultsAtThePointForEveryFlagPattern) {
+  // For random states and all 64 flag patterns: dispP = u + theta x r, and
+  // the free moments are M - r x F; given loads replace the origin's.
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<double> U(-10.0, 10.0);
+  for (int pattern = 0; pattern < 64; ++pattern) {
+    SCOPED_TRACE(pattern);
+    IVec6 flags;
+    for (int d = 1; d <= 6; ++d) flags(d) = (pattern >> (d - 1)) & 1;
+    Vec3 c;
+    for (int k = 1; k <= 3; ++k) c(k) = U(gen);
+    Vec6 u, load, given;
+    for (int k = 1; k <= 6; ++k) u(k) = 1e-3 * U(gen), load(k) = 1e3 * U(gen), given(k) = 1e3 * U(gen);
+    const Vec6 L0 = load;
+    Vec6 dispP, loadP;
+    int ptflag = 0;
+    PTTRANS(u, load, c, dispP, loadP, given, flags, ptflag);
+    ASSERT_EQ(ptflag, 1);
+    const double r[3] = {c(1), c(2), c(3)};
+    const double th[3] = {u(4), u(5), u(6)};
+    const double txr[3] = {th[1] * r[2] - th[2] * r[1], th[2] * r[0] - th[0] * r[2],
+                           th[0] * r[1] - th[1] * r[0]};
+    const double f[3] = {L0(1), L0(2), L0(3)};
+    const double rxf[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+    for (int d = 1; d <= 3; ++d) {
+      EXPECT_NEAR(dispP(d), u(d) + txr[d - 1], 1e-15) << d;
+      EXPECT_EQ(dispP(d + 3), u(d + 3));
+      EXPECT_EQ(loadP(d), flags(d) == 1 ? given(d) : L0(d));
+      EXPECT_EQ(load(d), flags(d) == 1 ? given(d) : L0(d));
+      EXPECT_EQ(load(d + 3), L0(d + 3)) << "the origin keeps its moments";
+      if (flags(d + 3) == 1)
+        EXPECT_EQ(loadP(d + 3), given(d + 3));
+      else
+        EXPECT_NEAR(loadP(d + 3), L0(d + 3) - rxf[d - 1], 1e-9) << d;
+    }
+  }
+  // The origin itself: no transfer at all.
+  Vec3 origin;
+  origin.fill(0.0);
+  Vec6 u, load, dispP, loadP, given;
+  IVec6 flags;
+  flags.fill(0);
+  int ptflag = 1;
+  PTTRANS(u, load, origin, dispP, loadP, given, flags, ptflag);
+  EXPECT_EQ(ptflag, 0);
+}
+
+TEST_F(Solve3D, PointOfDefinitionHoldsItsPrescribedDisplacementAndGivenLoads) {
+  // Point (5, 20, -10); the vertical displacement and the rotation about Y
+  // are prescribed, the other four loads are given at the point. The cap
+  // load at the origin is the given loads moved there. After the solve the
+  // point moves as prescribed, and the loads the piles carry, moved to the
+  // point, equal the given ones in the load-controlled degrees of freedom.
+  clay_batter();
+  LCASEAUX.LCPTFLAG(1) = 1;
+  const double flags[] = {0, 1, 1, 1, 0, 1};
+  for (int d = 1; d <= 6; ++d) D_(d) = static_cast<int>(flags[d - 1]);
+  C_(1) = 5.0, C_(2) = 20.0, C_(3) = -10.0;
+  A_ = vec6(0.0, 6.0e3, -4.0e3, 5.0e4, 0.0, -8.0e4);
+  B_ = vec6(0.05, 0.0, 0.0, 0.0, 2.0e-4, 0.0);
+  const Vec6 presc = B_;
+  const double x = C_(1), y = C_(2), z = C_(3);
+  Vec6 P = A_;
+  P(4) += y * A_(3) - z * A_(2);
+  P(5) += z * A_(1) - x * A_(3);
+  P(6) += x * A_(2) - y * A_(1);
+  GRPDATA.DLFAC = 0.5;
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  for (int d = 1; d <= 6; ++d) EXPECT_EQ(B_(d), presc(d)) << "the full fraction's prescribed values";
+
+  const Vec6 u = cap_disp();
+  for (const int d : {1, 5}) EXPECT_NEAR(PTMOVE(u, C_, d), presc(d), 1e-9 * std::fabs(presc(d))) << d;
+  const Vec6 c = carried();
+  Vec6 cp = c;  // moved to the point
+  cp(4) -= y * c(3) - z * c(2);
+  cp(5) -= z * c(1) - x * c(3);
+  cp(6) -= x * c(2) - y * c(1);
+  for (const int d : {2, 3, 4, 6}) EXPECT_NEAR(cp(d), A_(d), 1e-6 * 1e5) << d;
+
+  // The point tables: marks behind the given quantities in the results
+  // report, blanks in the summary.
+  const Lines res = lines(RESFILE);
+  EXPECT_TRUE(contains(res, blanks(11) + "VERT. LOAD, LBS " + blanks(3) + "HOR. LOAD Y, LBS*" + blanks(2) +
+                                "HOR. LOAD Z, LBS*"));
+  EXPECT_TRUE(contains(
+      res, blanks(10) + "  VERTICAL ,IN*" + blanks(5) + "HORIZONTAL Y,IN " + blanks(4) + "HORIZONTAL Z,IN "));
+  EXPECT_TRUE(contains(res, blanks(10) + "ANGLE ROT. X,RAD " + blanks(3) + "ANGLE ROT. Y,RAD*" + blanks(3) +
+                                "ANGLE ROT. Z,RAD "));
+  const Lines sum = lines(SUMFILE);
+  EXPECT_TRUE(contains(sum, blanks(11) + "VERT. LOAD, LBS " + blanks(3) + "HOR. LOAD Y, LBS " + blanks(2) +
+                                "HOR. LOAD Z, LBS "));
+  EXPECT_TRUE(contains(
+      sum, blanks(10) + "  COORD. X ,FT" + blanks(6) + "   COORD. Y ,FT" + blanks(5) + "   COORD. Z ,FT"));
+  // The iteration trace has the twelve "SE " rows of the first iteration.
+  const Lines trace = lines(ITERTRACE);
+  EXPECT_GE(starting(trace, "SE ").size(), 12u);
+  EXPECT_EQ(starting(trace, "SE  1").size(), starting(trace, "SE 12").size());
+}
+
+// ---------------------------------------------------------------- end passes
+
+TEST_F(Solve3D, TargetPassWritesTheTangentAndFollowsItsState) {
+  // TGTSTATE 3: the equivalent stiffness matrix (six rows) and status 1.
+  // TGTSTATE 2 with an error of exactly TGTTOL counts as reached; above it,
+  // status 10 and no matrix. A TGTDOF outside 1..6 reaches nothing and a
+  // zero target measures the absolute error.
+  linear_batter();
+  TGTHIST.TGTMODE = 1;
+  TGTHIST.TGTSTATE = 3;
+  TGTHIST.TGTDOF = 2;
+  // Bearing warnings of the last evaluation (the vertical load pushes the
+  // piles past their axial curves) fail the target level: the plain result
+  // pass runs instead of the target check.
+  ASSERT_EQ(solve(kLoad), 0);
+  EXPECT_EQ(TGTHIST.TGTSTATE, -1);
+  EXPECT_TRUE(lines(EQSTFFILE).empty());
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  EXPECT_EQ(starting(lines(RESFILE), "     * TABLE L").size(), 1u);
+
+  open_files(".state3");
+  TGTHIST.TGTSTATE = 3;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  const double reached = R5_(2);
+  EXPECT_EQ(TGTHIST.TGTREACH, reached);
+  EXPECT_EQ(TGTHIST.TGTSTATE, 0);
+  const Lines eq = lines(EQSTFFILE);
+  ASSERT_EQ(eq.size(), 7u);
+  EXPECT_EQ(eq[0], "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(R4_(k), kLinLoad(k));
+
+  struct Case {
+    double target, tol;
+    int dof;
+    bool reached;
+  };
+  // err = |reached - target| / |target|: a target of reached / 1.25 is 25 %
+  // off. 0.25 is exact in binary, so 25 % is exactly TGTTOL.
+  const Case cases[] = {{reached / 1.25, 25.0, 2, true},
+                        {reached / 1.25, 24.0, 2, false},
+                        {0.0, 100.0 * std::fabs(reached) * 0.5, 2, false},
+                        {1.0, 100.0, 9, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(++n);
+    open_files("." + std::to_string(n));
+    TGTHIST.TGTSTATE = 2;
+    TGTHIST.TGTDISP = c.target;
+    TGTHIST.TGTTOL = c.tol;
+    TGTHIST.TGTDOF = c.dof;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    EXPECT_EQ(lines(STATFILE), Lines{c.reached ? kCompleted : "    10 ANALYSIS COMPLETED"});
+    EXPECT_EQ(lines(EQSTFFILE).size(), c.reached ? 7u : 0u);
+    if (c.dof == 9) EXPECT_EQ(TGTHIST.TGTREACH, 0.0);
+  }
+}
+
+TEST_F(Solve3D, EstimationRecordsOfAConvergedAndAFailedSolve) {
+  // ESTKIND 2 driving DOF 3 at level 2: the load and the displacements,
+  // then the flexibility column; with no converged step the failure
+  // records, the unit vector of the DOF, status 3.
+  linear_batter();
+  auto& E = ESTCTRL;
+  E.ESTKIND = 2;
+  E.ESTDOF = 3;
+  E.ESTPT = 2;
+  E.ESTCOUNT = 4;
+  GRPDATA.KFSTIFF = 1;
+  const Vec6 P = vec6(0.0, 0.0, 5.0e3, 0.0, 0.0, 0.0);
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  const Lines push = lines(PUSHSCR);
+  ASSERT_EQ(push.size(), 2u);
+  EXPECT_EQ(push[0].substr(0, 12), "         2  ");
+
+  open_files(".failed");
+  g_double.singular = 100;
+  GRPDATA.DLFMIN = 0.6;
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{"    3 NO CONVERGENCE ON PILE CAP"});
+  const std::string zero = "  0.00000000    " + blanks(3);
+  // 5X, -2 I5, 2X, then G18.8 of 0 and 3X each.
+  const std::string lead = blanks(5) + rj("-2", 5) + blanks(2);
+  const Lines fpush = lines(PUSHSCR);
+  ASSERT_EQ(fpush.size(), 2u);
+  EXPECT_EQ(fpush[0].substr(0, 12), lead);
+  const Lines cap = lines(CAPPTSCR);
+  ASSERT_EQ(cap.size(), 1u);
+  std::istringstream in(cap[0]);
+  std::vector<double> v;
+  double t;
+  while (in >> t) v.push_back(t);
+  EXPECT_EQ(v, (std::vector<double>{2, 0, 0, 1, 0, 0, 0}));
+}
+
+TEST_F(Solve3D, SameNumbersAndTablesOnAnyTeamSize) {
+  clay_batter();
+  std::map<int, Lines> first;
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    open_files("." + std::to_string(threads));
+    RUNOPTS.NTHRUSER = threads;
+    RUNOPTS.NTHRMAX = threads;
+    ASSERT_EQ(solve(kLoad), 0);
+    for (const int unit : {RESFILE, SUMFILE, SHORTRES, ITERTRACE, STATFILE}) {
+      const Lines l = lines(unit);
+      if (threads == 1)
+        first[unit] = l;
+      else
+        EXPECT_EQ(l, first[unit]) << unit;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- symmetry
+
+class Symmetric3D : public Solve3D {
+ protected:
+  // Four batter piles at (+-40, +-40) battered outward and a vertical one
+  // at the centre, linear springs: symmetric about the X-Y and X-Z planes
+  // and under a quarter turn about X. `turned` places the piles turned by
+  // 90 degrees about X ((y, z) -> (-z, y)).
+  void model(bool turned) {
+    elastic_soil(2000.0, 100.0);
+    beam(1, 30, 500.0, 12.0, 1.0e10);
+    const double yz[4][2] = {{40.0, 40.0}, {-40.0, 40.0}, {-40.0, -40.0}, {40.0, -40.0}};
+    for (int i = 1; i <= 4; ++i) {
+      double y = yz[i - 1][0], z = yz[i - 1][1];
+      if (turned) {
+        const double t = y;
+        y = -z;
+        z = t;
+      }
+      // Batter direction: alpha is the plan angle of the batter from +Y.
+      const double alpha = std::atan2(z, y) / grouptest::kDeg;
+      pile3d(i, 1, 0.0, y, z, alpha, 80.0, 0.0, 2, 2);
+    }
+    pile3d(5, 1, 0.0, 0.0, 0.0, 0.0, 90.0, 0.0, 2, 2);
+    axial_curve(4.0e5, 5);
+    torque_curve(1.0e8, 5);
+    prepare();
+    for (int i = 1; i <= 5; ++i) PILEARR.AXLFACT(i) = 0.0;
+  }
+};
+
+TEST_F(Symmetric3D, VerticalAndLateralLoadsAndAQuarterTurn) {
+  model(false);
+  ASSERT_EQ(solve(vec6(5.0e4, 0.0, 0.0, 0.0, 0.0, 0.0)), 0);
+  Vec6 u = cap_disp(5);
+  ASSERT_GT(std::fabs(u(1)), 0.0);
+  for (int k = 2; k <= 6; ++k) EXPECT_LE(std::fabs(u(k)), 1e-10 * std::fabs(u(1))) << k;
+  // Mirrored piles carry equal axial forces.
+  const auto& T = WRKARR.PTOPRES2;
+  for (int i = 2; i <= 4; ++i) EXPECT_NEAR(T(i, 7), T(1, 7), 1e-8 * std::fabs(T(1, 7))) << i;
+
+  // A load along Y: no vertical... but Z, rotations about X and Y vanish.
+  const Vec6 P = vec6(0.0, 8.0e3, 0.0, 0.0, 0.0, 3.0e5);
+  ASSERT_EQ(solve(P), 0);
+  u = cap_disp(5);
+  const double scale = std::fabs(u(2)) + 100.0 * std::fabs(u(6));
+  for (const int k : {3, 4, 5}) EXPECT_LE(std::fabs(u(k)) * (k > 3 ? 100.0 : 1.0), 1e-10 * scale) << k;
+
+  // The group and the load turned by 90 degrees about X: the solution
+  // turns with them.
+  const Vec6 Pg = vec6(2.0e4, 8.0e3, -3.0e3, 1.0e5, 2.0e5, -1.5e5);
+  ASSERT_EQ(solve(Pg), 0);
+  const Vec6 u0 = cap_disp(5);
+  model(true);
+  // (y, z) -> (-z, y) for forces and moments alike.
+  ASSERT_EQ(solve(vec6(Pg(1), -Pg(3), Pg(2), Pg(4), -Pg(6), Pg(5))), 0);
+  const Vec6 u1 = cap_disp(5);
+  const Vec6 want = vec6(u0(1), -u0(3), u0(2), u0(4), -u0(6), u0(5));
+  for (int k = 1; k <= 6; ++k) EXPECT_NEAR(u1(k), want(k), 1e-8 * (std::fabs(want(k)) + 1e-6)) << k;
+}
+}  // namespace
+}  // namespace klova
