@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "group/grpend.hpp"
 #include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
 #include "pile/pilestore.hpp"
@@ -132,8 +133,7 @@ class Envewr : public WriterFiles {
   }
 
   // Stores the solves as the result passes of a series do: the first sets
-  // the envelopes, each later one folds into them. The cap envelopes are fed
-  // directly (running signed extremes, the first solve setting both).
+  // the envelopes, each later one folds into them.
   static void feed(const std::vector<Solve>& solves) {
     auto& E = CAPENVS;
     E.KSTORE = 1;
@@ -144,13 +144,7 @@ class Envewr : public WriterFiles {
         const int last = PILESECT.NINC(PILEARR.IPILEPROP(i)) + 4;
         PILESTORE(i, last, p.tab);
       }
-      for (int k = 1; k <= 6; ++k) {
-        const bool first = (E.KSTORE == 1);
-        E.ENVMAXLOAD(k) = first ? s.capload(k) : std::max(E.ENVMAXLOAD(k), s.capload(k));
-        E.ENVMINLOAD(k) = first ? s.capload(k) : std::min(E.ENVMINLOAD(k), s.capload(k));
-        E.ENVMAXDISP(k) = first ? s.capdisp(k) : std::max(E.ENVMAXDISP(k), s.capdisp(k));
-        E.ENVMINDISP(k) = first ? s.capdisp(k) : std::min(E.ENVMINDISP(k), s.capdisp(k));
-      }
+      CAPENV(s.capload, s.capdisp);
       ++E.KSTORE;
     }
   }
