@@ -272,6 +272,15 @@ struct COMBTAB_t {
 
 // Envelope requests of sections 3 and 4 (the cap envelope vectors join this
 // block with the main loop). Written by the reader.
+// Other names of these fields: the load-case envelope switch, print option,
+// node step and columns NENVCASE, ENVPRTC, ENVSTEPC, ENVCOLC are IENVCASE,
+// IPRTENVC, NPRSTENVC, COLSELENVC for the results writers and IENVCASE,
+// IPRENVCASE, NPRENVCASE, KCOLENVCAS for the space envelope tables; those
+// of the combinations NENVCOMB, ENVPRTM, ENVSTEPM, ENVCOLM are IENVCOMB,
+// IPRTENVB, NPRSTENVB, COLSELENVB and IENVCOMB, IPRENVCOMB, NPRENVCOMB,
+// KCOLENVCMB. The cap envelopes ENVMAXLOAD, ENVMAXDISP, ENVMINLOAD,
+// ENVMINDISP are CAPMAXF, CAPMAXD, CAPMINF, CAPMIND for the results writers
+// and CAPLDMAX, CAPDSMAX, CAPLDMIN, CAPDSMIN for the space envelope tables.
 struct CAPENVS_t {
   int NENVCASE = 0;                 // 3.1: > 0 the load-case envelopes are printed (3.2 present)
   int ENVPRTC = 0;                  // 3.1: print option of the load-case envelopes

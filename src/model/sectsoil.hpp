@@ -75,8 +75,8 @@ struct PILESECT_t {
   PS<double> CURVYBOT;  // the same at the bottom
   PS<int> IMNFLAG;      // 1: elastic cross section with specified moment capacity
   PP<double> PLEN;      // pile length of property p (length); cap slot: CAPTHICK
-  PP<double> HINC;      // increment length PLEN / NINC (written by the node set-up, not by the echo)
-  PP<int> NINC;         // increments (elements) along the pile, 1..200; cap slot: CAPNINC
+  PP<double> HINC;      // increment length PLEN / NINC (written by the node set-up, not by the echo); also HINCPROP
+  PP<int> NINC;         // increments (elements) along the pile, 1..200; cap slot: CAPNINC; also NINCPROP
   PP<int> NSECT;        // sections of property p, 0..19; cap slot: 1
   PP<int> IPTYPE;       // pile type: 1 driven pile, 2 drilled shaft; cap slot 0
 };

@@ -137,7 +137,7 @@ struct PILEARR_t {
   WrkArr<double, 2> XNODE;      // (2501, 207) depth coordinate of each node of each pile (node set-up)
   WrkArr<double, 2> XNODE2;     // (2501, 207) coordinate along the pile axis, steps of PLEN/NINC (node set-up)
   WrkArr<int, 1> IPILEPROP;     // (2501) pile property of each pile
-  WrkArr<int, 1> ILSUSER;       // (2501) user load-settlement curve; 0: the generated curve ILSGEN
+  WrkArr<int, 1> ILSUSER;       // (2501) user load-settlement curve; 0: the generated curve ILSGEN (the writers' ILSCURVE, LSCURVNO)
   WrkArr<int, 1> IPYSET;        // (2501) user p-y curve set ("P-Y CURVE")
   WrkArr<int, 1> ITRUSER;       // (2501) user torque-rotation curve (space); 0: the generated curve ITRGEN
   WrkArr<int, 1> IRFLSET;       // (2501) p-y modification factor set ("R-F-L SET")

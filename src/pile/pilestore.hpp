@@ -6,7 +6,8 @@
 //   NODERES(p, m, q)  current values of the latest result pass
 //   NODEMAX, NODEMIN  running maximum and minimum of NODERES
 // (The single-pile analyses name these tables NODECUR, NODEMAX, NODEMIN and
-// the result writers NODERES, NODERESMAX, NODERESMIN.) Only the rows of the
+// the result writers NODERES, NODERESMAX, NODERESMIN; the envelope tables of
+// the space analysis PNODRES, PNODMAX, PNODMIN.) Only the rows of the
 // pile's nodes, 4..N+4, are written; the integer tables NODEIMAX and NODEIMIN
 // are not used by this store.
 #pragma once

@@ -8,7 +8,9 @@
 //   PTOPENV2 / PTOPENV4  running maximum / minimum of PTOPRES2
 // (The single-pile analyses name these tables PTCURG, PTCURL, PTMAXG, PTMING,
 // PTMAXL, PTMINL and the result writers PTOPGLB, PTOPLOC, PTOPGLBMAX,
-// PTOPGLBMIN, PTOPLOCMAX, PTOPLOCMIN, in that order.)
+// PTOPGLBMIN, PTOPLOCMAX, PTOPLOCMIN, in that order; the envelope tables of
+// the space analysis call them PTOPRES, PTOPRESL, PTOPMAX, PTOPMIN,
+// PTOPMAXL, PTOPMINL.)
 //
 // Columns, plane: structure axes 1 displacement along X, 2 along Y,
 // 3 rotation, 4 force along X, 5 force along Y, 6 moment, 7 stress; pile

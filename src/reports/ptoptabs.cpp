@@ -36,6 +36,30 @@ constexpr std::array<std::array<std::string_view, 2>, 2> kScrTitle{{
     {"(/,7X,'* PILE TOP DISPLACEMENTS, LOCAL *')", "(/,7X,'* PILE TOP REACTIONS, LOCAL *')"},
 }};
 
+// Headings of the space tables of systems 1 and 2 on the summary report,
+// indexed [system - 1][quantity - 1]; (2,3) is the head stress.
+constexpr std::string_view kSpaceRule =
+    "6X,'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,"
+    "'***********',2X,'***********')";
+const std::array<std::array<std::string, 3>, 2> kSpaceHead{{
+    {std::string("(/,5X,' PILE GROUP  ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,"
+                 "'ROT. Y,',A3,3X,'ROT. Z,',A3,2X,/,") +
+         std::string(kSpaceRule),
+     std::string(
+         "(/,5X,' PILE GROUP  ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,1X,'MOM X,',A3,A1,A2,1X,"
+         "'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2,/,") +
+         std::string(kSpaceRule),
+     std::string()},
+    {std::string("(/,5X,' PILE GROUP  ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,"
+                 "'ROT. y,',A3,3X,'ROT. z,',A3,2X,/,") +
+         std::string(kSpaceRule),
+     std::string("(/,5X,' PILE GROUP ','  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,1X,'MOM x,',A3,A1,A2,1X,"
+                 "'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2,/,") +
+         std::string(kSpaceRule),
+     std::string(
+         "(/,5X,' PILE GROUP ',2X,'STRESS,',A3,A1,A2,A2,A1,/,6X,'**********',2X,'****************')")},
+}};
+
 // The summary-scratch form of a summary-report heading: the leading empty
 // line dropped, the literal ' PILE GROUP ' (with or without a second blank)
 // and the first underline field of ten asterisks turned into as many blanks,
@@ -62,7 +86,18 @@ std::vector<seqio::Item> plane_labels(int qty) {
   const ULABELS_t& U = ULABELS;
   if (qty == 1) return {U.ULLEN2.view(), U.ULLEN2.view(), U.ULRAD.view()};
   return {U.ULFOROUT3.view(), U.ULFOROUT3.view(), U.ULFOROUT3.view(), U.ULDASH.view(), U.ULLEN2.view(),
-          U.ULFOROUT3.view(),  U.ULSLASH.view(),  U.ULLEN2.view(),    U.ULPOW.view(),  U.ULTWO.view()};
+          U.ULFOROUT3.view(), U.ULSLASH.view(),   U.ULLEN2.view(),    U.ULPOW.view(),  U.ULTWO.view()};
+}
+
+// The labels of a space heading: displacements (length three times, rotation
+// three times), reactions (force three times, moment three times) or the
+// stress (qty 3).
+std::vector<seqio::Item> space_labels(int qty) {
+  const ULABELS_t& U = ULABELS;
+  const std::string_view len = U.ULLEN2.view(), rad = U.ULRAD.view(), f = U.ULFOROUT3.view();
+  if (qty == 1) return {len, len, len, rad, rad, rad};
+  if (qty == 2) return {f, f, f, f, U.ULDASH.view(), len, f, U.ULDASH.view(), len, f, U.ULDASH.view(), len};
+  return {f, U.ULSLASH.view(), len, U.ULPOW.view(), U.ULTWO.view()};
 }
 
 // Initial extremes of one table: 0.0 at pile position 1.
@@ -90,6 +125,17 @@ void plane_extreme_lines(int unit, bool minimum, int n, const ExtVals& v, const 
   std::vector<seqio::Item> items;
   for (int i = 1; i <= n; ++i) items.emplace_back(pos(i));
   seqio::write(unit, "(7X,'  Pile G. ',2X,6(I6,7X),I8)", items);
+}
+
+// One space summary pair: "MINIMUM" or "MAXIMUM", the extremes of columns
+// first..last, then the line of their pile positions, on `unit`.
+void space_extreme_lines(int unit, bool minimum, int first, int last, const ExtVals& v, const ExtPos& pos) {
+  seqio::write(unit, minimum ? "(5X,'  MINIMUM  ',\\)" : "(5X,'  MAXIMUM  ',\\)");
+  for (int i = first; i <= last; ++i) WRREALG(unit, 13, 4, v(i));
+  WREOL(unit);
+  std::vector<seqio::Item> items;
+  for (int i = first; i <= last; ++i) items.emplace_back(pos(i));
+  seqio::write(unit, "(5X,'  Pile N. ',4X,6(I6,7X),I7)", items);
 }
 
 // Walks the eight records of every pile of the scratch file: for the records
@@ -164,6 +210,72 @@ void PTOPTABS2D(const int& /*tabflag*/, const int& npile, const int& /*irescase*
   PTOPSYSHEAD(3);
   PTOPTAB2D(3, 1, npile, sel);
   PTOPTAB2D(3, 2, npile, sel);
+}
+
+void PTOPTABS(const int& /*tabflag*/, const int& npile, const int& /*irescase*/, const int& /*allls*/,
+              const int& /*ndim*/, const ColMask& sel) {
+  PTOPSYSHEAD(1);
+  PTOPTAB(1, 1, npile, sel);
+  PTOPTAB(1, 2, npile, sel);
+  PTOPSYSHEAD(2);
+  PTOPTAB(2, 1, npile, sel);
+  PTOPTAB(2, 2, npile, sel);
+  PTOPTAB(2, 3, npile, sel);
+  PTOPSYSHEAD(3);
+  PTOPTAB(3, 1, npile, sel);
+  PTOPTAB(3, 2, npile, sel);
+}
+
+void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& sel) {
+  if (sys == 3) {
+    PTOPDEPTAB(qty, npile, sel);
+    return;
+  }
+  const bool stress = (sys == 2 && qty == 3);
+  if (sys < 1 || sys > 2 || qty < 1 || qty > (sys == 2 ? 3 : 2)) return;  // no such space table
+
+  // 1. Titles and column headings; the stress table has no title and no
+  // compact copy.
+  const std::vector<seqio::Item> labels = space_labels(qty);
+  const std::string& head = kSpaceHead[sys - 1][qty - 1];
+  if (!stress) {
+    seqio::write(SUMFILE, qty == 1 ? "(7X,'* PILE TOP DISPLACEMENTS *')" : "(/,7X,'* PILE TOP REACTIONS *')");
+  }
+  seqio::write(SUMFILE, head, labels);
+  if (!stress) {
+    seqio::write(SUMSCR, kScrTitle[sys - 1][qty - 1]);
+    seqio::write(SUMSCR, scratch_heading(head), labels);
+  }
+
+  // 2.-3. One row per pile from record 1 (2, 3, 4; the stress table 4) of
+  // its group: six values, the reaction records seven with the stress. The
+  // stress table prints the stress alone, but all seven values enter its
+  // extremes.
+  const int n = stress ? 7 : 6;
+  const int first = stress ? 7 : 1;
+  const int want = stress ? 4 : 2 * (sys - 1) + qty;
+  Extremes ext;
+  ExtVals vals;
+  vals.fill(0.0);
+  scan_scratch(npile, want, 0, [&](int k, int /*rec*/) {
+    int pile = 0;
+    RESRDPTOP(RESSCR, pile, std::span<double>(&vals(1), static_cast<std::size_t>(n)));
+    WRBLANKS(SUMFILE, 5);
+    WRINT(SUMFILE, 6, pile);
+    WRBLANKS(SUMFILE, 5);
+    for (int i = first; i <= n; ++i) WRREALG(SUMFILE, 13, 4, vals(i));
+    WREOL(SUMFILE);
+    MINMAXLOC(k, n, ext.pmin, ext.pmax, vals, ext.vmin, ext.vmax);
+  });
+
+  // 4.-5. Closing empty line; the extremes over the piles, when there are any.
+  seqio::write(SUMFILE, "()");
+  if (npile < 1) return;
+  for (int unit : {SUMFILE, SUMSCR}) {
+    if (stress && unit == SUMSCR) break;
+    space_extreme_lines(unit, true, first, n, ext.vmin, ext.pmin);
+    space_extreme_lines(unit, false, first, n, ext.vmax, ext.pmax);
+  }
 }
 
 void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& sel) {

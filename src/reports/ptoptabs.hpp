@@ -35,6 +35,17 @@ void PTOPTABS2D(const int& tabflag, const int& npile, const int& irescase, const
 // (read by the system-3 tables only).
 void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& sel);
 
+// PTOPTABS: all tables of the space analysis in their fixed order:
+// coordinate-system heading, (1,1), (1,2); heading, (2,1), (2,2), (2,3); the
+// laterally-loaded-pile heading, (3,1), (3,2). Arguments as PTOPTABS2D.
+void PTOPTABS(const int& tabflag, const int& npile, const int& irescase, const int& allls, const int& ndim,
+              const ColMask& sel);
+
+// PTOPTAB: one space table. sys 1..3; qty 1..2, and 3 with sys 2: the head
+// stress, which prints the stress column alone, lets all seven values of
+// record 4 into its extremes and writes nothing to SUMSCR.
+void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& sel);
+
 // The system-3 table (minima, qty 1, or maxima, qty 2, along the piles),
 // the same in the plane and the space analysis.
 void PTOPDEPTAB(const int& qty, const int& npile, const ColMask& sel);

@@ -18,47 +18,20 @@
 #include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
 #include "reports/envewr.hpp"
-#include "reports/rows_fixture.hpp"
+#include "reports/writer_fixture.hpp"
 
 namespace klova::test {
 namespace {
-
-std::string B(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
-// Number of lines holding `text`.
-int count_with(const std::vector<std::string>& lines, const std::string& text) {
-  return static_cast<int>(std::count_if(
-      lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-}
-
-// Index of the first line equal to `line` at or after `from`; -1 when none.
-int find_line(const std::vector<std::string>& lines, const std::string& line, int from = 0) {
-  for (int k = from; k < static_cast<int>(lines.size()); ++k)
-    if (lines[static_cast<std::size_t>(k)] == line) return k;
-  return -1;
-}
 
 // The plane model: `npile` rows of property 1 (NINC 2 over 24 in, h = 12 in
 // = 1 ft), the current case 1 showing along-pile columns 2 (deflection), 9
 // (moment) and 18 (axial force), axial load varied, no user axial curves.
 // Pile 1's values are the ones the golden lines print; the other piles get
 // values that differ by pile so a mixed-up pile shows.
-class Envewr2d : public ReportRows {
+class Envewr2d : public WriterFiles {
  protected:
   void SetUp() override {
-    ReportRows::SetUp();
-    int code = 0;
-    ALLOCWRK(code);
-    ASSERT_EQ(code, 0);
-    FILENAMES.STATFILE = "status.out";
-    seqio::open(STATFILE, "status.out");
-    threads_ = omp_get_max_threads();
-    RUNOPTS.NTHRUSER = 1;
-    RUNOPTS.IAXVAR = 1;
-    RUNOPTS.IRESCASE = 0;
-    LCASETAB.ILCASE = 1;
+    WriterFiles::SetUp();
     for (int c : {2, 9, 18}) {
       LCASETAB.LCCOLS(1, c) = 1;
       CAPENVS.ENVCOLC(c) = 1;
@@ -66,19 +39,6 @@ class Envewr2d : public ReportRows {
     }
     property(1, 2, 24.0);
   }
-  void TearDown() override {
-    omp_set_num_threads(threads_);
-    int code = 0;
-    FREEWRK(code);
-    ReportRows::TearDown();
-  }
-
-  static void property(int p, int n, double plen) {
-    PILESECT.NINC(p) = n;
-    PILESECT.PLEN(p) = plen;
-    PILESECT.HINC(p) = n > 0 ? plen / n : 0.0;
-  }
-
   // Current, minimum and maximum arrays of `npile` piles. Pile 1 current:
   // structure axes (0.25, -0.5, 0.0125, 12000, -3500, 250000, 1500), pile
   // axes (0.125, -0.75, 0.0125, 8000, -2500, 250000, 999 (never printed));
@@ -115,34 +75,6 @@ class Envewr2d : public ReportRows {
       }
     }
   }
-
-  static std::vector<std::string> status() { return lines_of(STATFILE, "status.out"); }
-
-  // Empty report files for the next call (an opening alone keeps what a file
-  // held until the first write).
-  static void fresh_files() {
-    const std::pair<int, const char*> files[] = {{RESFILE, "results.out"},
-                                                 {SHORTRES, "short.out"},
-                                                 {SUMFILE, "summary.out"},
-                                                 {SUMSCR, "summary.scr"},
-                                                 {STATFILE, "status.out"}};
-    for (const auto& [unit, name] : files) {
-      seqio::close(unit);
-      std::filesystem::remove(name);
-      seqio::open(unit, name);
-    }
-  }
-
-  // Every file a call writes, closed and read in full.
-  static std::map<std::string, std::string> all_files() {
-    for (int u : {RESFILE, SHORTRES, SUMFILE, SUMSCR, STATFILE}) seqio::close(u);
-    std::map<std::string, std::string> m;
-    for (const char* f : {"results.out", "short.out", "summary.out", "summary.scr", "status.out", "res.scr"})
-      m[f] = read_file(f);
-    return m;
-  }
-
-  int threads_ = 1;
 };
 
 // Pile 1's pile-top lines of the results report: 6 blanks, three
@@ -498,25 +430,11 @@ TEST_F(Envewr2d, OneAndTwoThreadsWriteTheSameFiles) {
   CAPENVS.IPRTCUR = 2;
   CAPENVS.NPRSTCUR = 3;
 
-  std::map<std::string, std::string> first;
-  for (int nthr : {1, 2}) {
-    SCOPED_TRACE("threads " + std::to_string(nthr));
-    fresh_files();
-    RUNOPTS.NTHRUSER = nthr;
-    RUNOPTS.NTHRUSED(1) = RUNOPTS.NTHRUSED(2) = 0;
+  const auto used = same_files_on_threads({1, 2}, [] {
     int kind = 0, env = 0;
     ENVEWR2D(kind, env);
-    const int expected = std::min(nthr, omp_get_num_procs());
-    EXPECT_EQ(RUNOPTS.NTHRUSED(1), expected);
-    EXPECT_EQ(RUNOPTS.NTHRUSED(2), expected);
-    const auto files = all_files();
-    EXPECT_FALSE(files.at("results.out").empty());
-    if (nthr == 1) {
-      first = files;
-    } else {
-      for (const auto& [name, text] : files) EXPECT_TRUE(text == first.at(name)) << name << " differs";
-    }
-  }
+  });
+  EXPECT_EQ(used, (std::vector<int>{1, std::min(2, omp_get_num_procs())}));
 }
 
 TEST_F(Envewr2d, ThreadRuleAndReportTime) {
