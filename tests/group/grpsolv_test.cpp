@@ -406,7 +406,10 @@ TEST_F(Solve3D, FirstStepAboveTheFullLoadReportsZeroPercent) {
                         blanks(12) + "DISP X,IN" + blanks(6) + "DISP Y,IN" + blanks(6) + "DISP Z,IN" +
                             blanks(5) + " ROT X,RAD" + blanks(5) + " ROT Y,RAD" + blanks(5) + " ROT Z,RAD",
                         zeros15};
-  EXPECT_EQ(lines(SUMSCR), sumscr);
+  // Table L leads the summary scratch; the results writer's pile-top tables follow it.
+  const Lines got = lines(SUMSCR);
+  ASSERT_GE(got.size(), sumscr.size());
+  EXPECT_EQ(Lines(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(sumscr.size())), sumscr);
 
   // The short results: internal units, 18.8 and 5 blanks each.
   std::string zeros18 = "";
