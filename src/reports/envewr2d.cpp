@@ -7,6 +7,7 @@
 
 #include "core/farray.hpp"
 #include "core/setthrds.hpp"
+#include "core/team.hpp"
 #include "model/blocks.hpp"
 #include "model/clock.hpp"
 #include "model/filenames.hpp"
@@ -334,13 +335,12 @@ void ENVEWR2D(int& kind, int& env) {
     copy_pile(i, c.env, pc);
     SETTHRDS(R.NTHRUSER, R.NTHRMAX, R.NTHRUSED(1), R.NTHRUSED(2), ngroup, report);
     const double t0 = wall_seconds();
-#pragma omp parallel for schedule(static)
-    for (int sec = 0; sec <= 1; ++sec) {
+    parallel_rows(0, 1, [&](const int sec) {
       if (sec == 0)
         guarded_section(SHORTRES, [&] { section_short(c, pc); });
       else
         guarded_section(RESFILE, [&] { section_report(c, pc); });
-    }
+    });
     R.TPARREP += wall_seconds() - t0;
   }
 

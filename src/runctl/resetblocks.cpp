@@ -17,6 +17,7 @@
 #include "model/mctables.hpp"
 #include "model/runstate.hpp"
 #include "model/sectsoil.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pyprint.hpp"
 
 namespace klova {
@@ -62,6 +63,9 @@ void reset_blocks() {
   renew_block(CURVOPTS);
   // Moment-curvature tables of the echo (mctables.hpp).
   renew_zero_block(MCTABLES);  // about 24 MB
+  // Node values kept between p-y evaluations (not a storage block: dropped
+  // with its memory, and caching off until a solve opens its scope).
+  PYCACHE_RESET();
 }
 
 }  // namespace klova

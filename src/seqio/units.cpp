@@ -207,6 +207,7 @@ std::string list_record(std::span<const Item> items) {
 
 // Appends one statement's text to a unit. `report`: record failures.
 bool emit(int unit, std::string_view text, bool report) noexcept {
+  count_statement();
   Unit* u = unit_at(unit);
   if (u == nullptr) {
     if (report)
@@ -536,6 +537,10 @@ bool try_write_list(int unit, std::initializer_list<Item> items) noexcept {
 
 void write_raw(int unit, std::string_view text) noexcept {
   detail::emit(unit, text, true);
+}
+
+std::uint64_t statements_issued() noexcept {
+  return detail::statements_on_this_thread;
 }
 
 }  // namespace klova::seqio

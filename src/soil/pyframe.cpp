@@ -15,6 +15,7 @@
 #include "seqio/seqio.hpp"
 #include "soil/eqdepth.hpp"
 #include "soil/lookups.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pyprint.hpp"
 
 namespace klova {
@@ -50,11 +51,8 @@ void PyFrame::run(PyArgs a) {
   auto& PUSUMLAY = CURVARR.PUSUMLAY;
   auto& EQTOPLAY = CURVARR.EQTOPLAY;
   auto& GLDEPTH = CURVARR.GLDEPTH;
-  auto& CAPPUPILE = CURVARR.CAPPUPILE;
   const auto& GROUNDREL = PILEARR.GROUNDREL;
   const auto& XHEADP = PILEARR.XHEADP;
-  const auto& PMULT = PILEARR.PMULT;
-  const auto& YMULT = PILEARR.YMULT;
   const auto& NSMPTS = PILEARR.NSMPTS;
   const auto& XT = SOILLAYR.XT;
   const auto& XB = SOILLAYR.XB;
@@ -68,7 +66,6 @@ void PyFrame::run(PyArgs a) {
   const int prntpy = RUNOPTS.PRNTPY;
   const bool print = RUNOPTS.IPYPRINT != 0;
   const int kpassive = GRPDATA.KPASSIVE;
-  const double eps14 = GRPSCAL.EPS14;
   const double ground = GROUNDREL(pile) + XHEADP(pile);  // depth coordinate of the ground surface
 
   PyNode nd;
@@ -85,6 +82,22 @@ void PyFrame::run(PyArgs a) {
   // Soil movement acts when the run has a movement table or the pile a
   // movement profile of the current load.
   const bool moving = SOILMOVE.NMOVE > 0 || NSMPTS(pile) > 0;
+
+  // A call that may reuse the node values of an earlier one (pycache.hpp):
+  // replay the layer, or record it while treating it as usual.
+  PyCacheUse* use = pycache_use();
+  PyCacheLayer* kept = use != nullptr && L >= 1 && L < static_cast<int>(use->pile->layers.size())
+                           ? &use->pile->layers[static_cast<std::size_t>(L)]
+                           : nullptr;
+  if (kept != nullptr && use->replay) {
+    if (kept->recorded) {
+      replay(a, *kept, moving);
+      return;
+    }
+    kept = nullptr;
+  }
+  const bool record = kept != nullptr;
+  if (record) kept->begin = static_cast<int>(use->pile->nodes.size());
 
   for (int pass = kpassive > 0 ? 1 : 2; pass <= 2; ++pass) {
     nd.pass = pass;
@@ -163,44 +176,83 @@ void PyFrame::run(PyArgs a) {
       PUSUMLAY(pile, L) = integral;
       if (j <= 0) continue;  // points above the pile head only add to the integral
 
-      // Step 12: modulus and reaction at the deflection relative to the soil.
-      a.E(j) = 0.0;
-      const double ym = moving ? std::sqrt(a.sy(j) * a.sy(j) + a.sz(j) * a.sz(j)) : 0.0;
-      const double y0 = a.y(j);
-      const int npyp = PYREQUEST.NPYPTS;
-      const int npts = print ? (npyp == 0 ? kDefaultPoints : npyp) : 1;
-      for (int i = 1; i <= npts; ++i) {
-        double yy = std::fabs(y0);
-        if (print) {
-          if (npyp == 0) {
-            yy = default_deflection(i, nd);
-          } else if (CURVOPTS.CURVPHASE == 1) {
-            yy = CURVOPTS.CURVYLIST(i);
-          } else {
-            yy = PYREQUEST.PYRQY(PYREQUEST.PYRQCUR, i);
-          }
-        }
-        if (prntpy == 0 && moving) yy = std::fabs(y0 - ym);
+      if (record) {
+        PyCacheNode& kn = use->pile->nodes.emplace_back();
+        kn.nd = nd;
+        save(kn.state);
+      }
+      respond(a, nd, moving);
+    }
+  }
+  if (record) {
+    kept->end = static_cast<int>(use->pile->nodes.size());
+    kept->pusum = PUSUMLAY(pile, L);
+    kept->recorded = true;
+  }
+}
 
-        double pp = 0.0;
-        double EE = 0.0;
-        if (yy >= eps14) {
-          pp = curve(yy, nd);
-          // E = p PMULT / y / YMULT, times fp / fy with a modification set.
-          EE = pp * PMULT(m) / yy / YMULT(m);
-          if (nd.modset) EE = EE * nd.fp / nd.fy;
-        } else {
-          small_deflection(yy, nd, pp, EE);
-        }
-        a.E(j) = EE;
-        if (pass == 1 && kpassive == 1) CAPPUPILE(pile) = pp;
-        if (prntpy == 0 && moving) a.Es(j) = EE * ym;
-        double r = pp * PMULT(m);
-        if (nd.modset) r *= nd.fp;
-        a.p(j) = y0 > ym ? -r : r;
-        if (print) print_point(i, yy, pp, nd);
+// Step 12: modulus and reaction at the deflection relative to the soil.
+void PyFrame::respond(PyArgs& a, const PyNode& nd, const bool moving) {
+  auto& CAPPUPILE = CURVARR.CAPPUPILE;
+  const auto& PMULT = PILEARR.PMULT;
+  const auto& YMULT = PILEARR.YMULT;
+  const int pile = a.pile;
+  const int j = nd.node;
+  const int m = nd.m;
+  const int pass = nd.pass;
+  const int prntpy = RUNOPTS.PRNTPY;
+  const bool print = RUNOPTS.IPYPRINT != 0;
+  const int kpassive = GRPDATA.KPASSIVE;
+  const double eps14 = GRPSCAL.EPS14;
+
+  a.E(j) = 0.0;
+  const double ym = moving ? std::sqrt(a.sy(j) * a.sy(j) + a.sz(j) * a.sz(j)) : 0.0;
+  const double y0 = a.y(j);
+  const int npyp = PYREQUEST.NPYPTS;
+  const int npts = print ? (npyp == 0 ? kDefaultPoints : npyp) : 1;
+  for (int i = 1; i <= npts; ++i) {
+    double yy = std::fabs(y0);
+    if (print) {
+      if (npyp == 0) {
+        yy = default_deflection(i, nd);
+      } else if (CURVOPTS.CURVPHASE == 1) {
+        yy = CURVOPTS.CURVYLIST(i);
+      } else {
+        yy = PYREQUEST.PYRQY(PYREQUEST.PYRQCUR, i);
       }
     }
+    if (prntpy == 0 && moving) yy = std::fabs(y0 - ym);
+
+    double pp = 0.0;
+    double EE = 0.0;
+    if (yy >= eps14) {
+      pp = curve(yy, nd);
+      // E = p PMULT / y / YMULT, times fp / fy with a modification set.
+      EE = pp * PMULT(m) / yy / YMULT(m);
+      if (nd.modset) EE = EE * nd.fp / nd.fy;
+    } else {
+      small_deflection(yy, nd, pp, EE);
+    }
+    a.E(j) = EE;
+    if (pass == 1 && kpassive == 1) CAPPUPILE(pile) = pp;
+    if (prntpy == 0 && moving) a.Es(j) = EE * ym;
+    double r = pp * PMULT(m);
+    if (nd.modset) r *= nd.fp;
+    a.p(j) = y0 > ym ? -r : r;
+    if (print) print_point(i, yy, pp, nd);
+  }
+}
+
+// The layer's kept nodes in the order they were treated: the same shared
+// writes as the full pass (the layer's integral, and each node's step 12),
+// with the criterion's values of each node put back before its curve.
+void PyFrame::replay(PyArgs& a, const PyCacheLayer& lc, const bool moving) {
+  CURVARR.PUSUMLAY(a.pile, a.layer) = lc.pusum;
+  const auto& nodes = pycache_use()->pile->nodes;
+  for (int k = lc.begin; k < lc.end; ++k) {
+    const PyCacheNode& kn = nodes[static_cast<std::size_t>(k)];
+    load(kn.state);
+    respond(a, kn.nd, moving);
   }
 }
 
