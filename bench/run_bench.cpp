@@ -73,21 +73,18 @@ std::string example_input(int threads) {
 }
 
 // The example model enlarged to `rows` single-pile rows 4.5 ft apart, with
-// its first load case only, the loads scaled with the rows; the pile keeps
-// its 100 increments.
+// its two load cases and its combination, the loads scaled with the rows;
+// the pile keeps its 100 increments.
 std::string large_input(int rows, int threads) {
   const auto ex = lines_of(example_input(threads));
-  std::vector<std::string> v(ex.begin(), ex.begin() + 6);  // titles, control line, cap
-  v.push_back("LOAD CASES");
-  v.push_back("1 0 0 0 0");
-  for (int k = 9; k <= 22; ++k) v.push_back(ex[static_cast<std::size_t>(k - 1)]);
+  std::vector<std::string> v(ex.begin(), ex.begin() + 53);  // down to the arrangement's header
   const double f = rows / 3.0;
   char loads[160];
   std::snprintf(loads, sizeof loads, "%.1f %.1f 0.0 0.0 0.0 0.0 0.0 0.0 0.0", 200000.0 * f, 20000.0 * f);
-  v[6 + 2 + 8] = loads;  // line 17 of the example
-  v.push_back("LOAD COMBINATIONS");
-  v.push_back("0 0 0 0 0");
-  for (int k = 49; k <= 53; ++k) v.push_back(ex[static_cast<std::size_t>(k - 1)]);
+  v[17 - 1] = loads;
+  std::snprintf(loads, sizeof loads, "%.1f %.1f %.1f 0.0 0.0 0.0 0.0 0.0 0.0", 150000.0 * f, 30000.0 * f,
+                -600000.0 * f);
+  v[31 - 1] = loads;
   v.push_back(std::to_string(rows));
   for (int r = 0; r < rows; ++r) {
     char y[64];
@@ -96,7 +93,7 @@ std::string large_input(int rows, int threads) {
     v.push_back("0.0 3.0 1.0 1.0 1.0");
     v.push_back(y);
   }
-  for (std::size_t k = 63; k < ex.size(); ++k) v.push_back(ex[k]);
+  for (std::size_t k = 63; k < ex.size(); ++k) v.push_back(ex[k]);  // from the pile properties on
   return joined(v);
 }
 
@@ -129,6 +126,17 @@ Run run_model(const fs::path& dir, int reps) {
   fs::current_path(here);
   std::sort(cpus.begin(), cpus.end());
   return {*std::min_element(walls.begin(), walls.end()), cpus[cpus.size() / 2], ok};
+}
+
+// A report without its date, time and directory lines.
+std::string undated(const std::string& text) {
+  std::string out;
+  for (const auto& l : lines_of(text)) {
+    if (l.find("Date:") == std::string::npos && l.find("Time") == std::string::npos &&
+        l.find("Path to file") == std::string::npos)
+      out += l + "\n";
+  }
+  return out;
 }
 
 fs::path model_dir(const fs::path& root, const std::string& name, const std::string& input) {
@@ -173,11 +181,11 @@ int main(int argc, char** argv) {
         model_dir(root, "rows" + std::to_string(rows) + "_t" + std::to_string(n), large_input(rows, n));
     const Run r = run_model(d, reps);
     if (n == 1) t1 = r.wall;
-    const std::string res = read_file(d / "plane-soft-clay.sum");
+    const std::string res = undated(read_file(d / "plane-soft-clay.res"));
     if (n == 1) res1 = res;
     std::printf("%8d %10.3f %10.3f %9.2f %10.1f%% %s%s\n", n, r.wall, r.cpu, t1 / r.wall,
                 100.0 * t1 / (n * r.wall), r.completed ? "" : "NOT COMPLETED ",
-                res == res1 ? "" : "(summary differs from 1 thread!)");
+                res == res1 ? "" : "(results report differs from 1 thread!)");
   }
 
   std::printf("\nexample plane-soft-clay (3 rows), %d runs each\n", std::max(reps, 5));

@@ -3,8 +3,13 @@
 //
 // parallel_rows(first, last, body) runs body(i) for i = first..last, split
 // into contiguous blocks of equal size (the first blocks one row longer) over
-// a team of omp_get_max_threads() threads of the calling thread, the count
-// SETTHRDS sets before each loop. The calling thread runs the first block.
+// a team of at most omp_get_max_threads() threads of the calling thread (the
+// count SETTHRDS sets before each loop) and at most the rows. The calling
+// thread runs the first block. A loop is not split into blocks shorter than
+// about 200 microseconds, judged by the time its rows took the previous time
+// (per loop, known by its body): waking a thread for less work costs more
+// processor time than it saves. The results of the loops here do not depend
+// on how their rows are split.
 //
 // Why not an OpenMP region: between two regions the runtime's idle threads
 // keep spinning on their cores (a plane run of three piles spent most of its
@@ -12,7 +17,10 @@
 // run below four), and the waiting policy of the runtime can only be set
 // through the environment before it starts, which a library cannot do for
 // the program that loads it. The team's threads sleep between loops: an idle
-// team uses no processor time.
+// team uses no processor time. A thread that has just run a block looks for
+// its next one for at most a tenth of that block's time (50 microseconds at
+// most) before it sleeps, so loops that follow each other closely find it
+// awake.
 //
 // The threads are started on first use, as many as the largest team asked
 // for, and live until the process ends. One loop runs at a time: a loop

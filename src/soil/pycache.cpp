@@ -82,7 +82,27 @@ void PYCACHE_INVALIDATE() noexcept {
   g_gen.fetch_add(1, std::memory_order_acq_rel);
 }
 
-PyCacheCall::PyCacheCall(const int iprop, const int pile, const int mpile, int& code) : code_(code) {
+PyLayerKeep::PyLayerKeep(const int layer) : use_(tl_use) {
+  if (use_ == nullptr || layer < 1 || layer >= static_cast<int>(use_->pile->layers.size())) return;
+  layer_ = &use_->pile->layers[static_cast<std::size_t>(layer)];
+  if (use_->replay) {
+    replay_ = layer_->recorded;
+    if (!replay_) layer_ = nullptr;  // a layer not kept is treated in full and not recorded
+    return;
+  }
+  *layer_ = PyCacheLayer{};
+  layer_->begin = static_cast<int>(use_->pile->nodes.size());
+}
+
+void PyLayerKeep::finish(const double pusum) {
+  if (layer_ == nullptr || replay_) return;
+  layer_->end = static_cast<int>(use_->pile->nodes.size());
+  layer_->pusum = pusum;
+  layer_->recorded = true;
+}
+
+PyCacheCall::PyCacheCall(const int iprop, const int pile, const int mpile, int& code, const int routine)
+    : code_(code) {
   // A printed curve or the curve-file phase moves the head node of the pile
   // it treats: whatever was kept may no longer hold.
   if (RUNOPTS.PRNTPY != 0 || RUNOPTS.IPYPRINT != 0 || CURVOPTS.CURVPHASE == 1) {
@@ -96,7 +116,8 @@ PyCacheCall::PyCacheCall(const int iprop, const int pile, const int mpile, int& 
   if (iprop < 1 || iprop > PILESECT.NINC.ubound(1)) return;
 
   PyPileCache& pc = v[static_cast<std::size_t>(pile)];
-  const PyCacheKey key = make_key(iprop, pile);
+  PyCacheKey key = make_key(iprop, pile);
+  key.routine = routine;
   if (pc.valid && pc.key == key) {
     use_.replay = true;
     g_replays.fetch_add(1, std::memory_order_relaxed);

@@ -65,6 +65,7 @@ struct PyCacheKey {
   int pymodflag = 0;
   int ieqdepth = 0;  // KEQDEPTH * 2 + KEQDSAME
   int modset = 0;    // the pile's modification set (IRFLSET)
+  int routine = 0;   // PyCacheCall::kLayers or kUserPile
   double cycles = 0.0;
   double capwidth = 0.0;
   double capthick = 0.0;
@@ -115,7 +116,10 @@ void PYCACHE_INVALIDATE() noexcept;
 // layers in PYNODE's order. code: PYNODE's run code.
 class PyCacheCall {
  public:
-  PyCacheCall(int iprop, int pile, int mpile, int& code);
+  // Which routine fills the entry: PYNODE's layers, or PYUSERPILE's points.
+  static constexpr int kLayers = 0;
+  static constexpr int kUserPile = 1;
+  PyCacheCall(int iprop, int pile, int mpile, int& code, int routine = kLayers);
   ~PyCacheCall();
   PyCacheCall(const PyCacheCall&) = delete;
   PyCacheCall& operator=(const PyCacheCall&) = delete;
@@ -126,6 +130,53 @@ class PyCacheCall {
   int& code_;
   std::uint64_t stmts_ = 0;
   bool active_ = false;
+};
+
+// The kept nodes of layer `layer` in the PYNODE call running on this thread,
+// for a criterion that walks its layer's nodes itself instead of running the
+// frame:
+//   PyLayerKeep keep(layer);
+//   if (keep.replaying()) {               // step 12 of every kept node
+//     keep.replay(PUSUMLAY(pile, layer), [&](const PyNode& nd, const PyState& s) { ... });
+//     return;
+//   }
+//   ... per node, once its values are known: keep.record(nd, values...);
+//   ... after the layer's last node: keep.finish(PUSUMLAY(pile, layer));
+// Outside a call that uses the cache every member does nothing.
+class PyLayerKeep {
+ public:
+  explicit PyLayerKeep(int layer);
+  bool replaying() const { return replay_; }
+  template <class... T>
+  void record(const PyNode& nd, const T&... v) {
+    if (layer_ == nullptr || replay_) return;
+    PyCacheNode& kn = use_->pile->nodes.emplace_back();
+    kn.nd = nd;
+    kn.state.put(v...);
+  }
+  // The frame's form of record: the node's slot, for the criterion's save().
+  bool recording() const { return layer_ != nullptr && !replay_; }
+  PyState& record_node(const PyNode& nd) {
+    PyCacheNode& kn = use_->pile->nodes.emplace_back();
+    kn.nd = nd;
+    return kn.state;
+  }
+  void finish(double pusum);
+  // Puts the layer's integral back into `pusum` and calls node(nd, state)
+  // for each kept node in the order they were recorded.
+  template <class F>
+  void replay(double& pusum, F&& node) const {
+    pusum = layer_->pusum;
+    for (int k = layer_->begin; k < layer_->end; ++k) {
+      const PyCacheNode& kn = use_->pile->nodes[static_cast<std::size_t>(k)];
+      node(kn.nd, kn.state);
+    }
+  }
+
+ private:
+  PyCacheUse* use_ = nullptr;
+  PyCacheLayer* layer_ = nullptr;
+  bool replay_ = false;
 };
 
 // RAII form of a solve scope.

@@ -84,20 +84,16 @@ void PyFrame::run(PyArgs a) {
   const bool moving = SOILMOVE.NMOVE > 0 || NSMPTS(pile) > 0;
 
   // A call that may reuse the node values of an earlier one (pycache.hpp):
-  // replay the layer, or record it while treating it as usual.
-  PyCacheUse* use = pycache_use();
-  PyCacheLayer* kept = use != nullptr && L >= 1 && L < static_cast<int>(use->pile->layers.size())
-                           ? &use->pile->layers[static_cast<std::size_t>(L)]
-                           : nullptr;
-  if (kept != nullptr && use->replay) {
-    if (kept->recorded) {
-      replay(a, *kept, moving);
-      return;
-    }
-    kept = nullptr;
+  // step 12 of the kept nodes, with the criterion's values of each node put
+  // back before its curve; or the layer in full, its nodes recorded.
+  PyLayerKeep keep(L);
+  if (keep.replaying()) {
+    keep.replay(PUSUMLAY(pile, L), [&](const PyNode& knd, const PyState& s) {
+      load(s);
+      respond(a, knd, moving);
+    });
+    return;
   }
-  const bool record = kept != nullptr;
-  if (record) kept->begin = static_cast<int>(use->pile->nodes.size());
 
   for (int pass = kpassive > 0 ? 1 : 2; pass <= 2; ++pass) {
     nd.pass = pass;
@@ -176,19 +172,11 @@ void PyFrame::run(PyArgs a) {
       PUSUMLAY(pile, L) = integral;
       if (j <= 0) continue;  // points above the pile head only add to the integral
 
-      if (record) {
-        PyCacheNode& kn = use->pile->nodes.emplace_back();
-        kn.nd = nd;
-        save(kn.state);
-      }
+      if (keep.recording()) save(keep.record_node(nd));
       respond(a, nd, moving);
     }
   }
-  if (record) {
-    kept->end = static_cast<int>(use->pile->nodes.size());
-    kept->pusum = PUSUMLAY(pile, L);
-    kept->recorded = true;
-  }
+  keep.finish(PUSUMLAY(pile, L));
 }
 
 // Step 12: modulus and reaction at the deflection relative to the soil.
@@ -243,18 +231,6 @@ void PyFrame::respond(PyArgs& a, const PyNode& nd, const bool moving) {
   }
 }
 
-// The layer's kept nodes in the order they were treated: the same shared
-// writes as the full pass (the layer's integral, and each node's step 12),
-// with the criterion's values of each node put back before its curve.
-void PyFrame::replay(PyArgs& a, const PyCacheLayer& lc, const bool moving) {
-  CURVARR.PUSUMLAY(a.pile, a.layer) = lc.pusum;
-  const auto& nodes = pycache_use()->pile->nodes;
-  for (int k = lc.begin; k < lc.end; ++k) {
-    const PyCacheNode& kn = nodes[static_cast<std::size_t>(k)];
-    load(kn.state);
-    respond(a, kn.nd, moving);
-  }
-}
 
 // Step 13: point i of a printed curve, as printed: y YMULT fy and p PMULT fp
 // (in the cap pass with KPASSIVE = 1, y and p as computed). In the curve-file

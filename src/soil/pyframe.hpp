@@ -94,8 +94,6 @@ class PyState {
   alignas(8) unsigned char bytes_[kBytes];
 };
 
-struct PyCacheLayer;
-
 class PyFrame {
  public:
   virtual ~PyFrame() = default;
@@ -155,8 +153,6 @@ class PyFrame {
   // Step 12 at node nd.node: modulus and reaction at the node's deflection,
   // or at each point of a printed curve.
   void respond(PyArgs& a, const PyNode& nd, bool moving);
-  // Step 12 at every node of layer a.layer kept by an earlier call.
-  void replay(PyArgs& a, const PyCacheLayer& lc, bool moving);
   void print_point(int i, double y, double p, const PyNode& nd) const;
   int curvetype_;
 };

@@ -69,6 +69,39 @@ TEST_F(Team, BlocksRunOnSeveralThreadsAndTheCallerTakesTheFirst) {
   EXPECT_GE(team_started(), 3);
 }
 
+// A loop is split only into blocks worth waking a thread for, judged by the
+// time its rows took the previous time: rows of microseconds run on the
+// calling thread from the second time on, rows of milliseconds keep their
+// threads.
+TEST_F(Team, SmallRowsRunOnTheCallerOnceTheirTimeIsKnown) {
+  omp_set_num_threads(4);
+  struct Case {
+    const char* what;
+    std::chrono::microseconds row;
+    std::size_t threads_second_time;
+  };
+  // One loop for both cases: the heavy rows first, whose time the small rows
+  // then replace.
+  for (const Case c : {Case{"rows of 2 ms", std::chrono::microseconds(2000), 4u},
+                       Case{"small rows", std::chrono::microseconds(0), 1u}}) {
+    SCOPED_TRACE(c.what);
+    std::mutex mu;
+    std::set<std::thread::id> ids;
+    const auto loop = [&] {
+      ids.clear();
+      parallel_rows(1, 8, [&](int) {
+        if (c.row.count() > 0) std::this_thread::sleep_for(c.row);
+        const std::lock_guard<std::mutex> lock(mu);
+        ids.insert(std::this_thread::get_id());
+      });
+    };
+    loop();
+    EXPECT_EQ(ids.size(), 4u);  // nothing known yet, or rows of 2 ms: the whole team
+    loop();
+    EXPECT_EQ(ids.size(), c.threads_second_time);
+  }
+}
+
 TEST_F(Team, ALoopInsideARowRunsOnThatRowsThread) {
   omp_set_num_threads(3);
   std::atomic<int> inner{0};
