@@ -130,14 +130,7 @@ void PYELASUB(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec&
 
   // The springs of an earlier call of the same solve (pycache.hpp).
   PyLayerKeep keep(L);
-  if (keep.replaying()) {
-    keep.replay(CURVARR.PUSUMLAY(pile, L), [&](const PyNode& knd, const PyState& s) {
-      Subgrade sg(0.0, 0.0, 0.0);
-      s.get(sg);
-      respond(knd, sg);
-    });
-    return;
-  }
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), Subgrade(0.0, 0.0, 0.0), respond)) return;
 
   for (int j = first; j <= last; ++j) {
     if (j == first) CURVARR.PUSUMLAY(pile, L) = 0.0;  // the layer adds no resistance

@@ -181,14 +181,7 @@ void PYLIQSAND(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec
 
   // The springs of an earlier call of the same solve (pycache.hpp).
   PyLayerKeep keep(L);
-  if (keep.replaying()) {
-    keep.replay(CURVARR.PUSUMLAY(pile, L), [&](const PyNode& knd, const PyState& s) {
-      LiquefiedSand ls(us, 1.0, 0.0, 0.0, true);
-      s.get(ls);
-      respond(knd, ls);
-    });
-    return;
-  }
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), LiquefiedSand(us, 1.0, 0.0, 0.0, true), respond)) return;
 
   for (int pass = GRPDATA.KPASSIVE > 0 ? 1 : 2; pass <= 2; ++pass) {
     nd.pass = pass;

@@ -162,6 +162,18 @@ class PyLayerKeep {
     return kn.state;
   }
   void finish(double pusum);
+  // When replaying: the layer's integral back into `pusum` and, for each kept
+  // node in the order they were recorded, its values read into a copy of
+  // `values` and respond(nd, values); true. Otherwise false.
+  template <class V, class F>
+  bool replay_as(double& pusum, V values, F&& respond) const {
+    if (!replay_) return false;
+    replay(pusum, [&](const PyNode& nd, const PyState& s) {
+      s.get(values);
+      respond(nd, values);
+    });
+    return true;
+  }
   // Puts the layer's integral back into `pusum` and calls node(nd, state)
   // for each kept node in the order they were recorded.
   template <class F>

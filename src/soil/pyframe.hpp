@@ -150,9 +150,22 @@ class PyFrame {
   virtual void load(const PyState& s) = 0;
 
  private:
+  // What step 12 reads of the run, the same for every node of one call.
+  struct Step12 {
+    int prntpy = 0;         // RUNOPTS.PRNTPY
+    bool print = false;     // IPYPRINT not 0
+    bool capvalue = false;  // KPASSIVE = 1: the cap pass stores its p in CAPPUPILE
+    bool moving = false;    // soil movement acts
+    int npyp = 0;           // PYREQUEST.NPYPTS
+    int npts = 1;           // points of each node's curve
+    double eps14 = 0.0;     // GRPSCAL.EPS14
+    double pmul = 1.0;      // PMULT of the multiplier pile
+    double ymul = 1.0;      // YMULT of the multiplier pile
+  };
+  static Step12 step12(const PyArgs& a, int m, bool moving);
   // Step 12 at node nd.node: modulus and reaction at the node's deflection,
   // or at each point of a printed curve.
-  void respond(PyArgs& a, const PyNode& nd, bool moving);
+  void respond(PyArgs& a, const PyNode& nd, const Step12& s);
   void print_point(int i, double y, double p, const PyNode& nd) const;
   int curvetype_;
 };

@@ -116,6 +116,14 @@ double secant(double pc, double y, double pmul, double ymul, const Factors& f) {
   return e;
 }
 
+// What a point keeps between the analyses of one solve: its factors and the
+// two curves that bracket its depth (lo < 0: no spring).
+struct KeptPoint {
+  Factors f;
+  int lo = 0;
+  int j = 0;
+};
+
 }  // namespace
 
 // PYUSERPILE: every working point i = 4..N+4 (node i-3) of pile `pile`.
@@ -181,17 +189,11 @@ void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, Nod
   int code = 0;
   const PyCacheCall cached(prop, pile, pile, code, PyCacheCall::kUserPile);
   PyLayerKeep keep(1);
-  if (keep.replaying()) {
-    double pusum = 0.0;  // the routine leaves no integral
-    keep.replay(pusum, [&](const PyNode& nd, const PyState& st) {
-      Factors f;
-      int lo = 0;
-      int j = 0;
-      st.get(f, lo, j);
-      respond(nd.node, nd.pass, nd.x, f, lo, j);
-    });
+  double pusum = 0.0;  // the routine leaves no integral
+  if (keep.replay_as(pusum, KeptPoint{}, [&](const PyNode& nd, const KeptPoint& k) {
+        respond(nd.node, nd.pass, nd.x, k.f, k.lo, k.j);
+      }))
     return;
-  }
 
   for (int pass = kpassive >= 1 ? 1 : 2; pass <= 2; ++pass) {
     const bool cap = pass == 1 && kpassive == 1;
@@ -207,7 +209,7 @@ void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, Nod
       nd.pass = pass;
       nd.x = x;
       if (x < 0.0) {
-        keep.record(nd, f, -1, 0);
+        keep.record(nd, KeptPoint{f, -1, 0});
         E(i) = 0.0;  // above the depth origin: no spring
         continue;
       }
@@ -225,7 +227,7 @@ void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, Nod
         }
         return;
       }
-      keep.record(nd, f, lo, j);
+      keep.record(nd, KeptPoint{f, lo, j});
       respond(i, pass, x, f, lo, j);
     }
   }
@@ -302,16 +304,10 @@ void PYUSERNODE(int& iprop, int& layer, int& /*code*/, int& pile, int& mpile, No
   // The nodes of an earlier call of the same solve (pycache.hpp): their
   // depths, factors and bracketing curves.
   PyLayerKeep keep(L);
-  if (keep.replaying()) {
-    keep.replay(CURVARR.PUSUMLAY(pile, L), [&](const PyNode& nd, const PyState& st) {
-      Factors f;
-      int lo = 0;
-      int jc = 0;
-      st.get(f, lo, jc);
-      respond(nd.node, nd.pass, nd.x, f, lo, jc);
-    });
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), KeptPoint{}, [&](const PyNode& nd, const KeptPoint& k) {
+        respond(nd.node, nd.pass, nd.x, k.f, k.lo, k.j);
+      }))
     return;
-  }
 
   double integral = 0.0;  // running resistance integral of the layer
   for (int pass = kpassive > 0 ? 1 : 2; pass <= 2; ++pass) {
@@ -349,7 +345,7 @@ void PYUSERNODE(int& iprop, int& layer, int& /*code*/, int& pile, int& mpile, No
       nd.node = j;
       nd.pass = pass;
       nd.x = x;
-      keep.record(nd, f, lo, jc);
+      keep.record(nd, KeptPoint{f, lo, jc});
       respond(j, pass, x, f, lo, jc);
     }
   }

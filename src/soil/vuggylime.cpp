@@ -125,14 +125,7 @@ void PYVUGLIME(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec
 
   // The springs of an earlier call of the same solve (pycache.hpp).
   PyLayerKeep keep(L);
-  if (keep.replaying()) {
-    keep.replay(CURVARR.PUSUMLAY(pile, L), [&](const PyNode& knd, const PyState& s) {
-      Limestone ls(1.0, 1.0, 0.0);
-      s.get(ls);
-      respond(knd, ls);
-    });
-    return;
-  }
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), Limestone(1.0, 1.0, 0.0), respond)) return;
 
   for (int j = first; j <= last; ++j) {
     if (j == first) CURVARR.PUSUMLAY(pile, L) = 0.0;  // the layer adds no resistance

@@ -177,14 +177,7 @@ void PYWROCK(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& 
 
   // The springs of an earlier call of the same solve (pycache.hpp).
   PyLayerKeep keep(L);
-  if (keep.replaying()) {
-    keep.replay(CURVARR.PUSUMLAY(pile, L), [&](const PyNode& knd, const PyState& s) {
-      Rock rk(1.0, 1.0, 1.0, 0.0, 1.0, 1.0);
-      s.get(rk);
-      respond(knd, rk);
-    });
-    return;
-  }
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), Rock(1.0, 1.0, 1.0, 0.0, 1.0, 1.0), respond)) return;
 
   double integral = 0.0;  // running resistance integral of the layer
   bool started = false;   // the strength average has its first node

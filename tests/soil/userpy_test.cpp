@@ -3,8 +3,10 @@
 // Interpolation between points and between curves against values worked
 // out by hand, multipliers and modification factors, soil movement, the cap
 // pass, curves that end above the pile tip (warning 5, no resistance below),
-// the two routines against each other, and identical results on 1 and 8
-// threads.
+// the two routines against each other, identical results on 1 and 8
+// threads, and the points kept between the analyses of one solve.
+#include "soil/userpy.hpp"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -21,7 +23,6 @@
 #include "py_fixture.hpp"
 #include "soil/pycache.hpp"
 #include "soil/pycriteria.hpp"
-#include "soil/userpy.hpp"
 
 namespace klova {
 namespace {
