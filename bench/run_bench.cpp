@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
   std::printf("processors online %ld, load average at start: %s", sysconf(_SC_NPROCESSORS_ONLN),
               read_file("/proc/loadavg").c_str());
 
-  std::printf("\nplane model of %d single-pile rows, 100 increments, one load case\n", rows);
+  std::printf("\nplane model of %d single-pile rows, 100 increments, two load cases and a combination\n",
+              rows);
   std::printf("%8s %10s %10s %9s %11s %s\n", "threads", "wall s", "cpu s", "speedup", "efficiency", "");
   double t1 = 0.0;
   std::string res1;
