@@ -29,6 +29,9 @@
 //   - The multipliers (PMULT, YMULT) act on the curve only and are read at
 //     every evaluation: a change between two analyses always shows.
 //   - One entry per pile, touched only by the thread analysing that pile.
+//     PYNODE fills it layer by layer (every criterion, the frame's and those
+//     that walk their own nodes); PYUSERPILE, for a pile with its own user
+//     curves, fills it with its points (the key tells the two apart).
 #pragma once
 
 #include <cstdint>
