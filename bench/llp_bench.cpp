@@ -1,16 +1,20 @@
 // llp_bench.cpp - one lateral pile analysis (LLPITER2D) of a 24 in steel pipe
-// pile, 50 ft long, in 200 increments, fixed head moved 0.5 in, in soft clay
-// and in sand; and the bare pentadiagonal solve of the same pile for
-// comparison. Counters: the solves one analysis makes and the analysis time
-// over (solves x solve time), which should stay within 3.
+// pile, 50 ft long, in 50, 100 and 200 increments, fixed head moved 0.5 in,
+// in soft clay and in sand; and the bare pentadiagonal solve of the same pile
+// for comparison. Counters: the solves one analysis makes and the analysis
+// time over (solves x solve time), which should stay within 3.
+// "kept": the analyses run as inside a solve, where each pile keeps its node
+// values between analyses (the first analysis fills them, the timed ones
+// reuse them); "full": every analysis evaluates every node value.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKLOVA_BENCH=ON
 //   cmake --build build-bench --target llp_bench && build-bench/bin/llp_bench
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <numbers>
+#include <string>
 
 #include "core/matvec.hpp"
 #include "model/blocks.hpp"
@@ -23,12 +27,13 @@
 #include "pile/node.hpp"
 #include "runctl/resetblocks.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/pycache.hpp"
 
 namespace {
 
 using namespace klova;
 
-constexpr int kN = 200;            // increments
+int kN = 200;                      // increments of the model being timed
 constexpr double kL = 600.0;       // pile length (in)
 constexpr double kD = 24.0;        // diameter (in)
 constexpr double kEI = 7.4e10;     // 24 in x 0.5 in steel pipe (lb in^2)
@@ -120,6 +125,14 @@ int solves_per_analysis() {
   return 100;
 }
 
+// Processor time of this thread (s): the ratios below compare processor
+// times, which a loaded machine disturbs far less than wall times.
+double thread_cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec + 1.0e-9 * t.tv_nsec;
+}
+
 // Seconds per bare solve of the pile's system (constant EI, a modulus
 // rising with depth).
 double solve_seconds() {
@@ -130,33 +143,39 @@ double solve_seconds() {
   for (int j = 1; j <= kN + 1; ++j) E(j + 3) = 500.0 * (j - 1) * h;
   llp::head_rows(2, 0.0, kY0, 0.0, h, b);
   const int reps = 20000;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = thread_cpu();
   for (int r = 0; r < reps; ++r) {
     llp::solve(kN, h, Q, E, b);
     benchmark::DoNotOptimize(b.y);
   }
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(t1 - t0).count() / reps;
+  return (thread_cpu() - t0) / reps;
 }
 
 void BM_LateralPile(benchmark::State& state) {
   const int soil = static_cast<int>(state.range(0));
+  kN = static_cast<int>(state.range(1));
+  const bool kept = state.range(2) != 0;
   model(soil);
+  if (kept) PYCACHE_OPEN();
   const int solves = solves_per_analysis();
   const double tsolve = solve_seconds();
   // The analysis timed apart, for its ratio to the solves.
-  const int reps = 200;
-  const auto t0 = std::chrono::steady_clock::now();
+  const int reps = 1000;
+  const double t0 = thread_cpu();
   for (int r = 0; r < reps; ++r) benchmark::DoNotOptimize(analyse());
-  const double tanalysis = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+  const double tanalysis = (thread_cpu() - t0) / reps;
   for (auto _ : state) benchmark::DoNotOptimize(analyse());
-  state.SetLabel(soil == 1 ? "soft clay" : "sand");
+  state.SetLabel(std::string(soil == 1 ? "soft clay" : "sand") + (kept ? ", kept" : ", full"));
   state.counters["solves"] = solves;
   state.counters["solve_us"] = tsolve * 1.0e6;
   state.counters["V_lb"] = analyse();
   state.counters["x_solves"] = tanalysis / (solves * tsolve);  // analysis / (solves x solve)
+  if (kept) PYCACHE_CLOSE();
 }
-BENCHMARK(BM_LateralPile)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LateralPile)
+    ->ArgNames({"soil", "n", "kept"})
+    ->ArgsProduct({{1, 4}, {50, 100, 200}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

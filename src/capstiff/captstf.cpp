@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capstiff/pilekfem.hpp"
+#include "core/team.hpp"
 #include "group/piletran.hpp"
 #include "model/blocks.hpp"
 #include "model/estctrl.hpp"
@@ -144,8 +145,7 @@ void CAPTSTF(int& s, int& q, int& j, double& f, Vec6& L, Vec6& D, Mat6& S) {
   std::vector<std::string> records(static_cast<std::size_t>(NGROUP));
   std::vector<int> failed(static_cast<std::size_t>(NGROUP), PILEMODEL_OK);
   const int axial = s;
-#pragma omp parallel for schedule(static)
-  for (int p = 1; p <= NGROUP; ++p) {
+  parallel_rows(1, NGROUP, [&](const int p) {
     int flag = PILEMODEL_OK;
     if (plane) {
       Mat3 K, T, R, TT, RT;
@@ -165,7 +165,7 @@ void CAPTSTF(int& s, int& q, int& j, double& f, Vec6& L, Vec6& D, Mat6& S) {
         for (int c = 1; c <= 6; ++c) PILEKORIG(p, r, c) = K0(r, c);
     }
     failed[p - 1] = flag;
-  }
+  });
   for (const std::string& rec : records) seqio::write_raw(PTSFILE, rec);
 
   // A failed pile model gives no group matrix: the warning, the failed-level

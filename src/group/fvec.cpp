@@ -1,15 +1,14 @@
 // fvec.cpp - FVEC, the space group force vector.
 #include "group/fvec.hpp"
-#include "model/clock.hpp"
-
-#include <omp.h>
 
 #include "core/atomiccode.hpp"
 #include "core/matvec.hpp"
 #include "core/setthrds.hpp"
+#include "core/team.hpp"
 #include "group/pilehead.hpp"
 #include "group/piletran.hpp"
 #include "model/blocks.hpp"
+#include "model/clock.hpp"
 #include "model/workarrays.hpp"
 
 namespace klova {
@@ -32,8 +31,7 @@ void FVEC(Vec6& F, const Vec6& u, int& code) {
   // 4. One row per iteration with its own code word (see FVEC2D).
   const int entry = get_code_atomic(code);
   PileCodes pcode;
-#pragma omp parallel for schedule(static)
-  for (int i = 1; i <= ngroup; ++i) {
+  parallel_rows(1, ngroup, [&](const int i) {
     int c = entry;
     Mat6 A, B, C, D;
     PILETRAN(i, A, B, C, D);
@@ -45,7 +43,7 @@ void FVEC(Vec6& F, const Vec6& u, int& code) {
     if (c == 0) {
       for (int k = 1; k <= 6; ++k) PILEFORCE(i, k, 1) = row(k);
     }
-  }
+  });
   R.TPARSOLV += wall_seconds() - t0;
 
   // 5. The sum in row order, on this thread.

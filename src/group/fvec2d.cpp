@@ -1,9 +1,8 @@
 // fvec2d.cpp - FVEC2D, the plane group force vector, and the run code of a
 // pile loop.
-#include <omp.h>
-
 #include "core/atomiccode.hpp"
 #include "core/setthrds.hpp"
+#include "core/team.hpp"
 #include "group/fvec.hpp"
 #include "group/pilehead.hpp"
 #include "model/blocks.hpp"
@@ -40,8 +39,7 @@ void FVEC2D(Vec3& F, const Vec3& u, int& code) {
   // follow thread timing.
   const int entry = get_code_atomic(code);
   PileCodes pcode;
-#pragma omp parallel for schedule(static)
-  for (int i = 1; i <= ngroup; ++i) {
+  parallel_rows(1, ngroup, [&](const int i) {
     int c = entry;
     Vec3 row;
     PILEHEAD2D(i, u, row, c);
@@ -49,7 +47,7 @@ void FVEC2D(Vec3& F, const Vec3& u, int& code) {
     if (c == 0) {
       for (int k = 1; k <= 3; ++k) PILEFORCE(i, k, 1) = row(k);
     }
-  }
+  });
 
   // 5. The sum in row order, on this thread: independent of the team size.
   for (int i = 1; i <= ngroup; ++i)

@@ -4,6 +4,7 @@
 
 #include "core/atomiccode.hpp"
 #include "core/setthrds.hpp"
+#include "core/team.hpp"
 #include "group/centraldiff.hpp"
 #include "group/fvec.hpp"
 #include "group/headjac.hpp"
@@ -53,8 +54,7 @@ void STIFF(Mat6& K, const Vec6& u, const Vec6& du, const int& it, const int& sw,
   // returned does not depend on which thread reached a failure first.
   const int entry = get_code_atomic(code);
   PileCodes pcode;
-#pragma omp parallel for schedule(static)
-  for (int i = 1; i <= ngroup; ++i) {
+  parallel_rows(1, ngroup, [&](const int i) {
     int c = entry;
     Mat6 A, B, C, D;
     PILETRAN(i, A, B, C, D);
@@ -68,7 +68,7 @@ void STIFF(Mat6& K, const Vec6& u, const Vec6& du, const int& it, const int& sw,
     pcode(i) = c;
     for (int cc = 1; cc <= 6; ++cc)
       for (int rr = 1; rr <= 6; ++rr) PILEKCAP(i, rr, cc) = Kp(rr, cc);
-  }
+  });
 
   // 5. The loop's time: report time in a result pass.
   const double dt = wall_seconds() - t0;

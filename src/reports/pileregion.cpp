@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/setthrds.hpp"
+#include "core/team.hpp"
 #include "model/blocks.hpp"
 #include "model/clock.hpp"
 #include "model/filenames.hpp"
@@ -62,13 +63,12 @@ void PILEREGION(const int& npile, const int& unit0, const PileSection& section0,
   const int report = 1;
   SETTHRDS(R.NTHRUSER, R.NTHRMAX, R.NTHRUSED(1), R.NTHRUSED(2), npile, report);
   const double t0 = wall_seconds();
-#pragma omp parallel for schedule(static)
-  for (int sec = 0; sec <= 1; ++sec) {
+  parallel_rows(0, 1, [&](const int sec) {
     if (sec == 0)
       guarded_section(unit0, section0);
     else
       guarded_section(unit1, section1);
-  }
+  });
   R.TPARREP += wall_seconds() - t0;
 }
 

@@ -31,6 +31,7 @@
 #include "runctl/finreport.hpp"
 #include "runctl/steps.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pycycles.hpp"
 
 namespace klova {
@@ -136,11 +137,16 @@ bool solve(Loop& L, Phase phase) {
   PYCYCLES();
   if (SOILMOVE.NMOVE > 0) calls.SMTABSCALE(L.icase);
   int kind = cases ? 0 : 1;
-  if (L.plane) {
-    calls.GRPSOLV2D(kind, L.iprflag, L.code, L.R4, L.R5, L.F, L.A, L.B, L.C, L.D);
-    if (cases) seqio::flush(RUNLOG);
-  } else {
-    calls.GRPSOLV(kind, L.iprflag, L.code, L.R4, L.R5, L.F, L.A, L.B, L.C, L.D);
+  {
+    // Within one solve the piles' node values change with nothing but the
+    // deflection: their p-y evaluations may keep them (pycache.hpp).
+    const PyCacheScope keep_node_values;
+    if (L.plane) {
+      calls.GRPSOLV2D(kind, L.iprflag, L.code, L.R4, L.R5, L.F, L.A, L.B, L.C, L.D);
+      if (cases) seqio::flush(RUNLOG);
+    } else {
+      calls.GRPSOLV(kind, L.iprflag, L.code, L.R4, L.R5, L.F, L.A, L.B, L.C, L.D);
+    }
   }
   if (cases) seqio::close(EQSTFFILE);
   if (L.code != 0) {

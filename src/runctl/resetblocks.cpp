@@ -18,6 +18,7 @@
 #include "model/mctables.hpp"
 #include "model/runstate.hpp"
 #include "model/sectsoil.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pyprint.hpp"
 
 namespace klova {
@@ -66,6 +67,9 @@ void reset_blocks() {
   // The plate cap model (its arrays are handed back with the block).
   renew_block(CAPCTRL);
   renew_block(PLATESTORE);
+  // Node values kept between p-y evaluations (not a storage block: dropped
+  // with its memory, and caching off until a solve opens its scope).
+  PYCACHE_RESET();
 }
 
 }  // namespace klova

@@ -70,6 +70,7 @@ void backspace_line(detail::Unit& u) {
 // Appends one record. Never throws: a unit not open, a formatted unit or a
 // failed write is recorded.
 void write_record(int unit, std::span<const std::byte> bytes) noexcept {
+  detail::count_statement();
   detail::Unit* u = detail::unit_at(unit);
   if (u == nullptr) {
     detail::record_context(detail::unit_label(unit),

@@ -161,6 +161,13 @@ inline std::string list_text(std::initializer_list<Item> items) {
 // Raw text: appended as it stands ("\n" ends lines). Used by copies of files.
 void write_raw(int unit, std::string_view text) noexcept;
 
+// Write statements (formatted, free-format, raw and unformatted records)
+// the calling thread has issued since it started, whether they succeeded or
+// not. A caller that may skip work on a later call compares it before and
+// after the work, to know whether the work wrote anything it would then no
+// longer write.
+std::uint64_t statements_issued() noexcept;
+
 // ---------------------------------------------------------------- free-format read
 
 // One input item of a list-directed read. `name` says what is expected, for

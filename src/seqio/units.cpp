@@ -207,6 +207,7 @@ std::string list_record(std::span<const Item> items) {
 
 // Appends one statement's text to a unit. `report`: record failures.
 bool emit(int unit, std::string_view text, bool report) noexcept {
+  count_statement();
   Unit* u = unit_at(unit);
   if (u == nullptr) {
     if (report)
@@ -538,6 +539,10 @@ std::string list_text(std::span<const Item> items) { return detail::list_record(
 
 void write_raw(int unit, std::string_view text) noexcept {
   detail::emit(unit, text, true);
+}
+
+std::uint64_t statements_issued() noexcept {
+  return detail::statements_on_this_thread;
 }
 
 }  // namespace klova::seqio

@@ -78,4 +78,10 @@ bool fetch_line(Unit& u, std::string& line);
 // Throws IoError when the file cannot be read.
 std::size_t read_at(Unit& u, std::uint64_t off, std::size_t n, char* dst, bool backward = false);
 
+// Write statements issued by this thread (statements_issued()).
+inline thread_local std::uint64_t statements_on_this_thread = 0;
+inline void count_statement() noexcept {
+  ++statements_on_this_thread;
+}
+
 }  // namespace klova::seqio::detail

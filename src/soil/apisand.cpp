@@ -133,6 +133,9 @@ class ApiSand final : public PyFrame {
     p = y * E0;
   }
 
+  void save(PyState& s) const override { s.put(v_, k_); }
+  void load(const PyState& s) override { s.get(v_, k_); }
+
  private:
   static constexpr double kK0 = 0.4;  // earth pressure at rest
 

@@ -17,6 +17,7 @@
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 #include "soil/lookups.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pycriteria.hpp"
 #include "soil/pyparts.hpp"
 
@@ -94,32 +95,10 @@ void PYELASUB(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec&
   const double pmul = PILEARR.PMULT(nd.m);
   const double ymul = PILEARR.YMULT(nd.m);
 
-  for (int j = first; j <= last; ++j) {
-    if (j == first) CURVARR.PUSUMLAY(pile, L) = 0.0;  // the layer adds no resistance
-    if (!pyparts::node_start(a, nd, j, kCurveType)) continue;
-    nd.b = SECDIAM(pile, iprop, nd.s);
-
-    int lc = 0;
-    const double st = SOILCOH(nd.x, lc);
-    if (lc != 0) {
-      set_code_atomic(code, lc);
-      return;
-    }
-    const double k = SOILK(nd.x);
-    (void)AVGUNITWT(nd.x, lc);  // only its range matters
-    if (lc != 0) {
-      set_code_atomic(code, lc);
-      return;
-    }
-    nd.z = nd.xg;
-    const Subgrade sg(nd.b, st, k);
-
-    if (print && CURVOPTS.CURVPHASE != 1) {
-      print_header(nd, st, k);
-      seqio::write_list(PLOTFILE, {nd.x});
-    }
-    if (j <= 0) continue;  // points above the pile head have no spring
-
+  // Modulus and reaction of node nd.node at its deflection, or at each point
+  // of its printed curve.
+  const auto respond = [&](const PyNode& nd, const Subgrade& sg) {
+    const int j = nd.node;
     const pyparts::Motion mv = pyparts::motion(a, j);
     E(j) = 0.0;
     for (int i = 1; i <= npts; ++i) {
@@ -147,7 +126,42 @@ void PYELASUB(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec&
         }
       }
     }
+  };
+
+  // The springs of an earlier call of the same solve (pycache.hpp).
+  PyLayerKeep keep(L);
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), Subgrade(0.0, 0.0, 0.0), respond)) return;
+
+  for (int j = first; j <= last; ++j) {
+    if (j == first) CURVARR.PUSUMLAY(pile, L) = 0.0;  // the layer adds no resistance
+    if (!pyparts::node_start(a, nd, j, kCurveType)) continue;
+    nd.b = SECDIAM(pile, iprop, nd.s);
+
+    int lc = 0;
+    const double st = SOILCOH(nd.x, lc);
+    if (lc != 0) {
+      set_code_atomic(code, lc);
+      return;
+    }
+    const double k = SOILK(nd.x);
+    (void)AVGUNITWT(nd.x, lc);  // only its range matters
+    if (lc != 0) {
+      set_code_atomic(code, lc);
+      return;
+    }
+    nd.z = nd.xg;
+    const Subgrade sg(nd.b, st, k);
+
+    if (print && CURVOPTS.CURVPHASE != 1) {
+      print_header(nd, st, k);
+      seqio::write_list(PLOTFILE, {nd.x});
+    }
+    if (j <= 0) continue;  // points above the pile head have no spring
+
+    keep.record(nd, sg);
+    respond(nd, sg);
   }
+  keep.finish(CURVARR.PUSUMLAY(pile, L));
 }
 
 }  // namespace klova

@@ -22,6 +22,7 @@
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 #include "soil/lookups.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pycriteria.hpp"
 #include "soil/pyparts.hpp"
 
@@ -142,6 +143,46 @@ void PYLIQSAND(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec
   const double pmul = PILEARR.PMULT(nd.m);
   const double ymul = PILEARR.YMULT(nd.m);
 
+  // Modulus and reaction of node nd.node at its deflection, or at each point
+  // of its printed curve.
+  const auto respond = [&](const PyNode& nd, const LiquefiedSand& ls) {
+    const int j = nd.node;
+    const pyparts::Motion mv = pyparts::motion(a, j);
+    E(j) = 0.0;
+    for (int i = 1; i <= npts; ++i) {
+      // Without soil movement the deflection is brought back to the
+      // soil's scale by the y-multiplier.
+      double yy = std::fabs(mv.y0) / ymul;
+      if (print) yy = pyparts::own_list() ? ls.own_deflection(i) : pyparts::listed_deflection(i);
+      if (mv.relative) yy = std::fabs(mv.y0 - mv.ym);
+
+      const double pp = ls.p(yy);
+      double EE = 0.0;
+      if (yy > 0.0) {
+        EE = pp * pmul / yy / ymul;
+        if (nd.modset) EE = EE * nd.fp / nd.fy;
+      }
+      pyparts::store_node(a, j, EE, pyparts::reaction(pp, nd, mv), mv);
+
+      if (print) {
+        double yprt = 0.0;
+        double pprt = 0.0;
+        pyparts::printed_point(yy, pp, nd, yprt, pprt);
+        if (!pyparts::store_point(i, yprt, pprt)) {
+          WRBLANKS(ECHOFILE, 27);
+          WRREALG(ECHOFILE, 14, 5, yprt);
+          WRREALG(ECHOFILE, 20, 5, CVOFORCE(pprt));
+          WREOL(ECHOFILE);
+          seqio::write(PLOTFILE, "(7X,1P,2G20.8)", {yprt, pprt});
+        }
+      }
+    }
+  };
+
+  // The springs of an earlier call of the same solve (pycache.hpp).
+  PyLayerKeep keep(L);
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), LiquefiedSand(us, 1.0, 0.0, 0.0, true), respond)) return;
+
   for (int pass = GRPDATA.KPASSIVE > 0 ? 1 : 2; pass <= 2; ++pass) {
     nd.pass = pass;
     const int jend = pass == 1 ? std::min(last, 1) : last;
@@ -186,38 +227,11 @@ void PYLIQSAND(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec
       CURVARR.PUSUMLAY(pile, L) = integral;
       if (j <= 0) continue;  // points above the pile head only add to the integral
 
-      const pyparts::Motion mv = pyparts::motion(a, j);
-      E(j) = 0.0;
-      for (int i = 1; i <= npts; ++i) {
-        // Without soil movement the deflection is brought back to the
-        // soil's scale by the y-multiplier.
-        double yy = std::fabs(mv.y0) / ymul;
-        if (print) yy = pyparts::own_list() ? ls.own_deflection(i) : pyparts::listed_deflection(i);
-        if (mv.relative) yy = std::fabs(mv.y0 - mv.ym);
-
-        const double pp = ls.p(yy);
-        double EE = 0.0;
-        if (yy > 0.0) {
-          EE = pp * pmul / yy / ymul;
-          if (nd.modset) EE = EE * nd.fp / nd.fy;
-        }
-        pyparts::store_node(a, j, EE, pyparts::reaction(pp, nd, mv), mv);
-
-        if (print) {
-          double yprt = 0.0;
-          double pprt = 0.0;
-          pyparts::printed_point(yy, pp, nd, yprt, pprt);
-          if (!pyparts::store_point(i, yprt, pprt)) {
-            WRBLANKS(ECHOFILE, 27);
-            WRREALG(ECHOFILE, 14, 5, yprt);
-            WRREALG(ECHOFILE, 20, 5, CVOFORCE(pprt));
-            WREOL(ECHOFILE);
-            seqio::write(PLOTFILE, "(7X,1P,2G20.8)", {yprt, pprt});
-          }
-        }
-      }
+      keep.record(nd, ls);
+      respond(nd, ls);
     }
   }
+  keep.finish(CURVARR.PUSUMLAY(pile, L));
 }
 
 }  // namespace klova

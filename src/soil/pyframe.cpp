@@ -15,6 +15,7 @@
 #include "seqio/seqio.hpp"
 #include "soil/eqdepth.hpp"
 #include "soil/lookups.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pyprint.hpp"
 
 namespace klova {
@@ -50,11 +51,8 @@ void PyFrame::run(PyArgs a) {
   auto& PUSUMLAY = CURVARR.PUSUMLAY;
   auto& EQTOPLAY = CURVARR.EQTOPLAY;
   auto& GLDEPTH = CURVARR.GLDEPTH;
-  auto& CAPPUPILE = CURVARR.CAPPUPILE;
   const auto& GROUNDREL = PILEARR.GROUNDREL;
   const auto& XHEADP = PILEARR.XHEADP;
-  const auto& PMULT = PILEARR.PMULT;
-  const auto& YMULT = PILEARR.YMULT;
   const auto& NSMPTS = PILEARR.NSMPTS;
   const auto& XT = SOILLAYR.XT;
   const auto& XB = SOILLAYR.XB;
@@ -68,7 +66,6 @@ void PyFrame::run(PyArgs a) {
   const int prntpy = RUNOPTS.PRNTPY;
   const bool print = RUNOPTS.IPYPRINT != 0;
   const int kpassive = GRPDATA.KPASSIVE;
-  const double eps14 = GRPSCAL.EPS14;
   const double ground = GROUNDREL(pile) + XHEADP(pile);  // depth coordinate of the ground surface
 
   PyNode nd;
@@ -85,6 +82,19 @@ void PyFrame::run(PyArgs a) {
   // Soil movement acts when the run has a movement table or the pile a
   // movement profile of the current load.
   const bool moving = SOILMOVE.NMOVE > 0 || NSMPTS(pile) > 0;
+
+  // A call that may reuse the node values of an earlier one (pycache.hpp):
+  // step 12 of the kept nodes, with the criterion's values of each node put
+  // back before its curve; or the layer in full, its nodes recorded.
+  const Step12 s12 = step12(a, m, moving);
+  PyLayerKeep keep(L);
+  if (keep.replaying()) {
+    keep.replay(PUSUMLAY(pile, L), [&](const PyNode& knd, const PyState& s) {
+      load(s);
+      respond(a, knd, s12);
+    });
+    return;
+  }
 
   for (int pass = kpassive > 0 ? 1 : 2; pass <= 2; ++pass) {
     nd.pass = pass;
@@ -163,44 +173,65 @@ void PyFrame::run(PyArgs a) {
       PUSUMLAY(pile, L) = integral;
       if (j <= 0) continue;  // points above the pile head only add to the integral
 
-      // Step 12: modulus and reaction at the deflection relative to the soil.
-      a.E(j) = 0.0;
-      const double ym = moving ? std::sqrt(a.sy(j) * a.sy(j) + a.sz(j) * a.sz(j)) : 0.0;
-      const double y0 = a.y(j);
-      const int npyp = PYREQUEST.NPYPTS;
-      const int npts = print ? (npyp == 0 ? kDefaultPoints : npyp) : 1;
-      for (int i = 1; i <= npts; ++i) {
-        double yy = std::fabs(y0);
-        if (print) {
-          if (npyp == 0) {
-            yy = default_deflection(i, nd);
-          } else if (CURVOPTS.CURVPHASE == 1) {
-            yy = CURVOPTS.CURVYLIST(i);
-          } else {
-            yy = PYREQUEST.PYRQY(PYREQUEST.PYRQCUR, i);
-          }
-        }
-        if (prntpy == 0 && moving) yy = std::fabs(y0 - ym);
+      if (keep.recording()) save(keep.record_node(nd));
+      respond(a, nd, s12);
+    }
+  }
+  keep.finish(PUSUMLAY(pile, L));
+}
 
-        double pp = 0.0;
-        double EE = 0.0;
-        if (yy >= eps14) {
-          pp = curve(yy, nd);
-          // E = p PMULT / y / YMULT, times fp / fy with a modification set.
-          EE = pp * PMULT(m) / yy / YMULT(m);
-          if (nd.modset) EE = EE * nd.fp / nd.fy;
-        } else {
-          small_deflection(yy, nd, pp, EE);
-        }
-        a.E(j) = EE;
-        if (pass == 1 && kpassive == 1) CAPPUPILE(pile) = pp;
-        if (prntpy == 0 && moving) a.Es(j) = EE * ym;
-        double r = pp * PMULT(m);
-        if (nd.modset) r *= nd.fp;
-        a.p(j) = y0 > ym ? -r : r;
-        if (print) print_point(i, yy, pp, nd);
+PyFrame::Step12 PyFrame::step12(const PyArgs& /*a*/, const int m, const bool moving) {
+  Step12 s;
+  s.prntpy = RUNOPTS.PRNTPY;
+  s.print = RUNOPTS.IPYPRINT != 0;
+  s.capvalue = GRPDATA.KPASSIVE == 1;
+  s.moving = moving;
+  s.npyp = PYREQUEST.NPYPTS;
+  s.npts = s.print ? (s.npyp == 0 ? kDefaultPoints : s.npyp) : 1;
+  s.eps14 = GRPSCAL.EPS14;
+  s.pmul = PILEARR.PMULT(m);
+  s.ymul = PILEARR.YMULT(m);
+  return s;
+}
+
+// Step 12: modulus and reaction at the deflection relative to the soil.
+void PyFrame::respond(PyArgs& a, const PyNode& nd, const Step12& s) {
+  const int j = nd.node;
+  const bool relative = s.prntpy == 0 && s.moving;
+
+  a.E(j) = 0.0;
+  const double ym = s.moving ? std::sqrt(a.sy(j) * a.sy(j) + a.sz(j) * a.sz(j)) : 0.0;
+  const double y0 = a.y(j);
+  for (int i = 1; i <= s.npts; ++i) {
+    double yy = std::fabs(y0);
+    if (s.print) {
+      if (s.npyp == 0) {
+        yy = default_deflection(i, nd);
+      } else if (CURVOPTS.CURVPHASE == 1) {
+        yy = CURVOPTS.CURVYLIST(i);
+      } else {
+        yy = PYREQUEST.PYRQY(PYREQUEST.PYRQCUR, i);
       }
     }
+    if (relative) yy = std::fabs(y0 - ym);
+
+    double pp = 0.0;
+    double EE = 0.0;
+    if (yy >= s.eps14) {
+      pp = curve(yy, nd);
+      // E = p PMULT / y / YMULT, times fp / fy with a modification set.
+      EE = pp * s.pmul / yy / s.ymul;
+      if (nd.modset) EE = EE * nd.fp / nd.fy;
+    } else {
+      small_deflection(yy, nd, pp, EE);
+    }
+    a.E(j) = EE;
+    if (nd.pass == 1 && s.capvalue) CURVARR.CAPPUPILE(a.pile) = pp;
+    if (relative) a.Es(j) = EE * ym;
+    double r = pp * s.pmul;
+    if (nd.modset) r *= nd.fp;
+    a.p(j) = y0 > ym ? -r : r;
+    if (s.print) print_point(i, yy, pp, nd);
   }
 }
 

@@ -18,6 +18,10 @@
 // run code (stored atomically) and, in print mode only, the print words.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 #include "soil/pynode.hpp"
 
 namespace klova {
@@ -52,6 +56,42 @@ struct PyNode {
   double fp = 1.0;      // p-factor of the modification set (1 when absent)
   double fy = 1.0;      // y-factor of the modification set (1 when absent)
   bool modset = false;  // a modification set applies (PYMODFLAG = 1 and the pile's set > 0)
+};
+
+// The values a criterion keeps of one node for its curve, packed as bytes:
+// put(a, b, ...) stores trivially copyable values in order, get(a, b, ...)
+// reads them back in the same order.
+class PyState {
+ public:
+  static constexpr std::size_t kBytes = 136;
+
+  template <class... T>
+  void put(const T&... v) {
+    static_assert((sizeof(T) + ... + 0) <= kBytes, "node state larger than its slot");
+    std::size_t at = 0;
+    (put_one(at, v), ...);
+  }
+  template <class... T>
+  void get(T&... v) const {
+    static_assert((sizeof(T) + ... + 0) <= kBytes, "node state larger than its slot");
+    std::size_t at = 0;
+    (get_one(at, v), ...);
+  }
+
+ private:
+  template <class T>
+  void put_one(std::size_t& at, const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memcpy(bytes_ + at, &v, sizeof(T));
+    at += sizeof(T);
+  }
+  template <class T>
+  void get_one(std::size_t& at, T& v) const {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memcpy(&v, bytes_ + at, sizeof(T));
+    at += sizeof(T);
+  }
+  alignas(8) unsigned char bytes_[kBytes];
 };
 
 class PyFrame {
@@ -103,8 +143,29 @@ class PyFrame {
   virtual bool header_above_head() const { return true; }
   // Layout of the plot record of a printed point (step 13).
   virtual const char* plot_format() const { return "(1P,2(1X,G15.8))"; }
+  // The node values curve() and small_deflection() read, kept after
+  // ultimate() (save) and put back before a later curve of the same node
+  // (load); see pycache.hpp.
+  virtual void save(PyState& s) const = 0;
+  virtual void load(const PyState& s) = 0;
 
  private:
+  // What step 12 reads of the run, the same for every node of one call.
+  struct Step12 {
+    int prntpy = 0;         // RUNOPTS.PRNTPY
+    bool print = false;     // IPYPRINT not 0
+    bool capvalue = false;  // KPASSIVE = 1: the cap pass stores its p in CAPPUPILE
+    bool moving = false;    // soil movement acts
+    int npyp = 0;           // PYREQUEST.NPYPTS
+    int npts = 1;           // points of each node's curve
+    double eps14 = 0.0;     // GRPSCAL.EPS14
+    double pmul = 1.0;      // PMULT of the multiplier pile
+    double ymul = 1.0;      // YMULT of the multiplier pile
+  };
+  static Step12 step12(const PyArgs& a, int m, bool moving);
+  // Step 12 at node nd.node: modulus and reaction at the node's deflection,
+  // or at each point of a printed curve.
+  void respond(PyArgs& a, const PyNode& nd, const Step12& s);
   void print_point(int i, double y, double p, const PyNode& nd) const;
   int curvetype_;
 };

@@ -6,6 +6,7 @@
 #include "model/blocks.hpp"
 #include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pycriteria.hpp"
 
 namespace klova {
@@ -68,13 +69,17 @@ void PYNODE(int& iprop, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E
 
   if (prntpy == 0 || prntpy == 1) GLDEPTH(pile) = PILEARR.GROUNDREL(pile) + PILEARR.XHEADP(pile);
 
-  for (int L = 1; L <= SOILLAYR.NLAYER; ++L) {
-    const bool has_nodes =
-        prntpy == 1 ? LAYFLAG1(pile, L) != 0 : LAYFLAG1(pile, L) != 0 || LAYFLAG2(pile, L) != 0;
-    if (!has_nodes) continue;
-    int layer = L;
-    int prop = iprop;  // the criterion gets a copy of the property
-    PYCRITERION(SOILLAYR.KSOIL(L))(prop, layer, code, pile, mpile, y, E, sy, sz, Es, p);
+  {
+    // The node values of an earlier call of the same solve, when they hold.
+    const PyCacheCall cached(iprop, pile, mpile, code);
+    for (int L = 1; L <= SOILLAYR.NLAYER; ++L) {
+      const bool has_nodes =
+          prntpy == 1 ? LAYFLAG1(pile, L) != 0 : LAYFLAG1(pile, L) != 0 || LAYFLAG2(pile, L) != 0;
+      if (!has_nodes) continue;
+      int layer = L;
+      int prop = iprop;  // the criterion gets a copy of the property
+      PYCRITERION(SOILLAYR.KSOIL(L))(prop, layer, code, pile, mpile, y, E, sy, sz, Es, p);
+    }
   }
 
   if (get_code_atomic(code) != 0) return;

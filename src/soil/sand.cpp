@@ -194,6 +194,9 @@ class Sand final : public PyFrame {
     p = y * E0;
   }
 
+  void save(PyState& s) const override { s.put(v_); }
+  void load(const PyState& s) override { s.get(v_); }
+
  private:
   // The values of a node at its working depth.
   struct Node {

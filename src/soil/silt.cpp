@@ -180,6 +180,9 @@ class Silt final : public PyFrame {
     p = y * E0;
   }
 
+  void save(PyState& s) const override { s.put(v_); }
+  void load(const PyState& s) override { s.get(v_); }
+
  private:
   struct Node {
     double ps = 0.0;    // frictional resistance, min(pst, psd) (force / length)

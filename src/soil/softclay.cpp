@@ -186,6 +186,9 @@ class SoftClay final : public PyFrame {
         {e});
   }
 
+  void save(PyState& s) const override { s.put(pu_, y50_, xrp_, p15_, kz_, z_); }
+  void load(const PyState& s) override { s.get(pu_, y50_, xrp_, p15_, kz_, z_); }
+
  private:
   // The soft clay curve at y >= 0:
   //   y <= 3 y50                  p = 0.5 pu (y/y50)^(1/3)

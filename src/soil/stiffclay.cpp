@@ -150,6 +150,9 @@ class StiffClay final : public PyFrame {
     p = curve(y, nd);
   }
 
+  void save(PyState& s) const override { s.put(pu_, y50_, yu_, kz_); }
+  void load(const PyState& s) override { s.get(pu_, y50_, yu_, kz_); }
+
  private:
   // N of the case. A cyclic case without cycles is refused when the model is
   // prepared (CHKSOILCRIT); one cycle keeps the curve defined should one

@@ -168,6 +168,9 @@ class StiffClayWater final : public PyFrame {
     p = y * E0;
   }
 
+  void save(PyState& s) const override { s.put(v_); }
+  void load(const PyState& s) override { s.get(v_); }
+
  private:
   struct Node {
     double z = 0.0;    // working depth, 0 below 1e-6 (length)

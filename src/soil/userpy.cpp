@@ -22,6 +22,7 @@
 #include "seqio/seqio.hpp"
 #include "soil/eqdepth.hpp"
 #include "soil/lookups.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pycriteria.hpp"
 
 namespace klova {
@@ -34,7 +35,8 @@ namespace {
 // usable set (set 0 in a layer of soil code 5, say) has no curve at any
 // depth.
 bool usable_set(int s) {
-  return ANLFLAGS.KUSERPY == 1 && s >= 1 && s <= PYCURVIN.NPYSETS && s <= MAXPYSETS && USERPYC.PYUNCURV(s) >= 2;
+  return ANLFLAGS.KUSERPY == 1 && s >= 1 && s <= PYCURVIN.NPYSETS && s <= MAXPYSETS &&
+         USERPYC.PYUNCURV(s) >= 2;
 }
 
 // p of curve c of set s at deflection y: m = the first point from 2 on with
@@ -50,7 +52,8 @@ double curve_p(int s, int c, double y) {
     if (Y(s, c, m) < y) continue;
     if (Y(s, c, m) == y) return P(s, c, m);
     // P(m-1) + (y - Y(m-1)) (P(m) - P(m-1)) / (Y(m) - Y(m-1))
-    return P(s, c, m - 1) + (y - Y(s, c, m - 1)) * (P(s, c, m) - P(s, c, m - 1)) / (Y(s, c, m) - Y(s, c, m - 1));
+    return P(s, c, m - 1) +
+           (y - Y(s, c, m - 1)) * (P(s, c, m) - P(s, c, m - 1)) / (Y(s, c, m) - Y(s, c, m - 1));
   }
   return P(s, c, n);
 }
@@ -113,6 +116,14 @@ double secant(double pc, double y, double pmul, double ymul, const Factors& f) {
   return e;
 }
 
+// What a point keeps between the analyses of one solve: its factors and the
+// two curves that bracket its depth (lo < 0: no spring).
+struct KeptPoint {
+  Factors f;
+  int lo = 0;
+  int j = 0;
+};
+
 }  // namespace
 
 // PYUSERPILE: every working point i = 4..N+4 (node i-3) of pile `pile`.
@@ -146,23 +157,62 @@ void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, Nod
 
   if (prntpy == 0 || prntpy == 1) CURVARR.GLDEPTH(pile) = PILEARR.GROUNDREL(pile) + head;
 
+  // Modulus and reaction of point i (pass 1: the cap pass) from the curves
+  // lo and j that bracket its depth x; lo < 0: the point lies above the
+  // depth origin and has no spring.
+  const auto respond = [&](const int i, const int pass, const double x, const Factors& f, const int lo,
+                           const int j) {
+    if (lo < 0) {
+      E(i) = 0.0;
+      return;
+    }
+    const bool cap = pass == 1 && kpassive == 1;
+    const int k = i - 3;  // node of the point
+    const double ym = moving ? std::sqrt(sy(k) * sy(k) + sz(k) * sz(k)) : 0.0;
+    double yy = std::max(std::fabs(y(i) - ym), eps14);
+    if (cap) yy = std::max(std::fabs(CAPOPTS.CAPDISPL), eps14);
+    const double pj = curve_p(s, j, yy);
+    const double plo = lo == j ? pj : curve_p(s, lo, yy);
+    const double ej = secant(pj, yy, pmul, ymul, f);
+    const double elo = lo == j ? ej : secant(plo, yy, pmul, ymul, f);
+    E(i) = at_depth(s, lo, j, x, elo, ej);
+    if (cap) CURVARR.CAPPUPILE(pile) = at_depth(s, lo, j, x, plo, pj);
+    if (prntpy == 0 && moving) Es(k) = E(i) * ym;
+    // The reaction follows the deeper curve alone.
+    double r = pj * pmul;
+    if (f.set) r *= f.fp;
+    p(k) = y(i) > ym ? -r : r;
+  };
+
+  // The points of an earlier analysis of the same solve (pycache.hpp),
+  // kept in the pile's first layer slot.
+  int code = 0;
+  const PyCacheCall cached(prop, pile, pile, code, PyCacheCall::kUserPile);
+  PyLayerKeep keep(1);
+  double pusum = 0.0;  // the routine leaves no integral
+  if (keep.replay_as(pusum, KeptPoint{}, [&](const PyNode& nd, const KeptPoint& k) {
+        respond(nd.node, nd.pass, nd.x, k.f, k.lo, k.j);
+      }))
+    return;
+
   for (int pass = kpassive >= 1 ? 1 : 2; pass <= 2; ++pass) {
     const bool cap = pass == 1 && kpassive == 1;
     const int iend = pass == 1 ? std::min(5, N + 4) : N + 4;
     // Each pass walks down from the head, so its search starts over.
     int next = 2;
     for (int i = 4; i <= iend; ++i) {
-      const int k = i - 3;  // node of the point
       const double sd = (i - 4) * h;
       const Factors f = factors(pile, sd);
       const double x = cap ? sp(0.99f) * head : sd + head;
+      PyNode nd;
+      nd.node = i;
+      nd.pass = pass;
+      nd.x = x;
       if (x < 0.0) {
+        keep.record(nd, KeptPoint{f, -1, 0});
         E(i) = 0.0;  // above the depth origin: no spring
         continue;
       }
-      const double ym = moving ? std::sqrt(sy(k) * sy(k) + sz(k) * sz(k)) : 0.0;
-      double yy = std::max(std::fabs(y(i) - ym), eps14);
-      if (cap) yy = std::max(std::fabs(CAPOPTS.CAPDISPL), eps14);
 
       int lo = 0;
       int j = 0;
@@ -177,19 +227,11 @@ void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, Nod
         }
         return;
       }
-      const double pj = curve_p(s, j, yy);
-      const double plo = lo == j ? pj : curve_p(s, lo, yy);
-      const double ej = secant(pj, yy, pmul, ymul, f);
-      const double elo = lo == j ? ej : secant(plo, yy, pmul, ymul, f);
-      E(i) = at_depth(s, lo, j, x, elo, ej);
-      if (cap) CURVARR.CAPPUPILE(pile) = at_depth(s, lo, j, x, plo, pj);
-      if (prntpy == 0 && moving) Es(k) = E(i) * ym;
-      // The reaction follows the deeper curve alone.
-      double r = pj * pmul;
-      if (f.set) r *= f.fp;
-      p(k) = y(i) > ym ? -r : r;
+      keep.record(nd, KeptPoint{f, lo, j});
+      respond(i, pass, x, f, lo, j);
     }
   }
+  keep.finish(0.0);
 }
 
 // PYUSERNODE: the nodes LAYFLAG1..LAYFLAG2 of pile `pile` in layer `layer`
@@ -236,6 +278,37 @@ void PYUSERNODE(int& iprop, int& layer, int& /*code*/, int& pile, int& mpile, No
   if (prntpy == 0 || prntpy == 1) CURVARR.GLDEPTH(pile) = PILEARR.GROUNDREL(pile) + head;
   if (RUNOPTS.IPYPRINT != 0) return;
 
+  // Modulus and reaction of node j (pass 1: the cap pass) from the curves lo
+  // and jc that bracket its depth x; nodes above the head only give the cap
+  // its p.
+  const auto respond = [&](const int j, const int pass, const double x, const Factors& f, const int lo,
+                           const int jc) {
+    const bool cap = pass == 1 && kpassive == 1;
+    const int k = pass == 1 ? 1 : std::max(j, 1);
+    const double ym = moving ? std::sqrt(sy(k) * sy(k) + sz(k) * sz(k)) : 0.0;
+    const double y0 = y(k);
+    const double yy = std::max(relative ? std::fabs(y0 - ym) : std::fabs(y0), eps14);
+    const double pj = curve_p(s, jc, yy);
+    const double plo = lo == jc ? pj : curve_p(s, lo, yy);
+    const double ej = secant(pj, yy, pmul, ymul, f);
+    const double elo = lo == jc ? ej : secant(plo, yy, pmul, ymul, f);
+    const double e = at_depth(s, lo, jc, x, elo, ej);
+    if (cap) CURVARR.CAPPUPILE(pile) = at_depth(s, lo, jc, x, plo, pj);
+    if (j <= 0) return;  // points above the pile head have no spring
+    E(j) = e;
+    if (relative) Es(j) = e * ym;
+    const double r = pj * pmul;
+    p(j) = y0 > ym ? -r : r;
+  };
+
+  // The nodes of an earlier call of the same solve (pycache.hpp): their
+  // depths, factors and bracketing curves.
+  PyLayerKeep keep(L);
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), KeptPoint{}, [&](const PyNode& nd, const KeptPoint& k) {
+        respond(nd.node, nd.pass, nd.x, k.f, k.lo, k.j);
+      }))
+    return;
+
   double integral = 0.0;  // running resistance integral of the layer
   for (int pass = kpassive > 0 ? 1 : 2; pass <= 2; ++pass) {
     const bool cap = pass == 1 && kpassive == 1;
@@ -250,14 +323,6 @@ void PYUSERNODE(int& iprop, int& layer, int& /*code*/, int& pile, int& mpile, No
       double x = NODEX(pile, j);
       const Factors f = factors(pile, x);
       if (cap) x = sp(0.99f) * head;
-      // The node whose deflection is used: the head's in the cap pass; points
-      // above the head have none of their own (their p serves the cap pass
-      // only, their last reaction the integral).
-      const int k = pass == 1 ? 1 : std::max(j, 1);
-      const double ym = moving ? std::sqrt(sy(k) * sy(k) + sz(k) * sz(k)) : 0.0;
-      const double y0 = y(k);
-      const double yy = std::max(relative ? std::fabs(y0 - ym) : std::fabs(y0), eps14);
-
       int lo = 0;
       int jc = 0;
       if (!bracket(s, usable, x, next, lo, jc)) {
@@ -271,22 +336,20 @@ void PYUSERNODE(int& iprop, int& layer, int& /*code*/, int& pile, int& mpile, No
         }
         return;
       }
-      const double pj = curve_p(s, jc, yy);
-      const double plo = lo == jc ? pj : curve_p(s, lo, yy);
-      const double ej = secant(pj, yy, pmul, ymul, f);
-      const double elo = lo == jc ? ej : secant(plo, yy, pmul, ymul, f);
-      const double e = at_depth(s, lo, jc, x, elo, ej);
-      if (cap) CURVARR.CAPPUPILE(pile) = at_depth(s, lo, jc, x, plo, pj);
       integral += at_depth(s, lo, jc, x, PL(s, lo, NP(s, lo)), PL(s, jc, NP(s, jc))) * h;
       CURVARR.PUSUMLAY(pile, L) = integral;
-      if (j <= 0) continue;  // points above the pile head have no spring
-
-      E(j) = e;
-      if (relative) Es(j) = e * ym;
-      const double r = pj * pmul;
-      p(j) = y0 > ym ? -r : r;
+      // The node whose deflection is used: the head's in the cap pass; points
+      // above the head have none of their own (their p serves the cap pass
+      // only, their last reaction the integral).
+      PyNode nd;
+      nd.node = j;
+      nd.pass = pass;
+      nd.x = x;
+      keep.record(nd, KeptPoint{f, lo, jc});
+      respond(j, pass, x, f, lo, jc);
     }
   }
+  keep.finish(CURVARR.PUSUMLAY(pile, L));
 }
 
 }  // namespace klova

@@ -17,6 +17,7 @@
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 #include "soil/lookups.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pycriteria.hpp"
 #include "soil/pyparts.hpp"
 
@@ -93,6 +94,39 @@ void PYVUGLIME(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec
   const double pmul = PILEARR.PMULT(nd.m);
   const double ymul = PILEARR.YMULT(nd.m);
 
+  // Modulus and reaction of node nd.node at its deflection, or at each point
+  // of its printed curve.
+  const auto respond = [&](const PyNode& nd, const Limestone& ls) {
+    const int j = nd.node;
+    const pyparts::Motion mv = pyparts::motion(a, j);
+    E(j) = 0.0;
+    for (int i = 1; i <= npts; ++i) {
+      double yy = std::fabs(mv.y0);
+      if (print) yy = pyparts::own_list() ? (i - 1) * ls.y2 / 15.0 : pyparts::listed_deflection(i);
+      if (mv.relative) yy = std::fabs(mv.y0 - mv.ym);
+
+      const double pp = ls.p(yy);
+      // The secant modulus; below 1e-14 the slope of the steep line.
+      double EE = yy >= eps14 ? pp * pmul / yy / ymul : 2000.0 * ls.c / ymul;
+      if (nd.modset) EE = EE * nd.fp / nd.fy;
+      pyparts::store_node(a, j, EE, pyparts::reaction(pp, nd, mv), mv);
+
+      if (print) {
+        double yprt = 0.0;
+        double pprt = 0.0;
+        pyparts::printed_point(yy, pp, nd, yprt, pprt);
+        if (!pyparts::store_point(i, yprt, pprt)) {
+          pyparts::echo_row(yprt, pprt);
+          seqio::write(PLOTFILE, "(1P,1X,2(G15.8,2X))", {yprt, pprt});
+        }
+      }
+    }
+  };
+
+  // The springs of an earlier call of the same solve (pycache.hpp).
+  PyLayerKeep keep(L);
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), Limestone(1.0, 1.0, 0.0), respond)) return;
+
   for (int j = first; j <= last; ++j) {
     if (j == first) CURVARR.PUSUMLAY(pile, L) = 0.0;  // the layer adds no resistance
     if (!pyparts::node_start(a, nd, j, kCurveType)) continue;
@@ -119,30 +153,10 @@ void PYVUGLIME(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec
     }
     if (j <= 0) continue;  // points above the pile head have no spring
 
-    const pyparts::Motion mv = pyparts::motion(a, j);
-    E(j) = 0.0;
-    for (int i = 1; i <= npts; ++i) {
-      double yy = std::fabs(mv.y0);
-      if (print) yy = pyparts::own_list() ? (i - 1) * ls.y2 / 15.0 : pyparts::listed_deflection(i);
-      if (mv.relative) yy = std::fabs(mv.y0 - mv.ym);
-
-      const double pp = ls.p(yy);
-      // The secant modulus; below 1e-14 the slope of the steep line.
-      double EE = yy >= eps14 ? pp * pmul / yy / ymul : 2000.0 * ls.c / ymul;
-      if (nd.modset) EE = EE * nd.fp / nd.fy;
-      pyparts::store_node(a, j, EE, pyparts::reaction(pp, nd, mv), mv);
-
-      if (print) {
-        double yprt = 0.0;
-        double pprt = 0.0;
-        pyparts::printed_point(yy, pp, nd, yprt, pprt);
-        if (!pyparts::store_point(i, yprt, pprt)) {
-          pyparts::echo_row(yprt, pprt);
-          seqio::write(PLOTFILE, "(1P,1X,2(G15.8,2X))", {yprt, pprt});
-        }
-      }
-    }
+    keep.record(nd, ls);
+    respond(nd, ls);
   }
+  keep.finish(CURVARR.PUSUMLAY(pile, L));
 }
 
 }  // namespace klova

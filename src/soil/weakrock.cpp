@@ -18,6 +18,7 @@
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 #include "soil/lookups.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pycriteria.hpp"
 #include "soil/pyparts.hpp"
 
@@ -141,6 +142,43 @@ void PYWROCK(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& 
   const double pmul = PILEARR.PMULT(nd.m);
   const double ymul = PILEARR.YMULT(nd.m);
 
+  // Modulus and reaction of node nd.node at its deflection, or at each point
+  // of its printed curve.
+  const auto respond = [&](const PyNode& nd, const Rock& rk) {
+    const int j = nd.node;
+    const pyparts::Motion mv = pyparts::motion(a, j);
+    E(j) = 0.0;
+    for (int i = 1; i <= npts; ++i) {
+      double yy = std::fabs(mv.y0);
+      if (print) yy = pyparts::own_list() ? rk.own_deflection(i) : pyparts::listed_deflection(i);
+      if (mv.relative) yy = std::fabs(mv.y0 - mv.ym);
+
+      const double pp = rk.p(yy);
+      // On the initial line (and at y = 0, where yA may be 0) the modulus is
+      // Kir itself, without multipliers.
+      double EE = rk.Kir;
+      if (yy >= rk.yA && yy > 0.0) {
+        EE = pp * pmul / yy / ymul;
+        if (nd.modset) EE = EE * nd.fp / nd.fy;
+      }
+      pyparts::store_node(a, j, EE, pyparts::reaction(pp, nd, mv), mv);
+
+      if (print) {
+        double yprt = 0.0;
+        double pprt = 0.0;
+        pyparts::printed_point(yy, pp, nd, yprt, pprt);
+        if (!pyparts::store_point(i, yprt, pprt)) {
+          seqio::write(ECHOFILE, "(21X,2E20.3)", {yprt, CVOFORCE(pprt)});
+          seqio::write(PLOTFILE, "(1P,2(2X,G15.8))", {yprt, pprt});
+        }
+      }
+    }
+  };
+
+  // The springs of an earlier call of the same solve (pycache.hpp).
+  PyLayerKeep keep(L);
+  if (keep.replay_as(CURVARR.PUSUMLAY(pile, L), Rock(1.0, 1.0, 1.0, 0.0, 1.0, 1.0), respond)) return;
+
   double integral = 0.0;  // running resistance integral of the layer
   bool started = false;   // the strength average has its first node
   double x1 = 0.0;        // depth of that node
@@ -214,34 +252,10 @@ void PYWROCK(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& 
     CURVARR.PUSUMLAY(pile, L) = integral;
     if (j <= 0) continue;  // points above the pile head only add to the integral
 
-    const pyparts::Motion mv = pyparts::motion(a, j);
-    E(j) = 0.0;
-    for (int i = 1; i <= npts; ++i) {
-      double yy = std::fabs(mv.y0);
-      if (print) yy = pyparts::own_list() ? rk.own_deflection(i) : pyparts::listed_deflection(i);
-      if (mv.relative) yy = std::fabs(mv.y0 - mv.ym);
-
-      const double pp = rk.p(yy);
-      // On the initial line (and at y = 0, where yA may be 0) the modulus is
-      // Kir itself, without multipliers.
-      double EE = rk.Kir;
-      if (yy >= rk.yA && yy > 0.0) {
-        EE = pp * pmul / yy / ymul;
-        if (nd.modset) EE = EE * nd.fp / nd.fy;
-      }
-      pyparts::store_node(a, j, EE, pyparts::reaction(pp, nd, mv), mv);
-
-      if (print) {
-        double yprt = 0.0;
-        double pprt = 0.0;
-        pyparts::printed_point(yy, pp, nd, yprt, pprt);
-        if (!pyparts::store_point(i, yprt, pprt)) {
-          seqio::write(ECHOFILE, "(21X,2E20.3)", {yprt, CVOFORCE(pprt)});
-          seqio::write(PLOTFILE, "(1P,2(2X,G15.8))", {yprt, pprt});
-        }
-      }
-    }
+    keep.record(nd, rk);
+    respond(nd, rk);
   }
+  keep.finish(CURVARR.PUSUMLAY(pile, L));
 }
 
 }  // namespace klova

@@ -3,8 +3,10 @@
 // Interpolation between points and between curves against values worked
 // out by hand, multipliers and modification factors, soil movement, the cap
 // pass, curves that end above the pile tip (warning 5, no resistance below),
-// the two routines against each other, and identical results on 1 and 8
-// threads.
+// the two routines against each other, identical results on 1 and 8
+// threads, and the points kept between the analyses of one solve.
+#include "soil/userpy.hpp"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -19,8 +21,8 @@
 
 #include "model/blocks_reset.hpp"
 #include "py_fixture.hpp"
+#include "soil/pycache.hpp"
 #include "soil/pycriteria.hpp"
-#include "soil/userpy.hpp"
 
 namespace klova {
 namespace {
@@ -474,6 +476,67 @@ TEST_F(UserPy, SameResultsOnOneAndEightThreads) {
     ++count;
   }
   EXPECT_EQ(count, 2 * (kPiles / 5));
+}
+
+// ------------------------------------------------------------ kept points
+
+// Inside a solve each pile keeps its points' depths, factors and bracketing
+// curves: the later analyses give the springs of a full evaluation to the
+// bit (by node and by point, with and without the cap pass), and a changed
+// p-multiplier acts at once.
+TEST_F(UserPy, KeptPointsGiveTheFullEvaluationToTheBit) {
+  const auto same = [](const Arrays& a, const Arrays& b) {
+    for (int k = 1; k <= wrkext::NODES; ++k) {
+      ASSERT_EQ(std::memcmp(&a.E(k), &b.E(k), sizeof(double)), 0) << "E " << k;
+      ASSERT_EQ(std::memcmp(&a.p(k), &b.p(k), sizeof(double)), 0) << "p " << k;
+      ASSERT_EQ(std::memcmp(&a.Es(k), &b.Es(k), sizeof(double)), 0) << "Es " << k;
+    }
+  };
+  for (const bool by_node : {false, true}) {
+    for (const int kpassive : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << (by_node ? "by node" : "by point") << ", KPASSIVE " << kpassive);
+      set_a();
+      GRPDATA.KPASSIVE = kpassive;
+      CAPOPTS.CAPDISPL = 0.3;
+      if (by_node) {
+        code5_pile(0.0);
+      } else {
+        layer(1, 0.0, 400.0, 5, Soil{}, Soil{});
+        user_pile(1, 10, 120.0, 0.0, 1);
+      }
+      const auto evaluate = [&](double scale) {
+        Arrays a;
+        a.mark();
+        for (int k = 1; k <= 11; ++k) a.y(by_node ? k : k + 3) = scale * (0.1 * k - 0.45);
+        if (by_node) {
+          EXPECT_EQ(run_node(a), 0);
+        } else {
+          run_pile(1, a);
+        }
+        a.sy(1) = CURVARR.CAPPUPILE(1);  // kept with the arrays for the comparison
+        a.sz(1) = CURVARR.PUSUMLAY(1, 1);
+        return a;
+      };
+      const double scales[] = {1.0, 3.0, 0.02};
+      Arrays full[3];
+      for (int i = 0; i < 3; ++i) full[i] = evaluate(scales[i]);
+
+      const PyCacheStats before = pycache_stats();
+      const PyCacheScope scope;
+      for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3; ++i) same(evaluate(scales[i]), full[i]);
+      }
+      EXPECT_EQ(pycache_stats().fills - before.fills, 1u);
+      EXPECT_EQ(pycache_stats().replays - before.replays, 5u);
+
+      PILEARR.PMULT(1) = 0.5;
+      const Arrays kept = evaluate(1.0);
+      PYCACHE_CLOSE();
+      same(kept, evaluate(1.0));
+      EXPECT_NE(kept.p(3), full[0].p(3));
+      PILEARR.PMULT(1) = 1.0;
+    }
+  }
 }
 
 }  // namespace
