@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capstiff/estpasschk.hpp"
 #include "echo/echoprep.hpp"
 #include "echo/echotables.hpp"
 #include "group/capspring.hpp"
@@ -113,6 +114,7 @@ void INPECHO(int& code) {
   if (GRPDATA.IPLATE > 0 && ANLFLAGS.NDIM != 2)
     refuse_model("a rigid cap (IPLATE 0): plate cap model not available yet",
                  "IPLATE " + std::to_string(GRPDATA.IPLATE));
+  ESTPASSCHK();
 
   ECHOPYUSER(code);
   if (code != 0) return;

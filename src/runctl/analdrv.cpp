@@ -9,8 +9,8 @@
 // steps). Calls into other subsystems go through analdrv_calls.
 #include "runctl/analdrv.hpp"
 
-#include "reports/groupwriters.hpp"
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +25,7 @@
 #include "model/progress.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
+#include "reports/groupwriters.hpp"
 #include "runctl/envrst.hpp"
 #include "runctl/finreport.hpp"
 #include "runctl/steps.hpp"
@@ -76,6 +77,22 @@ void close_pushscr(Loop& L) {
     seqio::close(PUSHSCR);
     L.stepscr = 0;
   }
+}
+
+// Opens `unit` under its name and starts the file empty: the scratch files
+// of the estimation begin afresh for each case (CAPPTSCR) or series
+// (PUSHSCR), so a reader never meets an earlier case's records.
+void open_afresh(int unit) {
+  open_run_file(unit);
+  seqio::write_raw(unit, "");  // the first write cuts the file at its start
+}
+
+// A level-list entry truncated toward zero, as the passes read codes and
+// counts from it (the model checks keep these entries in range).
+// A value beyond the integers is taken as 0 (such entries are refused
+// where they are used as codes).
+int truncated(double v) {
+  return std::fabs(v) < 2.0e9 ? static_cast<int>(v) : 0;
 }
 
 // Stop check of the stop-flag protocol; on a stop request sets code 4 and
@@ -168,9 +185,10 @@ void copy_case_settings(int i) {
 
 // Values of the case's passes fixed at its set-up.
 struct CasePasses {
-  int m = 0;      // levels of the list (n less the 12 target parameters when n > 12)
-  int BASIS = 0;  // target passes: 1 iterate on the target deflection, 0 one solve per level
-  int axial = 0;  // consider-axial switch of the equivalent cap stiffness
+  int m = 0;              // levels of the list (n less the 12 target parameters when n > 12)
+  int BASIS = 0;          // target passes: 1 iterate on the target deflection, 0 one solve per level
+  int axial = 0;          // consider-axial switch of the equivalent cap stiffness
+  bool pair_set = false;  // TGTD0/TGTF0 hold the first pair appended in this case
 };
 
 // Counts the passes of load case i: the estimation passes (NDOF of them for
@@ -215,9 +233,9 @@ void setup_after_assembly(int i, CasePasses& cp) {
     for (int u : {RESFILE, SUMFILE}) write(u, "(//5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
     for (int u : {SHORTRES, RUNLOG}) write(u, "(5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
     seqio::flush(RUNLOG);
-    open_run_file(CAPPTSCR);
+    open_afresh(CAPPTSCR);
   }
-  cp.BASIS = static_cast<int>(E.ESTLEV(cp.m + 1));  // truncation
+  cp.BASIS = truncated(E.ESTLEV(cp.m + 1));
   if (KFSTIFF >= 11) {
     cp.axial = E.ESTLEV(cp.m + 11) > 0.0 ? 1 : 0;
     write(PTSFILE, "(5X,'LOAD CASE=',I5,5X,'NPOINTS=',I5)", {i, E.ESTCOUNT - 1});
@@ -272,44 +290,244 @@ bool pass_total_load(Loop& L) {
     for (int u : {RESFILE, SUMFILE}) write(u, "(//5X,'* ANALYSIS DUE TO TOTAL LOAD *'/)");
   }
   write(STATFILE, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
-  // No pass-end step applies here: the estimation summary serves only
-  // estimation passes, the equivalent stiffness only target passes.
   return solve(L, Phase::Cases);
 }
 
-// The estimation (E), pushover (P), target (TG) passes and the total-load
-// pass of a target estimation (T2), with their pass-end steps, come with the
-// pile-cap stiffness estimation issue. Until then a case that asks for them
-// is refused here rather than analysed without them. Returns false (the
-// loop ends as after a failed solve).
-bool pass_not_available(Loop& L, int i, std::string_view what) {
-  refuse_run(L.code, CODE_INPUT_REFUSED,
-             "load case " + std::to_string(i) + " asks for " + std::string(what) +
-                 ", which this version of the engine cannot analyse yet");
-  close_pushscr(L);
-  seqio::close(EQSTFLOG);
-  return false;
+// Pass E, the estimation of degree of freedom ESTDOF: one solve per level
+// with only that component loaded, L(ESTPT) times the case's load in it.
+// M: out, the solves of the pass. Returns false when a solve ended the
+// loop; `skipped` is set when the degree of freedom carries no load (no
+// solve and no pass-end step).
+bool pass_pushover(Loop& L, const CasePasses& cp, int& M);
+bool pass_estimation(Loop& L, const CasePasses& cp, int& M, bool& skipped) {
+  auto& E = ESTCTRL;
+  auto& calls = analdrv_calls;
+  calls.DLOADZERO();
+  calls.SMOVEZERO();
+  M = E.ESTNLEV;
+  E.ESTKIND = 2;
+  int skip = 0;
+  calls.CAPSTFDOF(E.ESTDOF, ANLFLAGS.NDIM, M, L.NDOF, L.F0, skip);
+  skipped = skip == 1;
+  if (skipped) return true;
+  open_afresh(PUSHSCR);
+  L.stepscr = 1;
+  // Pushover steps with an estimation are refused when the model is
+  // prepared; the passes say what such a case would run.
+  if (E.PUSHSW > 0) return pass_pushover(L, cp, M);
+  TGTHIST.TGTCOUNT = 0;
+  for (E.ESTPT = 1; E.ESTPT <= M; ++E.ESTPT) {
+    for (int d = 1; d <= L.NDOF; ++d) L.F(d) = 0.0;
+    L.F(E.ESTDOF) = E.ESTLEV(E.ESTPT) * L.F0(E.ESTDOF);
+    write(RUNLOG, "(5X,'DOF : ',I5,' POINT : ',I5)", {E.ESTDOF, E.ESTPT});
+    seqio::flush(RUNLOG);
+    write(STATFILE, "(6X,'DOF : ',I5,' POINT : ',I5)", {E.ESTDOF, E.ESTPT});
+    if (!solve(L, Phase::Cases)) return false;
+  }
+  return true;
+}
+
+// Pass P, pushover step ESTDOF: the case's loads times the step's factor,
+// except the components kept constant. M: out, 1.
+bool pass_pushover(Loop& L, const CasePasses&, int& M) {
+  auto& E = ESTCTRL;
+  auto& calls = analdrv_calls;
+  E.PUSHOVER = 1;
+  if (E.ESTDOF == 1) calls.PUSHHEAD();
+  M = 1;
+  E.ESTKIND = 0;
+  assemble_case(L);
+  TGTHIST.TGTCOUNT = 0;
+  L.F = L.F0;
+  if (L.ptdef) L.B = L.Bsave;
+  double pf = E.ESTDOF >= 1 && E.ESTDOF <= 25 ? E.PUSHFAC(E.ESTDOF) : 0.0;
+  for (int d = 1; d <= L.NDOF; ++d) {
+    if (E.KEEPFLAG(d) != 0) continue;
+    L.F(d) = L.F(d) * pf;
+    if (L.ptdef) L.B(d) = L.B(d) * pf;
+  }
+  if (E.KEEPFLAG(7) == 0) calls.DLOADSCALE(pf);
+  if (E.KEEPFLAG(8) == 0) calls.SMOVESCALE(pf);
+  write(RUNLOG, "(/5X,'INCREMENTAL/PUSHOVER ANALYSIS, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)",
+        {E.ESTDOF, E.ESTCOUNT - 1, pf});
+  seqio::flush(RUNLOG);
+  write(STATFILE, "(6X,'INCREMENTAL/PUSHOVER ANALYSIS, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)",
+        {E.ESTDOF, E.ESTCOUNT - 1, pf});
+  return solve(L, Phase::Cases);
+}
+
+// Pass T2, the total-load solve of a target estimation (the loads were
+// assembled for the pass; they are assembled once more). M: out, 1.
+bool pass_target_total(Loop& L, int& M) {
+  auto& E = ESTCTRL;
+  TGTHIST.TGTMODE = 0;
+  M = 1;
+  E.ESTKIND = 0;
+  assemble_case(L);
+  write(RUNLOG, "(/5X,'ANALYSIS DUE TO TOTAL LOAD')");
+  seqio::flush(RUNLOG);
+  write(STATFILE, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+  for (int u : {RESFILE, SUMFILE}) write(u, "(//5X,'* ANALYSIS DUE TO TOTAL LOAD *'/)");
+  L.F = L.F0;
+  return solve(L, Phase::Cases);
+}
+
+// Pass TG, target level ESTDOF: with basis 1 the load factor is iterated
+// until the solver finds the target deflection met (at most L(m+10)
+// solves); with basis 0 one solve at the level's factor. M: out, the
+// solves allowed.
+bool pass_target(Loop& L, CasePasses& cp, int& M) {
+  auto& E = ESTCTRL;
+  auto& T = TGTHIST;
+  auto& calls = analdrv_calls;
+  const int m = cp.m;
+  auto Lv = [&](int k) { return E.ESTLEV(k); };
+
+  // 1.-2. Heading at the first level; the iteration limit and tolerance.
+  M = 1;
+  if (E.ESTDOF == 1) {
+    T.TGTMODE = 0;
+    T.TGTD0 = 0.0;  // no pair of this case yet
+    T.TGTF0 = 0.0;
+    calls.CAPSTFHEAD(cp.BASIS, ANLFLAGS.NDIM);
+  }
+  T.TGTMODE = 1;
+  if (cp.BASIS == 1) {
+    M = truncated(Lv(m + 10));
+    T.TGTTOL = Lv(m + 9);
+  } else {
+    T.TGTTOL = 1.0;
+  }
+
+  // 3. The history: a later level starts from the first pair of this
+  // case's first level. A case that never appended it starts afresh when it
+  // iterates (the pair of an earlier case says nothing about this one).
+  if (E.ESTDOF > 1 && (cp.pair_set || cp.BASIS != 1)) {
+    T.TGTDH(1) = T.TGTD0;
+    T.TGTFH(1) = T.TGTF0;
+    T.TGTCOUNT = 1;
+  } else {
+    T.TGTCOUNT = 0;
+  }
+
+  // 4.-5. Target degree of freedom (the plane's rotation about Z is its
+  // third unknown), the level and its target displacement. A target degree
+  // of freedom outside 1..6 has no displacement in the list: none is set.
+  T.TGTDOF = truncated(Lv(m + 2));
+  if (L.plane && T.TGTDOF == 6) T.TGTDOF = 3;
+  T.TGTONE = cp.BASIS != 0 ? truncated(Lv(m + 12)) : 0;
+  const double level = Lv(E.ESTDOF);
+  T.TGTFAC = level;
+  T.TGTDISP = T.TGTDOF >= 1 && T.TGTDOF <= 6 ? Lv(m + 2 + T.TGTDOF) * level : 0.0;
+
+  // 6. The level's loads: the whole vector, or the target component only.
+  const bool one_dof = T.TGTONE != 0 && T.TGTDOF >= 1 && T.TGTDOF <= L.NDOF;
+  if (T.TGTONE == 0) {
+    for (int d = 1; d <= L.NDOF; ++d) L.F0(d) = L.F0(d) * level;
+  } else if (one_dof) {
+    L.F0(T.TGTDOF) = L.F0(T.TGTDOF) * level;
+  }
+
+  // 7. Level headings.
+  write(RUNLOG, "(/5X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)",
+        {E.ESTDOF, E.ESTCOUNT - 1, level});
+  seqio::flush(RUNLOG);
+  write(STATFILE, "(6X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)",
+        {E.ESTDOF, E.ESTCOUNT - 1, level});
+  write(RESFILE, "(/4X,'   N:',I5,'  FACTOR :',F10.4)", {E.ESTDOF, level});
+
+  // 8. The iteration.
+  for (E.ESTPT = 1; E.ESTPT <= M; ++E.ESTPT) {
+    L.F = L.F0;
+    if (cp.BASIS == 1) {
+      T.TGTFAC = 1.0;
+      if (T.TGTCOUNT != 1) {
+        calls.TGTFACTOR();
+        T.TGTONE = truncated(Lv(m + 12));
+        if (T.TGTONE == 0) {
+          for (int d = 1; d <= L.NDOF; ++d) L.F(d) = L.F0(d) * T.TGTFAC;
+        } else if (one_dof) {
+          L.F(T.TGTDOF) = L.F0(T.TGTDOF) * T.TGTFAC;
+        }
+      }
+      write(RUNLOG, "(/5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)", {T.TGTCOUNT, T.TGTFAC});
+      write(RUNLOG, "(/5X,'LOAD : ',6E13.5)", {L.F(1), L.F(2), L.F(3), L.F(4), L.F(5), L.F(6)});
+      seqio::flush(RUNLOG);
+      write(ITERTRACE, "(5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)",
+            {T.TGTCOUNT, T.TGTFAC});
+      seqio::flush(ITERTRACE);
+    }
+    write(STATFILE, "(6X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)", {T.TGTCOUNT, T.TGTFAC});
+    if (M > 1)
+      T.TGTSTATE = E.ESTPT < M ? 2 : 1;
+    else
+      T.TGTSTATE = cp.BASIS == 0 ? 3 : 0;
+    if (!solve(L, Phase::Cases)) return false;
+    if (T.TGTSTATE <= 0) break;
+    if (T.TGTCOUNT == 0) {
+      T.TGTD0 = T.TGTREACH;
+      T.TGTF0 = T.TGTFAC;
+      cp.pair_set = true;
+    }
+    T.TGTCOUNT = T.TGTCOUNT + 1;
+    T.TGTDH(T.TGTCOUNT) = T.TGTREACH;
+    T.TGTFH(T.TGTCOUNT) = T.TGTFAC;
+  }
+  return true;
+}
+
+// The steps after the solves of a pass of M solves: the estimation
+// summary, the equivalent stiffness at the end of a target level, the
+// point record of a pushover step.
+void after_pass(Loop& L, CasePasses& cp, int M) {
+  auto& E = ESTCTRL;
+  auto& T = TGTHIST;
+  auto& calls = analdrv_calls;
+  calls.FLEXSUM(E.ESTKIND, E.ESTDOF, M, ANLFLAGS.NDIM, L.NDOF, L.stepscr);
+  if (GRPDATA.KFSTIFF >= 11 && T.TGTMODE == 1) {
+    double level = E.ESTLEV(E.ESTDOF);
+    if (T.TGTSTATE < 0) {
+      write(SHORTRES, "(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)", {E.ESTDOF, level});
+    } else {
+      open_run_file(EQSTFFILE);
+      calls.EQSTFRD();
+      seqio::close(EQSTFFILE);
+      write(PTSFILE, "(5X,'POINT=',I5)", {E.ESTDOF});
+      Mat6 S;
+      calls.CAPTSTF(cp.axial, cp.m, E.ESTDOF, level, L.R4, L.R5, S);
+    }
+  }
+  if (E.PUSHOVER > 0) write(PTSFILE, "(5X,'POINT=',I5)", {E.ESTDOF});
 }
 
 // The passes of load case i, in the order of the count fixed at set-up.
-bool run_case_passes(Loop& L, int i) {
+bool run_case_passes(Loop& L, CasePasses& cp) {
   auto& E = ESTCTRL;
+  auto& calls = analdrv_calls;
   const int KFSTIFF = GRPDATA.KFSTIFF;
   for (E.ESTDOF = 1; E.ESTDOF <= E.ESTCOUNT; ++E.ESTDOF) {
+    int M = 1;
+    bool skipped = false;
+    bool ok = true;
     if (KFSTIFF >= 11) {
       // Target branch: target passes TG, then the total-load pass T2.
-      return pass_not_available(L, i, "a pile-cap stiffness estimation by target deflection");
-    }
-    // Here, once the estimation passes exist: the estimated stiffness report
-    // (CAPSTFOUT) before the last pass when KFSTIFF >= 1 and ESTCOUNT > 1.
-    E.PUSHOVER = 0;
-    if (E.ESTDOF == E.ESTCOUNT) {
-      if (!pass_total_load(L)) return false;
-    } else {
       E.ESTKIND = 0;
-      return pass_not_available(
-          L, i, KFSTIFF >= 1 ? "a pile-cap stiffness estimation" : "an incremental (pushover) analysis");
+      assemble_case(L);
+      ok = E.ESTDOF == E.ESTCOUNT ? pass_target_total(L, M) : pass_target(L, cp, M);
+    } else {
+      // The estimated stiffness, before the total load of an estimation.
+      if (KFSTIFF >= 1 && E.ESTCOUNT > 1 && E.ESTDOF == E.ESTCOUNT)
+        calls.CAPSTFOUT(E.ESTOUT1, E.ESTOUT2, E.ESTNLEV, L.NDOF, 6, E.ESTLEV);
+      E.PUSHOVER = 0;
+      if (E.ESTDOF == E.ESTCOUNT) {
+        ok = pass_total_load(L);
+      } else {
+        E.ESTKIND = 0;
+        ok = KFSTIFF >= 1 ? pass_estimation(L, cp, M, skipped) : pass_pushover(L, cp, M);
+      }
     }
+    if (!ok) return false;
+    if (!skipped) after_pass(L, cp, M);
   }
   return true;
 }
@@ -380,7 +598,7 @@ bool run_load_cases(Loop& L) {
     save_point_data(L);
     setup_after_assembly(i, cp);
 
-    if (!run_case_passes(L, i)) return false;
+    if (!run_case_passes(L, cp)) return false;
 
     progress_message("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED'//)", {i, NLCASE});
     write(RUNLOG, "('     ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED'/)", {i, NLCASE});

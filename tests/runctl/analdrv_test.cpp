@@ -13,12 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/sp.hpp"
+#include "group/solvlines.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
 #include "model/estctrl.hpp"
@@ -68,9 +72,86 @@ std::vector<Solve> g_solves;                // every solve
 std::function<void(int&)> g_on_solve;       // what the solver does to the code (nothing: 0 stays)
 V6 g_axial{};                               // what DLOADAXIAL adds to the load vector
 std::function<void(int, int&)> g_on_curve;  // LSCURVPRT's effect on the code
+std::vector<std::string> g_seq;             // the solves and the estimation calls, in order
 
-void record_solve(const char* which, int& kind, int& ipr, int& code, Vec6& F, Vec6& A, Vec6& B, Vec3& C,
-                  IVec6& D) {
+// A linear cap for the estimation and target passes: u = FL F over the
+// case's NDOF components. The solver fake then writes what the group
+// solvers write for the passes: the estimation records, the target reached
+// and its state, the status line and a line of the equivalent-stiffness
+// file; `fail` makes chosen solves fail (no convergence on the cap).
+struct LinearCap {
+  bool on = false;
+  double FL[6][6] = {};
+  std::function<bool(const Solve&)> fail;
+};
+LinearCap g_cap;
+struct Level {  // what CAPTSTF received
+  int s = 0, q = 0, j = 0;
+  double f = 0.0;
+  V6 L{}, D{};
+};
+std::vector<Level> g_levels;
+std::vector<std::pair<double, double>> g_tgtfac;  // (TGTDISP, TGTFAC) after each TGTFACTOR
+
+void linear_cap(const Solve& s, int& code, Vec6& F, Vec6& R4, Vec6& R5) {
+  (void)code;
+  const int n = ANLFLAGS.NDIM == 2 ? 3 : 6;
+  double u[6] = {};
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) u[i] += g_cap.FL[i][j] * F(j + 1);
+  const bool failed = g_cap.fail && g_cap.fail(s);
+  const auto& E = ESTCTRL;
+  auto& T = TGTHIST;
+  const std::span<const double> un(u, static_cast<std::size_t>(n));
+  if (E.ESTKIND == 2) {
+    const int d = E.ESTDOF, i = E.ESTPT;
+    if (failed) {
+      const double z[7] = {};
+      double e[6] = {};
+      e[d - 1] = 1.0;
+      CAPVECREC(PUSHSCR, -i, std::span<const double>(z, static_cast<std::size_t>(n + 1)));
+      CAPVECREC(PUSHSCR, -i, std::span<const double>(z, static_cast<std::size_t>(n)));
+      CAPVECREC(CAPPTSCR, i, std::span<const double>(e, static_cast<std::size_t>(n)));
+    } else {
+      const double P = F(d);
+      double first[7] = {P}, flex[6] = {};
+      for (int k = 0; k < n; ++k) {
+        first[k + 1] = u[k];
+        flex[k] = std::fabs(P) < sp(1.0e-14f) ? u[k] : u[k] / P;
+      }
+      CAPVECREC(PUSHSCR, i, std::span<const double>(first, static_cast<std::size_t>(n + 1)));
+      CAPVECREC(PUSHSCR, i, std::span<const double>(flex, static_cast<std::size_t>(n)));
+      CAPVECREC(CAPPTSCR, i, std::span<const double>(flex, static_cast<std::size_t>(n)));
+    }
+  }
+  if (failed) {
+    if (T.TGTMODE == 1) T.TGTSTATE = -1;
+    SOLVSTAT(STAT_NOCONVCAP);
+    return;
+  }
+  for (int k = 1; k <= 6; ++k) {
+    R4(k) = k <= n ? F(k) : 0.0;
+    R5(k) = k <= n ? u[k - 1] : 0.0;
+  }
+  if (T.TGTMODE == 1) {
+    T.TGTREACH = T.TGTDOF >= 1 && T.TGTDOF <= n ? u[T.TGTDOF - 1] : 0.0;
+    if (T.TGTSTATE == 2) {
+      const double err = std::fabs(T.TGTREACH - T.TGTDISP) / std::fabs(T.TGTDISP);
+      if (100.0 * err > T.TGTTOL) {
+        SOLVSTAT(STAT_TGTOUTSIDE);
+        return;
+      }
+      T.TGTSTATE = 0;
+    } else if (T.TGTSTATE == 3) {
+      T.TGTSTATE = 0;
+    }
+    seqio::write(EQSTFFILE, "('EQUIVALENT STIFFNESS OF SOLVE ',I3)", {E.ESTPT});
+  }
+  SOLVSTAT(STAT_COMPLETED);
+}
+
+void record_solve(const char* which, int& kind, int& ipr, int& code, Vec6& R4, Vec6& R5, Vec6& F, Vec6& A,
+                  Vec6& B, Vec3& C, IVec6& D) {
   Solve s;
   s.which = which;
   s.kind = kind;
@@ -113,7 +194,18 @@ void record_solve(const char* which, int& kind, int& ipr, int& code, Vec6& F, Ve
   s.KSTORE = CAPENVS.KSTORE;
   g_solves.push_back(s);
   g_log.push_back(std::string(which) + " kind " + std::to_string(kind));
+  g_seq.push_back("solve " + std::to_string(E.ESTDOF) + " " + std::to_string(E.ESTPT));
+  if (g_cap.on) linear_cap(s, code, F, R4, R5);
   if (g_on_solve) g_on_solve(code);
+}
+
+void seq(std::string what) {
+  g_seq.push_back(std::move(what));
+}
+std::string num(double v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
 }
 
 void log1(const char* what, int i) {
@@ -125,11 +217,45 @@ void log2(const char* what, int i, int j) {
 
 void install_fakes() {
   auto& c = analdrv_calls;
-  c.GRPSOLV2D = [](int& k, int& p, int& code, Vec6&, Vec6&, Vec6& F, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
-    record_solve("GRPSOLV2D", k, p, code, F, A, B, C, D);
+  c.GRPSOLV2D = [](int& k, int& p, int& code, Vec6& R4, Vec6& R5, Vec6& F, Vec6& A, Vec6& B, Vec3& C,
+                   IVec6& D) { record_solve("GRPSOLV2D", k, p, code, R4, R5, F, A, B, C, D); };
+  c.GRPSOLV = [](int& k, int& p, int& code, Vec6& R4, Vec6& R5, Vec6& F, Vec6& A, Vec6& B, Vec3& C,
+                 IVec6& D) { record_solve("GRPSOLV", k, p, code, R4, R5, F, A, B, C, D); };
+  // Subsystem 7: recorded in g_seq, then the real routine (the two whose
+  // issue has not landed are only recorded).
+  c.DLOADSCALE = [](double& f) { seq("DLOADSCALE " + num(f)); };
+  c.SMOVESCALE = [](double& f) { seq("SMOVESCALE " + num(f)); };
+  c.CAPSTFHEAD = [](const int& b, const int& nd) {
+    seq("CAPSTFHEAD " + std::to_string(b) + " " + std::to_string(nd));
+    klova::CAPSTFHEAD(b, nd);
   };
-  c.GRPSOLV = [](int& k, int& p, int& code, Vec6&, Vec6&, Vec6& F, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
-    record_solve("GRPSOLV", k, p, code, F, A, B, C, D);
+  c.CAPSTFDOF = [](const int& d, const int& nd, const int& nl, const int& n, const Vec6& F, int& skip) {
+    klova::CAPSTFDOF(d, nd, nl, n, F, skip);
+    seq("CAPSTFDOF " + std::to_string(d) + " skip " + std::to_string(skip));
+  };
+  c.CAPSTFOUT = [](const int& o1, const int& o2, const int& nl, const int& n, const int& ld,
+                   const FArray<double, E1<25>>& lev) {
+    seq("CAPSTFOUT " + std::to_string(o1) + " " + std::to_string(o2) + " " + std::to_string(nl) + " " +
+        std::to_string(n));
+    klova::CAPSTFOUT(o1, o2, nl, n, ld, lev);
+  };
+  c.PUSHHEAD = [] {
+    seq("PUSHHEAD");
+    klova::PUSHHEAD();
+  };
+  c.FLEXSUM = [](const int& k, const int& d, const int& nl, const int& nd, const int& n, int& open) {
+    seq("FLEXSUM " + std::to_string(k) + " " + std::to_string(d) + " " + std::to_string(nl));
+    klova::FLEXSUM(k, d, nl, nd, n, open);
+  };
+  c.TGTFACTOR = [] {
+    klova::TGTFACTOR();
+    seq("TGTFACTOR");
+    g_tgtfac.emplace_back(TGTHIST.TGTDISP, TGTHIST.TGTFAC);
+  };
+  c.EQSTFRD = [] { seq(std::string("EQSTFRD ") + (seqio::is_open(EQSTFFILE) ? "open" : "closed")); };
+  c.CAPTSTF = [](int& s, int& q, int& j, double& f, Vec6& L, Vec6& D, Mat6&) {
+    seq("CAPTSTF " + std::to_string(s) + " " + std::to_string(q) + " " + std::to_string(j) + " " + num(f));
+    g_levels.push_back({s, q, j, f, as_array(L), as_array(D)});
   };
   c.DLOADCASE = [](int& i) { log1("DLOADCASE", i); };
   c.DLOADCOMB = [](int& i) { log1("DLOADCOMB", i); };
@@ -195,6 +321,10 @@ class AnaldrvTest : public RunDir {
     g_on_solve = nullptr;
     g_on_curve = nullptr;
     g_axial = {};
+    g_seq.clear();
+    g_cap = LinearCap{};
+    g_levels.clear();
+    g_tgtfac.clear();
   }
   void TearDown() override {
     analdrv_calls = saved_calls_;
@@ -796,41 +926,373 @@ TEST_F(AnaldrvTest, TotalLoadPassOfAnOrdinaryCase) {
   EXPECT_EQ(read_lines("eqstf.out"), (Lines{"LOAD CASE :     1"}));
 }
 
-// Estimation, target-deflection and pushover passes are not part of this
-// engine yet: a case that asks for them is refused with a message naming
-// it, never analysed without them.
-TEST_F(AnaldrvTest, CaseAskingForPassesNotYetAvailableIsRefused) {
-  struct Case {
-    const char* why;
-    int kfstiff, push, npush, nlev;
-    std::string what;
-  };
-  const Case cases[] = {
-      {"load-level estimation", 1, 0, 0, 3, "a pile-cap stiffness estimation"},
-      {"target-deflection estimation", 11, 0, 0, 15, "a pile-cap stiffness estimation by target deflection"},
-      {"pushover steps", 0, 1, 2, 0, "an incremental (pushover) analysis"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    fresh_files();
-    RUNSTATE = RUNSTATE_t{};
-    g_solves.clear();
-    g_log.clear();
-    add_case(1, "ORDINARY");
-    add_case(2, "ASKS");
-    auto& T = LCASETAB;
-    T.LCKFSTIFF(2) = c.kfstiff;
-    T.LCPUSH(2) = c.push;
-    T.LCNPUSH(2) = c.npush;
-    T.LCNLEV(2) = c.nlev;
-    for (int k = 1; k <= c.nlev; ++k) T.LCLEV(2, k) = 0.1 * k;
-    EXPECT_EQ(run(), CODE_INPUT_REFUSED);
-    EXPECT_EQ(g_solves.size(), 1u) << "case 1 is solved, case 2 is not";
-    EXPECT_NE(std::string(RUNSTATE.ERRMSG.trimmed()).find("load case 2 asks for " + c.what),
-              std::string::npos)
-        << RUNSTATE.ERRMSG.trimmed();
-    EXPECT_FALSE(eqstflog_open_after_);
+// ------------------------------------------------------------ estimation, target and pushover passes
+
+// A symmetric, diagonally dominant flexibility of the linear cap (inches
+// per pound and radians per pound-inch, roughly a small group).
+void symmetric_flexibility(int n) {
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) g_cap.FL[i][j] = i == j ? 1.0e-5 * (i + 2) : 1.0e-6 * (1 + ((i + j) % 3));
+  g_cap.on = true;
+}
+
+// Numbers of a line after its first `skip` fields.
+std::vector<double> numbers(const std::string& line, int skip = 0) {
+  std::istringstream in(line);
+  std::vector<double> v;
+  std::string tok;
+  int k = 0;
+  while (in >> tok) {
+    if (k++ < skip) continue;
+    v.push_back(std::stod(tok));
   }
+  return v;
+}
+
+// The index of the first line equal to `text` at or after `from`; -1 when none.
+int find_line(const Lines& lines, const std::string& text, int from = 0) {
+  for (int k = from; k < static_cast<int>(lines.size()); ++k)
+    if (lines[static_cast<std::size_t>(k)] == text) return k;
+  return -1;
+}
+
+// Load case 1 of a load-level estimation with the stiffness report on.
+void estimation_case(std::vector<double> levels, int diagonal = 0) {
+  auto& T = LCASETAB;
+  T.LCKFSTIFF(1) = 1;
+  T.LCESTOUT1(1) = 1;
+  T.LCESTOUT2(1) = diagonal;
+  T.LCNLEV(1) = static_cast<int>(levels.size());
+  for (std::size_t k = 0; k < levels.size(); ++k) T.LCLEV(1, static_cast<int>(k + 1)) = levels[k];
+}
+
+// Load case 1 of a target estimation: levels, then the 12 parameters.
+void target_case(std::vector<double> levels, int basis, int dof, std::array<double, 6> targets, double tol,
+                 int limit, double axial, int one) {
+  auto& T = LCASETAB;
+  T.LCKFSTIFF(1) = 11;
+  const int m = static_cast<int>(levels.size());
+  T.LCNLEV(1) = m + 12;
+  for (int k = 1; k <= m; ++k) T.LCLEV(1, k) = levels[static_cast<std::size_t>(k - 1)];
+  T.LCLEV(1, m + 1) = basis;
+  T.LCLEV(1, m + 2) = dof;
+  for (int k = 0; k < 6; ++k) T.LCLEV(1, m + 3 + k) = targets[static_cast<std::size_t>(k)];
+  T.LCLEV(1, m + 9) = tol;
+  T.LCLEV(1, m + 10) = limit;
+  T.LCLEV(1, m + 11) = axial;
+  T.LCLEV(1, m + 12) = one;
+}
+
+// Space, KFSTIFF 1, four levels: six estimation passes of four solves, each
+// with only its degree of freedom loaded, the stiffness report, then the
+// total load with its headings. The linear cap checks the numbers: every
+// level's stiffness is the inverse of the flexibility, and the estimation
+// summary gives the flexibility as displacement over load.
+TEST_F(AnaldrvTest, SpaceLoadLevelEstimationDrivesEveryDegreeOfFreedom) {
+  ANLFLAGS.NDIM = 3;
+  add_case(1, "EST");
+  add_load(1, {10.0, 20.0, 60.0, 30.0, 50.0, 40.0, 0.0, 0.0, 0.0});  // Fx Fy Mz Fz My Mx at the origin
+  const double lev[] = {0.25, 0.5, 0.75, 1.0};
+  estimation_case({lev[0], lev[1], lev[2], lev[3]});
+  symmetric_flexibility(6);
+  ASSERT_EQ(run(), 0);
+
+  Lines want;
+  for (int d = 1; d <= 6; ++d) {
+    want.push_back("CAPSTFDOF " + std::to_string(d) + " skip 0");
+    for (int p = 1; p <= 4; ++p) want.push_back("solve " + std::to_string(d) + " " + std::to_string(p));
+    want.push_back("FLEXSUM 2 " + std::to_string(d) + " 4");
+  }
+  for (const char* l : {"CAPSTFOUT 1 0 4 6", "solve 7 5", "FLEXSUM 0 7 1"}) want.push_back(l);
+  EXPECT_EQ(g_seq, want);
+
+  // Each estimation solve loads its degree of freedom alone.
+  const double F0[] = {10.0, 20.0, 30.0, 40.0, 50.0, 60.0};
+  ASSERT_EQ(g_solves.size(), 25u);
+  for (int d = 1; d <= 6; ++d)
+    for (int p = 1; p <= 4; ++p) {
+      const Solve& s = g_solves[static_cast<std::size_t>(4 * (d - 1) + p - 1)];
+      EXPECT_EQ(s.ESTKIND, 2);
+      for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.F[k - 1], k == d ? lev[p - 1] * F0[d - 1] : 0.0);
+    }
+  EXPECT_EQ(g_solves.back().F, (V6{10.0, 20.0, 30.0, 40.0, 50.0, 60.0}));
+  EXPECT_EQ(g_solves.back().ESTKIND, 0);
+
+  const Lines log = read_lines("runtime.log");
+  EXPECT_NE(find_line(log, "     DOF :     6 POINT :     4"), -1);
+  const int total = find_line(log, "     ANALYSIS DUE TO TOTAL LOAD");
+  ASSERT_NE(total, -1);
+  EXPECT_EQ(log[static_cast<std::size_t>(total - 1)], "");
+  const Lines stat = read_lines("status.out");
+  const int first = find_line(stat, "      DOF :     1 POINT :     1");
+  ASSERT_NE(first, -1);
+  EXPECT_EQ(stat[static_cast<std::size_t>(first + 1)], "    1 ANALYSIS COMPLETED");
+  EXPECT_EQ(stat.back(), "    1 ANALYSIS COMPLETED");
+  EXPECT_EQ(stat[stat.size() - 2], "      ANALYSIS DUE TO TOTAL LOAD");
+  const Lines res = read_lines("results.out");
+  EXPECT_NE(find_line(res, "     * ANALYSIS DUE TO TOTAL LOAD *"), -1);
+
+  // SHORTRES: per driven degree of freedom the FLEXSUM rows (index, P,
+  // u(d), u(1..6)), then per level the level line, the diagonal and the
+  // whole stiffness matrix.
+  const Lines sh = read_lines("short.out");
+  int at = 0;
+  for (int d = 1; d <= 6; ++d) {
+    at = find_line(sh,
+                   "     CAP FLEX., " + std::to_string(d) + ", " +
+                       std::string(d <= 3 ? "FORCE " : "MOMENT ") + "XYZXYZ"[d - 1],
+                   at);
+    ASSERT_NE(at, -1) << d;
+    for (int p = 1; p <= 4; ++p) {
+      const std::vector<double> v = numbers(sh[static_cast<std::size_t>(at + p)]);
+      ASSERT_EQ(v.size(), 9u);
+      EXPECT_EQ(v[0], p);
+      EXPECT_NEAR(v[1], lev[p - 1] * F0[d - 1], 1e-9);
+      for (int i = 0; i < 6; ++i) EXPECT_NEAR(v[3 + i] / v[1], g_cap.FL[i][d - 1], 1e-7 * g_cap.FL[i][d - 1]);
+    }
+  }
+  for (int p = 1; p <= 4; ++p) {
+    char head[64];
+    std::snprintf(head, sizeof head, "       N:%5d  FACTOR :%10.4f", p, lev[p - 1]);
+    at = find_line(sh, head, at);
+    ASSERT_NE(at, -1) << head;
+    double K[6][6];
+    for (int i = 0; i < 6; ++i) {
+      const std::vector<double> row = numbers(sh[static_cast<std::size_t>(at + 2 + i)], 1);
+      ASSERT_EQ(row.size(), 6u);
+      for (int j = 0; j < 6; ++j) K[i][j] = row[static_cast<std::size_t>(j)];
+    }
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        double kf = 0.0;
+        for (int k = 0; k < 6; ++k) kf += K[i][k] * g_cap.FL[k][j];
+        EXPECT_NEAR(kf, i == j ? 1.0 : 0.0, 1e-6)
+            << "level " << p << " (K F)(" << i + 1 << "," << j + 1 << ")";
+        EXPECT_NEAR(K[i][j], K[j][i], 1e-7 * std::fabs(K[i][i])) << "symmetric";
+      }
+  }
+}
+
+// The diagonal layout: each stiffness term is the reciprocal of the
+// flexibility under its own load; a degree of freedom without load runs no
+// solve and is reported as not estimated (1.0, the warning).
+TEST_F(AnaldrvTest, PlaneDiagonalEstimationWithAZeroLoadDegreeOfFreedom) {
+  add_case(1, "EST");
+  add_load(1, {1000.0, 0.0, 5.0e4, 0, 0, 0, 0, 0, 0});  // Fx and Mz, no Fy
+  estimation_case({0.5, 1.0}, 1);
+  symmetric_flexibility(3);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(g_seq, (Lines{"CAPSTFDOF 1 skip 0", "solve 1 1", "solve 1 2", "FLEXSUM 2 1 2",
+                          "CAPSTFDOF 2 skip 1", "CAPSTFDOF 3 skip 0", "solve 3 1", "solve 3 2",
+                          "FLEXSUM 2 3 2", "CAPSTFOUT 1 1 2 3", "solve 4 3", "FLEXSUM 0 4 1"}));
+  const Lines sh = read_lines("short.out");
+  for (int p = 1; p <= 2; ++p) {
+    char head[64];
+    std::snprintf(head, sizeof head, "       N:%5d  FACTOR :%10.4f", p, p == 1 ? 0.5 : 1.0);
+    const int at = find_line(sh, head);
+    ASSERT_NE(at, -1);
+    const std::vector<double> diag = numbers(sh[static_cast<std::size_t>(at + 1)]);
+    ASSERT_EQ(diag.size(), 3u);
+    EXPECT_NEAR(diag[0], 1.0 / g_cap.FL[0][0], 1e-7 / g_cap.FL[0][0]);
+    EXPECT_EQ(diag[1], 1.0) << "not estimated";
+    EXPECT_NEAR(diag[2], 1.0 / g_cap.FL[2][2], 1e-7 / g_cap.FL[2][2]);
+    EXPECT_EQ(numbers(sh[static_cast<std::size_t>(at + 2)], 1), (std::vector<double>{diag[0], 0.0, 0.0}));
+  }
+  const Lines res = read_lines("results.out");
+  EXPECT_EQ(count(res, "     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K22  "), 2);
+  EXPECT_EQ(count(read_lines("status.out"), "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO"), 2);
+}
+
+// A level whose flexibility matrix is singular (a level of 0.0: no load, no
+// displacement) has no stiffness: its warning, the failed-level line on
+// SHORTRES; the other level prints normally.
+TEST_F(AnaldrvTest, SingularLevelPrintsItsWarningAndTheOtherLevelsTheirTables) {
+  add_case(1, "EST");
+  add_load(1, {1000.0, 2000.0, 5.0e4, 0, 0, 0, 0, 0, 0});
+  estimation_case({0.0, 1.0});
+  symmetric_flexibility(3);
+  ASSERT_EQ(run(), 0);
+  const Lines res = read_lines("results.out");
+  const int l1 = find_line(res, "       N:    1  FACTOR :    0.0000");
+  ASSERT_NE(l1, -1);
+  EXPECT_EQ(Lines(res.begin() + l1 + 1, res.begin() + l1 + 3),
+            (Lines{"", "     WARNING : FLEXIBILITY MATRIX IS SINGULAR, NO STIFFNESS MATRIX AT THIS LEVEL"}));
+  const int l2 = find_line(res, "       N:    2  FACTOR :    1.0000", l1);
+  ASSERT_NE(l2, -1);
+  EXPECT_EQ(res[static_cast<std::size_t>(l2 + 1)], blanks(5) + " DOF " + blanks(4) + "        1" + blanks(9) +
+                                                       "        2" + blanks(9) + "        3");
+  const Lines sh = read_lines("short.out");
+  EXPECT_NE(find_line(sh, "       -1   N:    1  FACTOR :    0.0000"), -1);
+  EXPECT_EQ(find_line(sh, "       N:    1  FACTOR :    0.0000"), -1);
+  EXPECT_NE(find_line(sh, "       N:    2  FACTOR :    1.0000"), -1);
+}
+
+// A step scratch that holds fewer records than the pass solved (here: a
+// solver that writes none) ends the loop with the file layer's error, which
+// the run driver turns into code 91 naming the file and line.
+TEST_F(AnaldrvTest, AStepScratchCutShortEndsTheLoopWithAFileError) {
+  add_case(1, "EST");
+  add_load(1, {1000.0, 2000.0, 5.0e4, 0, 0, 0, 0, 0, 0});
+  estimation_case({1.0});
+  try {
+    run();
+    ADD_FAILURE() << "no error";
+  } catch (const seqio::IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("push.scr"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(g_seq, (Lines{"CAPSTFDOF 1 skip 0", "solve 1 1", "FLEXSUM 2 1 1"}));
+}
+
+// KFSTIFF 11, basis 0, three levels: one solve per level at its factor,
+// the equivalent stiffness after each (the file read back while open),
+// then the total load.
+TEST_F(AnaldrvTest, TargetLevelsOnTheTotalLoadBasis) {
+  add_case(1, "TGT");
+  add_load(1, {100.0, 200.0, 300.0, 0, 0, 0, 0, 0, 0});
+  target_case({0.5, 1.0, 2.0}, 0, 9, {1, 2, 3, 4, 5, 6}, 1.0, 1, 1.0,
+              0);  // DOF 9: no target, legal at basis 0
+  symmetric_flexibility(3);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(g_seq, (Lines{"CAPSTFHEAD 0 2", "solve 1 1", "FLEXSUM 0 1 1", "EQSTFRD open", "CAPTSTF 1 3 1 0.5",
+                          "solve 2 1", "FLEXSUM 0 2 1", "EQSTFRD open", "CAPTSTF 1 3 2 1", "solve 3 1",
+                          "FLEXSUM 0 3 1", "EQSTFRD open", "CAPTSTF 1 3 3 2", "solve 4 1", "FLEXSUM 0 4 1"}));
+  const double f[] = {0.5, 1.0, 2.0, 1.0};
+  for (std::size_t k = 0; k < 4; ++k)
+    EXPECT_EQ(g_solves[k].F, (V6{100.0 * f[k], 200.0 * f[k], 300.0 * f[k], 0.0, 0.0, 300.0})) << k;
+  EXPECT_EQ(TGTHIST.TGTDISP, 0.0) << "no target degree of freedom";
+  ASSERT_EQ(g_levels.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(g_levels[k].L, (V6{100.0 * f[k], 200.0 * f[k], 300.0 * f[k], 0, 0, 0}));
+    EXPECT_NEAR(g_levels[k].D[0], f[k] * (100 * g_cap.FL[0][0] + 200 * g_cap.FL[0][1] + 300 * g_cap.FL[0][2]),
+                1e-15);
+  }
+  EXPECT_EQ(read_lines("points.out"), (Lines{"     LOAD CASE=    1     NPOINTS=    3", "     POINT=    1",
+                                             "     POINT=    2", "     POINT=    3"}));
+  const Lines stat = read_lines("status.out");
+  EXPECT_EQ(
+      Lines(stat.end() - 11, stat.end()),
+      (Lines{"      STIFFNESS ESTIMATION, POINT :    1/   3 FACTOR :      0.50000",
+             "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.50000", "    1 ANALYSIS COMPLETED",
+             "      STIFFNESS ESTIMATION, POINT :    2/   3 FACTOR :      1.00000",
+             "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000", "    1 ANALYSIS COMPLETED",
+             "      STIFFNESS ESTIMATION, POINT :    3/   3 FACTOR :      2.00000",
+             "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      2.00000", "    1 ANALYSIS COMPLETED",
+             "      ANALYSIS DUE TO TOTAL LOAD", "    1 ANALYSIS COMPLETED"}));
+  const Lines res = read_lines("results.out");
+  EXPECT_NE(find_line(res, "       N:    2  FACTOR :    1.0000"), -1);
+  EXPECT_NE(find_line(res, "     - BASED ON TOTAL APPLIED LOAD  "), -1);
+}
+
+// Basis 1, iteration limit 5: the first level solves at factor 0, then 1.0,
+// then the interpolated factor, which meets the target of a linear cap; a
+// later level starts from the carried pair, so 1.0 then the target.
+TEST_F(AnaldrvTest, TargetIterationMeetsALinearCapOnTheThirdThenTheSecondSolve) {
+  add_case(1, "TGT");
+  add_load(1, {100.0, 200.0, 300.0, 0, 0, 0, 0, 0, 0});
+  target_case({1.0, 2.0}, 1, 1, {0.004, 0, 0, 0, 0, 0}, 1.0, 5, 0.0, 0);
+  symmetric_flexibility(3);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(g_seq,
+            (Lines{"CAPSTFHEAD 1 2", "TGTFACTOR", "solve 1 1", "solve 1 2", "TGTFACTOR", "solve 1 3",
+                   "FLEXSUM 0 1 5", "EQSTFRD open", "CAPTSTF 0 2 1 1", "solve 2 1", "TGTFACTOR", "solve 2 2",
+                   "FLEXSUM 0 2 5", "EQSTFRD open", "CAPTSTF 0 2 2 2", "solve 3 2", "FLEXSUM 0 3 1"}));
+  const double u1 = 100 * g_cap.FL[0][0] + 200 * g_cap.FL[0][1] + 300 * g_cap.FL[0][2];  // per unit factor
+  ASSERT_EQ(g_solves.size(), 6u);
+  const double want[] = {0.0, 1.0, 0.004 / u1, 2.0, 2.0 * (0.008 / (2.0 * u1)), 1.0};
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(g_solves[k].F[0], 100.0 * want[k], 1e-9) << k;
+  ASSERT_EQ(g_levels.size(), 2u);
+  EXPECT_NEAR(g_levels[0].D[0], 0.004, 1e-12);
+  EXPECT_NEAR(g_levels[1].D[0], 0.008, 1e-12);
+  const Lines stat = read_lines("status.out");
+  EXPECT_NE(find_line(stat, "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000"), -1);
+  EXPECT_NE(find_line(stat, "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000"), -1);
+  EXPECT_EQ(count(stat, "    10 ANALYSIS COMPLETED"), 3) << "two misses at level 1, one at level 2";
+  const Lines log = read_lines("runtime.log");
+  EXPECT_NE(
+      find_line(log,
+                "     LOAD :   0.10000E+03  0.20000E+03  0.30000E+03  0.00000E+00  0.00000E+00  0.30000E+03"),
+      -1);
+}
+
+// In the plane a target degree of freedom of 6 is the rotation in entry 3;
+// with TGTONE only that entry is scaled.
+TEST_F(AnaldrvTest, PlaneTargetSixIsTheRotationInEntryThree) {
+  add_case(1, "TGT");
+  add_load(1, {100.0, 200.0, 300.0, 0, 0, 0, 0, 0, 0});
+  target_case({2.0}, 1, 6, {0, 0, 0.001, 0, 0, 0}, 1.0, 5, 0.0, 1);
+  symmetric_flexibility(3);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(TGTHIST.TGTDOF, 3);
+  EXPECT_EQ(TGTHIST.TGTDISP, 0.002);
+  ASSERT_GE(g_solves.size(), 3u);
+  EXPECT_EQ(g_solves[0].F, (V6{100.0, 200.0, 0.0, 0.0, 0.0, 300.0})) << "factor 0 on the rotation only";
+  EXPECT_EQ(g_solves[1].F, (V6{100.0, 200.0, 600.0, 0.0, 0.0, 300.0})) << "level 2, factor 1";
+  ASSERT_EQ(g_levels.size(), 1u);
+  EXPECT_NEAR(g_levels[0].D[2], 0.002, 1e-12);
+}
+
+// A failed target solve marks its level on SHORTRES and skips its
+// equivalent stiffness; a later level of a case whose first level never
+// appended a pair starts with an empty history (factor 0), not with a pair
+// of an earlier case.
+TEST_F(AnaldrvTest, FailedTargetLevelAndALaterLevelWithoutTheCarriedPair) {
+  TGTHIST.TGTD0 = 123.0;  // left by an earlier case
+  TGTHIST.TGTF0 = 7.0;
+  add_case(1, "TGT");
+  add_load(1, {100.0, 0, 0, 0, 0, 0, 0, 0, 0});
+  target_case({1.0, 2.0}, 1, 1, {0.004, 0, 0, 0, 0, 0}, 1.0, 4, 0.0, 0);
+  symmetric_flexibility(3);
+  g_cap.fail = [](const Solve& s) { return s.ESTDOF == 1; };
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(g_seq, (Lines{"CAPSTFHEAD 1 2", "TGTFACTOR", "solve 1 1", "FLEXSUM 0 1 4", "TGTFACTOR",
+                          "solve 2 1", "solve 2 2", "TGTFACTOR", "solve 2 3", "FLEXSUM 0 2 4", "EQSTFRD open",
+                          "CAPTSTF 0 2 2 2", "solve 3 3", "FLEXSUM 0 3 1"}));
+  EXPECT_EQ(g_solves[1].F[0], 0.0) << "level 2 starts at factor 0";
+  EXPECT_NE(find_line(read_lines("short.out"), "       -1   N:    1  FACTOR :    1.0000"), -1);
+  EXPECT_EQ(read_lines("points.out"), (Lines{"     LOAD CASE=    1     NPOINTS=    2", "     POINT=    2"}));
+}
+
+// KFSTIFF 0 with four pushover factors: steps 1 to 4 (banner first), each
+// scaling the components not kept constant, then the total load.
+TEST_F(AnaldrvTest, PushoverStepsThenTheTotalLoad) {
+  add_case(1, "PUSH");
+  add_load(1, {100.0, 200.0, 300.0, 0, 0, 0, 0, 0, 0});
+  auto& T = LCASETAB;
+  T.LCPUSH(1) = 1;
+  T.LCNPUSH(1) = 4;
+  for (int k = 1; k <= 4; ++k) T.LCPUSHF(1, k) = 0.25 * k;
+  T.LCKEEP(1, 2) = 1;  // Y force kept, distributed loads scaled, soil movements kept
+  T.LCKEEP(1, 8) = 1;
+  ASSERT_EQ(run(), 0);
+  Lines want{"PUSHHEAD"};
+  for (int k = 1; k <= 4; ++k) {
+    want.push_back("DLOADSCALE " + num(0.25 * k));
+    want.push_back("solve " + std::to_string(k) + " 0");
+    want.push_back("FLEXSUM 0 " + std::to_string(k) + " 1");
+  }
+  want.push_back("solve 5 0");
+  want.push_back("FLEXSUM 0 5 1");
+  EXPECT_EQ(g_seq, want);
+  for (int k = 1; k <= 4; ++k) {
+    const Solve& s = g_solves[static_cast<std::size_t>(k - 1)];
+    EXPECT_EQ(s.PUSHOVER, 1);
+    EXPECT_EQ(s.F, (V6{25.0 * k, 200.0, 75.0 * k, 0.0, 0.0, 300.0}));
+  }
+  EXPECT_EQ(g_solves[4].PUSHOVER, 0);
+  EXPECT_EQ(g_solves[4].F, (V6{100.0, 200.0, 300.0, 0.0, 0.0, 300.0}));
+  EXPECT_EQ(ESTCTRL.PUSHOVER, 0);
+  const Lines log = read_lines("runtime.log");
+  for (int k = 1; k <= 4; ++k) {
+    char line[96];
+    std::snprintf(line, sizeof line, "     INCREMENTAL/PUSHOVER ANALYSIS, POINT : %4d/   4 FACTOR : %12.5f",
+                  k, 0.25 * k);
+    EXPECT_NE(find_line(log, line), -1) << line;
+  }
+  EXPECT_LT(find_line(log, "     * INCREMENTAL/PUSHOVER ANALYSIS *"),
+            find_line(log, "     INCREMENTAL/PUSHOVER ANALYSIS, POINT :    1/   4 FACTOR :      0.25000"));
+  EXPECT_EQ(read_lines("points.out"),
+            (Lines{"     POINT=    1", "     POINT=    2", "     POINT=    3", "     POINT=    4"}));
+  EXPECT_EQ(read_lines("status.out").back(), "      ANALYSIS DUE TO TOTAL LOAD");
 }
 
 // The set-up of a case's passes counts them before any pass runs.
@@ -868,8 +1330,9 @@ TEST_F(AnaldrvTest, PassCountOfTheCaseSetUp) {
     run();
     const auto& E = ESTCTRL;
     EXPECT_EQ(E.ESTCOUNT, c.count);
-    // A case of one pass is solved under its total load.
-    EXPECT_EQ(g_solves.size(), c.count == 1 ? 1u : 0u);
+    // The last pass is the solve under the total load.
+    ASSERT_FALSE(g_solves.empty());
+    EXPECT_EQ(g_solves.back().ESTDOF, c.count);
     EXPECT_EQ(E.ESTNLEV, c.nlev);
     EXPECT_EQ(E.PUSHSW, c.push);
     EXPECT_EQ(E.PUSHNUM, c.npush);
@@ -890,10 +1353,15 @@ TEST_F(AnaldrvTest, EstimationCaseClearsPileLoadsAndWritesItsHeading) {
   LCASETAB.LCKFSTIFF(1) = 2;
   LCASETAB.LCNLEV(1) = 2;
   run();
-  EXPECT_EQ(g_log, (Lines{"DLOADZERO", "SMOVEZERO"}));
+  ASSERT_GE(g_log.size(), 2u);
+  EXPECT_EQ(Lines(g_log.begin(), g_log.begin() + 2), (Lines{"DLOADZERO", "SMOVEZERO"}));
   const Lines res = read_lines("results.out");
-  EXPECT_EQ(Lines(res.end() - 3, res.end()), (Lines{"", "", "     * PILE CAP FLEXIBILITY ESTIMATION *"}));
-  EXPECT_EQ(read_lines("short.out").back(), "     * PILE CAP FLEXIBILITY ESTIMATION *");
+  const int at = find_line(res, "     * PILE CAP FLEXIBILITY ESTIMATION *");
+  ASSERT_GE(at, 2);
+  EXPECT_EQ(Lines(res.begin() + at - 2, res.begin() + at), (Lines{"", ""}));
+  EXPECT_EQ(res[static_cast<std::size_t>(at + 1)], "") << "the heading of DOF 1 follows";
+  EXPECT_EQ(res[static_cast<std::size_t>(at + 2)], "     DOF   : 1 (FORCE X)");
+  EXPECT_NE(find_line(read_lines("short.out"), "     * PILE CAP FLEXIBILITY ESTIMATION *"), -1);
   EXPECT_TRUE(exists("cappts.scr"));
 }
 
@@ -903,7 +1371,7 @@ TEST_F(AnaldrvTest, TargetEstimationHeadsThePointsFile) {
   T.LCKFSTIFF(1) = 11;
   T.LCNLEV(1) = 15;  // 3 levels and 12 parameters
   run();
-  EXPECT_EQ(read_lines("points.out"), (Lines{"     LOAD CASE=    1     NPOINTS=    3"}));
+  EXPECT_EQ(read_lines("points.out").front(), "     LOAD CASE=    1     NPOINTS=    3");
 }
 
 // ------------------------------------------------------------ end of the run
