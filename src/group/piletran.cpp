@@ -53,4 +53,27 @@ void PILETRAN(const int& pile, Mat6& A, Mat6& B, Mat6& C, Mat6& D) {
   }
 }
 
+void PILETRAN2D(const int& pile, Mat3& T, Mat3& R, Mat3& TT, Mat3& RT) {
+  const auto& A = PILEARR;
+  const double x = A.XHEADP(pile), y = A.YHEADP(pile);
+  const double c = std::cos(A.BATANG(pile)), s = std::sin(A.BATANG(pile));
+  T.fill(0.0);
+  R.fill(0.0);
+  T(1, 1) = 1.0;
+  T(2, 2) = 1.0;
+  T(3, 1) = -y;
+  T(3, 2) = x;
+  T(3, 3) = 1.0;
+  R(1, 1) = c;
+  R(1, 2) = -s;
+  R(2, 1) = s;
+  R(2, 2) = c;
+  R(3, 3) = 1.0;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      TT(i, j) = T(j, i);
+      RT(i, j) = R(j, i);
+    }
+}
+
 }  // namespace klova

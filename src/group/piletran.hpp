@@ -29,4 +29,17 @@ namespace klova {
 // arrangement entries; safe to call from the parallel pile loops.
 void PILETRAN(const int& pile, Mat6& A, Mat6& B, Mat6& C, Mat6& D);
 
+// PILETRAN2D(pile, T, R, TT, RT): the 3x3 transfer matrices of plane pile
+// row `pile`, for the cap components DISP X (vertical), DISP Y, ROT Z, from
+// the head's vertical coordinate X = XHEADP, its horizontal coordinate
+// Y = YHEADP and its batter angle t = BATANG (radians).
+//   T   out: head forces -> cap origin, rows (1, 0, 0), (0, 1, 0),
+//       (-Y, X, 1): the moment gains X FY - Y FX.
+//   R   out: pile axes -> cap axes, rows (cos t, -sin t, 0),
+//       (sin t, cos t, 0), (0, 0, 1).
+//   TT, RT  out: the transposes.
+// T R is the transfer of the plane head response (PILEHEAD2D). Reads only the
+// row's arrangement entries; safe in the parallel pile loops.
+void PILETRAN2D(const int& pile, Mat3& T, Mat3& R, Mat3& TT, Mat3& RT);
+
 }  // namespace klova

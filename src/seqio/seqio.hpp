@@ -150,6 +150,14 @@ inline void write_list(int unit, std::initializer_list<Item> items) noexcept {
 // nothing is recorded (the caller acts on the result).
 bool try_write_list(int unit, std::initializer_list<Item> items) noexcept;
 
+// The text of one free-format record as write_list writes it, line end
+// included, for a caller that gathers records and writes them later whole
+// (write_raw).
+std::string list_text(std::span<const Item> items);
+inline std::string list_text(std::initializer_list<Item> items) {
+  return list_text(std::span<const Item>(items.begin(), items.size()));
+}
+
 // Raw text: appended as it stands ("\n" ends lines). Used by copies of files.
 void write_raw(int unit, std::string_view text) noexcept;
 

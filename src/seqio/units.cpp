@@ -534,6 +534,8 @@ bool try_write_list(int unit, std::initializer_list<Item> items) noexcept {
   }
 }
 
+std::string list_text(std::span<const Item> items) { return detail::list_record(items); }
+
 void write_raw(int unit, std::string_view text) noexcept {
   detail::emit(unit, text, true);
 }
