@@ -148,9 +148,10 @@ void MINMAXLOCP(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, cons
   }
 }
 
-void PTOPTABP2D(const int& sys, const int& qty, const int& /*tabflag*/, const int& npile,
-                const int& /*irescase*/, const int& /*allls*/, const int& /*ndim*/, const ColMask& sel,
-                const int& iprint) {
+namespace {
+
+// One pushover table of the plane (space false) or the space analysis.
+void push_table(bool space, int sys, int qty, int npile, const ColMask& sel, int iprint) {
   if (sys == 3) {
     depth_table(qty, npile, sel, iprint);
     return;
@@ -158,52 +159,53 @@ void PTOPTABP2D(const int& sys, const int& qty, const int& /*tabflag*/, const in
   if (sys != 2 || qty < 1 || qty > 2) return;  // no such pushover table
 
   // 1. Title and column heading, no underline.
-  ptop_heading(qty,
-               qty == 1 ? "(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X)"
-                        : "(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,"
-                          "'STRESS,',A3,A1,A2,A2,A1)",
-               PTOPLAB2D(qty), iprint);
+  std::string_view head;
+  if (space)
+    head = qty == 1 ? "(5X,'             ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,"
+                      "3X,'ROT. y,',A3,3X,'ROT. z,',A3,2X)"
+                    : "(5X,'            ','  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,"
+                      "A2,1X,'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2)";
+  else
+    head = qty == 1 ? "(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X)"
+                    : "(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,"
+                      "'STRESS,',A3,A1,A2,A2,A1)";
+  ptop_heading(qty, head, space ? PTOPLAB(qty) : PTOPLAB2D(qty), iprint);
 
-  // 2.-3. Extremes of record 3 (three values) or 4 (four, the stress last).
-  const int n = (qty == 1) ? 3 : 4;
-  const PushExtremes ext =
-      ptop_extremes(qty, npile, n, [](int& pile, std::span<double> v) { RESRDPTOP2D(RESSCR, pile, v); });
+  // 2.-3. Extremes of record 3 or 4: six values in space (the stress of
+  // record 4 is not read); in the plane three, or four with the stress last.
+  const int n = space ? 6 : (qty == 1 ? 3 : 4);
+  const PushExtremes ext = ptop_extremes(qty, npile, n, [space](int& pile, std::span<double> v) {
+    if (space)
+      RESRDPTOP(RESSCR, pile, v);
+    else
+      RESRDPTOP2D(RESSCR, pile, v);
+  });
 
   // 5. Summary lines, when there are piles.
   if (npile < 1) return;
   for (int u : units_at(iprint, 2)) {
-    PTOPEXT2D(u, true, n, ext.vmin, ext.pmin);
-    PTOPEXT2D(u, false, n, ext.vmax, ext.pmax);
+    if (space) {
+      PTOPEXT(u, true, 1, n, ext.vmin, ext.pmin);
+      PTOPEXT(u, false, 1, n, ext.vmax, ext.pmax);
+    } else {
+      PTOPEXT2D(u, true, n, ext.vmin, ext.pmin);
+      PTOPEXT2D(u, false, n, ext.vmax, ext.pmax);
+    }
   }
+}
+
+}  // namespace
+
+void PTOPTABP2D(const int& sys, const int& qty, const int& /*tabflag*/, const int& npile,
+                const int& /*irescase*/, const int& /*allls*/, const int& /*ndim*/, const ColMask& sel,
+                const int& iprint) {
+  push_table(false, sys, qty, npile, sel, iprint);
 }
 
 void PTOPTABP(const int& sys, const int& qty, const int& /*tabflag*/, const int& npile,
               const int& /*irescase*/, const int& /*allls*/, const int& /*ndim*/, const ColMask& sel,
               const int& iprint) {
-  if (sys == 3) {
-    depth_table(qty, npile, sel, iprint);
-    return;
-  }
-  if (sys != 2 || qty < 1 || qty > 2) return;  // no such pushover table
-
-  ptop_heading(qty,
-               qty == 1
-                   ? "(5X,'             ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,"
-                     "3X,'ROT. y,',A3,3X,'ROT. z,',A3,2X)"
-                   : "(5X,'            ','  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,"
-                     "A2,1X,'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2)",
-               PTOPLAB(qty), iprint);
-
-  // Six values of record 3 or 4 (the stress of record 4 is not read).
-  const int n = 6;
-  const PushExtremes ext =
-      ptop_extremes(qty, npile, n, [](int& pile, std::span<double> v) { RESRDPTOP(RESSCR, pile, v); });
-
-  if (npile < 1) return;
-  for (int u : units_at(iprint, 2)) {
-    PTOPEXT(u, true, 1, n, ext.vmin, ext.pmin);
-    PTOPEXT(u, false, 1, n, ext.vmax, ext.pmax);
-  }
+  push_table(true, sys, qty, npile, sel, iprint);
 }
 
 }  // namespace klova
