@@ -10,7 +10,11 @@ namespace klova {
 // combination envelopes (ANALDRV after each phase, env 1 then 2); env: 0
 // the current values, 1 the minimum, 2 the maximum envelope.
 void ENVEWR2D(int& kind, int& env);
-// The space twin of ENVEWR2D, same arguments.
+// Pile result tables of the space analysis (envewr.cpp), the same
+// arguments and callers (GRPSOLV after each converged solve; ANALDRV after
+// each phase when the space analysis asks for envelopes): 13 pile-top values
+// in structure axes and 12 in pile axes, the space table L of an envelope
+// and the space summary tables (PTOPTABS).
 void ENVEWR(int& kind, int& env);
 
 }  // namespace klova

@@ -22,17 +22,22 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/matinv.hpp"
+#include "group/capspring.hpp"
 #include "group/capterm2d.hpp"
 #include "group/fvec.hpp"
 #include "group/grpend.hpp"
 #include "group/ptdef.hpp"
+#include "group/redfac.hpp"
+#include "group/solvlines.hpp"
 #include "group/spacecalls.hpp"
+#include "group/stiff.hpp"
 #include "group_fixture.hpp"
 #include "model/blocks.hpp"
 #include "model/blocks_reset.hpp"
@@ -41,6 +46,7 @@
 #include "model/filenames.hpp"
 #include "model/labels.hpp"
 #include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
@@ -85,15 +91,25 @@ Vec6 vec6(double a, double b, double c, double d, double e, double f) {
 struct Double {
   double scale = 1.0;
   int singular = 0;
+  int singular_at = 0;
   int code_at = 0;
+  bool skew_second_step = false;  // see SkewedSecondStep
+  int firsts = 0;                 // first iterations seen
   int calls = 0;
 };
 Double g_double;
 
-void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int&, const int&, int& code) {
+void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int& it, const int&, int& code) {
   ++g_double.calls;
   K.fill(0.0);
-  if (g_double.calls <= g_double.singular) return;
+  if (g_double.calls <= g_double.singular || g_double.calls == g_double.singular_at) return;
+  // The second step's first tangent turns the Y stiffness round, so its
+  // increment throws the cap the other way along Y; its second tangent is
+  // singular and the step fails.
+  if (g_double.skew_second_step) {
+    if (it == 1) ++g_double.firsts;
+    if (g_double.firsts == 2 && it == 2) return;
+  }
   if (g_double.calls == g_double.code_at) {
     code = 77;
     return;
@@ -107,6 +123,7 @@ void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int&, const int&, int& 
     FVEC(Fm, um, code);
     for (int i = 1; i <= 6; ++i) K(i, j) = g_double.scale * 0.5 * (Fp(i) - Fm(i)) / h;
   }
+  if (g_double.skew_second_step && g_double.firsts == 2 && it == 1) K(2, 2) = -K(2, 2);
 }
 
 Vec6 g_plate_load;
@@ -205,9 +222,9 @@ class Solve3D : public grouptest::GroupModel {
   // changes its lateral stiffness (the beam-column effect), so the piles
   // pass no axial force to it (axial-load factor 0): the force vector is
   // linear in the cap displacements.
-  void linear_batter() {
+  void linear_batter(int increments = 40) {
     elastic_soil(2000.0, 100.0);
-    beam(1, 40, 500.0, 12.0, 1.0e10);
+    beam(1, increments, 500.0, 12.0, 1.0e10);
     pile3d(1, 1, 0.0, -40.0, -30.0, 0.0, 80.0, 0.0, 2, 2);
     pile3d(2, 1, 0.0, 40.0, -30.0, 90.0, 78.0, 0.0, 1, 1);
     pile3d(3, 1, 2.0, 40.0, 30.0, 180.0, 82.0, 0.0, 2, 2);
@@ -816,6 +833,427 @@ TEST_F(Symmetric3D, VerticalAndLateralLoadsAndAQuarterTurn) {
   const Vec6 u1 = cap_disp(5);
   const Vec6 want = vec6(u0(1), -u0(3), u0(2), u0(4), -u0(6), u0(5));
   for (int k = 1; k <= 6; ++k) EXPECT_NEAR(u1(k), want(k), 1e-8 * (std::fabs(want(k)) + 1e-6)) << k;
+}
+
+// ---------------------------------------------------------------- the pile stiffness counts once
+
+class Factors3D : public Solve3D {
+ protected:
+  // The real tangents, reduction factors read as given (KREDFAC 4) and all
+  // 1.0, a soil movement along pile 5 (every step runs at least twelve
+  // iterations, so the numerical tangent is in use from the eleventh).
+  void SetUp() override {
+    Solve3D::SetUp();
+    space_calls() = saved_;
+  }
+  void unit_factors(int kredfac) {
+    GRPSCAL.KREDFAC = kredfac;
+    for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+      PILEARR.PMULTIN(i) = PILEARR.YMULTIN(i) = 1.0;
+      PILEARR.PMULTZ(i) = PILEARR.YMULTZ(i) = 1.0;
+      PILEARR.PMULT(i) = PILEARR.YMULT(i) = 1.0;
+    }
+  }
+  static void soil_movement() {
+    auto& A = PILEARR;
+    A.NSMPTS(5) = 2;
+    A.SMDEPTH(5, 1) = 0.0;
+    A.SMDEPTH(5, 2) = 200.0;
+    A.SMOVEY(5, 1) = 0.05;
+    A.SMOVEY(5, 2) = 0.0;
+  }
+  // The last iteration of each step in the runtime log.
+  std::vector<int> last_iterations() {
+    std::vector<int> last;
+    for (const auto& l : lines(RUNLOG)) {
+      if (l.rfind("     STEP ", 0) == 0) last.push_back(0);
+      if (l.rfind("     ITERATION ", 0) == 0 && !last.empty()) last.back() = std::stoi(l.substr(15));
+    }
+    return last;
+  }
+  // The six rows of the equivalent stiffness matrix as printed.
+  std::vector<std::vector<double>> matrix() {
+    const Lines l = lines(EQSTFFILE);
+    std::vector<std::vector<double>> m;
+    for (std::size_t r = 1; r < l.size(); ++r) {
+      std::istringstream in(l[r]);
+      std::vector<double> row;
+      double x;
+      while (in >> x) row.push_back(x);
+      m.push_back(row);
+    }
+    return m;
+  }
+};
+
+TEST_F(Factors3D, EquivalentStiffnessIsThePileTangentOnce) {
+  // A target solve after steps of more than ten iterations writes the
+  // tangent of the last one: with unit factors it equals STIFF at the
+  // solution and the matrix of KREDFAC 0, to the difference steps' accuracy
+  // (the steps differ between the three tangents): counted twice, every
+  // entry would be about doubled.
+  linear_batter(20);
+  soil_movement();
+  TGTHIST.TGTMODE = 1;
+  std::map<int, std::vector<std::vector<double>>> printed;
+  for (const int kredfac : {0, 4}) {
+    SCOPED_TRACE(kredfac);
+    open_files("." + std::to_string(kredfac));
+    unit_factors(kredfac);
+    TGTHIST.TGTSTATE = 3;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    const std::vector<int> last = last_iterations();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_GE(last[0], 12);
+    printed[kredfac] = matrix();
+    ASSERT_EQ(printed[kredfac].size(), 6u);
+  }
+  Mat6 K;
+  Vec6 du;
+  int code = 0;
+  const int it = 1, sw = 0;
+  STIFF(K, R5_, du, it, sw, code);
+  ASSERT_EQ(code, 0);
+  for (int i = 1; i <= 6; ++i) {
+    double row = 0.0;  // the row's scale
+    for (int j = 1; j <= 6; ++j) row = std::max(row, std::fabs(K(i, j)));
+    for (int j = 1; j <= 6; ++j) {
+      const double a = printed[4][i - 1][j - 1];
+      EXPECT_NEAR(a, K(i, j), 2e-3 * row) << i << "," << j;
+      EXPECT_NEAR(a, printed[0][i - 1][j - 1], 2e-3 * row) << i << "," << j;
+    }
+  }
+}
+
+TEST_F(Factors3D, UnitFactorsTakeNoMoreIterationsThanNone) {
+  // Soft clay, soil movement, a tight tolerance: the numerical tangent of
+  // unit factors is the pile tangent, so each step converges as fast as
+  // without factors.
+  clay_batter();
+  soil_movement();
+  std::map<int, std::vector<int>> iters;
+  for (const int kredfac : {0, 4}) {
+    SCOPED_TRACE(kredfac);
+    open_files("." + std::to_string(kredfac));
+    unit_factors(kredfac);
+    ASSERT_EQ(solve(kLoad), 0);
+    EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+    iters[kredfac] = last_iterations();
+  }
+  ASSERT_EQ(iters[4].size(), iters[0].size());
+  for (std::size_t k = 0; k < iters[0].size(); ++k) EXPECT_LE(iters[4][k], iters[0][k]) << "step " << k + 1;
+}
+
+// ---------------------------------------------------------------- more of the stepping
+
+TEST_F(Solve3D, RetryAfterTheCutBackStepStaysAboveTheConvergedFraction) {
+  // Steps of 0.3: 0.3, 0.6 and 0.9 converge (two tangents each), the step
+  // cut back to 1.0 fails at its first tangent. The retry goes half way
+  // from 0.9 to 1.0, never below 0.9, then on to exactly 1.0.
+  linear_batter();
+  GRPDATA.DLFAC = 0.3;
+  g_double.singular_at = 7;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  EXPECT_EQ(step_lines(), (Lines{step_line(1, "0.3000", "0.3000"), step_line(2, "0.6000", "0.3000"),
+                                 step_line(3, "0.9000", "0.3000"), step_line(4, "1.0000", "0.3000"),
+                                 step_line(4, "0.9500", "0.1500"), step_line(5, "1.0000", "0.1500")}));
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  expect_equilibrium(kLinLoad, carried(), 1e-8);
+}
+
+// The iterations at which the numerical tangent was called.
+std::vector<int> g_numeric_its;
+void numstiff_double(Mat6& K, const Vec6& u, const Vec6& du, const Vec6&, const int& it, const int& sw,
+                     const int&, int& code) {
+  g_numeric_its.push_back(it);
+  --g_double.calls;  // counts as the pile tangent it stands in for
+  fd_stiff(K, u, du, it, sw, code);
+}
+
+TEST_F(Solve3D, NumericalTangentFromTheEleventhIterationInPlaceOfThePileTangent) {
+  // A tangent twice too stiff keeps a step iterating: with reduction
+  // factors the numerical tangent replaces the pile tangent in iterations
+  // 11 to 25 (the limit), and for a torsion-only load only in 11 to 20.
+  linear_batter();
+  space_calls().NUMSTIFF = &numstiff_double;
+  g_double.scale = 2.0;
+  GRPDATA.MAXITCAP = 24;
+  GRPDATA.DLFMIN = 0.6;
+  GRPSCAL.KREDFAC = 2;  // factors as given: PMULTIN .. YMULTZ
+  for (int i = 1; i <= 5; ++i) PILEARR.PMULTIN(i) = PILEARR.YMULTIN(i) = 1.0;
+  struct Case {
+    Vec6 load;
+    int last;
+  };
+  const Case cases[] = {{kLinLoad, 25}, {vec6(0.0, 0.0, 0.0, 5.0e4, 0.0, 0.0), 20}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(++n);
+    open_files("." + std::to_string(n));
+    g_numeric_its.clear();
+    g_double.calls = 0;
+    ASSERT_EQ(solve(c.load), 0);
+    std::vector<int> want;
+    for (int k = 11; k <= c.last; ++k) want.push_back(k);
+    EXPECT_EQ(g_numeric_its, want);
+    EXPECT_EQ(g_double.calls, 25 - static_cast<int>(want.size()))
+        << "the pile tangent in the other iterations";
+  }
+}
+
+TEST_F(Solve3D, ReductionFactorHeadingsNameHowTheFactorsWereFound) {
+  const std::string lead =
+      blanks(7) + "REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS, COMBINED Y AND Z DIRECTIONS";
+  struct Case {
+    int kredfac;
+    std::string how;
+  };
+  const Case cases[] = {
+      {4, blanks(7) + "USING A PREDEFINED MOVEMENT" + blanks(7 + 33)},
+      {2, blanks(7) + "ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"}};
+  linear_batter(20);
+  for (int i = 1; i <= 5; ++i) PILEARR.PMULTIN(i) = PILEARR.YMULTIN(i) = 1.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kredfac);
+    open_files("." + std::to_string(c.kredfac));
+    GRPSCAL.KREDFAC = c.kredfac;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    for (const int unit : {RESFILE, SUMFILE}) {
+      const Lines l = lines(unit);
+      const auto at = std::find(l.begin(), l.end(), lead);
+      ASSERT_NE(at, l.end()) << unit;
+      EXPECT_EQ(*(at + 1), c.how);
+      // One row per pile: 12X, I5, 5X, the factors 12.4 (unit factors: 1.0000).
+      EXPECT_TRUE(
+          contains(l, blanks(12) + rj("3", 5) + blanks(5) + rj("1.0000", 12) + " " + rj("1.0000", 12) + " "));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the embedded cap
+
+class Passive3D : public Solve3D {
+ protected:
+  // The linear group under an embedded cap 10 long from the ground line
+  // down to the pile heads, 120 wide, as springs along its thickness.
+  void model(int stiffpath) {
+    linear_batter(20);
+    captest_cap();
+    GRPDATA.KPASSIVE = 2;
+    CAPOPTS.STIFFPATH = stiffpath;
+    GRPDATA.CAPEQDIAM = 120.0;
+  }
+  static void captest_cap() {
+    const int c = GRPSCAL.NGROUP + 1;
+    const int pc = PROPIN.NPROPIN + 1;
+    const double t = 10.0, xc = -grouptest::kCover, b = 120.0;
+    GRPDATA.CAPTHICK = t;
+    GRPDATA.CAPWIDTH = b;
+    CAPOPTS.CAPNINC = 4;
+    CAPOPTS.CAPTHKCP = t;
+    auto& P = PILESECT;
+    P.NINC(pc) = 4;
+    P.PLEN(pc) = t;
+    P.NSECT(pc) = 1;
+    P.XTOP(pc, 1) = 0.0;
+    P.XBOT(pc, 1) = t;
+    P.DIAMTOP(pc, 1) = P.DIAMBOT(pc, 1) = b;
+    auto& A = PILEARR;
+    A.IPILEPROP(c) = pc;
+    A.XHEAD(c) = A.XHEADP(c) = xc;
+    A.YHEAD(c) = A.YHEADP(c) = 0.0;
+    A.ZHEAD(c) = 0.0;
+    A.ALPHA(c) = A.THETA(c) = A.BATANG(c) = 0.0;
+    A.BETA(c) = std::numbers::pi / 2.0;
+    A.NPILEROW(c) = 1.0;
+    A.PMULT(c) = A.YMULT(c) = A.PMULTZ(c) = A.YMULTZ(c) = 1.0;
+    A.GROUNDREL(c) = SOILLAYR.XT(1) - xc;
+    CAPOPTS.CAPTOPX = xc;
+  }
+};
+
+TEST_F(Passive3D, SpringsCarryTheirShareAndTheTablesFollowThePrintOption) {
+  // Springs (STIFFPATH 1): the piles carry the load less the springs' force
+  // at the solution. IPRINT -1: no passive table in the reports, the short
+  // results line still written. STIFFPATH 2: no passive term at all.
+  const Vec6 P = vec6(1.0e3, 2.0e4, -1.5e4, 0.0, 0.0, 0.0);
+  model(1);
+  GRPDATA.IPRINT = -1;
+  ASSERT_EQ(solve(P), 0);
+  const Vec6 u = cap_disp();
+  Vec6 Fp;
+  int code = 0;
+  CAPSPRING(Fp, u, code);
+  ASSERT_EQ(code, 0);
+  ASSERT_GT(std::fabs(Fp(2)), 1.0e2) << "the cap takes a share";
+  Vec6 piles;
+  for (int k = 1; k <= 6; ++k) piles(k) = P(k) + Fp(k);
+  expect_equilibrium(piles, carried(), 1e-6);
+  EXPECT_FALSE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
+  EXPECT_FALSE(contains(lines(SUMFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
+  const Lines sh = lines(SHORTRES);
+  const auto at = std::find(sh.begin(), sh.end(), "* PASSIVE RESISTANCE IN PILE CAP *");
+  ASSERT_NE(at, sh.end());
+  std::istringstream in(*(at + 1));
+  double fy = 0.0, fz = 0.0;
+  in >> fy >> fz;
+  EXPECT_NEAR(fy, std::fabs(Fp(2)), 1e-6 * std::fabs(Fp(2)));
+  EXPECT_NEAR(fz, std::fabs(Fp(3)), 1e-6 * std::fabs(Fp(2)));
+
+  open_files(".print");
+  GRPDATA.IPRINT = 0;
+  ASSERT_EQ(solve(P), 0);
+  const Lines res = lines(RESFILE);
+  EXPECT_TRUE(contains(res, "     * PASSIVE RESISTANCE IN PILE CAP *"));
+  EXPECT_TRUE(
+      contains(res, blanks(13) + "HOR. LOAD Y,LBS    HOR. LOAD Z,LBS      POSITION, FT      EQ. DIAM, FT"));
+
+  open_files(".none");
+  CAPOPTS.STIFFPATH = 2;
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_FALSE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
+  EXPECT_FALSE(contains(lines(SHORTRES), "* PASSIVE RESISTANCE IN PILE CAP *"));
+  expect_equilibrium(P, carried(), 1e-6);
+}
+
+// ---------------------------------------------------------------- plane against space
+
+TEST_F(Solve3D, PlaneRowsAsPilesSymmetricInZGiveThePlaneSolution) {
+  // Three plane rows of vertical fixed-head piles in soft clay (2, 1 and 2
+  // piles) against the same piles in space, each pair at z = +-30: the
+  // space solution is the plane one, (DISP X, DISP Y, ROT Z) = (u1, u2,
+  // u6), and nothing moves out of the plane.
+  soft_clay(2000.0);
+  beam(1, 20, 400.0, 12.0, 1.0e10);
+  const double ys[3] = {-50.0, 0.0, 50.0};
+  const double n[3] = {2.0, 1.0, 2.0};
+  for (int i = 1; i <= 3; ++i) row2d(i, 1, 0.0, ys[i - 1], 0.0, n[i - 1], 2);
+  axial_curve(3.0e5, 3);
+  prepare();
+  const double lx = 2.0e4, ly = 6.0e3, mz = -4.0e5;
+  Vec6 F;
+  F(1) = lx, F(2) = ly, F(3) = mz;
+  int code = 0, ipr = 0, kind = 0;
+  GRPSOLV2D(kind, ipr, code, R4_, R5_, F, A_, B_, C_, D_);
+  ASSERT_EQ(code, 0);
+  const auto& T = WRKARR.PTOPRES1;
+  const double u3 = T(1, 3);
+  const double plane[3] = {T(1, 1) + PILEARR.YHEADP(1) * u3, T(1, 2) - PILEARR.XHEADP(1) * u3, u3};
+
+  open_files(".space");
+  int k = 0;
+  for (int i = 1; i <= 3; ++i) {
+    if (n[i - 1] == 1.0) {
+      pile3d(++k, 1, 0.0, ys[i - 1], 0.0, 0.0, 90.0, 0.0, 2, 2);
+    } else {
+      pile3d(++k, 1, 0.0, ys[i - 1], 30.0, 0.0, 90.0, 0.0, 2, 2);
+      pile3d(++k, 1, 0.0, ys[i - 1], -30.0, 0.0, 90.0, 0.0, 2, 2);
+    }
+  }
+  axial_curve(3.0e5, k);
+  prepare();
+  space_calls() = saved_;  // the real tangent
+  ASSERT_EQ(solve(vec6(lx, ly, 0.0, 0.0, 0.0, mz)), 0);
+  const Vec6 u = cap_disp(1);
+  // The two lateral analyses and their tangents are separate programs: they
+  // agree to about 1e-5 (measured 8.5e-6 on u2), far below any effect of a
+  // wrong sign, axis or lever arm.
+  EXPECT_NEAR(u(1), plane[0], 1e-4 * std::fabs(plane[0]));
+  EXPECT_NEAR(u(2), plane[1], 1e-4 * std::fabs(plane[1]));
+  EXPECT_NEAR(u(6), plane[2], 1e-4 * std::fabs(plane[2]));
+  for (const int c : {3, 4, 5}) EXPECT_LE(std::fabs(u(c)), 1e-9 * std::fabs(plane[1])) << c;
+}
+
+// ---------------------------------------------------------------- passes that end early, envelopes, progress
+
+TEST_F(Solve3D, FailedResultEvaluationWritesNoStatusAndAStopWritesNothing) {
+  // A result scratch file that cannot be opened ends the run (code 91)
+  // before the status line; a stop request ends the solve at its first
+  // iteration with code 4.
+  linear_batter(20);
+  FILENAMES.RESSCR = path("no-such-dir/res.scr");
+  EXPECT_EQ(solve(kLinLoad), CODE_RUN_FILE_ERROR);
+  EXPECT_TRUE(lines(STATFILE).empty());
+
+  open_files(".stop");
+  renew_block(RUNSTATE);
+  FILENAMES.RESSCR = path("res.scr");
+  {
+    std::ofstream out(path("stop.flag"));
+    out << "1\n";
+  }
+  EXPECT_EQ(solve(kLinLoad), 4);
+  EXPECT_TRUE(lines(STATFILE).empty());
+  EXPECT_TRUE(starting(lines(RUNLOG), "     ITERATION ").empty());
+}
+
+TEST(SpaceEnvelope, FirstStoredSolveSetsTheEnvelopesThenTheyOnlyWiden) {
+  renew_block(CAPENVS);
+  auto& E = CAPENVS;
+  E.ENVMAXLOAD(7) = E.ENVMINLOAD(8) = 42.0;
+  E.KSTORE = 1;
+  CAPENV(vec6(1, -2, 3, -4, 5, -6), vec6(0.1, 0.2, -0.3, 0.4, -0.5, 0.6));
+  E.KSTORE = 2;
+  CAPENV(vec6(0.5, -1, 1.5, -2, 2.5, -3), vec6(0.05, 0.1, -0.15, 0.2, -0.25, 0.3));
+  const double maxl[] = {1, -1, 3, -2, 5, -3}, minl[] = {0.5, -2, 1.5, -4, 2.5, -6};
+  const double maxd[] = {0.1, 0.2, -0.15, 0.4, -0.25, 0.6}, mind[] = {0.05, 0.1, -0.3, 0.2, -0.5, 0.3};
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_EQ(E.ENVMAXLOAD(k), maxl[k - 1]) << k;
+    EXPECT_EQ(E.ENVMINLOAD(k), minl[k - 1]) << k;
+    EXPECT_EQ(E.ENVMAXDISP(k), maxd[k - 1]) << k;
+    EXPECT_EQ(E.ENVMINDISP(k), mind[k - 1]) << k;
+  }
+  EXPECT_EQ(E.ENVMAXLOAD(7), 42.0);
+  EXPECT_EQ(E.ENVMINLOAD(8), 42.0);
+}
+
+TEST_F(Solve3D, ProgressMessagesOfTheSpaceSolver) {
+  // The DOF form writes TCUR as F9.3 in space; the step-end message has
+  // TPREV and " COMPLETED", the final one no TCUR part. Case 3 of 12, the
+  // DOF 2 of 4 at level 5.
+  LCASETAB.ILCASE = 3;
+  LCASETAB.NLCASE = 12;
+  ESTCTRL.ESTCOUNT = 4;
+  ESTCTRL.ESTDOF = 2;
+  ESTCTRL.ESTPT = 5;
+  struct Case {
+    int msg, space;
+    const char* line;
+  };
+  const Case cases[] = {
+      {PROG_ITER, 1, " DOF:  2/  5 STEP:    7 TCUR:    0.625 ITERATION:   11"},
+      {PROG_ITER, 0, " DOF:  2/  5 STEP:    7 TCUR:    0.6250 ITERATION:   11"},
+      {PROG_STEPEND, 1, " DOF:  2/  5 STEP:    7 TCUR:    0.625 COMPLETED"},
+      {PROG_FINAL, 1, " DOF:  2/  5 STEP:    7 COMPLETED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SOLVPROG(0, 7, 0.625, 11, c.msg, c.space);
+    EXPECT_EQ(file("progress.txt"), (Lines{"- ANALYSIS FOR LOAD CASE   3/ 12 ( 1/ 1 proc.)", c.line, ""}));
+  }
+  ESTCTRL.ESTDOF = 4;  // the last pass: the plain form
+  SOLVPROG(0, 2, 1.0, 0, PROG_STEPEND, 1);
+  EXPECT_EQ(file("progress.txt"), (Lines{"- ANALYSIS FOR LOAD CASE   3/ 12 ( 1/ 1 proc.)",
+                                         " STEP:    2 TCUR:    1.0000 COMPLETED", ""}));
+}
+
+TEST_F(Solve3D, PartialSolveWithEstimatedFactorsReportsTheConvergedState) {
+  // KREDFAC 1: the factors follow the cap's movement. The first step (half
+  // the load) converges; the second is thrown the other way along Y and
+  // given up, leaving the factors of that iterate behind. The result pass
+  // evaluates the piles with the factors of the converged state again, so
+  // what they carry balances half the load.
+  clay_batter();
+  GRPSCAL.KREDFAC = 1;
+  REDFACCHK();
+  g_double.skew_second_step = true;
+  GRPDATA.DLFAC = 0.5;
+  GRPDATA.DLFMIN = 0.3;
+  ASSERT_EQ(solve(kLoad), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"});
+  Vec6 half;
+  for (int k = 1; k <= 6; ++k) half(k) = 0.5 * kLoad(k);
+  expect_equilibrium(half, carried(), 1e-6);
 }
 }  // namespace
 }  // namespace klova

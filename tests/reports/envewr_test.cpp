@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "group/grpend.hpp"
 #include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
 #include "pile/pilestore.hpp"
@@ -132,8 +133,7 @@ class Envewr : public WriterFiles {
   }
 
   // Stores the solves as the result passes of a series do: the first sets
-  // the envelopes, each later one folds into them. The cap envelopes are fed
-  // directly (running signed extremes, the first solve setting both).
+  // the envelopes, each later one folds into them.
   static void feed(const std::vector<Solve>& solves) {
     auto& E = CAPENVS;
     E.KSTORE = 1;
@@ -144,13 +144,7 @@ class Envewr : public WriterFiles {
         const int last = PILESECT.NINC(PILEARR.IPILEPROP(i)) + 4;
         PILESTORE(i, last, p.tab);
       }
-      for (int k = 1; k <= 6; ++k) {
-        const bool first = (E.KSTORE == 1);
-        E.ENVMAXLOAD(k) = first ? s.capload(k) : std::max(E.ENVMAXLOAD(k), s.capload(k));
-        E.ENVMINLOAD(k) = first ? s.capload(k) : std::min(E.ENVMINLOAD(k), s.capload(k));
-        E.ENVMAXDISP(k) = first ? s.capdisp(k) : std::max(E.ENVMAXDISP(k), s.capdisp(k));
-        E.ENVMINDISP(k) = first ? s.capdisp(k) : std::min(E.ENVMINDISP(k), s.capdisp(k));
-      }
+      CAPENV(s.capload, s.capdisp);
       ++E.KSTORE;
     }
   }
@@ -827,22 +821,33 @@ TEST_F(Envewr, PhaseWithoutStoredSolvePrintsZeros) {
   EXPECT_EQ(res[static_cast<std::size_t>(g) + 5], zeros + " ");
 }
 
-TEST_F(Envewr, CombinationEnvelopesWithoutCombinationsUseTheLoadCaseColumns) {
-  // No combination ran: IRESCASE is still 0, so the combination tables take
-  // the load-case envelope's column switches (ENVCOLC: 2, 3, 9, 18, not 10)
-  // and print option 2 of the combinations.
-  model(1);
-  CAPENVS.ENVPRTC = 0;
-  CAPENVS.ENVPRTM = 2;
-  CAPENVS.ENVSTEPM = 1;
-  call(2, 2);
-  const auto res = results();
-  EXPECT_EQ(res[3], B(5) + "LOAD COMB. ENV : 2");
-  const auto rule =
-      std::find_if(res.begin(), res.end(), [](const std::string& l) { return l.find("**********") == 3; });
-  ASSERT_NE(rule, res.end());
-  // The row heading's underline and one per column.
-  EXPECT_EQ(tokens(*rule).size(), 5u);
+TEST_F(Envewr, CombinationEnvelopeColumnsFollowThePhase) {
+  // After combinations (IRESCASE the last one) the combination tables take
+  // the combination envelope's column switches (ENVCOLM: 2, 3, 9, 10, 18);
+  // when no combination ran IRESCASE is still 0, so they take the load-case
+  // envelope's (ENVCOLC: 2, 3, 9, 18, not 10). Print option 2 of the
+  // combinations either way.
+  struct Case {
+    int irescase;
+    std::size_t columns;
+  };
+  for (const Case& c : {Case{1, 5}, Case{0, 4}}) {
+    SCOPED_TRACE("IRESCASE " + std::to_string(c.irescase));
+    fresh_files();
+    model(1);
+    RUNOPTS.IRESCASE = c.irescase;
+    CAPENVS.ENVPRTC = 0;
+    CAPENVS.ENVPRTM = 2;
+    CAPENVS.ENVSTEPM = 1;
+    call(2, 2);
+    const auto res = results();
+    EXPECT_EQ(res[3], B(5) + "LOAD COMB. ENV : 2");
+    const auto rule =
+        std::find_if(res.begin(), res.end(), [](const std::string& l) { return l.find("**********") == 3; });
+    ASSERT_NE(rule, res.end());
+    // The row heading's underline and one per column.
+    EXPECT_EQ(tokens(*rule).size(), 1 + c.columns);
+  }
 }
 
 TEST_F(Envewr, UserAxialCurvesHideTheAxialColumnsPileByPile) {
