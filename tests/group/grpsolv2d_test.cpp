@@ -56,8 +56,7 @@ bool contains(const Lines& v, const std::string& line) {
   return std::find(v.begin(), v.end(), line) != v.end();
 }
 bool has_text(const Lines& v, const std::string& piece) {
-  return std::any_of(v.begin(), v.end(),
-                     [&](const std::string& l) { return l.find(piece) != std::string::npos; });
+  return std::any_of(v.begin(), v.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; });
 }
 // The lines of v that start with `lead`.
 Lines starting(const Lines& v, const std::string& lead) {
@@ -168,6 +167,7 @@ class Solve2D : public grouptest::GroupModel {
 
   // ------------------------------------------------------------ models
  public:
+
   // Three vertical rows in soft clay, fixed heads, the middle one of two
   // piles: the lateral springs are nonlinear.
   void clay_rows() {
@@ -276,6 +276,7 @@ class Solve2D : public grouptest::GroupModel {
 
   // ------------------------------------------------------------ results
  protected:
+
   // The cap load that the piles carry, from the pile-top forces that the
   // result pass stored: each row's force along X and Y and its head moment,
   // times its pile count, moved to the cap origin (moment of a force at the
@@ -443,9 +444,8 @@ TEST_F(Solve2D, ZeroLoadConvergesInTheSecondIteration) {
   const std::string zeros_short = rj("0.00000000", 18) + blanks(5) + rj("0.00000000", 18) + blanks(5) +
                                   rj("0.00000000", 18) + blanks(5) + " ";
   const Lines shortres = lines(SHORTRES);
-  const Lines short_l = {"     * TABLE L *   COMPUTATION ON PILE CAP",
-                         "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", zeros_short,
-                         "* DISPLACEMENT OF PILE CAP AT ORIGIN *", zeros_short};
+  const Lines short_l = {"     * TABLE L *   COMPUTATION ON PILE CAP", "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
+                         zeros_short, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", zeros_short};
   ASSERT_GE(shortres.size(), short_l.size());
   EXPECT_EQ(Lines(shortres.begin(), shortres.begin() + 5), short_l);
 }
@@ -525,9 +525,10 @@ TEST_F(Solve2D, StepCutBackToTheFullLoadRetriesAboveTheLastConvergedFraction) {
   GRPDATA.DLFMIN = 0.1;
   const double P = kAxCap / 0.97;
   ASSERT_EQ(solve(P, 0.0, 0.0), 0);
-  EXPECT_EQ(step_lines(), (Lines{step_line(1, "0.3000", "0.3000"), step_line(2, "0.6000", "0.3000"),
-                                 step_line(3, "0.9000", "0.3000"), step_line(4, "1.0000", "0.3000"),
-                                 step_line(4, "0.9500", "0.1500"), step_line(5, "1.0000", "0.1500")}));
+  EXPECT_EQ(step_lines(),
+            (Lines{step_line(1, "0.3000", "0.3000"), step_line(2, "0.6000", "0.3000"), step_line(3, "0.9000", "0.3000"),
+                   step_line(4, "1.0000", "0.3000"), step_line(4, "0.9500", "0.1500"),
+                   step_line(5, "1.0000", "0.1500")}));
   EXPECT_EQ(lines(STATFILE), Lines{partial_status("95.00")});
   Vec3 load;
   load(1) = 0.95 * P;
@@ -540,8 +541,7 @@ TEST_F(Solve2D, NoConvergedStepWritesStatusThreeAndNoTable) {
     const char* name;
     int estkind, pushover, tgtmode;
   };
-  const Case cases[] = {
-      {"ordinary", 0, 0, 0}, {"estimation", 2, 0, 0}, {"pushover", 0, 1, 0}, {"target", 0, 0, 1}};
+  const Case cases[] = {{"ordinary", 0, 0, 0}, {"estimation", 2, 0, 0}, {"pushover", 0, 1, 0}, {"target", 0, 0, 1}};
   one_axial_pile();
   GRPDATA.DLFMIN = 0.5;
   int n = 0;
@@ -630,8 +630,7 @@ TEST_F(Solve2D, ScratchFileThatCannotBeOpenedIsARunFileError) {
     FILENAMES.WARNSCR = path(unit == WARNSCR ? "missing/warn.scr" : "warn.scr");
     FILENAMES.RESSCR = path(unit == RESSCR ? "missing/res.scr" : "res.scr");
     EXPECT_EQ(solve(1.0e4, 1.0e3, 0.0), CODE_RUN_FILE_ERROR);
-    EXPECT_NE(std::string(RUNSTATE.ERRMSG.trimmed()).find("missing"), std::string::npos)
-        << RUNSTATE.ERRMSG.str();
+    EXPECT_NE(std::string(RUNSTATE.ERRMSG.trimmed()).find("missing"), std::string::npos) << RUNSTATE.ERRMSG.str();
     EXPECT_TRUE(lines(STATFILE).empty());
   }
 }
@@ -801,8 +800,7 @@ TEST_F(Solve2D, SameNumbersAndTablesOnAnyTeamSize) {
     for (int i = 1; i <= GRPSCAL.NGROUP; ++i)
       for (int q = 1; q <= 7; ++q) ptop.push_back(WRKARR.PTOPRES1(i, q));
     std::map<int, Lines> now;
-    for (const int unit : {RESFILE, SUMFILE, SHORTRES, STATFILE, ITERTRACE, SUMSCR, RUNLOG})
-      now[unit] = lines(unit);
+    for (const int unit : {RESFILE, SUMFILE, SHORTRES, STATFILE, ITERTRACE, SUMSCR, RUNLOG}) now[unit] = lines(unit);
     if (team == 1) {
       first = now;
       first_ptop = ptop;
@@ -1186,15 +1184,14 @@ TEST_F(Solve2D, TargetDeflectionPassFollowsItsState) {
     const char* name;
     int state;
     double target, tol;
-    int after;        // TGTSTATE after the solve
-    bool status10;    // "10 ANALYSIS COMPLETED" rather than "1 ..."
+    int after;       // TGTSTATE after the solve
+    bool status10;   // "10 ANALYSIS COMPLETED" rather than "1 ..."
     const char* log;  // piece of the runtime log line, "" for none
   };
   const Case cases[] = {
       {"state 2 outside", 2, 2.0 * reached, 1.0, 2, true, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
       {"state 2 inside", 2, 1.001 * reached, 1.0, 0, false, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
-      {"state 1", 1, 2.0 * reached, 1.0, 1, false,
-       "STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "},
+      {"state 1", 1, 2.0 * reached, 1.0, 1, false, "STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "},
       {"state 3", 3, 2.0 * reached, 1.0, 0, false, ""},
       {"state 0", 0, 2.0 * reached, 1.0, 0, false, ""},
       {"target 0", 2, 0.0, 200.0 * reached, 0, false, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
@@ -1283,8 +1280,7 @@ TEST_F(Solve2D, ReductionFactorTableNamesHowTheFactorsWereFound) {
     const Lines sh = lines(SHORTRES);
     ASSERT_GE(sh.size(), 3u);
     EXPECT_EQ(sh[0], "       *REDUCTION FACTORS FOR CLOSELY-SPACED PILE*");
-    EXPECT_EQ(sh[2],
-              "         2" + blanks(4) + rj("0.75000000", 18) + blanks(4) + rj("1.00000000", 18) + " ");
+    EXPECT_EQ(sh[2], "         2" + blanks(4) + rj("0.75000000", 18) + blanks(4) + rj("1.00000000", 18) + " ");
   }
 }
 
