@@ -363,6 +363,24 @@ TEST_F(PushWriter, NoPiles) {
   EXPECT_TRUE(read_file("res.scr").empty());
 }
 
+TEST_F(PushWriter, KipsChangeTheReportsButNotTheShortResults) {
+  // One step in pounds and in kips: the short results are the same bytes;
+  // the moment maxima of the summary report are 80000 lb-in and 80 kip-in.
+  std::vector<std::string> shortres_of[2];
+  std::vector<std::string> summary_of[2];
+  for (int forcek : {0, 1}) {
+    fresh_files();
+    set_units(1, forcek, 2);
+    model(2);
+    ENVEWR2DP();
+    shortres_of[forcek] = shortres();
+    summary_of[forcek] = summary();
+  }
+  EXPECT_EQ(shortres_of[0], shortres_of[1]);
+  EXPECT_NE(find_line(summary_of[0], B(10) + "Max." + "      0.8000" + "  8.0000E+04" + " "), -1);
+  EXPECT_NE(find_line(summary_of[1], B(10) + "Max." + "      0.8000" + "      80.000" + " "), -1);
+}
+
 TEST_F(PushWriter, FilesAreTheSameOnOneAndEightThreads) {
   model(5);
   marks(3, 28, {5, 6});
