@@ -6,7 +6,8 @@
 namespace klova {
 
 // PUSHWR(ndim, point, factor, load, disp): the cap state reached at pushover
-// step `point` (ESTCTRL.ESTDOF) with load factor `factor` (its PUSHFAC):
+// step `point` (ESTCTRL.ESTDOF) with load factor `factor` (its entry of
+// ESTCTRL.PUSHFAC, the step factors that the solvers' account calls ESTFACT):
 //   ndim    2 the plane layout (three values FX, FY, MZ and UX, UY, RZ);
 //           any other value the space layout (six of each)
 //   load    the loads applied at the cap origin (internal units)
