@@ -11,14 +11,12 @@
 //   cmake --build build-bench --target pushwr_bench && build-bench/bin/pushwr_bench
 #include <benchmark/benchmark.h>
 #include <omp.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench_setup.hpp"
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
 #include "model/labels.hpp"
@@ -27,7 +25,6 @@
 #include "model/workarrays.hpp"
 #include "reports/envewrp.hpp"
 #include "reports/eqstfwr.hpp"
-#include "runctl/resetblocks.hpp"
 #include "seqio/seqio.hpp"
 
 namespace {
@@ -41,16 +38,7 @@ constexpr int kInc = 200;
 // arrays that differ by pile, node and quantity; hinge marks over a run of
 // nodes near the head of every pile; print option 2; US units in kips.
 void build_model() {
-  static bool allocated = false;
-  int code = 0;
-  if (allocated) FREEWRK(code);
-  reset_blocks();
-  ALLOCWRK(code);
-  allocated = code == 0;
-  if (!allocated) {
-    std::fprintf(stderr, "pushwr_bench: work arrays not allocated (code %d)\n", code);
-    std::exit(2);
-  }
+  bench::fresh_work_arrays("pushwr_bench");
   GRPSCAL.IUNSYS = 1;
   ANLFLAGS.IFORCEK = 1;
   ANLFLAGS.NDIM = 2;
@@ -120,23 +108,21 @@ void BM_Writer(benchmark::State& state) {
   state.counters["us/pile"] = 1e6 * t / std::max(runs, 1) / kPiles;
 }
 
-BENCHMARK(BM_Writer<ENVEWR2DP>)->Name("ENVEWR2DP")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Writer<EQSTFWR2D>)->Name("EQSTFWR2D")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Writer<ENVEWR2DP>)
+    ->Name("ENVEWR2DP")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Writer<EQSTFWR2D>)
+    ->Name("EQSTFWR2D")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("pushwr_bench." + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
-  std::printf("processors available: %d; files in %s\n", omp_get_num_procs(), dir.c_str());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  fs::current_path(old);
-  fs::remove_all(dir);
-  return 0;
+  return klova::bench::run_in_temp_dir(argc, argv, "pushwr_bench");
 }
