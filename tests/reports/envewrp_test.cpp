@@ -389,5 +389,15 @@ TEST_F(PushWriter, FilesAreTheSameOnOneAndEightThreads) {
   for (int u : used) EXPECT_LE(u, 2);
 }
 
+TEST_F(PushWriter, SpaceFilesAreTheSameOnOneAndEightThreads) {
+  set_units(1, 1, 3);
+  model(5);
+  marks(2, 28, {5});
+  marks(4, 29, {6, 7});
+  GRPDATA.IPRINT = 2;
+  const auto used = same_files_on_threads({1, 8}, [] { ENVEWRP(); });
+  for (int u : used) EXPECT_LE(u, 2);
+}
+
 }  // namespace
 }  // namespace klova::test
