@@ -12,14 +12,12 @@
 //   cmake --build build-bench --target envewr_bench && build-bench/bin/envewr_bench
 #include <benchmark/benchmark.h>
 #include <omp.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench_setup.hpp"
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
 #include "model/labels.hpp"
@@ -27,7 +25,6 @@
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "reports/envewr.hpp"
-#include "runctl/resetblocks.hpp"
 #include "seqio/seqio.hpp"
 
 namespace {
@@ -41,16 +38,7 @@ constexpr int kInc = 200;
 // array filled with values that differ by pile, node and quantity; the
 // current case shows every along-pile column; US units, forces in kips.
 void build_model(int ndim) {
-  static bool allocated = false;
-  int code = 0;
-  if (allocated) FREEWRK(code);
-  reset_blocks();
-  ALLOCWRK(code);
-  allocated = code == 0;
-  if (!allocated) {
-    std::fprintf(stderr, "envewr_bench: work arrays not allocated (code %d)\n", code);
-    std::exit(2);
-  }
+  bench::fresh_work_arrays("envewr_bench");
   GRPSCAL.IUNSYS = 1;
   ANLFLAGS.IFORCEK = 1;
   ANLFLAGS.NDIM = ndim;
@@ -129,17 +117,5 @@ BENCHMARK(BM_ResultsWriter<3>)->Name("ENVEWR")->Arg(1)->Arg(2)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("envewr_bench." + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
-  std::printf("processors available: %d; reports in %s\n", omp_get_num_procs(), dir.c_str());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  fs::current_path(old);
-  fs::remove_all(dir);
-  return 0;
+  return klova::bench::run_in_temp_dir(argc, argv, "envewr_bench");
 }

@@ -140,7 +140,7 @@ void pushover_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5) {
     SOLVSTAT(STAT_COMPLETED);
     auto& E = ESTCTRL;
     const int ndim = ANLFLAGS.NDIM;
-    writers().PUSHWR(E.PUSHSW, ndim, E.ESTDOF, push_factor(E.ESTDOF), R4, R5);
+    writers().PUSHWR(ndim, E.ESTDOF, push_factor(E.ESTDOF), R4, R5);
     writers().ENVEWR2DP();
   }
   ANLFLAGS.IRESPASS = 0;

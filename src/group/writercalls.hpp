@@ -16,8 +16,8 @@ namespace klova {
 struct GroupWriters {
   void (*ENVEWR2D)(int&, int&) = nullptr;  // pile result tables of the plane analysis
   void (*ENVEWR2DP)() = nullptr;           // pushover tables of the current plane point
-  void (*PUSHWR)(const int&, const int&, const int&, const double&, const Vec6&,
-                 const Vec6&) = nullptr;  // report of one pushover point
+  void (*PUSHWR)(const int&, const int&, const double&, const Vec6&,
+                 const Vec6&) = nullptr;  // report of one pushover point: ndim, point, factor, load, disp
   void (*EQSTFWR2D)() = nullptr;          // equivalent-stiffness file of the plane analysis
   void (*ENVEWR)(int&, int&) = nullptr;   // pile result tables of the space analysis
   void (*ENVEWRP)() = nullptr;            // pushover tables of the current space point

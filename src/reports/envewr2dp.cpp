@@ -1,8 +1,11 @@
+// envewr2dp.cpp - ENVEWR2DP, the pile results of a plane pushover step.
 #include "reports/envewrp.hpp"
 
 namespace klova {
 
-// Placeholder until the pushover reports are built: no table is written yet.
-void ENVEWR2DP() {}
+void ENVEWR2DP() {
+  const int half = 3;  // two displacements and the rotation, then two forces and the moment
+  ENVWRITEP(half);
+}
 
 }  // namespace klova

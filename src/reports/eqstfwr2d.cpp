@@ -1,9 +1,10 @@
+// eqstfwr2d.cpp - EQSTFWR2D (see eqstfwr.hpp).
 #include "reports/eqstfwr.hpp"
 
 namespace klova {
 
-// Placeholder until the equivalent-stiffness writer is built: nothing is
-// written yet.
-void EQSTFWR2D() {}
+void EQSTFWR2D() {
+  EQSTFPILES(2, 1);
+}
 
 }  // namespace klova

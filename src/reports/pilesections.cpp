@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <span>
+#include <string_view>
 
 #include "model/blocks.hpp"
 #include "model/reportline.hpp"
@@ -29,20 +30,36 @@ void short_ptop_line(const PtopVals& v, int half, double stress) {
   WREOL(SHORTRES);
 }
 
-}  // namespace
-
-void SECTSHORT(const PileCopy& pc, const int& half) {
+// The short-results lines of one pile under the four headings of a writer:
+// pile number, global line, local line, along-pile listing.
+void short_lines(const PileCopy& pc, int half, const std::string_view (&heads)[4]) {
   assert(half == 3 || half == 6);
   const auto& R = RUNOPTS;
   const double stress = pc.glb(2 * half + 1);
-  seqio::write(SHORTRES, "('* PILE GROUP *',I6)", {pc.pile});
-  seqio::write(SHORTRES, "(7X,'* PILE TOP DISP. AND REACT. GLOBAL')");
+  seqio::write(SHORTRES, heads[0], {pc.pile});
+  seqio::write(SHORTRES, heads[1]);
   short_ptop_line(pc.glb, half, stress);
-  seqio::write(SHORTRES, "(7X,'* PILE TOP DISP. AND REACT. LOCAL')");
+  seqio::write(SHORTRES, heads[2]);
   // The local line repeats the stress of the global one.
   short_ptop_line(pc.loc, half, stress);
-  seqio::write(SHORTRES, "(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
+  seqio::write(SHORTRES, heads[3]);
   COLSEL(pc.ntip, pc.ils, R.IAXVAR, R.IRESCASE, ANLFLAGS.NDIM, pc.h, pc.tab);
+}
+
+}  // namespace
+
+void SECTSHORT(const PileCopy& pc, const int& half) {
+  static constexpr std::string_view heads[4] = {
+      "('* PILE GROUP *',I6)", "(7X,'* PILE TOP DISP. AND REACT. GLOBAL')",
+      "(7X,'* PILE TOP DISP. AND REACT. LOCAL')", "(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')"};
+  short_lines(pc, half, heads);
+}
+
+void SECTSHORTP(const PileCopy& pc, const int& half) {
+  static constexpr std::string_view heads[4] = {
+      "(2X,'    * PILE GROUP *',I6)", "(2X,'    * PILE TOP DISP. AND REACT. GLOBAL')",
+      "(2X,'    * PILE TOP DISP. AND REACT. LOCAL')", "(2X,'    * EFFECTS FOR LATERALLY LOADED PILE *')"};
+  short_lines(pc, half, heads);
 }
 
 void SECTREPORT(const EnvCall& c, const PileCopy& pc, const int& half, const PtopTables& ptoptables) {

@@ -27,6 +27,12 @@ namespace klova {
 // half: 3 (plane) or 6 (space).
 void SECTSHORT(const PileCopy& pc, const int& half);
 
+// SECTSHORTP(pc, half): section 0 of the pushover writers: the lines of
+// SECTSHORT under their own headings ("(2X,'    * PILE GROUP *',I6)", the
+// GLOBAL and LOCAL titles and "* EFFECTS FOR LATERALLY LOADED PILE *", each
+// after 6 blanks).
+void SECTSHORTP(const PileCopy& pc, const int& half);
+
 // The pile-top tables of one pile on the results report, writer-specific.
 using PtopTables = std::function<void(const PileCopy&)>;
 

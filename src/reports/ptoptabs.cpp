@@ -80,25 +80,24 @@ std::string scratch_heading(std::string_view head) {
   return s;
 }
 
-// The labels of a plane heading: displacements (length twice, rotation) or
-// reactions (force twice, moment, stress).
-std::vector<seqio::Item> plane_labels(int qty) {
+}  // namespace
+
+std::vector<seqio::Item> PTOPLAB2D(const int& qty) {
   const ULABELS_t& U = ULABELS;
   if (qty == 1) return {U.ULLEN2.view(), U.ULLEN2.view(), U.ULRAD.view()};
   return {U.ULFOROUT3.view(), U.ULFOROUT3.view(), U.ULFOROUT3.view(), U.ULDASH.view(), U.ULLEN2.view(),
           U.ULFOROUT3.view(), U.ULSLASH.view(),   U.ULLEN2.view(),    U.ULPOW.view(),  U.ULTWO.view()};
 }
 
-// The labels of a space heading: displacements (length three times, rotation
-// three times), reactions (force three times, moment three times) or the
-// stress (qty 3).
-std::vector<seqio::Item> space_labels(int qty) {
+std::vector<seqio::Item> PTOPLAB(const int& qty) {
   const ULABELS_t& U = ULABELS;
   const std::string_view len = U.ULLEN2.view(), rad = U.ULRAD.view(), f = U.ULFOROUT3.view();
   if (qty == 1) return {len, len, len, rad, rad, rad};
   if (qty == 2) return {f, f, f, f, U.ULDASH.view(), len, f, U.ULDASH.view(), len, f, U.ULDASH.view(), len};
   return {f, U.ULSLASH.view(), len, U.ULPOW.view(), U.ULTWO.view()};
 }
+
+namespace {
 
 // Initial extremes of one table: 0.0 at pile position 1.
 struct Extremes {
@@ -112,9 +111,9 @@ struct Extremes {
   }
 };
 
-// One plane summary pair: "MINIMUM" or "MAXIMUM", the n extremes, then the
-// line of their pile positions, on `unit`.
-void plane_extreme_lines(int unit, bool minimum, int n, const ExtVals& v, const ExtPos& pos) {
+}  // namespace
+
+void PTOPEXT2D(const int& unit, const bool& minimum, const int& n, const ExtVals& v, const ExtPos& pos) {
   seqio::write(unit, minimum ? "(7X,'  MINIMUM ',\\)" : "(7X,'  MAXIMUM ',\\)");
   WRBLANKS(unit, 2);
   for (int i = 1; i <= n; ++i) {
@@ -127,9 +126,8 @@ void plane_extreme_lines(int unit, bool minimum, int n, const ExtVals& v, const 
   seqio::write(unit, "(7X,'  Pile G. ',2X,6(I6,7X),I8)", items);
 }
 
-// One space summary pair: "MINIMUM" or "MAXIMUM", the extremes of columns
-// first..last, then the line of their pile positions, on `unit`.
-void space_extreme_lines(int unit, bool minimum, int first, int last, const ExtVals& v, const ExtPos& pos) {
+void PTOPEXT(const int& unit, const bool& minimum, const int& first, const int& last, const ExtVals& v,
+             const ExtPos& pos) {
   seqio::write(unit, minimum ? "(5X,'  MINIMUM  ',\\)" : "(5X,'  MAXIMUM  ',\\)");
   for (int i = first; i <= last; ++i) WRREALG(unit, 13, 4, v(i));
   WREOL(unit);
@@ -138,12 +136,7 @@ void space_extreme_lines(int unit, bool minimum, int first, int last, const ExtV
   seqio::write(unit, "(5X,'  Pile N. ',4X,6(I6,7X),I7)", items);
 }
 
-// Walks the eight records of every pile of the scratch file: for the records
-// `want` (1-based positions in the group; 0 = none) calls use(k, record),
-// which reads the record; every other record is skipped. Opens and closes the
-// file; nothing is opened when there are no piles.
-template <class Use>
-void scan_scratch(int npile, int want1, int want2, Use use) {
+void PTOPSCAN(const int& npile, const int& want1, const int& want2, const ScratchUse& use) {
   if (npile < 1) return;
   open_run_file(RESSCR);
   for (int k = 1; k <= npile; ++k)
@@ -155,8 +148,6 @@ void scan_scratch(int npile, int want1, int want2, Use use) {
     }
   seqio::close(RESSCR);
 }
-
-}  // namespace
 
 void MINMAXLOC(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, const ExtVals& vals, ExtVals& vmin,
                ExtVals& vmax) {
@@ -236,7 +227,7 @@ void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& se
 
   // 1. Titles and column headings; the stress table has no title and no
   // compact copy.
-  const std::vector<seqio::Item> labels = space_labels(qty);
+  const std::vector<seqio::Item> labels = PTOPLAB(qty);
   const std::string& head = kSpaceHead[sys - 1][qty - 1];
   if (!stress) {
     seqio::write(SUMFILE, qty == 1 ? "(7X,'* PILE TOP DISPLACEMENTS *')" : "(/,7X,'* PILE TOP REACTIONS *')");
@@ -257,7 +248,7 @@ void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& se
   Extremes ext;
   ExtVals vals;
   vals.fill(0.0);
-  scan_scratch(npile, want, 0, [&](int k, int /*rec*/) {
+  PTOPSCAN(npile, want, 0, [&](int k, int /*rec*/) {
     int pile = 0;
     RESRDPTOP(RESSCR, pile, std::span<double>(&vals(1), static_cast<std::size_t>(n)));
     WRBLANKS(SUMFILE, 5);
@@ -273,8 +264,8 @@ void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& se
   if (npile < 1) return;
   for (int unit : {SUMFILE, SUMSCR}) {
     if (stress && unit == SUMSCR) break;
-    space_extreme_lines(unit, true, first, n, ext.vmin, ext.pmin);
-    space_extreme_lines(unit, false, first, n, ext.vmax, ext.pmax);
+    PTOPEXT(unit, true, first, n, ext.vmin, ext.pmin);
+    PTOPEXT(unit, false, first, n, ext.vmax, ext.pmax);
   }
 }
 
@@ -286,7 +277,7 @@ void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& 
   if (sys < 1 || sys > 2 || qty < 1 || qty > 2) return;  // no such plane table
 
   // 1. Titles and column headings.
-  const std::vector<seqio::Item> labels = plane_labels(qty);
+  const std::vector<seqio::Item> labels = PTOPLAB2D(qty);
   const std::string_view head = kPlaneHead[sys - 1][qty - 1];
   seqio::write(SUMFILE, qty == 1 ? "(7X,'* PILE TOP DISPLACEMENTS *')" : "(/,7X,'* PILE TOP REACTIONS *')");
   seqio::write(SUMFILE, head, labels);
@@ -299,7 +290,7 @@ void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& 
   Extremes ext;
   ExtVals vals;
   vals.fill(0.0);
-  scan_scratch(npile, want, 0, [&](int k, int /*rec*/) {
+  PTOPSCAN(npile, want, 0, [&](int k, int /*rec*/) {
     int pile = 0;
     RESRDPTOP2D(RESSCR, pile, std::span<double>(&vals(1), static_cast<std::size_t>(n)));
     WRBLANKS(SUMFILE, 7);
@@ -317,8 +308,8 @@ void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& 
   seqio::write(SUMFILE, "()");
   if (npile < 1) return;
   for (int unit : {SUMFILE, SUMSCR}) {
-    plane_extreme_lines(unit, true, n, ext.vmin, ext.pmin);
-    plane_extreme_lines(unit, false, n, ext.vmax, ext.pmax);
+    PTOPEXT2D(unit, true, n, ext.vmin, ext.pmin);
+    PTOPEXT2D(unit, false, n, ext.vmax, ext.pmax);
   }
 }
 
@@ -339,7 +330,7 @@ void PTOPDEPTAB(const int& qty, const int& npile, const ColMask& sel) {
   ExtVals vals;
   ExtVals depths;
   const int valrec = minimum ? 5 : 7;
-  scan_scratch(npile, valrec, valrec + 1, [&](int k, int rec) {
+  PTOPSCAN(npile, valrec, valrec + 1, [&](int k, int rec) {
     if (rec == valrec) {
       int pile = 0;
       RESRDDEPROW(RESSCR, pile, vals);

@@ -18,7 +18,11 @@
 // seqio::IoError naming the file and line.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "reports/tablerows.hpp"
+#include "seqio/seqio.hpp"
 
 namespace klova {
 
@@ -66,5 +70,35 @@ using ExtPos = FArray<int, E1<NODEQTY>>;
 // Nothing when n < 1; n at most 29.
 void MINMAXLOC(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, const ExtVals& vals, ExtVals& vmin,
                ExtVals& vmax);
+
+// ------------------------------------------------ pieces the tables share
+// (the load-case tables here and the pushover tables, ptoptabp.hpp)
+
+// Reads one record of the scratch file: use(k, rec) with the pile position k
+// (1..npile) and the record's place in the pile's group (1..8).
+using ScratchUse = std::function<void(int, int)>;
+
+// PTOPSCAN(npile, want1, want2, use): walks the eight records of every pile
+// of RESSCR: for the records want1 and want2 (1..8; 0 = none) calls use, which
+// must read that record; every other record is skipped. Opens the file by
+// name and closes it; nothing is opened when npile < 1.
+void PTOPSCAN(const int& npile, const int& want1, const int& want2, const ScratchUse& use);
+
+// The labels of a plane heading: qty 1 the displacements (length twice,
+// rotation), 2 the reactions (force twice, moment, stress).
+std::vector<seqio::Item> PTOPLAB2D(const int& qty);
+// The labels of a space heading: qty 1 displacements (length three times,
+// rotation three times), 2 reactions (force three times, moment three
+// times), 3 the stress.
+std::vector<seqio::Item> PTOPLAB(const int& qty);
+
+// PTOPEXT2D(unit, minimum, n, v, pos): one plane summary pair on `unit`:
+// "MINIMUM" (or "MAXIMUM") with the n extremes v(1..n), then the line of
+// their pile positions pos(1..n).
+void PTOPEXT2D(const int& unit, const bool& minimum, const int& n, const ExtVals& v, const ExtPos& pos);
+// PTOPEXT(unit, minimum, first, last, v, pos): one space summary pair on
+// `unit` with the extremes of columns first..last and their positions.
+void PTOPEXT(const int& unit, const bool& minimum, const int& first, const int& last, const ExtVals& v,
+             const ExtPos& pos);
 
 }  // namespace klova

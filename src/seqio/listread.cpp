@@ -11,7 +11,9 @@
 //   - "r*v" is r copies of v, "r*" is r null items;
 //   - a slash ends the group: the items not reached keep their values;
 //   - an integer item is an optional sign and digits; a real item may also
-//     carry a point and an exponent with E or D (either case);
+//     carry a point and an exponent with E or D (either case), or a signed
+//     exponent without the letter ("1.5+100", as the exponent form of the
+//     formatted writes prints exponents of three digits);
 //   - a text item ends at a blank, comma, slash or line end, unless it is
 //     quoted with ' or " (a doubled quote inside stands for one quote; the
 //     closing quote must be on the same line); at most maxlen characters are
@@ -72,7 +74,8 @@ Num parse_int(std::string_view s, int& v) {
   return Num::Ok;
 }
 
-// [+-](digits[.digits] | .digits)[(E|e|D|d)[+-]digits] into a double. The
+// [+-](digits[.digits] | .digits)[(E|e|D|d)[+-]digits | (+|-)digits] into a
+// double. The
 // conversion does not depend on the process locale. A value too small for a
 // double reads as zero; one too large is refused.
 Num parse_real(std::string_view s, double& v) {
@@ -91,8 +94,13 @@ Num parse_real(std::string_view s, double& v) {
   }
   if (ints.empty() && frac.empty()) return Num::Bad;
   long exp = 0;
-  if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    ++i;
+  // The exponent letter may be left out before a signed exponent: the
+  // exponent form of the formatted writes prints a three-digit exponent as
+  // "1.2345678+100", and what the file layer writes it must read back.
+  const bool letter = i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd');
+  const bool sign_only = i < n && (s[i] == '+' || s[i] == '-');
+  if (letter || sign_only) {
+    if (letter) ++i;
     bool eneg = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) eneg = s[i++] == '-';
     const std::size_t exp_at = i;

@@ -10,9 +10,14 @@
 
 #include <cmath>
 #include <initializer_list>
+
+#include <cstddef>
 #include <numbers>
 
+#include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
+#include "model/sectsoil.hpp"
+#include "model/workarrays.hpp"
 #include "soil/py_fixture.hpp"
 
 namespace klova::grouptest {
@@ -181,5 +186,14 @@ class GroupModel : public pytest::PyModel {
 
   int threads_ = 1;
 };
+
+// Lines of the pile groups that the equivalent-stiffness writers add to
+// EQSTFFILE after the solver's matrix: n + 6 for each pile of n increments.
+inline std::size_t eqstf_pile_lines() {
+  std::size_t lines = 0;
+  for (int i = 1; i <= GRPSCAL.NGROUP; ++i)
+    lines += static_cast<std::size_t>(PILESECT.NINC(PILEARR.IPILEPROP(i)) + 6);
+  return lines;
+}
 
 }  // namespace klova::grouptest

@@ -1245,8 +1245,9 @@ TEST_F(Solve2D, TargetDeflectionPassFollowsItsState) {
     if (c.status10) {
       EXPECT_TRUE(eq.empty());
     } else {
-      ASSERT_EQ(eq.size(), 4u);
+      ASSERT_EQ(eq.size(), 4u + grouptest::eqstf_pile_lines());
       EXPECT_EQ(eq[0], "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+      EXPECT_EQ(eq[4], "* PILE GROUP *     1");
     }
   }
 }
@@ -1307,6 +1308,48 @@ TEST(CapStore2D, EnvelopesRestartAtTheFirstStoredSolve) {
 }
 
 // ---------------------------------------------------------------- through the run driver
+
+TEST_F(Solve2D, EquivalentStiffnessFileOfLinearSprings) {
+  // Linear springs: elastic subgrade of modulus 100 on 12 in piles (p-y
+  // modulus 1200 per unit length) and a linear axial curve of slope 4e5. The
+  // pass after a finished target level writes, per pile, that slope as the
+  // pile-top axial stiffness, and at every node whose deflection is not
+  // negligible the p-y modulus, at depths (j - 1) h with h = 600 / 50.
+  linear_rows();
+  auto& T = TGTHIST;
+  T.TGTMODE = 1;
+  T.TGTDOF = 2;
+  T.TGTSTATE = 3;
+  T.TGTDISP = 0.0;
+  T.TGTTOL = 1.0;
+  ASSERT_EQ(solve(1.0e5, 2.0e4, 0.0), 0);
+  const Lines eq = lines(EQSTFFILE);
+  ASSERT_EQ(eq.size(), 4u + grouptest::eqstf_pile_lines());
+  std::size_t at = 4;
+  for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+    SCOPED_TRACE("pile " + std::to_string(i));
+    ASSERT_EQ(eq[at], "* PILE GROUP *" + std::string(5, ' ') + std::to_string(i));
+    std::istringstream top(eq[at + 2]);
+    double force = 0.0, kax = 0.0;
+    top >> force >> kax;
+    EXPECT_NEAR(kax, 4.0e5, 4.0e5 * 1e-7);
+    const double h = std::stod(eq[at + 4]);
+    EXPECT_NEAR(h, 12.0, 1e-12);
+    int springs = 0;
+    for (int j = 1; j <= 51; ++j) {
+      std::istringstream node(eq[at + 4 + static_cast<std::size_t>(j)]);
+      double depth = -1.0, k = -1.0;
+      node >> depth >> k;
+      EXPECT_NEAR(depth, (j - 1) * 12.0, 1e-9) << "node " << j;
+      if (k != 0.0) {
+        EXPECT_NEAR(k, 1200.0, 1200.0 * 1e-7) << "node " << j;
+        ++springs;
+      }
+    }
+    EXPECT_GT(springs, 40) << "the loaded piles deflect along most of their length";
+    at += 56;
+  }
+}
 
 class PlaneRun : public test::RunDir {};
 

@@ -743,8 +743,9 @@ TEST_F(Solve3D, TargetPassWritesTheTangentAndFollowsItsState) {
   EXPECT_EQ(TGTHIST.TGTREACH, reached);
   EXPECT_EQ(TGTHIST.TGTSTATE, 0);
   const Lines eq = lines(EQSTFFILE);
-  ASSERT_EQ(eq.size(), 7u);
+  ASSERT_EQ(eq.size(), 7u + grouptest::eqstf_pile_lines());
   EXPECT_EQ(eq[0], "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+  EXPECT_EQ(eq[7], "* PILE GROUP *     1");
   EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(R4_(k), kLinLoad(k));
 
@@ -769,7 +770,7 @@ TEST_F(Solve3D, TargetPassWritesTheTangentAndFollowsItsState) {
     TGTHIST.TGTDOF = c.dof;
     ASSERT_EQ(solve(kLinLoad), 0);
     EXPECT_EQ(lines(STATFILE), Lines{c.reached ? kCompleted : "    10 ANALYSIS COMPLETED"});
-    EXPECT_EQ(lines(EQSTFFILE).size(), c.reached ? 7u : 0u);
+    EXPECT_EQ(lines(EQSTFFILE).size(), c.reached ? 7u + grouptest::eqstf_pile_lines() : 0u);
     if (c.dof == 9) {
       EXPECT_EQ(TGTHIST.TGTREACH, 0.0);
     }
@@ -936,11 +937,12 @@ class Factors3D : public Solve3D {
     }
     return last;
   }
-  // The six rows of the equivalent stiffness matrix as printed.
+  // The six rows of the equivalent stiffness matrix as printed (the pile
+  // groups follow them).
   std::vector<std::vector<double>> matrix() {
     const Lines l = lines(EQSTFFILE);
     std::vector<std::vector<double>> m;
-    for (std::size_t r = 1; r < l.size(); ++r) {
+    for (std::size_t r = 1; r < l.size() && r <= 6; ++r) {
       std::istringstream in(l[r]);
       std::vector<double> row;
       double x;
