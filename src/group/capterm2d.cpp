@@ -62,9 +62,12 @@ void PASSMEAN2D(double& gbar, double& pbar) {
   SOILLAYR.AVGPASSPU = pbar;
 }
 
-void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar, const double& z,
-               double& hload, double& hpos) {
-  double R = 0.0, Mo = 0.0, L = 0.0, p = 0.0;
+void passive_resultant(const double& gbar, const double& pbar, const double& z, double& R, double& M,
+                       double& L, double& p) {
+  R = 0.0;
+  M = 0.0;
+  L = 0.0;
+  p = 0.0;
   // Only a ground line above the cap bottom (the heads) loads the cap face.
   if (GRPDATA.KPASSIVE == 1 && gbar < sp(-1.0e-6f)) {
     const double H = std::fabs(gbar);
@@ -79,8 +82,14 @@ void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar
       L = H;
     }
     R = 0.5 * (pbar + p) * L;
-    Mo = L * ((0.5 * L - z) * p + 0.5 * (pbar - p) * (L / 3.0 - z));
+    M = L * ((0.5 * L - z) * p + 0.5 * (pbar - p) * (L / 3.0 - z));
   }
+}
+
+void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar, const double& z,
+               double& hload, double& hpos) {
+  double R = 0.0, Mo = 0.0, L = 0.0, p = 0.0;
+  passive_resultant(gbar, pbar, z, R, Mo, L, p);
   // The soil resists the direction of movement; u2 = 0 counts as positive.
   const double s = u2 >= 0.0 ? 1.0 : -1.0;
   C(1) = 0.0;

@@ -38,13 +38,26 @@ inline CAPPASS_t CAPPASS{};
 // (no term).
 void PASSMEAN2D(double& gbar, double& pbar);
 
+// passive_resultant(gbar, pbar, z, R, M, L, p): the resultant R and its
+// moment M about the cap origin of the passive pressure on the cap face, in
+// the plane and in space (CAPPASV).
+//   gbar, pbar  in: means of PASSMEAN2D (ground-line X, ultimate resistance
+//               per length at the pile heads); z in: the head X of the last
+//               pile row, the depth the moment arm is measured from.
+//   With KPASSIVE 1 and gbar < -1e-6 (single precision): H = |gbar|,
+//   t = CAPTHICK; H > t: p = (H - t) pbar / H, L = t; else p = 0, L = H
+//   (a trapezoid of the pressure from pbar at the cap bottom to p at the
+//   top of the loaded height L); R = 0.5 (pbar + p) L;
+//   M = L ((0.5 L - z) p + 0.5 (pbar - p)(L/3 - z)).
+//   Otherwise (no embedded face, or KPASSIVE 2 or 3, whose PASSPU is never
+//   recorded) R = M = L = p = 0.
+void passive_resultant(const double& gbar, const double& pbar, const double& z, double& R, double& M,
+                       double& L, double& p);
+
 // PASSRES2D(C, u2, gbar, pbar, z, hload, hpos): the passive pressure on the
 // cap face as a cap term for the lateral cap displacement u2.
-//   gbar, pbar  means of PASSMEAN2D; z the head depth of the last pile row.
-//   With KPASSIVE 1 and gbar < -1e-6 (single precision): H = |gbar|,
-//   t = CAPTHICK; H > t: p = (H - t) pbar / H, L = t; else p = 0, L = H;
-//   R = 0.5 (pbar + p) L; Mo = L ((0.5 L - z) p + 0.5 (pbar - p)(L/3 - z)).
-//   Otherwise R = Mo = 0. s = +1 for u2 >= 0, -1 for u2 < 0.
+//   gbar, pbar, z  as passive_resultant, which gives R, Mo, L and p.
+//   s = +1 for u2 >= 0, -1 for u2 < 0.
 //   C (out) = (0, -s R, s Mo); hload (out) = s R; hpos (out) =
 //   z - 0.5 L (p L + (pbar - p) L / 3) / |s R| when |R| > 0, else z.
 // The sign switch at u2 = 0 is the model's: a tangent whose perturbed

@@ -6,6 +6,7 @@
 
 #include "core/sp.hpp"
 #include "group/capspring.hpp"
+#include "group/centraldiff.hpp"
 #include "group/fvec.hpp"
 #include "model/blocks.hpp"
 
@@ -30,37 +31,28 @@ void PERTSTEP(const Vec6& du, double& h, double& hr, const int& flag, const int&
   if (100.0 * hr > dr) hr = hr * shrink_r;
 }
 
+void tangent_steps(const Vec6& du, const int& it, const int& flag, double& h, double& hr) {
+  h = GRPSCAL.IUNSYS == 2 ? sp(1.0e-7f) * sp(0.0254f) : sp(1.0e-7f);
+  hr = sp(1.0e-7f) * sp(1.0e-4f);
+  PERTSTEP(du, h, hr, flag, it);
+}
+
 void HEADJAC(Mat6& K, Vec6& u, const Vec6& du, const int& it, const int& flag, int& code) {
   // 1. The displacement to come back to.
   const Vec6 u0 = u;
 
-  // 2. Initial steps: 1e-7 in the internal length unit (inch, or 1e-7 x
-  // 0.0254 metre in SI), 1e-7 x 1e-4 radian; each factor single precision.
-  double h = GRPSCAL.IUNSYS == 2 ? sp(1.0e-7f) * sp(0.0254f) : sp(1.0e-7f);
-  double hr = sp(1.0e-7f) * sp(1.0e-4f);
-  PERTSTEP(du, h, hr, flag, it);
+  // 2. The steps.
+  double h = 0.0, hr = 0.0;
+  tangent_steps(du, it, flag, h, hr);
 
-  // 3. Twelve evaluations: the plus side of every component, then the minus
-  // side. The pile group is evaluated first at each point, as in the
+  // 3.-4. Twelve evaluations: the plus side of every component, then the
+  // minus side. The pile group is evaluated first at each point, as in the
   // solver's iterations; its result is not used.
-  Vec6 Fp[7], Fm[7];
-  for (int side = 1; side >= -1; side -= 2) {
-    for (int j = 1; j <= 6; ++j) {
-      const double s = j <= 3 ? h : hr;
-      u(j) = u0(j) + side * s;
-      Vec6 scratch;
-      FVEC(scratch, u, code);
-      CAPSPRING(side == 1 ? Fp[j] : Fm[j], u, code);
-      u(j) = u0(j);
-    }
-  }
-
-  // 4. Column j: the difference over the step, halved.
-  K.fill(0.0);
-  for (int j = 1; j <= 6; ++j) {
-    const double s = j <= 3 ? h : hr;
-    for (int i = 1; i <= 6; ++i) K(i, j) = (Fp[j](i) - Fm[j](i)) / s * 0.5;
-  }
+  central_differences(K, u0, h, hr, [&](Vec6& F, const Vec6& w) {
+    Vec6 scratch;
+    FVEC(scratch, w, code);
+    CAPSPRING(F, w, code);
+  });
 
   // 5. Bitwise the entry values.
   u = u0;

@@ -22,4 +22,12 @@ void HEADJAC(Mat6& K, Vec6& u, const Vec6& du, const int& it, const int& flag, i
 // norm of du(1..3), and hr x 0.01 when 100 hr exceeds the norm of du(4..6).
 void PERTSTEP(const Vec6& du, double& h, double& hr, const int& flag, const int& it);
 
+// tangent_steps(du, it, flag, h, hr): the translation step h and rotation
+// step hr (out) of every central-difference tangent of the space analysis
+// (HEADJAC, PILESTIF, NUMSTIFF, NUMSTIFFP): the initial steps h = 1e-7
+// (inch; 1e-7 x 0.0254 metre with IUNSYS 2) and hr = 1e-7 x 1e-4 radian,
+// each factor a single-precision value widened, then PERTSTEP(du, h, hr,
+// flag, it). In inches: h is 1e-7 or 1e-11, hr is 1e-11 or 1e-13.
+void tangent_steps(const Vec6& du, const int& it, const int& flag, double& h, double& hr);
+
 }  // namespace klova

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -38,6 +39,28 @@ struct REDFACWRK_t {
   std::vector<int> IGRP;       // row of the pile, 1..NGROUP
 };
 REDFACWRK_t REDFACWRK;
+
+// The estimates already made. An estimate depends only on the layout of
+// the piles (positions, diameters, rows) and on the sense of movement, both
+// fixed for a run, while the space solver and the numerical tangent ask for
+// it at every iteration and perturbation (quadratic in the pile count each
+// time). So each of the four (Y and Z, each sense) is computed once for a
+// layout and copied afterwards: the same bits as a fresh estimate. A
+// layout that differs in any bit (another model) starts over.
+struct REDFACMEMO_t {
+  struct Direction {
+    bool valid = false;  // the layout below is the one of the estimates
+    int ngroup = 0;
+    bool avg = false;  // IAVGDIAM = 1
+    double d0 = 0.0;   // row 1's head diameter
+    std::vector<double> along, across, dhead;
+    std::vector<int> igrp;
+    bool have[2] = {false, false};  // sense +1.0, -1.0 estimated
+    std::vector<double> pm[2];      // its row factors, row g at g - 1
+  };
+  Direction dir[2];  // movement along Y, along Z
+};
+REDFACMEMO_t REDFACMEMO;
 
 // Piles row g stands for: trunc(NPILEROW(g)), 0 when below 1.
 std::int64_t row_piles(int g) {
@@ -130,10 +153,9 @@ double pair_factor(double a, double c, double s) {
   return std::min(1.0, std::sqrt(ws * ws + wl * wl));
 }
 
-// One estimate: products of every pile, then the row means into PM, and 1.0
-// into YM, for rows 1..NGROUP.
-void estimate(bool zdir, double sign, WrkArr<double, 1>& PM, WrkArr<double, 1>& YM) {
-  const std::size_t n = layout(zdir);
+// One estimate over the n piles as laid out: products of every pile, then
+// the row means into PM, and 1.0 into YM, for rows 1..NGROUP.
+void compute(double sign, std::size_t n, WrkArr<double, 1>& PM, WrkArr<double, 1>& YM) {
   const int NGROUP = GRPSCAL.NGROUP;
   const bool avg = PYMODTAB.IAVGDIAM == 1;
   const double d0 = NGROUP >= 1 ? head_diameter(1) : 0.0;
@@ -163,6 +185,57 @@ void estimate(bool zdir, double sign, WrkArr<double, 1>& PM, WrkArr<double, 1>& 
     double sum = 0.0;
     for (std::int64_t q = 0; q < m; ++q, ++j) sum += P[j];
     PM(g) = sum / static_cast<double>(m);
+  }
+}
+
+template <class T>
+bool same_bits(const std::vector<T>& kept, const std::vector<T>& now, std::size_t n) {
+  return kept.size() == n && (n == 0 || std::memcmp(kept.data(), now.data(), n * sizeof(T)) == 0);
+}
+
+// One estimate into PM, YM: copied when this layout and sense were
+// estimated before, else computed and kept.
+void estimate(bool zdir, double sign, WrkArr<double, 1>& PM, WrkArr<double, 1>& YM) {
+  const std::size_t n = layout(zdir);
+  const int NGROUP = GRPSCAL.NGROUP;
+  const bool avg = PYMODTAB.IAVGDIAM == 1;
+  const double d0 = NGROUP >= 1 ? head_diameter(1) : 0.0;
+  const int k = sign == 1.0 ? 0 : sign == -1.0 ? 1 : -1;
+  if (k < 0) {  // not a sense the solvers pass: nothing to reuse
+    compute(sign, n, PM, YM);
+    return;
+  }
+  auto& M = REDFACMEMO.dir[zdir ? 1 : 0];
+  const auto& W = REDFACWRK;
+  const bool same = M.valid && M.ngroup == NGROUP && M.avg == avg &&
+                    std::memcmp(&M.d0, &d0, sizeof d0) == 0 && same_bits(M.along, W.ALONG, n) &&
+                    same_bits(M.across, W.ACROSS, n) && same_bits(M.dhead, W.DHEAD, n) &&
+                    same_bits(M.igrp, W.IGRP, n);
+  if (same && M.have[k]) {
+    for (int g = 1; g <= NGROUP; ++g) {
+      PM(g) = M.pm[k][g - 1];
+      YM(g) = 1.0;
+    }
+    return;
+  }
+  compute(sign, n, PM, YM);
+  try {
+    if (!same) {
+      M = REDFACMEMO_t::Direction{};
+      M.ngroup = NGROUP;
+      M.avg = avg;
+      M.d0 = d0;
+      M.along.assign(W.ALONG.begin(), W.ALONG.begin() + n);
+      M.across.assign(W.ACROSS.begin(), W.ACROSS.begin() + n);
+      M.dhead.assign(W.DHEAD.begin(), W.DHEAD.begin() + n);
+      M.igrp.assign(W.IGRP.begin(), W.IGRP.begin() + n);
+      M.valid = true;
+    }
+    M.pm[k].resize(static_cast<std::size_t>(NGROUP));
+    for (int g = 1; g <= NGROUP; ++g) M.pm[k][g - 1] = PM(g);
+    M.have[k] = true;
+  } catch (const std::exception&) {
+    M = REDFACMEMO_t::Direction{};  // no room to keep it: estimate afresh next time
   }
 }
 
@@ -222,6 +295,7 @@ void REDFACCHK() {
   const std::int64_t total = total_piles();
   try {
     REDFACWRK = REDFACWRK_t{};
+    REDFACMEMO = REDFACMEMO_t{};  // a new model: no estimate is kept
     size_work(static_cast<std::size_t>(total));
   } catch (const std::exception&) {
     refuse_model("a total pile count whose reduction-factor work arrays fit in memory",

@@ -24,6 +24,12 @@
 // allocates only when it meets more piles than that (a caller that skipped
 // the check), so the solvers' per-iteration calls do not allocate.
 //
+// Each of the four estimates (Y and Z, sense +1.0 and -1.0) is computed once
+// for a pile layout and kept (its first computation allocates the copy);
+// later calls with the same layout and sense copy the kept factors, the same
+// bits as a fresh estimate. A layout that differs in any position, diameter
+// or row, and REDFACCHK, start over.
+//
 // Every routine runs on the calling thread outside the parallel pile loops:
 // it writes the per-row factor arrays that every pile's force evaluation
 // reads.

@@ -168,15 +168,7 @@ TEST_F(FvecPlane, StiffnessOnLinearSoilIsSymmetricAndPositive) {
 // below the deepest layer, which the node set-up refuses (13).
 class FvecCodes : public FvecPlane {
  protected:
-  void two_layers() {
-    const pytest::Soil s{0.04, 10.0, 0.01, 0.5, 0.0};
-    layer(1, -grouptest::kCover, 300.0, 1, s, s);
-    layer(2, 300.0, 600.0, 1, s, s);
-    SOILLAYR.NPTSTR = 2;
-    beam(1, 20, 200.0, 12.0, 1.0e10);
-    beam(2, 20, 400.0, 12.0, 1.0e10);
-    beam(3, 20, 700.0, 12.0, 1.0e10);
-  }
+  void two_layers() { failing_layers(); }
   // Rows 1..n of the properties given, side by side along Y.
   void rows(std::initializer_list<int> props) {
     int i = 0;
@@ -304,22 +296,7 @@ TEST_F(FvecPlane, RegionTimeGoesToSolverOrReportAccount) {
 
 class FvecSpace : public GroupModel {
  protected:
-  // `n` piles in soft clay on a grid, turned every way the arrangement
-  // allows: batter direction, inclination, section turn, connections.
-  void clay_group(int n) {
-    soft_clay(2000.0);
-    beam(1, 40, 400.0, 12.0, 1.0e10);
-    PILESECT.EIYTOP(1, 1) = PILESECT.EIYBOT(1, 1) = 4.0e9;  // a stiffer and a weaker axis
-    for (int i = 1; i <= n; ++i) {
-      const double a[] = {0.0, 45.0, 90.0, 200.0};
-      const double b[] = {90.0, 80.0, 75.0};
-      pile3d(i, 1, 2.0 * (i % 2), -60.0 + 30.0 * (i % 5), -40.0 + 20.0 * (i / 5), a[i % 4], b[i % 3],
-             30.0 * (i % 2), 1 + i % 2, 2);
-    }
-    axial_curve(2.0e5, n);
-    torque_curve(3.0e8, n);
-    prepare();
-  }
+  void clay_group(int n) { space_clay_group(n); }
   static Vec6 cap(std::initializer_list<double> v) {
     Vec6 u;
     int k = 0;
@@ -408,23 +385,9 @@ TEST_F(FvecSpace, StiffnessOnLinearSoilIsSymmetricAndPositive) {
 }
 
 TEST_F(FvecSpace, LowestFailingPileKeepsItsCode) {
-  const pytest::Soil s{0.04, 10.0, 0.01, 0.5, 0.0};
-  layer(1, -grouptest::kCover, 300.0, 1, s, s);
-  layer(2, 300.0, 600.0, 1, s, s);
-  SOILLAYR.NPTSTR = 2;
-  beam(1, 20, 200.0, 12.0, 1.0e10);
-  beam(2, 20, 400.0, 12.0, 1.0e10);
-  beam(3, 20, 700.0, 12.0, 1.0e10);
+  failing_layers();
   const Vec6 u = cap({0.0, 0.3, 0.1, 0.0, 0.0, 0.0});
-  auto piles = [](std::initializer_list<int> props) {
-    int i = 0;
-    for (int p : props) {
-      ++i;
-      pile3d(i, p, 0.0, 30.0 * i, 0.0, 0.0, 90.0, 0.0, 2, 2);
-    }
-    GRPSCAL.NGROUP = i;
-    prepare();
-  };
+  const auto piles = vertical_piles;
   Vec6 F;
   piles({2});
   int lookup = 0;

@@ -9,6 +9,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "model/curveblocks.hpp"
@@ -128,6 +129,47 @@ class GroupModel : public pytest::PyModel {
       T.TQWTORQ(1, j) = kt * (j - 2.0);
     }
     for (int i = 1; i <= n; ++i) PILEARR.ITRUSER(i) = 1;
+  }
+
+  // `n` piles in soft clay on a grid, turned every way the arrangement
+  // allows: batter direction, inclination, section turn, connections.
+  static void space_clay_group(int n) {
+    soft_clay(2000.0);
+    beam(1, 40, 400.0, 12.0, 1.0e10);
+    PILESECT.EIYTOP(1, 1) = PILESECT.EIYBOT(1, 1) = 4.0e9;  // a stiffer and a weaker axis
+    for (int i = 1; i <= n; ++i) {
+      const double a[] = {0.0, 45.0, 90.0, 200.0};
+      const double b[] = {90.0, 80.0, 75.0};
+      pile3d(i, 1, 2.0 * (i % 2), -60.0 + 30.0 * (i % 5), -40.0 + 20.0 * (i / 5), a[i % 4], b[i % 3],
+             30.0 * (i % 2), 1 + i % 2, 2);
+    }
+    axial_curve(2.0e5, n);
+    torque_curve(3.0e8, n);
+    prepare();
+  }
+  // Two clay layers whose strength profile covers only the upper one, and
+  // three properties: 1 (200 long) stays in the upper layer, 2 (400)
+  // reaches the lower one, where the cohesion lookup fails, 3 (700) reaches
+  // below the deepest layer, which the node set-up refuses.
+  static void failing_layers() {
+    const pytest::Soil s{0.04, 10.0, 0.01, 0.5, 0.0};
+    layer(1, -kCover, 300.0, 1, s, s);
+    layer(2, 300.0, 600.0, 1, s, s);
+    SOILLAYR.NPTSTR = 2;
+    beam(1, 20, 200.0, 12.0, 1.0e10);
+    beam(2, 20, 400.0, 12.0, 1.0e10);
+    beam(3, 20, 700.0, 12.0, 1.0e10);
+  }
+  // Vertical space piles 1..n with fixed heads at X = 0, 30 apart along Y,
+  // of the properties given; NGROUP = n and the model prepared.
+  static void vertical_piles(std::initializer_list<int> props) {
+    int i = 0;
+    for (int p : props) {
+      ++i;
+      pile3d(i, p, 0.0, 30.0 * i, 0.0, 0.0, 90.0, 0.0, 2, 2);
+    }
+    GRPSCAL.NGROUP = i;
+    prepare();
   }
 
   // The model preparation the node set-up relies on.

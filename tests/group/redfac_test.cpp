@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/sp.hpp"
@@ -637,6 +639,90 @@ TEST_F(Gfactyz, NothingWithoutReductionFactors) {
       EXPECT_EQ(PILEARR.PMULT(g), kSentinel);
       EXPECT_EQ(PILEARR.YMULT(g), kSentinel);
     }
+  }
+}
+
+}  // namespace
+}  // namespace klova
+
+namespace klova {
+namespace {
+
+// The estimates are kept per pile layout and sense: a kept estimate copied
+// back must be the bits of a fresh one for every sense and direction, and a
+// layout changed in one position, diameter or row must not reuse it.
+TEST_F(RedFac, KeptEstimatesAreTheBitsOfFreshOnes) {
+  // 24 piles on a skewed grid two to three diameters apart, so that every
+  // pair kind (side by side, in line, skewed) and both senses matter.
+  prop(2, 1.4);
+  auto layout = [](double shift) {
+    for (int g = 1; g <= 24; ++g)
+      pile3(g, 2.5 * (g % 6) + 0.3 * (g / 6) + (g == 7 ? shift : 0.0), 3.0 * (g / 6), 1 + g % 2);
+  };
+  layout(0.0);
+  REDFACCHK();  // starts over: nothing kept
+
+  struct Sense {
+    bool zdir;
+    double sign;
+  };
+  const Sense senses[] = {{false, 1.0}, {false, -1.0}, {true, 1.0}, {true, -1.0}};
+  auto run = [](const Sense& s) {
+    if (s.zdir)
+      REDFACZ(s.sign);
+    else
+      REDFACY(s.sign);
+    return s.zdir ? pmultz(24) : pmult(24);
+  };
+  auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  };
+  std::vector<double> first[4];
+  for (int k = 0; k < 4; ++k) first[k] = run(senses[k]);
+  EXPECT_FALSE(same(first[0], first[1])) << "the sense changes the Y factors";
+  EXPECT_FALSE(same(first[2], first[3])) << "the sense changes the Z factors";
+  for (int pass = 0; pass < 2; ++pass)
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(::testing::Message() << "estimate " << k << " pass " << pass);
+      for (int g = 1; g <= 24; ++g) PILEARR.PMULT(g) = PILEARR.PMULTZ(g) = PILEARR.YMULT(g) = kSentinel;
+      EXPECT_TRUE(same(run(senses[k]), first[k]));
+      EXPECT_EQ((senses[k].zdir ? PILEARR.YMULTZ : PILEARR.YMULT)(5), 1.0);
+    }
+
+  // One pile moved by a fifth of a diameter: every estimate is that of the
+  // new layout, computed afresh after REDFACCHK has cleared what was kept.
+  std::vector<double> moved[4];
+  layout(0.2);
+  for (int k = 0; k < 4; ++k) moved[k] = run(senses[k]);
+  EXPECT_FALSE(same(moved[0], first[0]));
+  REDFACCHK();
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(same(run(senses[k]), moved[k])) << k;
+  // A changed diameter and a changed row count are new layouts too.
+  prop(2, 1.5);
+  const auto wider = run(senses[0]);
+  EXPECT_FALSE(same(wider, moved[0]));
+  prop(2, 1.4);
+  EXPECT_TRUE(same(run(senses[0]), moved[0]));
+  GRPSCAL.NGROUP = 23;
+  const auto fewer = run(senses[0]);
+  GRPSCAL.NGROUP = 24;
+  EXPECT_FALSE(same(std::vector<double>(fewer.begin(), fewer.begin() + 23),
+                    std::vector<double>(moved[0].begin(), moved[0].begin() + 23)));
+  EXPECT_TRUE(same(run(senses[0]), moved[0]));
+
+  // GFACTYZ with estimation in the four quadrants: the kept estimates give
+  // the factors of fresh ones.
+  GRPSCAL.KREDFAC = 1;
+  for (const auto& [uy, uz] :
+       {std::pair{0.1, 0.2}, std::pair{-0.1, 0.2}, std::pair{0.1, -0.2}, std::pair{-0.3, -0.2}}) {
+    Vec6 u{}, p{};
+    u(2) = uy;
+    u(3) = uz;
+    GFACTYZ(u, p, 1, 0);
+    const auto kept = pmult(24);
+    REDFACCHK();
+    GFACTYZ(u, p, 1, 0);
+    EXPECT_TRUE(same(pmult(24), kept)) << uy << " " << uz;
   }
 }
 

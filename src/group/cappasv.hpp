@@ -1,0 +1,32 @@
+// cappasv.hpp - the passive resistance of an embedded pile cap in the space
+// analysis: the soil in front of the cap face resists the cap's lateral
+// displacement with a pressure sized from the ultimate lateral resistance
+// that the p-y criteria record at the head of every pile row.
+#pragma once
+
+#include "core/vec.hpp"
+
+namespace klova {
+
+// CAPPASV(F, u, code): passive force vector F (out, 6: forces along X, Y, Z,
+// moments about X, Y, Z at the cap origin, as applied to the cap, the sign
+// of FVEC) for the cap displacements u (in, 6; length, radians).
+//   1. CAPDISPL (the cap displacement the user p-y cap pass reads) :=
+//      sqrt(u(2)^2 + u(3)^2), before the pile analyses run, so that the
+//      evaluation sees its own cap displacement.
+//   2. FVEC(W, u, code), W not used: every pile analysis records its ground
+//      line GLDEPTH and, with KPASSIVE 1, its ultimate resistance CAPPUPILE.
+//   3. PASSMEAN2D: the means Gbar, Pbar over the pile rows (0 with none),
+//      stored in CAPPASS.AVGGLDEPTH and SOILLAYR.AVGPASSPU.
+//   4. R and M of the trapezoidal pressure (passive_resultant,
+//      capterm2d.hpp) with z = XHEAD(NGROUP): 0 unless KPASSIVE is 1 and
+//      Gbar < -1e-6.
+//   5. F = 0; when |u_lat| > 1e-14: r = |u(2)| / (|u(2)| + |u(3)|),
+//      sy = -1 for u(2) >= 0 else +1, sz likewise for u(3);
+//      F(2) = sy R r, F(3) = sz R (1 - r), F(5) = sz M (1 - r),
+//      F(6) = -sy M r.
+//   code  in/out run code, handed to FVEC; F is formed whatever its value.
+// Runs on the calling thread, never inside a parallel region.
+void CAPPASV(Vec6& F, const Vec6& u, int& code);
+
+}  // namespace klova
