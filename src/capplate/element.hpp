@@ -82,10 +82,7 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
               const PLATESTORE_t::View<int, 2>& ESCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
               const PLATESTORE_t::View<int, 1>& ELMAT, int& code);
 
-// The springs of the deck and of the pile heads on element e (added to its
-// matrix EKEL, in element-variable order, and to ELVEC(., e)): built with
-// the plate analysis; until then it adds nothing.
-void CAPSPRINGS(int e, FArray<double, E1<54>, E1<54>>& EKEL, int& code);
+// The springs of the deck and of the pile heads: CAPSPRINGS (capsprings.hpp).
 
 // The edge rule on side s (1..4) of the current element (ELXY): the three
 // values q (first corner, second corner, mid-side node of the side)
