@@ -443,3 +443,221 @@ TEST_F(PlateAnalysis, RigidMotionsGiveNoResultantsAndTiltsReachThePilesAsRotatio
 
 }  // namespace
 }  // namespace klova
+
+namespace klova {
+namespace {
+
+// A small supported plate: w and the slopes held along the edge x = -2, the
+// in-plane motion at two of its nodes.
+PlateDeckText cantilever() {
+  PlateDeckText d;
+  for (double y : {-2.0, -1.0, 0.0, 1.0, 2.0}) d.fix[d.node_at(-2.0, y)] = {{0, 0, 1, 1, 1, 0}, V6{}};
+  d.fix[d.node_at(-2.0, -2.0)].first = {1, 1, 1, 1, 1, 0};
+  d.fix[d.node_at(-2.0, 2.0)].first = {1, 0, 1, 1, 1, 0};
+  return d;
+}
+
+std::vector<double> attempt_times() {
+  std::vector<double> t;
+  for (const auto& l : g_errlines)
+    if (l.rfind("STEP ", 0) == 0) t.push_back(std::stod(l.substr(l.find('=') + 1, 10)));
+  return t;
+}
+
+TEST_F(PlateAnalysis, AFirstStepBeyondTheEndSolvesNothing) {
+  PlateDeckText d = cantilever();
+  d.DT = 1.5, d.TEND = 1.0;
+  d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 1, 0, 0, 0}});
+  ASSERT_EQ(run(d), 0);
+  EXPECT_TRUE(g_steps.empty());
+  EXPECT_EQ(read_file("p.stp"), "END_STEP_DATA\n");
+  EXPECT_EQ(count_lines("ITER ="), 0);
+}
+
+TEST_F(PlateAnalysis, AZeroLoadConvergesInTwoIterationsAtEveryStep) {
+  PlateDeckText d = cantilever();
+  d.DT = 0.25;
+  ASSERT_EQ(run(d), 0);
+  ASSERT_EQ(g_steps.size(), 4u);
+  for (const StepState& s : g_steps) EXPECT_EQ(s.ITER, 2);
+  EXPECT_EQ(count_lines("ITER ="), 8);
+  // The step results: the header once, a block per step, the closing line.
+  const std::string stp = read_file("p.stp");
+  EXPECT_EQ(
+      stp.rfind("STEP_DATA\n14\nUX UY UZ ROTX ROTY ROTZ SXX SYY SXY MOM_X MOM_Y MOM_XY SH_XZ SH_YZ\n", 0),
+      0u);
+  int blocks = 0;
+  for (std::size_t at = 0; (at = stp.find("\nSTEP ", at)) != std::string::npos; ++at) ++blocks;
+  EXPECT_EQ(blocks, 4);
+  EXPECT_EQ(stp.substr(stp.size() - 14), "END_STEP_DATA\n");
+}
+
+TEST_F(PlateAnalysis, LoadFactorsFollowTheTimeLine) {
+  // A nodal load on a linear plate: each step's displacement is the full
+  // load's times the step's factor (TEND = TINI leaves no step to solve: DT
+  // is positive).
+  struct Case {
+    double DT, TINI, TEND;
+    std::vector<double> factors;
+  };
+  std::vector<double> full;
+  for (const Case& c :
+       {Case{1.0, 0.0, 1.0, {1.0}}, Case{0.4, 0.0, 1.0, {0.4, 0.8, 1.0}}, Case{0.5, 2.0, 3.0, {0.5, 1.0}}}) {
+    SCOPED_TRACE("DT " + std::to_string(c.DT) + " TINI " + std::to_string(c.TINI));
+    g_steps.clear();
+    PlateDeckText d = cantilever();
+    d.DT = c.DT, d.TINI = c.TINI, d.TEND = c.TEND, d.DTMIN = 1e-5;
+    d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 10, 0, 0, 0}});
+    d.conload.push_back({{1.0, -0.5}, V6{0, 0, 4, 0, 0, 0}});
+    d.disload.push_back({3, V6{0, 0, 0.5, 0, 0, 0}});
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    ASSERT_EQ(g_steps.size(), c.factors.size());
+    if (full.empty()) full = g_steps.back().ASDIS;
+    for (std::size_t i = 0; i < c.factors.size(); ++i)
+      for (std::size_t k = 0; k < full.size(); ++k)
+        EXPECT_NEAR(g_steps[i].ASDIS[k], c.factors[i] * full[k], 1e-9 * std::abs(full[k]) + 1e-15);
+  }
+}
+
+TEST_F(PlateAnalysis, AttemptsEndAtTheSecondIterationAndHalveDownToTheSmallestIncrement) {
+  // Heads inside elements need more than two iterations (the head stiffness
+  // is lumped on the nodes): with MAXITER 0 or 1 every attempt fails at its
+  // second iteration and the increment halves, down to DTMIN and no further.
+  g_K = {pile_matrix(21), pile_matrix(22), pile_matrix(23)};
+  struct Case {
+    int maxiter;
+    double dtmin;
+    int attempts;
+  };
+  for (const Case c : {Case{0, 0.125, 3}, Case{1, 0.125, 3}, Case{1, 0.13, 2}}) {
+    SCOPED_TRACE("MAXITER " + std::to_string(c.maxiter) + " DTMIN " + std::to_string(c.dtmin));
+    g_steps.clear();
+    g_errlines.clear();
+    PlateDeckText d;
+    d.E = 3.0e6, d.t = 0.3;
+    d.kpile = 1;
+    d.heads = {{-1.3, -1.1}, {1.2, 0.3}, {-0.4, 1.6}};
+    d.conload.push_back({{0.2, 0.1}, V6{0, 0, 100.0, 0, 0, 0}});
+    d.DT = 0.5, d.DTMIN = c.dtmin, d.MAXITER = c.maxiter;
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    EXPECT_TRUE(g_steps.empty());
+    EXPECT_EQ(count_lines("STEP "), c.attempts);
+    EXPECT_EQ(count_lines("ITER ="), 2 * c.attempts);
+    EXPECT_EQ(count_lines("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"), 1);
+    EXPECT_EQ(CAPCTRL.KSHORT, 1);
+    EXPECT_EQ(read_file("p.stp"), "END_STEP_DATA\n");
+    EXPECT_NE(read_file("p.log").find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"),
+              std::string::npos);
+  }
+}
+
+TEST_F(PlateAnalysis, AFailedStepIsRetriedAboveTheLastConvergedTime) {
+  g_K = {pile_matrix(31), pile_matrix(32)};
+  PlateDeckText d;
+  d.kpile = 1;
+  d.heads = {{-2.0, -2.0}, {2.0, 2.0}};  // on nodes: two iterations per step
+  d.conload.push_back({{0.5, 0.5}, V6{0, 0, 100.0, 0, 0, 0}});
+  d.DT = 0.45, d.DTMIN = 0.05;
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  ASSERT_EQ(g_steps.size(), 3u);  // 0.45, 0.9, 1.0
+  // The head deflections grow with the load: piles that fail beyond 97 % of
+  // the full load's largest deflection.
+  const auto full = head_displacements(d, g_steps.back());
+  g_nan_above = 0.97 * std::max(std::abs(full[0](1)), std::abs(full[1](1)));
+  g_steps.clear();
+  g_errlines.clear();
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  // Converged 0.45 and 0.9; 1.0 fails with 0.45, 0.225 and 0.1125 (capped at
+  // the end); 0.95625 converges; 1.0 fails again and 0.028125 < DTMIN.
+  const std::vector<double> expect = {0.45, 0.9, 1.0, 1.0, 1.0, 0.9563, 1.0};
+  const auto times = attempt_times();
+  ASSERT_EQ(times.size(), expect.size());
+  for (std::size_t i = 0; i < expect.size(); ++i)
+    EXPECT_NEAR(times[i], expect[i], 1e-4) << "attempt " << i + 1;
+  ASSERT_EQ(g_steps.size(), 3u);
+  EXPECT_DOUBLE_EQ(CAPCTRL.TCONV, 0.95625);
+  EXPECT_EQ(CAPCTRL.KSHORT, 1);
+  // The converged steps' results stay, the heads are reported.
+  EXPECT_NE(read_file("p.stp").find("STEP       3"), std::string::npos);
+  EXPECT_NE(read_file("model_plate.trc").find("DD2  "), std::string::npos);
+}
+
+TEST_F(PlateAnalysis, PrescribedValuesAreReachedAtTheLoadFactorWhateverTheIterations) {
+  // A code-1 value of the deck, reached in proportion to the load factor;
+  // the piles inside elements make every step iterate several times.
+  g_K = {pile_matrix(41)};
+  PlateDeckText d = cantilever();
+  d.E = 3.0e6, d.t = 0.5;  // stiff enough for the lumped head stiffness to converge
+  d.kpile = 1;
+  d.heads = {{1.3, 0.7}};
+  const int n = d.node_at(-2.0, 0.0);
+  d.fix[n] = {{0, 0, 1, 1, 1, 0}, V6{0, 0, 0.02, 0.001, 0, 0}};
+  d.DT = 0.25;
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  ASSERT_EQ(g_steps.size(), 4u);
+  bool iterated = false;
+  for (const StepState& s : g_steps) {
+    iterated = iterated || s.ITER > 2;
+    EXPECT_NEAR(s.w(n, 3), 0.02 * s.TCUR, 1e-14);
+    EXPECT_NEAR(s.w(n, 4), 0.001 * s.TCUR, 1e-15);
+    EXPECT_EQ(s.w(d.node_at(-2.0, 1.0), 3), 0.0);  // a value of 0 stays fixed
+  }
+  EXPECT_TRUE(iterated);
+}
+
+TEST_F(PlateAnalysis, FailuresEndWithTheirCodeAndKeepTheFilesWritten) {
+  struct Case {
+    const char* name;
+    int code;
+    const char* message;
+    bool listing;  // the plate listing was written before the failure
+  };
+  const auto prepare = [&](const std::string& name) {
+    PlateDeckText d = cantilever();
+    d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 1, 0, 0, 0}});
+    if (name == "deck check") d.ngaus = 5;
+    if (name == "clockwise element") d.clockwise_first = true;
+    if (name == "pile below the deepest layer") {
+      g_K = {pile_matrix(1)};
+      d.kpile = 1;
+      d.heads = {{1.0, 1.0}};
+      g_pile_code = 3;
+    }
+    return d;
+  };
+  for (const Case c :
+       {Case{"deck check", 90, "check 1", true}, Case{"clockwise element", 90, "zero or negative area", true},
+        Case{"pile below the deepest layer", 3, "", true}, Case{"missing deck", 91, "plate mode 2", false},
+        Case{"missing file list", 91, "gslab.dat", false},
+        Case{"short file list", 91, "gslab.dat line 4", false}}) {
+    SCOPED_TRACE(c.name);
+    RUNSTATE = RUNSTATE_t{};
+    g_pile_code = 0;
+    std::filesystem::remove("p.lst");
+    const PlateDeckText d = prepare(c.name);
+    int code = 0;
+    if (std::string(c.name) == "missing deck") {
+      write_file("gslab.dat", "k.key\nnone.dat\np.lst\np.stp\np.log\n");
+      CAPFEM(code);
+    } else if (std::string(c.name) == "missing file list") {
+      std::filesystem::remove("gslab.dat");
+      CAPFEM(code);
+    } else if (std::string(c.name) == "short file list") {
+      write_file("gslab.dat", "k.key\ndeck.dat\np.lst\n");
+      CAPFEM(code);
+    } else {
+      code = run(d);
+    }
+    EXPECT_EQ(code, c.code) << RUNSTATE.ERRMSG.trimmed();
+    EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find(c.message), std::string_view::npos) << RUNSTATE.ERRMSG.trimmed();
+    EXPECT_EQ(exists("p.lst"), c.listing);
+    if (c.listing) EXPECT_FALSE(read_file("p.lst").empty());
+    // Nothing stays open or held.
+    for (int u : {PLATEDECK, PLATELIST, PLATESTEP, PLATELOG, PLATETRACE, PLATEFRONT, PLATEELEM})
+      EXPECT_FALSE(seqio::is_open(u)) << "unit " << u;
+    EXPECT_EQ(PLATESTORE.reals.size(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace klova

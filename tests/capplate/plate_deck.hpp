@@ -33,7 +33,8 @@ struct PlateDeckText {
   std::vector<std::pair<std::array<double, 2>, V6>> conload, constf;              // plan (x, y)
   std::vector<std::tuple<int, int, int, std::array<double, 3>>> edgload, edgstf;  // element, side, plate comp
   std::vector<std::array<double, 2>> heads;                                       // plan (x, y)
-  int label_offset = 0;  // node labels = position + offset
+  int label_offset = 0;          // node labels = position + offset
+  bool clockwise_first = false;  // element 1 written clockwise
 
   PlateMesh mesh() const { return plate_mesh(nx, ny, 0.0, 0.0, Ly, Lx); }
 
@@ -87,7 +88,10 @@ struct PlateDeckText {
     s += "\n" + num(DT) + num(TINI) + num(TEND) + num(DTMIN) + " " + std::to_string(MAXITER) + " 0.5\n";
     for (int e = 1; e <= m.nelem; ++e) {
       s += std::to_string(e) + " " + std::to_string(e) + " 1";
-      for (int n : m.elnod[e - 1]) s += " " + std::to_string(n);
+      auto nodes = m.elnod[e - 1];
+      if (e == 1 && clockwise_first)
+        nodes = {nodes[0], nodes[3], nodes[2], nodes[1], nodes[7], nodes[6], nodes[5], nodes[4]};
+      for (int n : nodes) s += " " + std::to_string(n);
       s += "\n";
     }
     for (int p = 1; p <= m.npoin; ++p)
