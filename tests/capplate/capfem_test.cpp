@@ -18,6 +18,7 @@
 #include "capplate/plate_fixture.hpp"
 #include "capplate/platesink.hpp"
 #include "capplate/plateunits.hpp"
+#include "capplate/slabnames.hpp"
 #include "model/units_table.hpp"
 
 namespace klova {
@@ -657,6 +658,66 @@ TEST_F(PlateAnalysis, FailuresEndWithTheirCodeAndKeepTheFilesWritten) {
       EXPECT_FALSE(seqio::is_open(u)) << "unit " << u;
     EXPECT_EQ(PLATESTORE.reals.size(), 0u);
   }
+}
+
+}  // namespace
+}  // namespace klova
+
+namespace klova {
+namespace {
+
+TEST_F(PlateAnalysis, ThePlateCapDriverAnalysesTheDeckOncePerSolve) {
+  // Two solves of an analysis mode: their plot lines and headings, the deck's
+  // loads (not the solve's), and a warning when the stepping ends below the
+  // full load.
+  seqio::open(RESFILE, "res.out");
+  seqio::open(SUMFILE, "sum.out");
+  seqio::open(PLOTFILE, "plot.out");
+  seqio::open(RUNLOG, "run.log");
+  GRPDATA.IPLATE = 5, GRPDATA.KFSTIFF = 3, GRPSCAL.IUNSYS = 2;
+  g_K = {pile_matrix(51), pile_matrix(52)};
+  PlateDeckText d;
+  d.E = 3.0e6, d.t = 0.3, d.kpile = 1, d.MAXITER = 0, d.DT = 0.5, d.DTMIN = 0.2;
+  d.heads = {{-1.3, -1.1}, {1.2, 0.3}};  // inside elements: every attempt fails at MAXITER 0
+  d.conload.push_back({{0.2, 0.1}, V6{0, 0, 100.0, 0, 0, 0}});
+  GRPSCAL.NGROUP = 2;
+  write_file(plate_file_names()[1], d.text());
+  for (int solve = 1; solve <= 2; ++solve) {
+    int code = 0;
+    Vec6 load;
+    load(1) = 1.0e9;  // the solve's load is not the plate's
+    CAPPLATE(load, code);
+    ASSERT_EQ(code, 0) << RUNSTATE.ERRMSG.trimmed();
+  }
+  for (int u : {RESFILE, SUMFILE, PLOTFILE, RUNLOG}) seqio::close(u);
+  EXPECT_EQ(read_file("plot.out"),
+            "            3\n"
+            "            2           1           2\n"
+            "            3\n"
+            "            2           1           2\n");
+  const std::string heading =
+      "\n\n\n                 *****     COMPUTATION RESULTS     *****\n\n"
+      "\n\n\n     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n";
+  for (const char* f : {"res.out", "sum.out"}) EXPECT_EQ(read_file(f), heading + heading) << f;
+  const std::string warning =
+      "\n     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =    0.0000\n";
+  EXPECT_EQ(read_file("run.log"), warning + warning);
+  EXPECT_EQ(read_file(plate_file_names()[3]), "END_STEP_DATA\n");
+}
+
+TEST_F(PlateAnalysis, TablesShowPositionsAndTheStepRecordsLabels) {
+  PlateDeckText d = cantilever();
+  d.label_offset = 100;
+  d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 1, 0, 0, 0}});
+  ASSERT_EQ(run(d), 0);
+  const std::string lst = read_file("p.lst");
+  EXPECT_NE(lst.find("   STEP =    1   TIME =    1.0000\n\n      DISPLACEMENTS\n\n      NODE     X-DISP"),
+            std::string::npos);
+  EXPECT_NE(lst.find("\n         1 "), std::string::npos);            // the displacement table: position 1
+  EXPECT_EQ(lst.find("\n       101 "), std::string::npos);            // never the label
+  EXPECT_NE(read_file("p.stp").find("\n  101 "), std::string::npos);  // the step record: label 101
+  EXPECT_NE(lst.find("          MAXIMUM STRESSES\n\n"), std::string::npos);
+  EXPECT_NE(lst.find("          STRESS         "), std::string::npos);
 }
 
 }  // namespace
