@@ -63,21 +63,14 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
   for (int k = 1; k <= c.NDLOD; ++k) {
     const int e = DLELM(k);
     gather(e, XYNOD, ELNOD);
-    int g = 0;
-    for (int i = 1; i <= c.NGAUS; ++i)
-      for (int j = 1; j <= c.NGAUS; ++j) {
-        ++g;
-        SHAPE8(c.GAUSSPT(i), c.GAUSSPT(j), n);
-        double detj = 0.0;
-        JACOB2(e, detj, g, code);
-        if (code != 0) return;
-        const double dV = detj * c.GAUSSWT(i) * c.GAUSSWT(j);
-        for (int d = 1; d <= 6; ++d) {
-          const double v = LFAC * DISLOD(d, k);
-          if (small(v)) continue;
-          for (int a = 1; a <= n; ++a) ELVEC(6 * (a - 1) + d, e) += W.SHPN(a) * dV * v;
-        }
+    const bool ok = AREARULE(e, code, [&](double dV) {
+      for (int d = 1; d <= 6; ++d) {
+        const double v = LFAC * DISLOD(d, k);
+        if (small(v)) continue;
+        for (int a = 1; a <= n; ++a) ELVEC(6 * (a - 1) + d, e) += W.SHPN(a) * dV * v;
       }
+    });
+    if (!ok) return;
   }
 
   // Concentrated loads at their points.

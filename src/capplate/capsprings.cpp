@@ -61,21 +61,14 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
   // 2. Distributed stiffnesses: the element rule over the area.
   for (int k = 1; k <= c.NDSTI; ++k) {
     if (s.DSELM(k) != e) continue;
-    int g = 0;
-    for (int i = 1; i <= c.NGAUS; ++i)
-      for (int j = 1; j <= c.NGAUS; ++j) {
-        ++g;
-        SHAPE8(c.GAUSSPT(i), c.GAUSSPT(j), n);
-        double detj = 0.0;
-        JACOB2(e, detj, g, code);
-        if (code != 0) return;
-        const double dV = detj * c.GAUSSWT(i) * c.GAUSSWT(j);
-        for (int a = 1; a <= n; ++a)
-          for (int d = 1; d <= 6; ++d) {
-            const double v = s.DISSTF(d, k);
-            if (!small(v)) diagonal(EKEL, s, e, a, d, W.SHPN(a) * dV * v);
-          }
-      }
+    const bool ok = AREARULE(e, code, [&](double dV) {
+      for (int a = 1; a <= n; ++a)
+        for (int d = 1; d <= 6; ++d) {
+          const double v = s.DISSTF(d, k);
+          if (!small(v)) diagonal(EKEL, s, e, a, d, W.SHPN(a) * dV * v);
+        }
+    });
+    if (!ok) return;
   }
 
   // 3. Concentrated stiffnesses at their points.
