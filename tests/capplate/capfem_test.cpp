@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "capplate/capelfor.hpp"
 #include "capplate/capplate.hpp"
 #include "capplate/capsprings.hpp"
 #include "capplate/element.hpp"
@@ -718,6 +719,90 @@ TEST_F(PlateAnalysis, TablesShowPositionsAndTheStepRecordsLabels) {
   EXPECT_NE(read_file("p.stp").find("\n  101 "), std::string::npos);  // the step record: label 101
   EXPECT_NE(lst.find("          MAXIMUM STRESSES\n\n"), std::string::npos);
   EXPECT_NE(lst.find("          STRESS         "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace klova
+
+namespace klova {
+namespace {
+
+// The reference of a linear model with heads inside elements: the plate's
+// own matrix and load vector of the converged step, the piles coupled to
+// every pair of the element's nodes by N_a N_b T K T', solved densely.
+Eigen::VectorXd g_dense;
+void dense_solve() {
+  auto& c = CAPCTRL;
+  auto& S = PLATESTORE;
+  const int N = 6 * c.NPOIN;
+  const int kpile = c.KPILE;
+  std::vector<double> u(S.ASDIS.data(), S.ASDIS.data() + N);
+  std::fill(S.ASDIS.data(), S.ASDIS.data() + N, 0.0);
+  std::fill(S.TSDIS.data(), S.TSDIS.data() + N, 0.0);
+  std::fill(S.ELVEC.data(), S.ELVEC.data() + c.NEVAB * c.NELEM, 0.0);
+  c.KPILE = 0;  // the plate alone
+  int code = 0;
+  CAPSTIFF(S.XYNOD, S.PROPM, S.ASDIS, S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.ELSTF,
+           S.EDGSTF, S.CSTFXY, S.NSNOD, S.DSELM, S.CSELM, S.CTELM, S.ESCOD, S.ELNOD, S.ELMAT, code);
+  c.KPILE = kpile;
+  std::fill(S.ELVEC.data(), S.ELVEC.data() + c.NEVAB * c.NELEM, 0.0);
+  CAPELFOR(S.XYNOD, S.ELVEC, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
+           S.ELCOD, S.ELNOD, code);
+  Eigen::MatrixXd K = Eigen::MatrixXd::Zero(N, N);
+  Eigen::VectorXd f = Eigen::VectorXd::Zero(N);
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int r = 1; r <= c.NEVAB; ++r) {
+      const int R = 6 * (S.ELNOD((r - 1) / 6 + 1, e) - 1) + (r - 1) % 6;
+      f(R) += S.ELVEC(r, e);
+      for (int q = 1; q <= c.NEVAB; ++q)
+        K(R, 6 * (S.ELNOD((q - 1) / 6 + 1, e) - 1) + (q - 1) % 6) +=
+            S.ELSTF(std::min(r, q), std::max(r, q), e);
+    }
+  const auto& T = TPILE();
+  for (int h = 1; h <= c.NCTSTI; ++h) {
+    const int e = S.CTELM(h);
+    SHAPE8(S.CTSTXY(1, h), S.CTSTXY(2, h), c.NNODE);
+    Mat6 Kp;
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j)
+        for (int a = 1; a <= 6; ++a)
+          for (int b = 1; b <= 6; ++b) Kp(i, j) += T(i, a) * g_K[h - 1](a, b) * T(j, b);
+    for (int a = 1; a <= c.NNODE; ++a)
+      for (int b = 1; b <= c.NNODE; ++b)
+        for (int i = 1; i <= 6; ++i)
+          for (int j = 1; j <= 6; ++j)
+            K(6 * (S.ELNOD(a, e) - 1) + i - 1, 6 * (S.ELNOD(b, e) - 1) + j - 1) +=
+                PLATEWK.SHPN(a) * PLATEWK.SHPN(b) * Kp(i, j);
+  }
+  for (int r = 1; r <= c.NVFIX; ++r)  // held at 0
+    for (int k = 1; k <= 6; ++k)
+      if (S.FIXCOD(k, r) == 1) {
+        const int R = 6 * (S.FIXNOD(r) - 1) + k - 1;
+        K.row(R).setZero();
+        K.col(R).setZero();
+        K(R, R) = 1.0;
+        f(R) = 0.0;
+      }
+  g_dense = K.partialPivLu().solve(f);
+  std::copy(u.begin(), u.end(), S.ASDIS.data());
+  keep_step();
+}
+
+TEST_F(PlateAnalysis, HeadsInsideElementsConvergeToTheDenseSolveOfTheLinearSystem) {
+  g_K = {pile_matrix(61), pile_matrix(62)};
+  testhooks::plate_step_hook(&dense_solve);
+  PlateDeckText d = cantilever();
+  d.E = 3.0e6, d.t = 0.5;
+  d.kpile = 1;
+  d.heads = {{1.3, 0.7}, {0.4, -1.5}};
+  d.conload.push_back({{1.7, 1.2}, V6{0, 0, 50.0, 0, 0, 0}});
+  d.disload.push_back({4, V6{0, 0, 2.0, 0, 0, 0}});
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  ASSERT_EQ(g_steps.size(), 1u);
+  const StepState& s = g_steps[0];
+  const double largest = g_dense.cwiseAbs().maxCoeff();
+  for (int i = 0; i < g_dense.size(); ++i) EXPECT_NEAR(s.ASDIS[i], g_dense(i), 1e-5 * largest) << i;
+  std::cout << "[ info ] iterations with heads inside elements: " << s.ITER << "\n";
 }
 
 }  // namespace
