@@ -134,6 +134,34 @@ TEST_F(RealPiles, AStiffCapOnThreePilesCarriesTheDecksLoad) {
   EXPECT_GE(dd2, 3u);
 }
 
+TEST_F(RealPiles, ThePlateFilesAreTheSameOnOneAndEightThreads) {
+  soft_clay(2000.0);
+  beam(1, 40, 400.0, 12.0, 1.0e10);
+  axial_curve(2.0e5, 3);
+  torque_curve(3.0e8, 3);
+  vertical_piles({1, 1, 1});
+  cap();
+  Vec6 load;
+  load(1) = 30000.0, load(2) = 500.0, load(6) = 2.0e4;
+  const auto files = plate_file_names();
+  std::vector<std::string> first;
+  for (int threads : {1, 8}) {
+    omp_set_num_threads(threads);
+    RUNOPTS.NTHRUSED(1) = RUNOPTS.NTHRUSED(2) = threads;
+    ASSERT_EQ(analyse(load), 0) << RUNSTATE.ERRMSG.trimmed();
+    std::vector<std::string> texts;
+    for (int k : {2, 3, 4, 5}) {
+      std::ifstream f(files[k]);
+      texts.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    if (first.empty()) {
+      first = texts;
+      continue;
+    }
+    for (std::size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(texts[k], first[k]) << files[k + 2];
+  }
+}
+
 TEST_F(RealPiles, APileBelowTheDeepestLayerEndsThePlateAnalysisWithItsCode) {
   failing_layers();
   axial_curve(2.0e5, 3);
