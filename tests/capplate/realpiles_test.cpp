@@ -86,6 +86,15 @@ class RealPiles : public grouptest::GroupModel {
     G.PLATEMAT1 = 3.0e10, G.PLATEMAT2 = 0.2;
     G.DLFAC = 1.0, G.DLFMIN = 0.01, G.MAXITCAP = 50, G.TOLCAP = 1.0e-5;
   }
+  // Three vertical piles 400 long in soft clay under the cap.
+  static void three_piles() {
+    soft_clay(2000.0);
+    beam(1, 40, 400.0, 12.0, 1.0e10);
+    axial_curve(2.0e5, 3);
+    torque_curve(3.0e8, 3);
+    vertical_piles({1, 1, 1});
+    cap();
+  }
   // Mode 2 writes the deck for `load`, then an analysis mode analyses it.
   int analyse(const Vec6& load) {
     int code = 0;
@@ -101,12 +110,7 @@ class RealPiles : public grouptest::GroupModel {
 };
 
 TEST_F(RealPiles, AStiffCapOnThreePilesCarriesTheDecksLoad) {
-  soft_clay(2000.0);
-  beam(1, 40, 400.0, 12.0, 1.0e10);
-  axial_curve(2.0e5, 3);
-  torque_curve(3.0e8, 3);
-  vertical_piles({1, 1, 1});
-  cap();
+  three_piles();
   Vec6 load;
   load(1) = 60000.0;  // along the piles, at the origin: the end of the cap, beside pile 1
   ASSERT_EQ(analyse(load), 0) << RUNSTATE.ERRMSG.trimmed();
@@ -135,12 +139,7 @@ TEST_F(RealPiles, AStiffCapOnThreePilesCarriesTheDecksLoad) {
 }
 
 TEST_F(RealPiles, ThePlateFilesAreTheSameOnOneAndEightThreads) {
-  soft_clay(2000.0);
-  beam(1, 40, 400.0, 12.0, 1.0e10);
-  axial_curve(2.0e5, 3);
-  torque_curve(3.0e8, 3);
-  vertical_piles({1, 1, 1});
-  cap();
+  three_piles();
   Vec6 load;
   load(1) = 30000.0, load(2) = 500.0, load(6) = 2.0e4;
   const auto files = plate_file_names();
