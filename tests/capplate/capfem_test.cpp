@@ -288,14 +288,24 @@ PlateDeckText stiff_cap_on_piles() {
 
 TEST_F(PlateAnalysis, AStiffPlateOnLinearPilesReproducesTheRigidCap) {
   for (unsigned s = 1; s <= 5; ++s) g_K.push_back(pile_matrix(s));
-  // FX, FY, FZ, MY, MZ alone (the piles have no torsion).
-  for (int comp : {1, 2, 3, 5, 6}) {
+  // FX, FY, FZ, MY, MZ alone; MX through a couple of eight tangential forces
+  // MX / (8 r) on a circle of radius r (the piles have no torsion, the
+  // plate's rotation about its normal carries no moment of the membrane).
+  for (int comp : {1, 2, 3, 4, 5, 6}) {
     SCOPED_TRACE("load component " + std::to_string(comp));
     g_steps.clear();
     PlateDeckText d = stiff_cap_on_piles();
     V6 load{};
     load[comp - 1] = comp <= 3 ? 100.0 : 300.0;
-    d.conload.push_back({{0.0, 0.0}, plate_of_group(load)});
+    if (comp == 4) {
+      const double r = 1.5, F = load[3] / (8.0 * r);
+      for (int k = 0; k < 8; ++k) {
+        const double t = k * std::numbers::pi / 4.0, Y = r * std::cos(t), Z = r * std::sin(t);
+        d.conload.push_back({{Z, Y}, plate_of_group(V6{0.0, -F * std::sin(t), F * std::cos(t), 0, 0, 0})});
+      }
+    } else {
+      d.conload.push_back({{0.0, 0.0}, plate_of_group(load)});
+    }
     ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
     ASSERT_EQ(g_steps.size(), 1u);
     const auto u = rigid_cap(d, load);
