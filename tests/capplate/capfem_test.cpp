@@ -817,3 +817,24 @@ TEST_F(PlateAnalysis, HeadsInsideElementsConvergeToTheDenseSolveOfTheLinearSyste
 
 }  // namespace
 }  // namespace klova
+
+namespace klova {
+namespace {
+
+TEST_F(PlateAnalysis, FileListNamesAreReadWholeWithoutTrailingBlanks) {
+  // A deck in a folder whose path runs past 128 characters, the line padded
+  // with blanks.
+  const std::string folder(140, 'd');
+  std::filesystem::create_directory(folder);
+  PlateDeckText d = cantilever();
+  write_file(folder + "/deck.dat", d.text());
+  write_file("gslab.dat", "k.key\n" + folder + "/deck.dat      \n" + folder + "/p.lst\np.stp   \np.log\n");
+  int code = 0;
+  CAPFEM(code);
+  EXPECT_EQ(code, 0) << RUNSTATE.ERRMSG.trimmed();
+  EXPECT_TRUE(exists(folder + "/p.lst"));
+  EXPECT_EQ(read_file("p.stp").substr(0, 9), "STEP_DATA");
+}
+
+}  // namespace
+}  // namespace klova
