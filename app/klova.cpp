@@ -72,6 +72,9 @@ Plate cap (space models with IPLATE 2 on the control line): every solve
   model_plate.dat, the numeric model deck the plate analysis modes read; the
   listing, step results, log and trace follow as model_plate.lst, .stp, .log
   and .trc). No plate file may have the name of a file of Names.dat.
+  IPLATE 1 (or 3 and more) analyses the deck model_plate.dat at every solve,
+  with the loads the deck holds (written by IPLATE 2, editable), not those of
+  the load case; its results go to model_plate.lst and model_plate.stp.
 
 While the run goes on, the newest progress message is shown on stderr. The
 first Ctrl-C asks the engine to stop at its next check (the reports written

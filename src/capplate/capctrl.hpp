@@ -71,6 +71,8 @@ struct CAPCTRL_t {
   double DTSTEP = 0.0;  // current increment: DT, halved after every failed attempt
   int ISTEP = 0;        // number of the step being solved
   int ITER = 0;         // iterations of the current attempt of the step
+  double TCONV = 0.0;   // time of the last converged step (TINI before the first)
+  int KSHORT = 0;       // 1: the stepping ended with the increment below DTMIN, else 0
 };
 
 inline CAPCTRL_t CAPCTRL{};

@@ -1,10 +1,14 @@
 // capplate.cpp - CAPPLATE: the choice between the two plate modes.
 #include "capplate/capplate.hpp"
 
+#include "capplate/capfem.hpp"
 #include "capplate/capmodwr.hpp"
+#include "capplate/slabnames.hpp"
 #include "group/spacecalls.hpp"
 #include "model/blocks.hpp"
 #include "model/runstate.hpp"
+#include "model/units_table.hpp"
+#include "seqio/seqio.hpp"
 
 namespace klova {
 
@@ -13,9 +17,23 @@ void CAPPLATE(const Vec6& load, int& code) {
     CAPMODWR(load, code);
     return;
   }
-  refuse_run(code, CODE_INPUT_REFUSED,
-             "control line item 4 (IPLATE): the plate cap analysis (IPLATE 1, or 3 and more) is not "
-             "available yet; IPLATE 2 writes the plate model files");
+  // The analysis modes analyse the deck that "gslab.dat" names: its loads,
+  // not this solve's load vector.
+  seqio::write_list(PLOTFILE, {GRPDATA.KFSTIFF});
+  seqio::write_list(PLOTFILE, {GRPSCAL.NGROUP, 1, GRPSCAL.IUNSYS});
+  for (int u : {RESFILE, SUMFILE}) {
+    seqio::write(u, "(///17X,'*****',5X,'COMPUTATION RESULTS',5X,'*****'/)");
+    seqio::write(u, "(///5X,'* TABLE I *   COMPUTATION ON INDIVIDUAL PILE')");
+  }
+  FStr<256> deck, keys;
+  SLABNAMES(deck, keys, code);
+  if (code != 0) return;
+  CAPFEM(code);
+  if (code != 0) return;
+  // The stepping may stop below the full load: the run log says where.
+  if (CAPCTRL.KSHORT == 1)
+    seqio::write(RUNLOG, "(/5X,'** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =',F10.4)",
+                 {CAPCTRL.TCONV});
 }
 
 void install_plate_calls() { space_calls().CAPPLATE = &CAPPLATE; }

@@ -11,11 +11,18 @@ namespace klova {
 // once, with no cap displacement, result tables or status line).
 //   IPLATE 2: the plate model files are written (CAPMODWR) and nothing is
 //             analysed.
-//   IPLATE 1, 3 or more: the plate model analysis (not available yet: the
-//             run ends with code 90 and says so).
+//   IPLATE 1, 3 or more: the plate analysis of the deck that "gslab.dat"
+//             line 2 names (written by plate mode 2, editable): on the plot
+//             data file KFSTIFF and "NGROUP 1 IUNSYS", on the results and
+//             summary reports the two result headings, SLABNAMES, CAPFEM. The
+//             solve's load vector is not used: the loads are the deck's.
+//             A stepping that ended below the full load writes a warning
+//             with the last converged time to the run log; the run goes on.
 // load: the solve's cap load FX, FY, FZ, MX, MY, MZ at the origin (read).
 // code: the run's completion code (in/out); a plate file that cannot be
-// written ends the run with code 91, a model the plate cannot take with 90.
+// written or read, or a missing deck, ends the run with code 91, a model the
+// plate cannot take or a fatal condition of its analysis with 90, a pile
+// below the deepest layer with 3.
 void CAPPLATE(const Vec6& load, int& code);
 
 // Hands CAPPLATE to the space solver's table of calls

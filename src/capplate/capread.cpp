@@ -218,7 +218,10 @@ void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const
         xi += dxi, eta += deta;
         ++count;
         if (count == 1) continue;  // always a second step
-        const double rx = xi0 != 0.0 ? dxi / xi0 : dxi, ry = eta0 != 0.0 ? deta / eta0 : deta;
+        // Relative change, but never relative to less than 1: a coordinate
+        // near 0 (a point on a side, off by rounding) would otherwise never
+        // settle and the point be refused as outside the plate.
+        const double rx = dxi / std::max(std::abs(xi0), 1.0), ry = deta / std::max(std::abs(eta0), 1.0);
         if (std::abs(rx) < sp(1.0e-10f) && std::abs(ry) < sp(1.0e-10f)) {
           const double lim = 1.0 + 1.0e-9;
           if (std::abs(xi) <= lim && std::abs(eta) <= lim) {

@@ -73,7 +73,8 @@ void CHECK2(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View
 // LOCPOINT(n, xy, elem, ELNOD, XYNOD): for each of the n points (plan
 // coordinates xy(1..2, i)) the first element, in number order, whose
 // natural coordinates of the point converge (Newton from the centre, at most
-// 50 steps, relative change below 1.0E-10) within [-1, 1] (1.0E-9 of slack,
+// 50 steps, change below 1.0E-10 relative to the coordinate, absolute for a
+// coordinate below 1 in magnitude) within [-1, 1] (1.0E-9 of slack,
 // clamped); xy(., i) becomes (xi, eta) and elem(i) the element. A point no
 // element holds keeps elem 0 and its coordinates.
 void LOCPOINT(const int& n, const PLATESTORE_t::View<double, 2>& xy, const PLATESTORE_t::View<int, 1>& elem,

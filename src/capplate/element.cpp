@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "capplate/capsprings.hpp"
 #include "capplate/plateunits.hpp"
 #include "core/sp.hpp"
 #include "model/runstate.hpp"
@@ -195,18 +196,27 @@ void DBPLATE() {
     }
 }
 
-void CAPSPRINGS(int, FArray<double, E1<54>, E1<54>>&, int&) {}
-
 void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& PROPM,
               const PLATESTORE_t::View<double, 2>& ASDIS, const PLATESTORE_t::View<double, 2>& TSDIS,
-              const PLATESTORE_t::View<double, 2>& ELVEC, const PLATESTORE_t::View<double, 2>&,
-              const PLATESTORE_t::View<double, 2>&, const PLATESTORE_t::View<double, 2>&,
-              const PLATESTORE_t::View<double, 2>&, const PLATESTORE_t::View<double, 3>& ELSTF,
-              const PLATESTORE_t::View<double, 2>&, const PLATESTORE_t::View<double, 2>&,
-              const PLATESTORE_t::View<int, 1>&, const PLATESTORE_t::View<int, 1>&,
-              const PLATESTORE_t::View<int, 1>&, const PLATESTORE_t::View<int, 1>&,
-              const PLATESTORE_t::View<int, 2>&, const PLATESTORE_t::View<int, 2>& ELNOD,
+              const PLATESTORE_t::View<double, 2>& ELVEC, const PLATESTORE_t::View<double, 2>& NODSTF,
+              const PLATESTORE_t::View<double, 2>& DISSTF, const PLATESTORE_t::View<double, 2>& CONSTF,
+              const PLATESTORE_t::View<double, 2>& CTSTXY, const PLATESTORE_t::View<double, 3>& ELSTF,
+              const PLATESTORE_t::View<double, 2>& EDGSTF, const PLATESTORE_t::View<double, 2>& CSTFXY,
+              const PLATESTORE_t::View<int, 1>& NSNOD, const PLATESTORE_t::View<int, 1>& DSELM,
+              const PLATESTORE_t::View<int, 1>& CSELM, const PLATESTORE_t::View<int, 1>& CTELM,
+              const PLATESTORE_t::View<int, 2>& ESCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
               const PLATESTORE_t::View<int, 1>& ELMAT, int& code) {
+  const PlateSprings springs{ASDIS,  TSDIS, ELVEC, NODSTF, DISSTF, CONSTF, CTSTXY, EDGSTF,
+                             CSTFXY, NSNOD, DSELM, CSELM,  CTELM,  ESCOD,  ELNOD};
+  // The nodal stiffnesses placed in this pass are marked by their sign;
+  // every exit restores them.
+  struct Restore {
+    const PLATESTORE_t::View<int, 1>& v;
+    int n;
+    ~Restore() {
+      for (int k = 1; k <= n; ++k) v(k) = std::abs(v(k));
+    }
+  } restore{NSNOD, CAPCTRL.NNSTI};
   const auto& c = CAPCTRL;
   auto& W = PLATEWK;
   const int n = c.NNODE, nevab = 6 * n, ng = c.NGAUS;
@@ -298,7 +308,7 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
       ELVEC(r, e) -= f;
     }
     // 8. Springs of the deck and the pile heads.
-    CAPSPRINGS(e, EKEL, code);
+    CAPSPRINGS(e, EKEL, springs, code);
     if (code != 0) return;
     // 9. The matrix for the solver, the stress record for the results.
     for (int r = 1; r <= nevab; ++r)

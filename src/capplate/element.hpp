@@ -52,6 +52,26 @@ void SHAPE8(const double& xi, const double& eta, const int& n);
 // code 90 naming element e; the result is then of no use.
 void JACOB2(const int& e, double& detj, const int& g, int& code);
 
+// AREARULE(e, code, at): the element rule over the current element (ELXY):
+// for every Gauss point in slot order SHAPE8, JACOB2 (GPCOD rewritten), then
+// at(dV) with dV = detj w_i w_j and SHPN at the point. False when JACOB2
+// ended the run (code 90).
+template <class F>
+bool AREARULE(const int& e, int& code, F&& at) {
+  const auto& c = CAPCTRL;
+  int g = 0;
+  for (int i = 1; i <= c.NGAUS; ++i)
+    for (int j = 1; j <= c.NGAUS; ++j) {
+      ++g;
+      SHAPE8(c.GAUSSPT(i), c.GAUSSPT(j), c.NNODE);
+      double detj = 0.0;
+      JACOB2(e, detj, g, code);
+      if (code != 0) return false;
+      at(detj * c.GAUSSWT(i) * c.GAUSSWT(j));
+    }
+  return true;
+}
+
 // DMEMB(m, PROPM), DPLATE(m, PROPM): DMEM and DPLT of material set m:
 // c = E/(1 - nu^2) with nu c and (1 - nu) c/2; Db = t^3 E/(12 (1 - nu^2)),
 // shear Ds = E t/(2.4 (1 + nu)) (five sixths of G t).
@@ -82,10 +102,7 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
               const PLATESTORE_t::View<int, 2>& ESCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
               const PLATESTORE_t::View<int, 1>& ELMAT, int& code);
 
-// The springs of the deck and of the pile heads on element e (added to its
-// matrix EKEL, in element-variable order, and to ELVEC(., e)): built with
-// the plate analysis; until then it adds nothing.
-void CAPSPRINGS(int e, FArray<double, E1<54>, E1<54>>& EKEL, int& code);
+// The springs of the deck and of the pile heads: CAPSPRINGS (capsprings.hpp).
 
 // The edge rule on side s (1..4) of the current element (ELXY): the three
 // values q (first corner, second corner, mid-side node of the side)

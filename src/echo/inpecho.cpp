@@ -110,12 +110,6 @@ void INPECHO(int& code) {
   PROFROWCHK();
   PODFLAGCHK();
   ESTPASSCHK();
-  // The plate analysis of the cap (IPLATE 1, or 3 and more) is not built yet:
-  // such a model is refused before any solve. IPLATE 2 writes the plate model
-  // files.
-  if (GRPDATA.IPLATE > 0 && GRPDATA.IPLATE != 2 && ANLFLAGS.NDIM != 2)
-    refuse_model("IPLATE 0 (rigid cap) or 2 (plate model files): the plate cap analysis is not available yet",
-                 "IPLATE " + std::to_string(GRPDATA.IPLATE));
 
   ECHOPYUSER(code);
   if (code != 0) return;

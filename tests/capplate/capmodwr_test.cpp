@@ -375,16 +375,24 @@ TEST_F(PlateFiles, AModelFileThatCannotBeOpenedEndsTheRunWith91) {
       << RUNSTATE.ERRMSG.trimmed();
 }
 
-TEST_F(PlateFiles, AnalysisModesAreRefusedAsNotAvailable) {
+TEST_F(PlateFiles, AnalysisModesWithoutADeckEndWith91NamingIt) {
+  // IPLATE 1, 3 and 5 alike: the file list is written, the deck it names is
+  // missing (plate mode 2 writes it).
+  seqio::open(RESFILE, "res.out");
+  seqio::open(SUMFILE, "sum.out");
+  seqio::open(PLOTFILE, "plot.out");
   for (int mode : {1, 3, 5}) {
     GRPDATA.IPLATE = mode;
     RUNSTATE = RUNSTATE_t{};
     int code = 0;
     CAPPLATE(loads(1, 0, 0, 0, 0, 0), code);
-    EXPECT_EQ(code, CODE_INPUT_REFUSED);
-    EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find("not available yet"), std::string_view::npos);
-    EXPECT_FALSE(exists("gslab.dat"));
+    EXPECT_EQ(code, CODE_RUN_FILE_ERROR);
+    EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find("model_plate.dat"), std::string_view::npos);
+    EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find("plate mode 2"), std::string_view::npos)
+        << RUNSTATE.ERRMSG.trimmed();
+    EXPECT_TRUE(exists("gslab.dat"));
   }
+  for (int u : {RESFILE, SUMFILE, PLOTFILE}) seqio::close(u);
 }
 
 TEST_F(PlateFiles, AMeshTooLargeToNumberIsRefused) {

@@ -341,6 +341,17 @@ TEST_F(PlateDeck, PointLocationInDistortedAndCurvedElements) {
     LOCPOINT(1, S.CLODXY, S.CLELM, S.ELNOD, S.XYNOD);
     EXPECT_EQ(S.CLELM(1), 1) << "node " << n;
   }
+  // A point on the line xi = 0 off by rounding (the mid-point of a side
+  // computed with sines): its coordinate near 0 still settles.
+  const double xy2[8][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  for (int n = 1; n <= 8; ++n) S.XYNOD(1, n) = xy2[n - 1][0], S.XYNOD(2, n) = xy2[n - 1][1];
+  for (double off : {9.18485e-17, -2.75546e-16, 1e-300}) {
+    S.CLODXY(1, 1) = off, S.CLODXY(2, 1) = 0.5;
+    LOCPOINT(1, S.CLODXY, S.CLELM, S.ELNOD, S.XYNOD);
+    EXPECT_EQ(S.CLELM(1), 1) << off;
+    EXPECT_NEAR(S.CLODXY(1, 1), 0.0, 1e-15);
+    EXPECT_NEAR(S.CLODXY(2, 1), 0.5, 1e-15);
+  }
 }
 
 }  // namespace

@@ -9,9 +9,8 @@
 #include <omp.h>
 
 #include <cmath>
-#include <initializer_list>
-
 #include <cstddef>
+#include <initializer_list>
 #include <numbers>
 
 #include "model/blocks.hpp"

@@ -1,0 +1,284 @@
+// capfem.cpp - CAPFEM and its vector routines (see capfem.hpp).
+#include "capplate/capfem.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "capplate/capelfor.hpp"
+#include "capplate/capread.hpp"
+#include "capplate/capresults.hpp"
+#include "capplate/element.hpp"
+#include "capplate/frontsol.hpp"
+#include "capplate/platesink.hpp"
+#include "capplate/plateunits.hpp"
+#include "capplate/slabnames.hpp"
+#include "core/sp.hpp"
+#include "model/runstate.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+using seqio::write;
+using R2 = PLATESTORE_t::View<double, 2>;
+
+void (*g_step_hook)() = nullptr;
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+// The files of one analysis: everything this analysis opened is closed on
+// every way out, with what it holds.
+void close_files() noexcept {
+  for (int u : {PLATEDECK, PLATELIST, PLATESTEP, PLATELOG, PLATETRACE, PLATEFRONT, PLATEELEM, PLATEFORT4})
+    seqio::close(u);
+}
+
+// Reads the names of "gslab.dat" lines 2 to 5 (deck, listing, step results,
+// log). False with code 91 when the file is missing or short.
+bool read_file_list(std::string (&names)[4], int& code) {
+  const std::string list = "gslab.dat";
+  if (!std::filesystem::exists(list)) {
+    refuse_run(
+        code, CODE_RUN_FILE_ERROR,
+        "plate file list " + list + " does not exist (the plate analysis writes it before the deck is read)");
+    return false;
+  }
+  int line = 0;
+  try {
+    seqio::open(PLATEGSLAB, list);
+    for (line = 1; line <= 5; ++line) {
+      std::string text = rtrim(seqio::read_text(PLATEGSLAB, 4096));
+      if (line == 1) continue;  // the keyword file: not used by the analysis
+      const auto first = text.find_first_not_of(' ');
+      if (first == std::string::npos) throw seqio::IoError(list, line, 1, "a file name", "a blank line");
+      names[line - 2] = text.substr(first);
+    }
+  } catch (const seqio::IoError& e) {
+    seqio::close(PLATEGSLAB);
+    refuse_run(
+        code, CODE_RUN_FILE_ERROR,
+        "plate file list " + list + " line " + std::to_string(line) +
+            ": five lines naming the keyword file, the deck, the listing, the step results and the log "
+            "were expected (" +
+            e.what() + ")");
+    return false;
+  }
+  seqio::close(PLATEGSLAB);
+  return true;
+}
+
+// Opens the deck, the listing, step results, log and trace, then the scratch
+// files. False with code 91 when the deck is missing or a file cannot be
+// opened.
+bool open_files(const std::string (&names)[4], int& code) {
+  if (!std::filesystem::exists(names[0])) {
+    refuse_run(code, CODE_RUN_FILE_ERROR,
+               "plate model deck " + names[0] +
+                   " (gslab.dat line 2) does not exist; plate mode 2 (IPLATE 2) writes it");
+    return false;
+  }
+  try {
+    seqio::open(PLATEDECK, names[0]);
+    seqio::open(PLATELIST, names[1]);
+    seqio::open(PLATESTEP, names[2]);
+    seqio::open(PLATELOG, names[3]);
+    seqio::open(PLATETRACE, plate_file_names()[5]);
+    seqio::open(PLATEELEM, "fort3", seqio::Form::Unformatted);
+    seqio::open(PLATEFORT4, "fort4", seqio::Form::Unformatted);
+    seqio::open(PLATEFRONT, "fort2", seqio::Form::Unformatted);
+    for (int u : {PLATEFRONT, PLATEELEM, PLATEFORT4}) seqio::rewind(u);
+  } catch (const seqio::IoError& e) {
+    close_files();
+    refuse_run(code, CODE_RUN_FILE_ERROR, std::string("plate analysis: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+// One node table of the trace: the node and its six values.
+void trace_nodes(const char* title, const R2& a, const R2* b) {
+  seqio::write_list(PLATETRACE, {title});
+  for (int p = 1; p <= CAPCTRL.NPOIN; ++p) {
+    double v[7];
+    for (int k = 1; k <= 6; ++k) v[k] = a(k, p) + (b != nullptr ? (*b)(k, p) : 0.0);
+    write(PLATETRACE, "(I5,7E13.5)", {p, v[1], v[2], v[3], v[4], v[5], v[6]});
+  }
+}
+
+// The corrections the solver gives the restrained variables: a code-1 value
+// is reached at the load factor, so the solver gets the part still missing;
+// other codes keep their values.
+void prescribed(const R2& FIXV, const R2& FIXVAL, const PLATESTORE_t::View<int, 1>& FIXNOD,
+                const PLATESTORE_t::View<int, 2>& FIXCOD, const R2& ASDIS, const R2& TSDIS) {
+  const double LFAC = plate_load_factor();
+  for (int i = 1; i <= CAPCTRL.NVFIX; ++i)
+    for (int k = 1; k <= 6; ++k) {
+      const int node = FIXNOD(i);
+      FIXV(k, i) = FIXCOD(k, i) == 1 ? LFAC * FIXVAL(k, i) - (ASDIS(k, node) + TSDIS(k, node)) : FIXVAL(k, i);
+    }
+}
+
+}  // namespace
+
+void VNORMN6(const double* V, double& TNORM, double& RNORM, const int& N) {
+  double t = 0.0, r = 0.0;
+  for (int m = 0; m < N / 6; ++m) {
+    for (int k = 0; k < 3; ++k) t += V[6 * m + k] * V[6 * m + k];
+    for (int k = 3; k < 6; ++k) r += V[6 * m + k] * V[6 * m + k];
+  }
+  TNORM = std::sqrt(t);
+  RNORM = std::sqrt(r);
+}
+
+void VECADD(double* A, const double* B, const int& N) {
+  for (int i = 0; i < N; ++i) A[i] += B[i];
+}
+
+void ELASSEMB(const R2& ELVEC, const R2& GLVEC, const PLATESTORE_t::View<int, 2>& ELNOD) {
+  const auto& c = CAPCTRL;
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int j = 1; j <= c.NNODE; ++j) {
+      const int n = std::abs(ELNOD(j, e));
+      for (int k = 1; k <= c.NDOFN; ++k) GLVEC(k, n) += ELVEC((j - 1) * c.NDOFN + k, e);
+    }
+}
+
+void VECFILL(double* A, const int& N, const double& VALUE) {
+  for (int i = 0; i < N; ++i) A[i] = VALUE;
+}
+
+void CAPFEM(int& code) {
+  std::string names[4];
+  if (!read_file_list(names, code)) return;
+  if (!open_files(names, code)) return;
+  auto& c = CAPCTRL;
+  // Ends the analysis on a fatal condition: the files keep what they hold.
+  const auto fail = [&] {
+    release_plate_storage();
+    close_files();
+  };
+
+  // The deck: title, control and time lines, storage, the rest.
+  std::string title;
+  read_plate_head(title, code);
+  if (code != 0) return fail();
+  title.resize(72, ' ');
+  write(PLATELIST, "(A72)", {title});
+  if (const std::string why = obtain_plate_storage(); !why.empty()) {
+    refuse_run(code, CODE_INPUT_REFUSED, "plate analysis: " + why);
+    return fail();
+  }
+  auto& S = PLATESTORE;
+  CAPREAD(S.XYNOD, S.PROPM, S.FIXVAL, S.FIXNOD, S.NODLOD, S.NODSTF, S.DISLOD, S.DISSTF, S.CONLOD, S.CONSTF,
+          S.CTSTXY, S.EDGLOD, S.EDGSTF, S.CLODXY, S.CSTFXY, S.NLNOD, S.NSNOD, S.DLELM, S.DSELM, S.CLELM,
+          S.CSELM, S.CTELM, S.ELCOD, S.ESCOD, S.FIXCOD, S.ELNOD, S.ELMAT, S.NODLAB, S.ELMLAB, code);
+  if (code != 0) return fail();
+  seqio::close(PLATEDECK);
+
+  const int NTOTV = c.NDOFN * c.NPOIN, NEV = c.NEVAB * c.NELEM;
+  std::vector<double> fixv(static_cast<std::size_t>(6) * std::max(c.NVFIX, 0), 0.0);
+  const R2 FIXV(fixv.data(), std::array<Dim, 2>{Dim{1, 6}, Dim{1, std::max(c.NVFIX, 0)}});
+  c.DTSTEP = c.DT;
+  c.TCUR = c.TINI + c.DT;
+  c.ISTEP = 1;
+  c.TOLER = sp(1.0e-4f);
+  c.TCONV = c.TINI;
+  c.KSHORT = 0;
+  VECFILL(S.DSDIS.data(), NTOTV, 0.0);
+  VECFILL(S.ASDIS.data(), NTOTV, 0.0);
+  VECFILL(S.TSDIS.data(), NTOTV, 0.0);
+  const double tiny = sp(1.0e-10f);
+
+  while (c.TCUR <= c.TEND) {
+    plate_error_write("(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
+    for (int u : {PLATELOG, PLATETRACE})
+      write(u, "(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
+    c.ITER = 0;
+    VECFILL(S.TSDIS.data(), NTOTV, 0.0);
+    bool converged = false;
+    for (;;) {
+      VECFILL(S.ELVEC.data(), NEV, 0.0);
+      VECFILL(S.DSDIS.data(), NTOTV, 0.0);
+      CAPSTIFF(S.XYNOD, S.PROPM, S.ASDIS, S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.ELSTF,
+               S.EDGSTF, S.CSTFXY, S.NSNOD, S.DSELM, S.CSELM, S.CTELM, S.ESCOD, S.ELNOD, S.ELMAT, code);
+      if (code != 0) return fail();
+      seqio::write_list(PLATETRACE, {"ITER = ", c.ITER, c.ISTEP});
+      CAPELFOR(S.XYNOD, S.ELVEC, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
+               S.ELCOD, S.ELNOD, code);
+      if (code != 0) return fail();
+      double RHS = 0.0, RRHS = 0.0;
+      VECFILL(S.GLVEC.data(), NTOTV, 0.0);
+      ELASSEMB(S.ELVEC, S.GLVEC, S.ELNOD);
+      VNORMN6(S.GLVEC.data(), RHS, RRHS, NTOTV);
+      VECFILL(S.GLVEC.data(), NTOTV, 0.0);
+      prescribed(FIXV, S.FIXVAL, S.FIXNOD, S.FIXCOD, S.ASDIS, S.TSDIS);
+      FRONTSOL(FIXV, S.DSDIS, S.ELVEC, S.FIXNOD, S.GLVEC, S.ELSTF, S.FIXCOD, S.ELNOD, code);
+      if (code != 0) return fail();
+      trace_nodes("DSDIS", S.DSDIS, nullptr);
+      VECADD(S.TSDIS.data(), S.DSDIS.data(), NTOTV);
+      trace_nodes("TSDIS", S.TSDIS, nullptr);
+      trace_nodes("ASDIS + TSDIS", S.ASDIS, &S.TSDIS);
+      double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
+      VNORMN6(S.DSDIS.data(), D, R, NTOTV);
+      VNORMN6(S.TSDIS.data(), U, RU, NTOTV);
+      ++c.ITER;
+      const double ERR1 = U != 0.0 ? D / U : D, ERR2 = RU != 0.0 ? R / RU : R;
+      plate_error_write("('ITER =',I5,' ERR1 =',E11.4,' ERR2 = ',E11.4)", {c.ITER, ERR1, ERR2});
+      for (int u : {PLATELOG, PLATETRACE})
+        write(u,
+              "('ITER =',I5,' ERR1 =',E11.4,' D = ',E11.4,' U =',E11.4,' RHS = ',E11.4,/,'      ',5X,' ERR2 "
+              "=',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)",
+              {c.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
+      if (c.ITER == 1) continue;  // the first iteration of an attempt is never tested
+      const bool translations = ERR1 <= c.TOLER || D <= tiny || U <= tiny || RHS <= tiny;
+      const bool rotations = ERR2 <= c.TOLER || R <= tiny || RU <= tiny || RRHS <= tiny;
+      if (translations && rotations) {
+        converged = true;
+        break;
+      }
+      if (c.ITER > c.MAXITER) break;
+    }
+    if (converged) {
+      VECADD(S.ASDIS.data(), S.TSDIS.data(), NTOTV);
+      CAPDISP(S.ASDIS, S.GLVEC, S.FIXNOD, S.FIXCOD);
+      CAPSTRES(S.XYNOD, S.ASDIS, S.ELNOD, S.NODLAB, S.ELMLAB, S.NODSTR, S.NODCNT, code);
+      if (code != 0) return fail();
+      c.TCONV = c.TCUR;
+      if (g_step_hook != nullptr) g_step_hook();
+      double next = c.TCUR + c.DTSTEP;
+      if (next > c.TEND && c.TCUR < c.TEND) next = c.TEND;
+      c.TCUR = next;
+      ++c.ISTEP;
+      continue;
+    }
+    // A failed attempt: half the increment from the last converged time.
+    c.DTSTEP *= 0.5;
+    if (c.DTSTEP < c.DTMIN) {
+      plate_error_write("('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
+      write(PLATELOG, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
+      c.KSHORT = 1;
+      break;
+    }
+    c.TCUR = std::min(c.TCONV + c.DTSTEP, c.TEND);
+  }
+
+  if (c.ISTEP > 1) CAPPILEOUT(S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY);
+  write(PLATESTEP, "('END_STEP_DATA')");
+  release_plate_storage();
+  close_files();
+}
+
+namespace testhooks {
+void plate_step_hook(void (*hook)()) noexcept {
+  g_step_hook = hook;
+}
+}  // namespace testhooks
+
+}  // namespace klova

@@ -1,0 +1,50 @@
+// capfem.hpp - the plate analysis: the file list, the deck, the load steps
+// with their iterations, and the small vector routines it uses.
+#pragma once
+
+#include "capplate/capctrl.hpp"
+
+namespace klova {
+
+// CAPFEM(code): one plate analysis. Reads "gslab.dat" (lines 2 to 5: deck,
+// listing, step results, log, each line whole, trailing blanks removed),
+// opens the files (the trace named after the input data file), reads the
+// deck (read_plate_head, storage, CAPREAD) and steps the load factor from
+// TINI + DT to TEND: every attempt iterates (CAPSTIFF, CAPELFOR, FRONTSOL)
+// at least twice and at most max(2, MAXITER + 1) times until the corrections
+// pass the tolerance 1.0E-4 (or 1.0E-10 absolute) for translations and
+// rotations; a converged step writes CAPDISP and CAPSTRES, a failed attempt
+// halves the increment and retries from the last converged time (capped at
+// TEND). An increment below DTMIN ends the stepping (its message, KSHORT 1).
+// After the stepping: CAPPILEOUT when a step converged, "END_STEP_DATA",
+// storage released and files closed. A code-1 restraint moves to LFAC times
+// its value: the solver receives the part still missing.
+// code (in/out): 91 a missing or short "gslab.dat" or a missing deck; 90 a
+// refused deck, an element of zero area, a zero pivot, storage that cannot be
+// obtained; a pile routine's code (3). On these the files are closed with
+// what they hold and the storage released. TCONV and KSHORT of CAPCTRL tell
+// the caller where the stepping ended.
+void CAPFEM(int& code);
+
+// VNORMN6(V, TNORM, RNORM, N): the norms of the translations (values 1..3)
+// and of the rotations (4..6) of the N / 6 whole nodes of V; 0 for none.
+void VNORMN6(const double* V, double& TNORM, double& RNORM, const int& N);
+
+// VECADD(A, B, N): A(i) += B(i), i = 1..N.
+void VECADD(double* A, const double* B, const int& N);
+
+// ELASSEMB(ELVEC, GLVEC, ELNOD): adds every element vector into GLVEC at
+// its nodes (GLVEC is not cleared).
+void ELASSEMB(const PLATESTORE_t::View<double, 2>& ELVEC, const PLATESTORE_t::View<double, 2>& GLVEC,
+              const PLATESTORE_t::View<int, 2>& ELNOD);
+
+// VECFILL(A, N, VALUE): A(i) = VALUE, i = 1..N.
+void VECFILL(double* A, const int& N, const double& VALUE);
+
+namespace testhooks {
+// Called after the result tables of every converged step, while PLATESTORE
+// holds the step's state; nullptr (the default) calls nothing.
+void plate_step_hook(void (*hook)()) noexcept;
+}  // namespace testhooks
+
+}  // namespace klova

@@ -1,0 +1,173 @@
+// capsprings.cpp - CAPSPRINGS: the deck's springs and the pile heads on one
+// element (see capsprings.hpp).
+#include "capplate/capsprings.hpp"
+
+#include <cmath>
+
+#include "capplate/element.hpp"
+#include "capplate/plateunits.hpp"
+#include "core/sp.hpp"
+#include "group/pilehead.hpp"
+#include "group/stiff.hpp"
+#include "model/blocks.hpp"
+#include "model/curveblocks.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+using Mat54 = FArray<double, E1<54>, E1<54>>;
+
+bool small(double v) {
+  return std::abs(v) < sp(1.0e-30f);
+}
+
+// A diagonal spring c on element variable r of node a, component d.
+void diagonal(Mat54& EKEL, const PlateSprings& s, int e, int a, int d, double c) {
+  const int r = 6 * (a - 1) + d, node = std::abs(s.ELNOD(a, e));
+  EKEL(r, r) += c;
+  s.ELVEC(r, e) -= c * (s.ASDIS(d, node) + s.TSDIS(d, node));
+}
+
+}  // namespace
+
+PlatePileCalls& plate_pile_calls() {
+  static PlatePileCalls calls{&PILEHEAD, &PILESTIF};
+  return calls;
+}
+
+void plate_pile_state() {
+  SOILMOVE.MOVFAC = 1.0;
+  ANLFLAGS.KWARNREC = 0;
+  ANLFLAGS.IRESPASS = 0;
+}
+
+void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
+  const auto& c = CAPCTRL;
+  auto& W = PLATEWK;
+  const int n = c.NNODE;
+
+  // 1. Nodal stiffnesses: once, at the first local position that holds the node.
+  for (int a = 1; a <= n; ++a) {
+    const int node = std::abs(s.ELNOD(a, e));
+    for (int k = 1; k <= c.NNSTI; ++k) {
+      if (s.NSNOD(k) != node) continue;  // a negative entry is placed already
+      for (int d = 1; d <= 6; ++d) diagonal(EKEL, s, e, a, d, s.NODSTF(d, k));
+      s.NSNOD(k) = -s.NSNOD(k);
+    }
+  }
+
+  // 2. Distributed stiffnesses: the element rule over the area.
+  for (int k = 1; k <= c.NDSTI; ++k) {
+    if (s.DSELM(k) != e) continue;
+    const bool ok = AREARULE(e, code, [&](double dV) {
+      for (int a = 1; a <= n; ++a)
+        for (int d = 1; d <= 6; ++d) {
+          const double v = s.DISSTF(d, k);
+          if (!small(v)) diagonal(EKEL, s, e, a, d, W.SHPN(a) * dV * v);
+        }
+    });
+    if (!ok) return;
+  }
+
+  // 3. Concentrated stiffnesses at their points.
+  for (int k = 1; k <= c.NCSTI; ++k) {
+    if (s.CSELM(k) != e) continue;
+    SHAPE8(s.CSTFXY(1, k), s.CSTFXY(2, k), n);
+    for (int a = 1; a <= n; ++a)
+      for (int d = 1; d <= 6; ++d) {
+        const double v = s.CONSTF(d, k);
+        if (!small(v)) diagonal(EKEL, s, e, a, d, W.SHPN(a) * v);
+      }
+  }
+
+  // 4. Edge stiffnesses along a side.
+  for (int k = 1; k <= c.NESTI; ++k) {
+    if (s.ESCOD(1, k) != e) continue;
+    const double q[3] = {s.EDGSTF(1, k), s.EDGSTF(2, k), s.EDGSTF(3, k)};
+    int nodes[3];
+    double share[3];
+    EDGERULE(s.ESCOD(2, k), q, nodes, share);
+    for (int i = 0; i < 3; ++i)
+      if (nodes[i] != 0) diagonal(EKEL, s, e, nodes[i], s.ESCOD(3, k), share[i]);
+  }
+
+  // 5. Pile heads.
+  if (c.KPILE <= 0 || c.NCTSTI <= 0) return;
+  const auto& T = TPILE();
+  for (int k = 1; k <= c.NCTSTI; ++k) {
+    if (s.CTELM(k) != e) continue;
+    SHAPE8(s.CTSTXY(1, k), s.CTSTXY(2, k), n);
+    Vec6 d, p;
+    for (int i = 1; i <= 6; ++i) {
+      double v = 0.0;
+      for (int a = 1; a <= n; ++a) {
+        const int node = std::abs(s.ELNOD(a, e));
+        v += W.SHPN(a) * (s.ASDIS(i, node) + s.TSDIS(i, node));
+      }
+      d(i) = v;
+    }
+    for (int i = 1; i <= 6; ++i) {
+      double v = 0.0;
+      for (int j = 1; j <= 6; ++j) v += T(j, i) * d(j);  // p = TPILE' d
+      p(i) = v;
+    }
+    seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});
+    seqio::write(PLATETRACE, "('DD2  ',7E13.5)", {p(1), p(2), p(3), p(4), p(5), p(6)});
+
+    // Head stiffness in group axes, fixed steps: no history is needed.
+    plate_pile_state();
+    int pcode = 0;
+    Mat6 S;
+    const Vec6 none;
+    plate_pile_calls().stif(k, S, p, none, CAPCTRL.ITER + 1, 1, pcode);
+    if (pcode != 0) {
+      code = pcode;
+      return;
+    }
+    // W = TPILE S, S' = W TPILE': the stiffness in plate axes.
+    Mat6 Wm, Sp;
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) {
+        double v = 0.0;
+        for (int l = 1; l <= 6; ++l) v += T(i, l) * S(l, j);
+        Wm(i, j) = v;
+      }
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) {
+        double v = 0.0;
+        for (int l = 1; l <= 6; ++l) v += Wm(i, l) * T(j, l);
+        Sp(i, j) = v;
+      }
+    for (int i = 1; i <= 6; ++i)
+      seqio::write(PLATETRACE, "('SS2  ',I5,7E13.5)",
+                   {i, Wm(i, 1), Wm(i, 2), Wm(i, 3), Wm(i, 4), Wm(i, 5), Wm(i, 6)});
+    for (int i = 1; i <= 6; ++i)
+      seqio::write(PLATETRACE, "('SS   ',I5,7E13.5)",
+                   {i, Sp(i, 1), Sp(i, 2), Sp(i, 3), Sp(i, 4), Sp(i, 5), Sp(i, 6)});
+    // The head stiffness lumped into each node's own block, by N_a.
+    for (int a = 1; a <= n; ++a)
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) {
+          const double v = -Sp(j, i);
+          if (!small(v)) EKEL(6 * (a - 1) + i, 6 * (a - 1) + j) += W.SHPN(a) * v;
+        }
+    // The head forces the pile applies to the plate.
+    Vec6 F;
+    plate_pile_state();
+    plate_pile_calls().head(k, F, p, pcode);
+    if (pcode != 0) {
+      code = pcode;
+      return;
+    }
+    for (int i = 1; i <= 6; ++i) {
+      double v = 0.0;
+      for (int j = 1; j <= 6; ++j) v += T(i, j) * F(j);
+      if (small(v)) continue;
+      for (int a = 1; a <= n; ++a) s.ELVEC(6 * (a - 1) + i, e) += W.SHPN(a) * v;
+    }
+  }
+}
+
+}  // namespace klova

@@ -1,0 +1,69 @@
+// capsprings.hpp - the springs under the plate: nodal, distributed,
+// concentrated and edge stiffnesses of the deck and the pile heads, added
+// element by element inside CAPSTIFF.
+#pragma once
+
+#include "capplate/capctrl.hpp"
+#include "core/farray.hpp"
+#include "core/matvec.hpp"
+#include "core/vec.hpp"
+
+namespace klova {
+
+// The arrays the springs read (and ELVEC, NSNOD they change), as CAPSTIFF
+// received them.
+struct PlateSprings {
+  const PLATESTORE_t::View<double, 2>& ASDIS;  // accumulated displacements of the converged steps
+  const PLATESTORE_t::View<double, 2>& TSDIS;  // increment of the current step
+  const PLATESTORE_t::View<double, 2>&
+      ELVEC;  // element residuals: spring forces subtracted, head forces added
+  const PLATESTORE_t::View<double, 2>& NODSTF;  // nodal stiffness values
+  const PLATESTORE_t::View<double, 2>& DISSTF;  // distributed stiffness values (per unit area)
+  const PLATESTORE_t::View<double, 2>& CONSTF;  // concentrated stiffness values
+  const PLATESTORE_t::View<double, 2>& CTSTXY;  // pile heads: natural coordinates in their elements
+  const PLATESTORE_t::View<double, 2>& EDGSTF;  // edge stiffness values (per unit length)
+  const PLATESTORE_t::View<double, 2>& CSTFXY;  // concentrated stiffnesses: natural coordinates
+  const PLATESTORE_t::View<int, 1>& NSNOD;      // nodes of the nodal stiffnesses (negated once placed)
+  const PLATESTORE_t::View<int, 1>& DSELM;      // elements of the distributed stiffnesses
+  const PLATESTORE_t::View<int, 1>& CSELM;      // elements of the concentrated stiffnesses
+  const PLATESTORE_t::View<int, 1>& CTELM;      // elements of the pile heads
+  const PLATESTORE_t::View<int, 2>& ESCOD;      // element, side, plate component of each edge stiffness
+  const PLATESTORE_t::View<int, 2>& ELNOD;      // connectivity
+};
+
+// CAPSPRINGS(e, EKEL, s, code): the springs on element e, the current element
+// of CAPSTIFF (its nodes in ELXY), added in this order:
+//  1. nodal: each entry once per pass, in the first element holding its node
+//     (the entry's node negated; CAPSTIFF restores the signs after the pass);
+//  2. distributed: N_a dV v on the diagonal, integrated with the element rule;
+//  3. concentrated: N_a v at the point;
+//  4. edge: the edge rule's shares on the side's nodes;
+//  5. pile heads (KPILE > 0): the plate displacements at the head turned into
+//     group axes, p = TPILE' d; the head stiffness S (PILESTIF, fixed steps,
+//     no history) and forces F (PILEHEAD) of pile k, both in group axes; each
+//     node a gets N_a (-(TPILE S TPILE')') in its own 6 x 6 block and N_a
+//     TPILE F in its forces. Trace lines "DDD  ", "DD2  ", "SS2  ", "SS   "
+//     on PLATETRACE.
+// Every spring adds c on the diagonal and subtracts c u from ELVEC(., e), u =
+// ASDIS + TSDIS; values below 1.0E-30 in magnitude are passed over (edge
+// values are not). The pile routines run with MOVFAC 1 (the soil movement of
+// the case at full value), KWARNREC 0 and IRESPASS 0, on the calling thread.
+// code (in/out): a pile routine's non-zero code (3: a pile below the deepest
+// layer, its message written by the pile set-up) is returned and the element
+// left unfinished.
+void CAPSPRINGS(int e, FArray<double, E1<54>, E1<54>>& EKEL, const PlateSprings& s, int& code);
+
+// The pile routines the plate calls: PILEHEAD and PILESTIF of the group
+// solution; tests put linear piles in their place.
+struct PlatePileCalls {
+  void (*head)(const int& pile, Vec6& P, const Vec6& d, int& code);
+  void (*stif)(const int& pile, Mat6& Kh, const Vec6& d, const Vec6& du, const int& it, const int& sw,
+               int& code);
+};
+PlatePileCalls& plate_pile_calls();
+
+// Sets the run state the plate's pile analyses run with: the soil movement
+// of the case at its full value, no warning records, nothing stored.
+void plate_pile_state();
+
+}  // namespace klova

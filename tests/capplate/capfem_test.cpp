@@ -1,0 +1,840 @@
+// capfem_test.cpp - the plate analysis through hand-written decks: closed
+// forms of square plates, a stiff plate on springs, linear piles against the
+// rigid cap, the load stepping and its edge cases, the failures.
+#include "capplate/capfem.hpp"
+
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "capplate/capelfor.hpp"
+#include "capplate/capplate.hpp"
+#include "capplate/capsprings.hpp"
+#include "capplate/element.hpp"
+#include "capplate/plate_deck.hpp"
+#include "capplate/plate_fixture.hpp"
+#include "capplate/platesink.hpp"
+#include "capplate/plateunits.hpp"
+#include "capplate/slabnames.hpp"
+#include "model/units_table.hpp"
+
+namespace klova {
+namespace {
+
+using test::PlateDeckText;
+using test::V6;
+
+// What every converged step leaves behind.
+struct StepState {
+  double TCUR = 0.0;
+  int ITER = 0;
+  std::vector<double> ASDIS, GLVEC;
+  double w(int node, int k) const { return ASDIS[6 * (node - 1) + (k - 1)]; }
+  double r(int node, int k) const { return GLVEC[6 * (node - 1) + (k - 1)]; }
+};
+std::vector<StepState> g_steps;
+std::vector<std::string> g_errlines;
+
+void keep_step() {
+  const auto& S = PLATESTORE;
+  const int n = 6 * CAPCTRL.NPOIN;
+  g_steps.push_back({CAPCTRL.TCUR, CAPCTRL.ITER, std::vector<double>(S.ASDIS.data(), S.ASDIS.data() + n),
+                     std::vector<double>(S.GLVEC.data(), S.GLVEC.data() + n)});
+}
+void keep_line(std::string_view line) {
+  g_errlines.emplace_back(line);
+}
+
+// Linear piles: head forces -K d, head stiffness -K (group axes at the head).
+std::vector<Mat6> g_K;
+double g_nan_above = 0.0;  // > 0: forces are not a number beyond this head deflection
+int g_pile_code = 0;       // a code the fake piles return
+void fake_head(const int& pile, Vec6& P, const Vec6& d, int& code) {
+  const Mat6& K = g_K[pile - 1];
+  for (int i = 1; i <= 6; ++i) {
+    double v = 0.0;
+    for (int j = 1; j <= 6; ++j) v -= K(i, j) * d(j);
+    P(i) = v;
+  }
+  if (g_nan_above > 0.0 && std::abs(d(1)) > g_nan_above) P(1) = std::nan("");
+  if (g_pile_code != 0) code = g_pile_code;
+}
+void fake_stif(const int& pile, Mat6& Kh, const Vec6&, const Vec6&, const int&, const int& sw, int& code) {
+  EXPECT_EQ(sw, 1);  // fixed steps: the plate keeps no history
+  const Mat6& K = g_K[pile - 1];
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) Kh(i, j) = -K(i, j);
+  if (g_pile_code != 0) code = g_pile_code;
+}
+
+class PlateAnalysis : public test::PlateRun {
+ protected:
+  void SetUp() override {
+    PlateRun::SetUp();
+    g_steps.clear();
+    g_errlines.clear();
+    g_K.clear();
+    g_nan_above = 0.0;
+    g_pile_code = 0;
+    testhooks::plate_step_hook(&keep_step);
+    set_plate_error_sink(&keep_line);
+    saved_ = plate_pile_calls();
+    plate_pile_calls() = {&fake_head, &fake_stif};
+  }
+  void TearDown() override {
+    plate_pile_calls() = saved_;
+    testhooks::plate_step_hook(nullptr);
+    set_plate_error_sink(nullptr);
+    release_plate_storage();
+    PlateRun::TearDown();
+  }
+  // Writes the deck and the file list, runs CAPFEM; returns the code.
+  int run(const PlateDeckText& d) {
+    GRPSCAL.NGROUP = static_cast<int>(d.heads.size());  // a head per pile of the model
+    write_file("deck.dat", d.text());
+    write_file("gslab.dat", "k.key\ndeck.dat\np.lst\np.stp\np.log\n");
+    int code = 0;
+    CAPFEM(code);
+    return code;
+  }
+  int count_lines(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& l : g_errlines) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+  PlatePileCalls saved_{};
+};
+
+// A square plate of side a under uniform q: simply supported (w and the
+// tangential slope held) or clamped (w and both slopes held) on its edges,
+// in-plane rigid motion held at two points.
+PlateDeckText square_plate(int n, bool clamped) {
+  PlateDeckText d;
+  d.nx = d.ny = n;
+  d.Lx = d.Ly = 1.0;
+  d.t = 0.01;  // span to thickness 100
+  const auto m = d.mesh();
+  for (int p = 1; p <= m.npoin; ++p) {
+    const auto [x, y] = d.xy(p);
+    const bool ex = std::abs(std::abs(x) - 0.5) < 1e-12, ey = std::abs(std::abs(y) - 0.5) < 1e-12;
+    if (!ex && !ey) continue;
+    std::array<int, 6> code{0, 0, 1, 0, 0, 0};
+    if (clamped || ey) code[3] = 1;  // slope x: tangential on the edges y = +-a/2
+    if (clamped || ex) code[4] = 1;  // slope y: tangential on the edges x = +-a/2
+    d.fix[p] = {code, V6{}};
+  }
+  const int a = d.node_at(-0.5, 0.0), b = d.node_at(0.5, 0.0);
+  d.fix[a].first[0] = d.fix[a].first[1] = 1;
+  d.fix[b].first[1] = 1;
+  for (int e = 1; e <= m.nelem; ++e) d.disload.push_back({e, V6{0, 0, 1.0, 0, 0, 0}});
+  return d;
+}
+
+TEST_F(PlateAnalysis, SquarePlatesMeetTheirClosedForms) {
+  // Thin-plate coefficients of the centre deflection q a^4 / D. The elements
+  // deform in shear too: for the simply supported plate the exact value of
+  // such a plate is the thin-plate value plus (Mx + My) / ((1 + nu) 5/6 G t)
+  // with the thin-plate centre moments 0.0479 q a^2, 5.18E-4 more at a / t =
+  // 100; the clamped plate has no such closed form and is held to the
+  // thin-plate value.
+  struct Case {
+    bool clamped;
+    double coef, shear;
+  };
+  for (const Case c : {Case{false, 0.00406235, 5.18e-4}, Case{true, 0.00126532, 0.0}}) {
+    SCOPED_TRACE(c.clamped ? "clamped" : "simply supported");
+    double err[2] = {};
+    int i = 0;
+    for (int n : {4, 8}) {
+      g_steps.clear();
+      const PlateDeckText d = square_plate(n, c.clamped);
+      ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+      ASSERT_EQ(g_steps.size(), 1u);
+      const StepState& s = g_steps[0];
+      const double D = d.E * d.t * d.t * d.t / (12.0 * (1.0 - d.nu * d.nu));
+      const double wc = s.w(d.node_at(0.0, 0.0), 3);
+      err[i++] = std::abs(wc / (c.coef * (1.0 + c.shear) / D) - 1.0);
+      if (n == 8) EXPECT_LT(std::abs(wc / (c.coef / D) - 1.0), 0.01);
+      // The reactions carry the load, q a^2.
+      double R = 0.0;
+      for (const auto& [node, cv] : d.fix) R += s.r(node, 3);
+      EXPECT_NEAR(std::abs(R), 1.0, 1e-9);
+      // Mirror symmetry about both axes.
+      for (int p = 1; p <= d.mesh().npoin; ++p) {
+        const auto [x, y] = d.xy(p);
+        EXPECT_NEAR(s.w(d.node_at(-x, y), 3), s.w(p, 3), 1e-9 * std::abs(wc));
+        EXPECT_NEAR(s.w(d.node_at(x, -y), 3), s.w(p, 3), 1e-9 * std::abs(wc));
+      }
+    }
+    std::cout << "[ info ] centre deflection errors, 4 x 4: " << err[0] << ", 8 x 8: " << err[1] << "\n";
+    EXPECT_LT(err[1], err[0]);
+  }
+}
+
+// A very stiff plate on n identical vertical springs under an eccentric load.
+TEST_F(PlateAnalysis, AStiffPlateSharesALoadOverSpringsLikeARigidBody) {
+  PlateDeckText d;          // 4 x 4, 2 x 2 elements
+  d.E = 1.0e10, d.t = 1.0;  // a million times the springs: rigid to 1E-6
+  d.DT = 0.5;
+  const double k = 1000.0, P = 100.0, ex = 0.5, ey = -0.7;
+  std::vector<int> springs;
+  for (double x : {-2.0, 0.0, 2.0})
+    for (double y : {-2.0, 0.0, 2.0})
+      if (x != 0.0 || y != 0.0) springs.push_back(d.node_at(x, y));
+  for (int p : springs) d.nodstf.push_back({p, V6{0, 0, k, 0, 0, 0}});
+  d.fix[d.node_at(-2, -2)] = {{1, 1, 0, 0, 0, 0}, V6{}};
+  d.fix[d.node_at(2, -2)] = {{0, 1, 0, 0, 0, 0}, V6{}};
+  d.conload.push_back({{ex, ey}, V6{0, 0, P, 0, 0, 0}});
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  ASSERT_EQ(g_steps.size(), 2u);
+  double sx2 = 0.0, sy2 = 0.0;
+  for (int p : springs) sx2 += d.xy(p)[0] * d.xy(p)[0], sy2 += d.xy(p)[1] * d.xy(p)[1];
+  const double n = static_cast<double>(springs.size());
+  for (const StepState& s : g_steps) {
+    const double Ps = P * s.TCUR;  // the load at the step's factor
+    double sum = 0.0;
+    for (int p : springs) {
+      const auto [x, y] = d.xy(p);
+      const double f = k * s.w(p, 3), expect = Ps / n + Ps * ex * x / sx2 + Ps * ey * y / sy2;
+      EXPECT_NEAR(f, expect, 1e-4 * std::abs(expect)) << "node " << p;
+      sum += f;
+    }
+    EXPECT_NEAR(sum, Ps, 1e-8 * Ps);  // rounding of the stiff plate's internal forces
+    EXPECT_EQ(s.ITER, 2);             // a linear model with exact tangent
+  }
+}
+
+// Group components of a load at the origin turned into plate components.
+V6 plate_of_group(const V6& g) {
+  V6 p{};
+  for (int k = 1; k <= 6; ++k) p[k - 1] = plate_load_sign(k) * g[plate_group_component(k) - 1];
+  return p;
+}
+
+// Linear piles without torsion: a symmetric positive definite K on the
+// components other than the twist.
+Mat6 pile_matrix(unsigned seed) {
+  std::srand(seed);
+  Eigen::Matrix<double, 5, 5> A = Eigen::Matrix<double, 5, 5>::Random();
+  Eigen::Matrix<double, 5, 5> K = A * A.transpose() + Eigen::Matrix<double, 5, 5>::Identity();
+  const double scale[5] = {1000, 100, 100, 50, 50};
+  Mat6 M;
+  const int idx[5] = {1, 2, 3, 5, 6};
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) M(idx[i], idx[j]) = K(i, j) * std::sqrt(scale[i] * scale[j]);
+  return M;
+}
+
+// The head displacements in group axes of every head, from a state.
+std::vector<Vec6> head_displacements(const PlateDeckText& d, const StepState& s) {
+  std::vector<Vec6> out;
+  const auto m = d.mesh();
+  const auto& T = TPILE();
+  CAPCTRL.NNODE = 8;
+  for (const auto& h : d.heads) {
+    // Locate the head by trying every element (Newton on a rectangle is exact).
+    for (int e = 1; e <= m.nelem; ++e) {
+      const auto& en = m.elnod[e - 1];
+      const double x0 = m.z[en[2] - 1], x1 = m.z[en[0] - 1], y0 = m.y[en[0] - 1], y1 = m.y[en[1] - 1];
+      if (h[0] < x0 - 1e-12 || h[0] > x1 + 1e-12 || h[1] < y0 - 1e-12 || h[1] > y1 + 1e-12) continue;
+      // Corner 1 at (x1, y0), 2 at (x1, y1): xi runs along y, eta along -x.
+      const double xi = 2 * (h[1] - y0) / (y1 - y0) - 1, eta = 1 - 2 * (h[0] - x0) / (x1 - x0);
+      SHAPE8(xi, eta, 8);
+      Vec6 dd, g;
+      for (int i = 1; i <= 6; ++i)
+        for (int a = 1; a <= 8; ++a) dd(i) += PLATEWK.SHPN(a) * s.w(en[a - 1], i);
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) g(i) += T(j, i) * dd(j);
+      out.push_back(g);
+      break;
+    }
+  }
+  return out;
+}
+
+// The rigid cap on the same piles: K u = load at the origin, every head
+// moved with the cap (heads at X = 0).
+Eigen::Matrix<double, 6, 1> rigid_cap(const PlateDeckText& d, const V6& load) {
+  Eigen::Matrix<double, 6, 6> Kc = Eigen::Matrix<double, 6, 6>::Zero();
+  for (std::size_t i = 0; i < d.heads.size(); ++i) {
+    const double Y = d.heads[i][1], Z = d.heads[i][0];
+    Eigen::Matrix<double, 6, 6> B = Eigen::Matrix<double, 6, 6>::Identity();  // d = B u
+    // translation at the head = u + theta x r, r = (0, Y, Z)
+    B(0, 4) = Z, B(0, 5) = -Y;
+    B(1, 3) = -Z;
+    B(2, 3) = Y;
+    Eigen::Matrix<double, 6, 6> K;
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 6; ++c) K(r, c) = g_K[i](r + 1, c + 1);
+    Kc += B.transpose() * K * B;
+  }
+  Eigen::Matrix<double, 6, 1> f;
+  for (int k = 0; k < 6; ++k) f(k) = load[k];
+  return Kc.ldlt().solve(f);
+}
+
+PlateDeckText stiff_cap_on_piles() {
+  PlateDeckText d;
+  d.nx = 3, d.ny = 2, d.Ly = 6.0, d.Lx = 4.0;
+  d.E = 1.0e13, d.t = 1.0;
+  d.kpile = 1;
+  d.heads = {{-1.3, -2.1}, {1.2, -1.0}, {-0.8, 0.4}, {1.5, 2.2}, {0.3, 1.1}};
+  return d;
+}
+
+TEST_F(PlateAnalysis, AStiffPlateOnLinearPilesReproducesTheRigidCap) {
+  for (unsigned s = 1; s <= 5; ++s) g_K.push_back(pile_matrix(s));
+  // FX, FY, FZ, MY, MZ alone; MX through a couple of eight tangential forces
+  // MX / (8 r) on a circle of radius r (the piles have no torsion, the
+  // plate's rotation about its normal carries no moment of the membrane).
+  for (int comp : {1, 2, 3, 4, 5, 6}) {
+    SCOPED_TRACE("load component " + std::to_string(comp));
+    g_steps.clear();
+    PlateDeckText d = stiff_cap_on_piles();
+    V6 load{};
+    load[comp - 1] = comp <= 3 ? 100.0 : 300.0;
+    if (comp == 4) {
+      const double r = 1.5, F = load[3] / (8.0 * r);
+      for (int k = 0; k < 8; ++k) {
+        const double t = k * std::numbers::pi / 4.0, Y = r * std::cos(t), Z = r * std::sin(t);
+        d.conload.push_back({{Z, Y}, plate_of_group(V6{0.0, -F * std::sin(t), F * std::cos(t), 0, 0, 0})});
+      }
+    } else {
+      d.conload.push_back({{0.0, 0.0}, plate_of_group(load)});
+    }
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    ASSERT_EQ(g_steps.size(), 1u);
+    const auto u = rigid_cap(d, load);
+    const auto heads = head_displacements(d, g_steps[0]);
+    double largest = 0.0;
+    for (const auto& h : heads)
+      for (int i = 1; i <= 6; ++i) largest = std::max(largest, std::abs(h(i)));
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+      const double Y = d.heads[i][1], Z = d.heads[i][0];
+      const double rigid[6] = {
+          u(0) + u(4) * Z - u(5) * Y, u(1) - u(3) * Z, u(2) + u(3) * Y, u(3), u(4), u(5)};
+      // The twist at a head is the plate's drilling rotation, independent of
+      // the membrane: piles without torsion leave it at 0.
+      for (int k : {1, 2, 3, 5, 6})
+        EXPECT_NEAR(heads[i](k), rigid[k - 1], 1e-4 * largest) << "head " << i + 1;
+      EXPECT_EQ(heads[i](4), 0.0);
+    }
+  }
+}
+
+TEST_F(PlateAnalysis, LoadsAndHeadForcesBalanceAtEveryStep) {
+  for (unsigned s = 11; s <= 15; ++s) g_K.push_back(pile_matrix(s));
+  struct Case {
+    const char* name;
+    bool on_nodes;
+  };
+  for (const Case c : {Case{"heads on nodes", true}, Case{"heads inside elements", false}}) {
+    SCOPED_TRACE(c.name);
+    g_steps.clear();
+    PlateDeckText d = stiff_cap_on_piles();
+    d.E = 3.0e6, d.t = 0.5;  // a flexible plate
+    d.DT = 0.25;
+    d.MAXITER = 50;
+    if (c.on_nodes) d.heads = {{-2, -3}, {2, -1}, {0, 0}, {-1, 1}, {2, 3}};
+    const V6 at_origin{-200.0, 30.0, -40.0, 0.0, 60.0, -80.0};
+    d.conload.push_back({{0.7, -1.9}, plate_of_group(at_origin)});
+    d.disload.push_back({2, V6{0, 0, 5.0, 0, 0, 0}});
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    ASSERT_EQ(g_steps.size(), 4u);
+    for (const StepState& s : g_steps) {
+      if (c.on_nodes) EXPECT_EQ(s.ITER, 2);
+      const double lf = s.TCUR;
+      // The deck's loads in group axes: the point load, and the distributed
+      // load of element 2 (its area 4, at its centre) pointing along -X.
+      const auto mesh = d.mesh();
+      const auto& e2 = mesh.elnod[1];
+      const double xc = (mesh.z[e2[0] - 1] + mesh.z[e2[2] - 1]) / 2,
+                   yc = (mesh.y[e2[0] - 1] + mesh.y[e2[1] - 1]) / 2;
+      double R[6] = {};
+      const auto add = [&](double Y, double Z, const double(&f)[6]) {
+        for (int k = 0; k < 6; ++k) R[k] += f[k];
+        // moments of the forces about the origin, r = (0, Y, Z)
+        R[3] += Y * f[2] - Z * f[1];
+        R[4] += Z * f[0];
+        R[5] += -Y * f[0];
+      };
+      double fp[6], fd[6] = {-lf * 5.0 * 4.0, 0, 0, 0, 0, 0};
+      for (int k = 0; k < 6; ++k) fp[k] = lf * at_origin[k];
+      add(-1.9, 0.7, fp);
+      add(yc, xc, fd);
+      const auto heads = head_displacements(d, s);
+      double scale = 0.0;
+      for (std::size_t i = 0; i < heads.size(); ++i) {
+        double f[6];
+        for (int r = 1; r <= 6; ++r) {
+          double v = 0.0;
+          for (int cc = 1; cc <= 6; ++cc) v -= g_K[i](r, cc) * heads[i](cc);
+          f[r - 1] = v;
+          scale = std::max(scale, std::abs(v));
+        }
+        add(d.heads[i][1], d.heads[i][0], f);
+      }
+      const double tol = (c.on_nodes ? 1e-9 : 1e-3) * std::max(scale, 200.0 * lf);
+      for (int k = 0; k < 6; ++k) EXPECT_NEAR(R[k], 0.0, tol * (k < 3 ? 1.0 : 6.0)) << "resultant " << k + 1;
+    }
+    if (!c.on_nodes) {
+      std::cout << "[ info ] heads inside elements: iterations per step";
+      for (const StepState& s : g_steps) std::cout << " " << s.ITER;
+      std::cout << "\n";
+    }
+  }
+}
+
+TEST_F(PlateAnalysis, RigidMotionsGiveNoResultantsAndTiltsReachThePilesAsRotations) {
+  // A plate on heads only through the deck's restraints: prescribed rigid
+  // motions (code 1) of every node move the heads.
+  g_K = {pile_matrix(3)};
+  struct Case {
+    const char* name;
+    V6 plate;       // UX UY UZ, slopes, about z: of the rigid motion at the origin
+    int group_rot;  // the group rotation it must show (0 none)
+  };
+  for (const Case c : {Case{"translation", V6{0.01, -0.02, 0.03, 0, 0, 0}, 0},
+                       Case{"tilt about group Y", V6{0, 0, 0, -0.001, 0, 0}, 5},
+                       Case{"tilt about group Z", V6{0, 0, 0, 0, 0.001, 0}, 6},
+                       Case{"rotation about z alone", V6{0, 0, 0, 0, 0, 0.002}, 0}}) {
+    SCOPED_TRACE(c.name);
+    g_steps.clear();
+    PlateDeckText d;
+    d.kpile = 1;
+    d.heads = {{0.6, -0.9}};
+    const auto m = d.mesh();
+    for (int p = 1; p <= m.npoin; ++p) {
+      const auto [x, y] = d.xy(p);
+      // w = w0 + sx x + sy y; slopes sx, sy; in-plane translation; rotation about z only on dof 6.
+      const V6 v{c.plate[0], c.plate[1], c.plate[2] + c.plate[3] * x + c.plate[4] * y,
+                 c.plate[3], c.plate[4], c.plate[5]};
+      d.fix[p] = {{1, 1, 1, 1, 1, 1}, v};
+    }
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    ASSERT_EQ(g_steps.size(), 1u);
+    const StepState& s = g_steps[0];
+    // Every node reached its value in full, whatever the iterations.
+    for (int p = 1; p <= m.npoin; ++p)
+      for (int k = 1; k <= 6; ++k) EXPECT_NEAR(s.w(p, k), d.fix[p].second[k - 1], 1e-12);
+    // No stress resultant anywhere: the step results hold zeros.
+    const std::string stp = read_file("p.stp");
+    std::istringstream in(stp);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+      std::istringstream l(line);
+      int label = 0;
+      double v[14];
+      if (!(l >> label)) continue;
+      bool ok = true;
+      for (double& x : v) ok = ok && static_cast<bool>(l >> x);
+      if (!ok) continue;
+      ++lines;
+      for (int k = 6; k < 14; ++k) EXPECT_LT(std::abs(v[k]), 1e-6) << line;
+    }
+    EXPECT_EQ(lines, m.npoin);
+    const auto g = head_displacements(d, s);
+    ASSERT_EQ(g.size(), 1u);
+    if (c.group_rot != 0) {
+      for (int k = 4; k <= 6; ++k)
+        if (k != c.group_rot) EXPECT_NEAR(g[0](k), 0.0, 1e-15);
+      EXPECT_NEAR(std::abs(g[0](c.group_rot)), 0.001, 1e-15);
+    }
+    if (std::string(c.name) == "translation") {
+      EXPECT_NEAR(g[0](1), -0.03, 1e-15);  // (-UZ, UY, UX)
+      EXPECT_NEAR(g[0](2), -0.02, 1e-15);
+      EXPECT_NEAR(g[0](3), 0.01, 1e-15);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace klova
+
+namespace klova {
+namespace {
+
+// A small supported plate: w and the slopes held along the edge x = -2, the
+// in-plane motion at two of its nodes.
+PlateDeckText cantilever() {
+  PlateDeckText d;
+  for (double y : {-2.0, -1.0, 0.0, 1.0, 2.0}) d.fix[d.node_at(-2.0, y)] = {{0, 0, 1, 1, 1, 0}, V6{}};
+  d.fix[d.node_at(-2.0, -2.0)].first = {1, 1, 1, 1, 1, 0};
+  d.fix[d.node_at(-2.0, 2.0)].first = {1, 0, 1, 1, 1, 0};
+  return d;
+}
+
+std::vector<double> attempt_times() {
+  std::vector<double> t;
+  for (const auto& l : g_errlines)
+    if (l.rfind("STEP ", 0) == 0) t.push_back(std::stod(l.substr(l.find('=') + 1, 10)));
+  return t;
+}
+
+TEST_F(PlateAnalysis, AFirstStepBeyondTheEndSolvesNothing) {
+  PlateDeckText d = cantilever();
+  d.DT = 1.5, d.TEND = 1.0;
+  d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 1, 0, 0, 0}});
+  ASSERT_EQ(run(d), 0);
+  EXPECT_TRUE(g_steps.empty());
+  EXPECT_EQ(read_file("p.stp"), "END_STEP_DATA\n");
+  EXPECT_EQ(count_lines("ITER ="), 0);
+}
+
+TEST_F(PlateAnalysis, AZeroLoadConvergesInTwoIterationsAtEveryStep) {
+  PlateDeckText d = cantilever();
+  d.DT = 0.25;
+  ASSERT_EQ(run(d), 0);
+  ASSERT_EQ(g_steps.size(), 4u);
+  for (const StepState& s : g_steps) EXPECT_EQ(s.ITER, 2);
+  EXPECT_EQ(count_lines("ITER ="), 8);
+  // The step results: the header once, a block per step, the closing line.
+  const std::string stp = read_file("p.stp");
+  EXPECT_EQ(
+      stp.rfind("STEP_DATA\n14\nUX UY UZ ROTX ROTY ROTZ SXX SYY SXY MOM_X MOM_Y MOM_XY SH_XZ SH_YZ\n", 0),
+      0u);
+  int blocks = 0;
+  for (std::size_t at = 0; (at = stp.find("\nSTEP ", at)) != std::string::npos; ++at) ++blocks;
+  EXPECT_EQ(blocks, 4);
+  EXPECT_EQ(stp.substr(stp.size() - 14), "END_STEP_DATA\n");
+}
+
+TEST_F(PlateAnalysis, LoadFactorsFollowTheTimeLine) {
+  // A nodal load on a linear plate: each step's displacement is the full
+  // load's times the step's factor (TEND = TINI leaves no step to solve: DT
+  // is positive).
+  struct Case {
+    double DT, TINI, TEND;
+    std::vector<double> factors;
+  };
+  std::vector<double> full;
+  for (const Case& c :
+       {Case{1.0, 0.0, 1.0, {1.0}}, Case{0.4, 0.0, 1.0, {0.4, 0.8, 1.0}}, Case{0.5, 2.0, 3.0, {0.5, 1.0}}}) {
+    SCOPED_TRACE("DT " + std::to_string(c.DT) + " TINI " + std::to_string(c.TINI));
+    g_steps.clear();
+    PlateDeckText d = cantilever();
+    d.DT = c.DT, d.TINI = c.TINI, d.TEND = c.TEND, d.DTMIN = 1e-5;
+    d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 10, 0, 0, 0}});
+    d.conload.push_back({{1.0, -0.5}, V6{0, 0, 4, 0, 0, 0}});
+    d.disload.push_back({3, V6{0, 0, 0.5, 0, 0, 0}});
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    ASSERT_EQ(g_steps.size(), c.factors.size());
+    if (full.empty()) full = g_steps.back().ASDIS;
+    for (std::size_t i = 0; i < c.factors.size(); ++i)
+      for (std::size_t k = 0; k < full.size(); ++k)
+        EXPECT_NEAR(g_steps[i].ASDIS[k], c.factors[i] * full[k], 1e-9 * std::abs(full[k]) + 1e-15);
+  }
+}
+
+TEST_F(PlateAnalysis, AttemptsEndAtTheSecondIterationAndHalveDownToTheSmallestIncrement) {
+  // Heads inside elements need more than two iterations (the head stiffness
+  // is lumped on the nodes): with MAXITER 0 or 1 every attempt fails at its
+  // second iteration and the increment halves, down to DTMIN and no further.
+  g_K = {pile_matrix(21), pile_matrix(22), pile_matrix(23)};
+  struct Case {
+    int maxiter;
+    double dtmin;
+    int attempts;
+  };
+  for (const Case c : {Case{0, 0.125, 3}, Case{1, 0.125, 3}, Case{1, 0.13, 2}}) {
+    SCOPED_TRACE("MAXITER " + std::to_string(c.maxiter) + " DTMIN " + std::to_string(c.dtmin));
+    g_steps.clear();
+    g_errlines.clear();
+    PlateDeckText d;
+    d.E = 3.0e6, d.t = 0.3;
+    d.kpile = 1;
+    d.heads = {{-1.3, -1.1}, {1.2, 0.3}, {-0.4, 1.6}};
+    d.conload.push_back({{0.2, 0.1}, V6{0, 0, 100.0, 0, 0, 0}});
+    d.DT = 0.5, d.DTMIN = c.dtmin, d.MAXITER = c.maxiter;
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    EXPECT_TRUE(g_steps.empty());
+    EXPECT_EQ(count_lines("STEP "), c.attempts);
+    EXPECT_EQ(count_lines("ITER ="), 2 * c.attempts);
+    EXPECT_EQ(count_lines("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"), 1);
+    EXPECT_EQ(CAPCTRL.KSHORT, 1);
+    EXPECT_EQ(read_file("p.stp"), "END_STEP_DATA\n");
+    EXPECT_NE(read_file("p.log").find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"),
+              std::string::npos);
+  }
+}
+
+TEST_F(PlateAnalysis, AFailedStepIsRetriedAboveTheLastConvergedTime) {
+  g_K = {pile_matrix(31), pile_matrix(32)};
+  PlateDeckText d;
+  d.kpile = 1;
+  d.heads = {{-2.0, -2.0}, {2.0, 2.0}};  // on nodes: two iterations per step
+  d.conload.push_back({{0.5, 0.5}, V6{0, 0, 100.0, 0, 0, 0}});
+  d.DT = 0.45, d.DTMIN = 0.05;
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  ASSERT_EQ(g_steps.size(), 3u);  // 0.45, 0.9, 1.0
+  // The head deflections grow with the load: piles that fail beyond 97 % of
+  // the full load's largest deflection.
+  const auto full = head_displacements(d, g_steps.back());
+  g_nan_above = 0.97 * std::max(std::abs(full[0](1)), std::abs(full[1](1)));
+  g_steps.clear();
+  g_errlines.clear();
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  // Converged 0.45 and 0.9; 1.0 fails with 0.45, 0.225 and 0.1125 (capped at
+  // the end); 0.95625 converges; 1.0 fails again and 0.028125 < DTMIN.
+  const std::vector<double> expect = {0.45, 0.9, 1.0, 1.0, 1.0, 0.9563, 1.0};
+  const auto times = attempt_times();
+  ASSERT_EQ(times.size(), expect.size());
+  for (std::size_t i = 0; i < expect.size(); ++i)
+    EXPECT_NEAR(times[i], expect[i], 1e-4) << "attempt " << i + 1;
+  ASSERT_EQ(g_steps.size(), 3u);
+  EXPECT_DOUBLE_EQ(CAPCTRL.TCONV, 0.95625);
+  EXPECT_EQ(CAPCTRL.KSHORT, 1);
+  // The converged steps' results stay, the heads are reported.
+  EXPECT_NE(read_file("p.stp").find("STEP       3"), std::string::npos);
+  EXPECT_NE(read_file("model_plate.trc").find("DD2  "), std::string::npos);
+}
+
+TEST_F(PlateAnalysis, PrescribedValuesAreReachedAtTheLoadFactorWhateverTheIterations) {
+  // A code-1 value of the deck, reached in proportion to the load factor;
+  // the piles inside elements make every step iterate several times.
+  g_K = {pile_matrix(41)};
+  PlateDeckText d = cantilever();
+  d.E = 3.0e6, d.t = 0.5;  // stiff enough for the lumped head stiffness to converge
+  d.kpile = 1;
+  d.heads = {{1.3, 0.7}};
+  const int n = d.node_at(-2.0, 0.0);
+  d.fix[n] = {{0, 0, 1, 1, 1, 0}, V6{0, 0, 0.02, 0.001, 0, 0}};
+  d.DT = 0.25;
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  ASSERT_EQ(g_steps.size(), 4u);
+  bool iterated = false;
+  for (const StepState& s : g_steps) {
+    iterated = iterated || s.ITER > 2;
+    EXPECT_NEAR(s.w(n, 3), 0.02 * s.TCUR, 1e-14);
+    EXPECT_NEAR(s.w(n, 4), 0.001 * s.TCUR, 1e-15);
+    EXPECT_EQ(s.w(d.node_at(-2.0, 1.0), 3), 0.0);  // a value of 0 stays fixed
+  }
+  EXPECT_TRUE(iterated);
+}
+
+TEST_F(PlateAnalysis, FailuresEndWithTheirCodeAndKeepTheFilesWritten) {
+  struct Case {
+    const char* name;
+    int code;
+    const char* message;
+    bool listing;  // the plate listing was written before the failure
+  };
+  const auto prepare = [&](const std::string& name) {
+    PlateDeckText d = cantilever();
+    d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 1, 0, 0, 0}});
+    if (name == "deck check") d.ngaus = 5;
+    if (name == "clockwise element") d.clockwise_first = true;
+    if (name == "pile below the deepest layer") {
+      g_K = {pile_matrix(1)};
+      d.kpile = 1;
+      d.heads = {{1.0, 1.0}};
+      g_pile_code = 3;
+    }
+    return d;
+  };
+  for (const Case c :
+       {Case{"deck check", 90, "check 1", true}, Case{"clockwise element", 90, "zero or negative area", true},
+        Case{"pile below the deepest layer", 3, "", true}, Case{"missing deck", 91, "plate mode 2", false},
+        Case{"missing file list", 91, "gslab.dat", false},
+        Case{"short file list", 91, "gslab.dat line 4", false}}) {
+    SCOPED_TRACE(c.name);
+    RUNSTATE = RUNSTATE_t{};
+    g_pile_code = 0;
+    std::filesystem::remove("p.lst");
+    const PlateDeckText d = prepare(c.name);
+    int code = 0;
+    if (std::string(c.name) == "missing deck") {
+      write_file("gslab.dat", "k.key\nnone.dat\np.lst\np.stp\np.log\n");
+      CAPFEM(code);
+    } else if (std::string(c.name) == "missing file list") {
+      std::filesystem::remove("gslab.dat");
+      CAPFEM(code);
+    } else if (std::string(c.name) == "short file list") {
+      write_file("gslab.dat", "k.key\ndeck.dat\np.lst\n");
+      CAPFEM(code);
+    } else {
+      code = run(d);
+    }
+    EXPECT_EQ(code, c.code) << RUNSTATE.ERRMSG.trimmed();
+    EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find(c.message), std::string_view::npos) << RUNSTATE.ERRMSG.trimmed();
+    EXPECT_EQ(exists("p.lst"), c.listing);
+    if (c.listing) EXPECT_FALSE(read_file("p.lst").empty());
+    // Nothing stays open or held.
+    for (int u : {PLATEDECK, PLATELIST, PLATESTEP, PLATELOG, PLATETRACE, PLATEFRONT, PLATEELEM})
+      EXPECT_FALSE(seqio::is_open(u)) << "unit " << u;
+    EXPECT_EQ(PLATESTORE.reals.size(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace klova
+
+namespace klova {
+namespace {
+
+TEST_F(PlateAnalysis, ThePlateCapDriverAnalysesTheDeckOncePerSolve) {
+  // Two solves of an analysis mode: their plot lines and headings, the deck's
+  // loads (not the solve's), and a warning when the stepping ends below the
+  // full load.
+  seqio::open(RESFILE, "res.out");
+  seqio::open(SUMFILE, "sum.out");
+  seqio::open(PLOTFILE, "plot.out");
+  seqio::open(RUNLOG, "run.log");
+  GRPDATA.IPLATE = 5, GRPDATA.KFSTIFF = 3, GRPSCAL.IUNSYS = 2;
+  g_K = {pile_matrix(51), pile_matrix(52)};
+  PlateDeckText d;
+  d.E = 3.0e6, d.t = 0.3, d.kpile = 1, d.MAXITER = 0, d.DT = 0.5, d.DTMIN = 0.2;
+  d.heads = {{-1.3, -1.1}, {1.2, 0.3}};  // inside elements: every attempt fails at MAXITER 0
+  d.conload.push_back({{0.2, 0.1}, V6{0, 0, 100.0, 0, 0, 0}});
+  GRPSCAL.NGROUP = 2;
+  write_file(plate_file_names()[1], d.text());
+  for (int solve = 1; solve <= 2; ++solve) {
+    int code = 0;
+    Vec6 load;
+    load(1) = 1.0e9;  // the solve's load is not the plate's
+    CAPPLATE(load, code);
+    ASSERT_EQ(code, 0) << RUNSTATE.ERRMSG.trimmed();
+  }
+  for (int u : {RESFILE, SUMFILE, PLOTFILE, RUNLOG}) seqio::close(u);
+  EXPECT_EQ(read_file("plot.out"),
+            "            3\n"
+            "            2           1           2\n"
+            "            3\n"
+            "            2           1           2\n");
+  const std::string heading =
+      "\n\n\n                 *****     COMPUTATION RESULTS     *****\n\n"
+      "\n\n\n     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n";
+  for (const char* f : {"res.out", "sum.out"}) EXPECT_EQ(read_file(f), heading + heading) << f;
+  const std::string warning =
+      "\n     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =    0.0000\n";
+  EXPECT_EQ(read_file("run.log"), warning + warning);
+  EXPECT_EQ(read_file(plate_file_names()[3]), "END_STEP_DATA\n");
+}
+
+TEST_F(PlateAnalysis, TablesShowPositionsAndTheStepRecordsLabels) {
+  PlateDeckText d = cantilever();
+  d.label_offset = 100;
+  d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 1, 0, 0, 0}});
+  ASSERT_EQ(run(d), 0);
+  const std::string lst = read_file("p.lst");
+  EXPECT_NE(lst.find("   STEP =    1   TIME =    1.0000\n\n      DISPLACEMENTS\n\n      NODE     X-DISP"),
+            std::string::npos);
+  EXPECT_NE(lst.find("\n         1 "), std::string::npos);            // the displacement table: position 1
+  EXPECT_EQ(lst.find("\n       101 "), std::string::npos);            // never the label
+  EXPECT_NE(read_file("p.stp").find("\n  101 "), std::string::npos);  // the step record: label 101
+  EXPECT_NE(lst.find("          MAXIMUM STRESSES\n\n"), std::string::npos);
+  EXPECT_NE(lst.find("          STRESS         "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace klova
+
+namespace klova {
+namespace {
+
+// The reference of a linear model with heads inside elements: the plate's
+// own matrix and load vector of the converged step, the piles coupled to
+// every pair of the element's nodes by N_a N_b T K T', solved densely.
+Eigen::VectorXd g_dense;
+void dense_solve() {
+  auto& c = CAPCTRL;
+  auto& S = PLATESTORE;
+  const int N = 6 * c.NPOIN;
+  const int kpile = c.KPILE;
+  std::vector<double> u(S.ASDIS.data(), S.ASDIS.data() + N);
+  std::fill(S.ASDIS.data(), S.ASDIS.data() + N, 0.0);
+  std::fill(S.TSDIS.data(), S.TSDIS.data() + N, 0.0);
+  std::fill(S.ELVEC.data(), S.ELVEC.data() + c.NEVAB * c.NELEM, 0.0);
+  c.KPILE = 0;  // the plate alone
+  int code = 0;
+  CAPSTIFF(S.XYNOD, S.PROPM, S.ASDIS, S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.ELSTF,
+           S.EDGSTF, S.CSTFXY, S.NSNOD, S.DSELM, S.CSELM, S.CTELM, S.ESCOD, S.ELNOD, S.ELMAT, code);
+  c.KPILE = kpile;
+  std::fill(S.ELVEC.data(), S.ELVEC.data() + c.NEVAB * c.NELEM, 0.0);
+  CAPELFOR(S.XYNOD, S.ELVEC, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
+           S.ELCOD, S.ELNOD, code);
+  Eigen::MatrixXd K = Eigen::MatrixXd::Zero(N, N);
+  Eigen::VectorXd f = Eigen::VectorXd::Zero(N);
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int r = 1; r <= c.NEVAB; ++r) {
+      const int R = 6 * (S.ELNOD((r - 1) / 6 + 1, e) - 1) + (r - 1) % 6;
+      f(R) += S.ELVEC(r, e);
+      for (int q = 1; q <= c.NEVAB; ++q)
+        K(R, 6 * (S.ELNOD((q - 1) / 6 + 1, e) - 1) + (q - 1) % 6) +=
+            S.ELSTF(std::min(r, q), std::max(r, q), e);
+    }
+  const auto& T = TPILE();
+  for (int h = 1; h <= c.NCTSTI; ++h) {
+    const int e = S.CTELM(h);
+    SHAPE8(S.CTSTXY(1, h), S.CTSTXY(2, h), c.NNODE);
+    Mat6 Kp;
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j)
+        for (int a = 1; a <= 6; ++a)
+          for (int b = 1; b <= 6; ++b) Kp(i, j) += T(i, a) * g_K[h - 1](a, b) * T(j, b);
+    for (int a = 1; a <= c.NNODE; ++a)
+      for (int b = 1; b <= c.NNODE; ++b)
+        for (int i = 1; i <= 6; ++i)
+          for (int j = 1; j <= 6; ++j)
+            K(6 * (S.ELNOD(a, e) - 1) + i - 1, 6 * (S.ELNOD(b, e) - 1) + j - 1) +=
+                PLATEWK.SHPN(a) * PLATEWK.SHPN(b) * Kp(i, j);
+  }
+  for (int r = 1; r <= c.NVFIX; ++r)  // held at 0
+    for (int k = 1; k <= 6; ++k)
+      if (S.FIXCOD(k, r) == 1) {
+        const int R = 6 * (S.FIXNOD(r) - 1) + k - 1;
+        K.row(R).setZero();
+        K.col(R).setZero();
+        K(R, R) = 1.0;
+        f(R) = 0.0;
+      }
+  g_dense = K.partialPivLu().solve(f);
+  std::copy(u.begin(), u.end(), S.ASDIS.data());
+  keep_step();
+}
+
+TEST_F(PlateAnalysis, HeadsInsideElementsConvergeToTheDenseSolveOfTheLinearSystem) {
+  g_K = {pile_matrix(61), pile_matrix(62)};
+  testhooks::plate_step_hook(&dense_solve);
+  PlateDeckText d = cantilever();
+  d.E = 3.0e6, d.t = 0.5;
+  d.kpile = 1;
+  d.heads = {{1.3, 0.7}, {0.4, -1.5}};
+  d.conload.push_back({{1.7, 1.2}, V6{0, 0, 50.0, 0, 0, 0}});
+  d.disload.push_back({4, V6{0, 0, 2.0, 0, 0, 0}});
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  ASSERT_EQ(g_steps.size(), 1u);
+  const StepState& s = g_steps[0];
+  const double largest = g_dense.cwiseAbs().maxCoeff();
+  for (int i = 0; i < g_dense.size(); ++i) EXPECT_NEAR(s.ASDIS[i], g_dense(i), 1e-5 * largest) << i;
+  std::cout << "[ info ] iterations with heads inside elements: " << s.ITER << "\n";
+}
+
+}  // namespace
+}  // namespace klova
+
+namespace klova {
+namespace {
+
+TEST_F(PlateAnalysis, FileListNamesAreReadWholeWithoutTrailingBlanks) {
+  // A deck in a folder whose path runs past 128 characters, the line padded
+  // with blanks.
+  const std::string folder(140, 'd');
+  std::filesystem::create_directory(folder);
+  PlateDeckText d = cantilever();
+  write_file(folder + "/deck.dat", d.text());
+  write_file("gslab.dat", "k.key\n" + folder + "/deck.dat      \n" + folder + "/p.lst\np.stp   \np.log\n");
+  int code = 0;
+  CAPFEM(code);
+  EXPECT_EQ(code, 0) << RUNSTATE.ERRMSG.trimmed();
+  EXPECT_TRUE(exists(folder + "/p.lst"));
+  EXPECT_EQ(read_file("p.stp").substr(0, 9), "STEP_DATA");
+}
+
+}  // namespace
+}  // namespace klova

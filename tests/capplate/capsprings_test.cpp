@@ -1,0 +1,290 @@
+// capsprings_test.cpp - the deck's loads and springs on the elements, with
+// worked numbers: a 4 by 2 rectangle (area 8) whose 8-node shape functions
+// integrate to -2/3 at the corners and 8/3 at the mid-sides, the element
+// centre where they take -1/4 and 1/2, a node where one of them is 1; and
+// the pile heads through linear fake piles. The Gauss abscissae are single-
+// precision values, so integrals over the area hold to 1E-6 relative.
+#include "capplate/capsprings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "capplate/capelfor.hpp"
+#include "capplate/element.hpp"
+#include "capplate/plateunits.hpp"
+#include "model/curveblocks.hpp"
+#include "model/runstate.hpp"
+#include "runctl/rundir_fixture.hpp"
+
+namespace klova {
+namespace {
+
+// Plan coordinates of the two elements: element 1 is the rectangle (0..4) x
+// (0..2), element 2 its neighbour (4..8) x (0..2), sharing nodes 2, 6, 3.
+constexpr double XY[13][2] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}, {2, 0}, {4, 1}, {2, 2},
+                              {0, 1}, {8, 0}, {8, 2}, {6, 0}, {8, 1}, {6, 2}};
+constexpr int NODES[2][8] = {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 9, 10, 3, 11, 12, 13, 6}};
+
+Mat6 g_K;
+Vec6 g_seen;  // the head displacements the fake piles were given
+void fake_head(const int&, Vec6& P, const Vec6& d, int&) {
+  g_seen = d;
+  for (int i = 1; i <= 6; ++i) {
+    P(i) = 0.0;
+    for (int j = 1; j <= 6; ++j) P(i) -= g_K(i, j) * d(j);
+  }
+}
+void fake_stif(const int&, Mat6& Kh, const Vec6&, const Vec6&, const int&, const int&, int&) {
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) Kh(i, j) = -g_K(i, j);
+}
+
+class ElementLoads : public test::RunDir {
+ protected:
+  void SetUp() override {
+    RunDir::SetUp();
+    RUNSTATE = RUNSTATE_t{};
+    seqio::open(PLATELIST, "plate.lst");
+    seqio::open(PLATETRACE, "plate.trc");
+    seqio::open(PLATEELEM, "fort3", seqio::Form::Unformatted);
+    saved_ = plate_pile_calls();
+    plate_pile_calls() = {&fake_head, &fake_stif};
+  }
+  void TearDown() override {
+    plate_pile_calls() = saved_;
+    release_plate_storage();
+    seqio::close_all();
+    RUNSTATE = RUNSTATE_t{};
+    RunDir::TearDown();
+  }
+  // The model of `nelem` elements with the counts `set` gives.
+  void model(int nelem, const std::function<void(CAPCTRL_t&)>& set = {}) {
+    CAPCTRL = CAPCTRL_t{};
+    auto& c = CAPCTRL;
+    c.NPOIN = nelem == 1 ? 8 : 13, c.NELEM = nelem, c.NMATS = 1, c.NNODE = 8, c.NGAUS = 2;
+    c.TINI = 0.0, c.TEND = 1.0, c.TCUR = 1.0;
+    if (set) set(c);
+    ASSERT_EQ(obtain_plate_storage(), "");
+    GAUSSTAB();
+    auto& S = PLATESTORE;
+    for (int p = 1; p <= c.NPOIN; ++p) S.XYNOD(1, p) = XY[p - 1][0], S.XYNOD(2, p) = XY[p - 1][1];
+    for (int e = 1; e <= nelem; ++e) {
+      S.ELMAT(e) = 1;
+      for (int a = 1; a <= 8; ++a) S.ELNOD(a, e) = NODES[e - 1][a - 1];
+    }
+    S.PROPM(1, 1) = 1.0e6, S.PROPM(2, 1) = 0.25, S.PROPM(3, 1) = 0.2;
+  }
+  static int elvec_loads(int& code) {
+    auto& S = PLATESTORE;
+    CAPELFOR(S.XYNOD, S.ELVEC, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
+             S.ELCOD, S.ELNOD, code);
+    return code;
+  }
+  static void stiffness(int& code) {
+    auto& S = PLATESTORE;
+    CAPSTIFF(S.XYNOD, S.PROPM, S.ASDIS, S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.ELSTF,
+             S.EDGSTF, S.CSTFXY, S.NSNOD, S.DSELM, S.CSELM, S.CTELM, S.ESCOD, S.ELNOD, S.ELMAT, code);
+  }
+  PlatePileCalls saved_{};
+};
+
+// Shares of a unit value on the nodes of element 1, component 3.
+using Shares = std::array<double, 8>;
+constexpr Shares AREA = {-2.0 / 3, -2.0 / 3, -2.0 / 3, -2.0 / 3, 8.0 / 3, 8.0 / 3, 8.0 / 3, 8.0 / 3};
+constexpr Shares CENTRE = {-0.25, -0.25, -0.25, -0.25, 0.5, 0.5, 0.5, 0.5};
+constexpr Shares NODE2 = {0, 1, 0, 0, 0, 0, 0, 0};
+constexpr Shares SIDE1 = {2.0 / 3, 2.0 / 3, 0, 0, 8.0 / 3, 0, 0, 0};  // q = 1 along the side of length 4
+
+TEST_F(ElementLoads, EachLoadKindSharesItsValueAsItsShapeFunctionsIntegrate) {
+  struct Case {
+    const char* name;
+    double lfac;
+    Shares expect;  // per unit value, before the load factor
+    bool scaled;    // grows with the load factor
+  };
+  for (const Case c :
+       {Case{"distributed", 0.25, AREA, true}, Case{"concentrated at the centre", 0.5, CENTRE, true},
+        Case{"concentrated at node 2", 1.0, NODE2, true}, Case{"nodal at node 2", 0.25, NODE2, true},
+        Case{"edge on side 1", 0.25, SIDE1, false}, Case{"distributed at factor 0", 0.0, AREA, true},
+        Case{"edge at factor 0", 0.0, SIDE1, false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    model(1, [&](CAPCTRL_t& k) {
+      k.NDLOD = name.rfind("distributed", 0) == 0;
+      k.NCLOD = name.rfind("concentrated", 0) == 0;
+      k.NNLOD = name.rfind("nodal", 0) == 0;
+      k.NELOD = name.rfind("edge", 0) == 0;
+      k.TCUR = c.lfac;
+    });
+    auto& S = PLATESTORE;
+    if (CAPCTRL.NDLOD) S.DLELM(1) = 1, S.DISLOD(3, 1) = 3.0;
+    if (CAPCTRL.NCLOD) {
+      S.CLELM(1) = 1, S.CONLOD(3, 1) = 3.0;
+      S.CLODXY(1, 1) = name.find("centre") != std::string::npos ? 0.0 : 1.0;
+      S.CLODXY(2, 1) = name.find("centre") != std::string::npos ? 0.0 : -1.0;
+    }
+    if (CAPCTRL.NNLOD) S.NLNOD(1) = 2, S.NODLOD(3, 1) = 3.0;
+    if (CAPCTRL.NELOD)
+      S.ELCOD(1, 1) = 1, S.ELCOD(2, 1) = 1, S.ELCOD(3, 1) = 3,
+                 S.EDGLOD(1, 1) = S.EDGLOD(2, 1) = S.EDGLOD(3, 1) = 3.0;
+    int code = 0;
+    ASSERT_EQ(elvec_loads(code), 0);
+    const double f = c.scaled ? c.lfac : 1.0;
+    double total = 0.0;
+    for (int a = 1; a <= 8; ++a) {
+      EXPECT_NEAR(S.ELVEC(6 * (a - 1) + 3, 1), 3.0 * f * c.expect[a - 1],
+                  1e-6 * std::abs(c.expect[a - 1]) + 1e-12)
+          << "node " << a;
+      total += S.ELVEC(6 * (a - 1) + 3, 1);
+      for (int d : {1, 2, 4, 5, 6}) EXPECT_EQ(S.ELVEC(6 * (a - 1) + d, 1), 0.0);
+    }
+    if (name.rfind("distributed", 0) == 0) EXPECT_NEAR(total, 3.0 * f * 8.0, 1e-6 * 8.0);  // the area
+    release_plate_storage();
+  }
+}
+
+TEST_F(ElementLoads, TheLoadFactorRunsFromTheInitialToTheFinalTime) {
+  struct Case {
+    double TINI, TEND, TCUR, lfac;
+  };
+  for (const Case c : {Case{0, 1, 0.1, 0.1}, Case{2, 4, 3, 0.5}, Case{1, 1, 1, 1}, Case{1, 1, 5, 1}}) {
+    CAPCTRL.TINI = c.TINI, CAPCTRL.TEND = c.TEND, CAPCTRL.TCUR = c.TCUR;
+    EXPECT_DOUBLE_EQ(plate_load_factor(), c.lfac);
+  }
+}
+
+TEST_F(ElementLoads, ANodalLoadOrStiffnessEntersOnceInTheFirstElementHoldingItsNode) {
+  // Node 3 is local node 3 of element 1 and local node 4 of element 2.
+  model(2, [](CAPCTRL_t& k) { k.NNLOD = 1, k.NNSTI = 1; });
+  auto& S = PLATESTORE;
+  S.NLNOD(1) = 3, S.NODLOD(2, 1) = 7.0;
+  S.NSNOD(1) = 3, S.NODSTF(5, 1) = 11.0;
+  S.ASDIS(5, 3) = 0.5;
+  int code = 0;
+  ASSERT_EQ(elvec_loads(code), 0);
+  EXPECT_EQ(S.ELVEC(6 * 2 + 2, 1), 7.0);
+  EXPECT_EQ(S.ELVEC(6 * 3 + 2, 2), 0.0);
+  // Two passes of the element loop: once in each, in element 1.
+  for (int pass = 1; pass <= 2; ++pass) {
+    S.NODSTF(5, 1) = 0.0;
+    std::fill(S.ELVEC.data(), S.ELVEC.data() + 48 * 2, 0.0);
+    stiffness(code);
+    const double k1 = S.ELSTF(6 * 2 + 5, 6 * 2 + 5, 1), k2 = S.ELSTF(6 * 3 + 5, 6 * 3 + 5, 2);
+    const double f1 = S.ELVEC(6 * 2 + 5, 1);
+    S.NODSTF(5, 1) = 11.0;
+    std::fill(S.ELVEC.data(), S.ELVEC.data() + 48 * 2, 0.0);
+    stiffness(code);
+    ASSERT_EQ(code, 0);
+    EXPECT_DOUBLE_EQ(S.ELSTF(6 * 2 + 5, 6 * 2 + 5, 1) - k1, 11.0);
+    EXPECT_EQ(S.ELSTF(6 * 3 + 5, 6 * 3 + 5, 2), k2);
+    EXPECT_DOUBLE_EQ(S.ELVEC(6 * 2 + 5, 1) - f1, -11.0 * 0.5);
+    EXPECT_EQ(S.NSNOD(1), 3);  // the mark is cleared after the pass
+  }
+}
+
+TEST_F(ElementLoads, SpringsAddTheirSharesToTheDiagonalAndTheirForcesToTheResidual) {
+  struct Case {
+    const char* name;
+    Shares expect;
+  };
+  for (const Case c : {Case{"distributed", AREA}, Case{"concentrated at the centre", CENTRE},
+                       Case{"concentrated at node 2", NODE2}, Case{"edge on side 1", SIDE1}}) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    const auto counts = [&](CAPCTRL_t& k) {
+      k.NDSTI = name.rfind("distributed", 0) == 0;
+      k.NCSTI = name.rfind("concentrated", 0) == 0;
+      k.NESTI = name.rfind("edge", 0) == 0;
+    };
+    model(1, counts);
+    auto& S = PLATESTORE;
+    for (int p = 1; p <= 8; ++p) S.ASDIS(3, p) = 0.01 * p;  // a state for the spring forces
+    int code = 0;
+    stiffness(code);  // no spring values yet: the element alone
+    std::vector<double> K0(S.ELSTF.data(), S.ELSTF.data() + 48 * 48), F0(S.ELVEC.data(), S.ELVEC.data() + 48);
+    std::fill(S.ELVEC.data(), S.ELVEC.data() + 48, 0.0);
+    if (CAPCTRL.NDSTI) S.DSELM(1) = 1, S.DISSTF(3, 1) = 2.0;
+    if (CAPCTRL.NCSTI) {
+      S.CSELM(1) = 1, S.CONSTF(3, 1) = 2.0;
+      S.CSTFXY(1, 1) = name.find("centre") != std::string::npos ? 0.0 : 1.0;
+      S.CSTFXY(2, 1) = name.find("centre") != std::string::npos ? 0.0 : -1.0;
+    }
+    if (CAPCTRL.NESTI)
+      S.ESCOD(1, 1) = 1, S.ESCOD(2, 1) = 1, S.ESCOD(3, 1) = 3,
+                 S.EDGSTF(1, 1) = S.EDGSTF(2, 1) = S.EDGSTF(3, 1) = 2.0;
+    stiffness(code);
+    ASSERT_EQ(code, 0);
+    for (int r = 1; r <= 48; ++r)
+      for (int col = 1; col <= 48; ++col) {
+        const int a = (r - 1) / 6 + 1;
+        const double expect = r == col && (r - 1) % 6 == 2 ? 2.0 * c.expect[a - 1] : 0.0;
+        EXPECT_NEAR(S.ELSTF(r, col, 1) - K0[(col - 1) * 48 + (r - 1)], expect, 1e-6 * std::abs(expect) + 1e-9)
+            << r << ", " << col;
+      }
+    for (int a = 1; a <= 8; ++a)
+      EXPECT_NEAR(S.ELVEC(6 * (a - 1) + 3, 1) - F0[6 * (a - 1) + 2], -2.0 * c.expect[a - 1] * 0.01 * a,
+                  1e-6 * std::abs(0.02 * a * c.expect[a - 1]) + 1e-12);
+    release_plate_storage();
+  }
+}
+
+TEST_F(ElementLoads, APileHeadAtANodePutsItsWholeStiffnessAndForceOnThatNode) {
+  // A linear pile, symmetric, in group axes; the head at node 2.
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) g_K(i, j) = i == j ? 10.0 * i : 1.0 / (i + j);
+  for (int kpile : {0, 1}) {
+    SCOPED_TRACE("KPILE " + std::to_string(kpile));
+    model(1, [&](CAPCTRL_t& k) { k.NCTSTI = 1, k.KPILE = kpile; });
+    auto& S = PLATESTORE;
+    for (int d = 1; d <= 6; ++d) S.ASDIS(d, 2) = 0.001 * d;
+    S.CTELM(1) = 1, S.CTSTXY(1, 1) = 1.0, S.CTSTXY(2, 1) = -1.0;
+    SOILMOVE.MOVFAC = 0.0;
+    int code = 0;
+    S.CTELM(1) = 0;  // the element alone first
+    stiffness(code);
+    std::vector<double> K0(S.ELSTF.data(), S.ELSTF.data() + 48 * 48), F0(S.ELVEC.data(), S.ELVEC.data() + 48);
+    std::fill(S.ELVEC.data(), S.ELVEC.data() + 48, 0.0);
+    S.CTELM(1) = 1;
+    stiffness(code);
+    ASSERT_EQ(code, 0);
+    // In plate axes the pile is T K T' (T = TPILE), its force T F, F = -K T' d.
+    const auto& T = TPILE();
+    Mat6 Kp;
+    Vec6 d, p;
+    for (int i = 1; i <= 6; ++i) d(i) = 0.001 * i;
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) p(i) += T(j, i) * d(j);
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) {
+        for (int a = 1; a <= 6; ++a)
+          for (int b = 1; b <= 6; ++b) Kp(i, j) += T(i, a) * g_K(a, b) * T(j, b);
+      }
+    for (int r = 1; r <= 48; ++r) {
+      for (int col = 1; col <= 48; ++col) {
+        const bool on = kpile == 1 && (r - 1) / 6 == 1 && (col - 1) / 6 == 1;
+        const double expect = on ? Kp((r - 1) % 6 + 1, (col - 1) % 6 + 1) : 0.0;
+        EXPECT_NEAR(S.ELSTF(r, col, 1) - K0[(col - 1) * 48 + (r - 1)], expect, 1e-9) << r << ", " << col;
+      }
+      double f = 0.0;  // T F with F = -K p: the pile's force on the plate
+      if (kpile == 1 && (r - 1) / 6 == 1)
+        for (int a = 1; a <= 6; ++a)
+          for (int b = 1; b <= 6; ++b) f -= T((r - 1) % 6 + 1, a) * g_K(a, b) * p(b);
+      EXPECT_NEAR(S.ELVEC(r, 1) - F0[r - 1], f, 1e-10) << r;  // beside element forces of 1E3
+    }
+    if (kpile == 1) {
+      for (int i = 1; i <= 6; ++i) EXPECT_DOUBLE_EQ(g_seen(i), p(i));
+      EXPECT_EQ(SOILMOVE.MOVFAC, 1.0);  // the case's soil movement in full
+      seqio::flush(PLATETRACE);
+      const std::string trace = read_file("plate.trc");
+      for (const char* key : {"DDD  ", "DD2  ", "SS2      6", "SS       6"})
+        EXPECT_NE(trace.find(key), std::string::npos) << key;
+    }
+    release_plate_storage();
+  }
+}
+
+}  // namespace
+}  // namespace klova
