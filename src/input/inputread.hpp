@@ -88,6 +88,11 @@ class InputReader {
   void range(std::string_view group, int item, std::string_view name, int value, int lo, int hi);
   // `value` must be above 0.
   void positive(std::string_view group, int item, std::string_view name, double value);
+  // `value` must not lie below `bound`, the value of item `bound_name` (the
+  // smallest load-step factor for the first one): "expected at least
+  // LCDLFMIN = 0.01, found '1e-308'".
+  void not_below(std::string_view group, int item, std::string_view name, double value, double bound,
+                 std::string_view bound_name);
   // Refuses with a message of the caller's: "<where>, <group> item <item>
   // (<name>): expected <expected>, found '<found>'".
   [[noreturn]] void refuse(std::string_view group, int item, std::string_view name, std::string_view expected,

@@ -291,6 +291,9 @@ void read_load_case(InputReader& in, int i) {
   // factor of 0 or less would never end it.
   in.positive(lc + "group 3.4", 3, "LCDLFAC", D.LCDLFAC(i));
   in.positive(lc + "group 3.4", 4, "LCDLFMIN", D.LCDLFMIN(i));
+  // A first step below the smallest step could never be divided further: the
+  // solves would creep along at that fraction and end the case unloaded.
+  in.not_below(lc + "group 3.4", 3, "LCDLFAC", D.LCDLFAC(i), D.LCDLFMIN(i), "LCDLFMIN");
 
   T.LCNAME(i).assign(in.text(lc + "group 3.5 (case name)", 80));
 
@@ -413,6 +416,7 @@ void read_combinations(InputReader& in) {
             {"CBTOLCAP", "CBTOLLLP", "CBDLFAC", "CBDLFMIN"});
     in.positive(cb + "group 4.4", 3, "CBDLFAC", B.CBDLFAC(m));
     in.positive(cb + "group 4.4", 4, "CBDLFMIN", B.CBDLFMIN(m));
+    in.not_below(cb + "group 4.4", 3, "CBDLFAC", B.CBDLFAC(m), B.CBDLFMIN(m), "CBDLFMIN");
     B.CBNAME(m).assign(in.text(cb + "group 4.5 (combination name)", 80));
     // CBNCASE is read here and again in group 4.9, which replaces it.
     in.read(cb + "group 4.6", {B.CBBENDRF(m), B.CBSHEARRF(m), B.CBNCASE(m)}, 1,

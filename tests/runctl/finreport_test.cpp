@@ -85,7 +85,9 @@ TEST_F(FinreportTest, CompletionMessageOfEveryCode) {
       std::filesystem::remove(run_file_name(unit));
       open_run_file(unit);
     }
-    FINREPORT(c.code);
+    int code = c.code;
+    FINREPORT(code);
+    EXPECT_EQ(code, c.code);
     Lines want{"     "};
     want.insert(want.end(), c.lines.begin(), c.lines.end());
     want.push_back("     Execution Time    :  250 ms");
@@ -183,7 +185,8 @@ TEST_F(FinreportTest, SummaryCopyKeepsWholeLines) {
        {wide, std::string("  ROW 1     "), std::string(""), std::string(30, ' '), std::string("LAST")})
     seqio::write(SUMSCR, "(A)", {std::string_view(line)});
 
-  FINREPORT(0);
+  int code = 0;
+  FINREPORT(code);
   EXPECT_EQ(read_lines("summary.out"),
             (Lines{"", "", "", "", SUMMARY_HEADING, wide + " ", "  ROW 1 ", "  ", "  ", "LAST "}));
   EXPECT_EQ(read_file("results.out"), "");
@@ -192,7 +195,8 @@ TEST_F(FinreportTest, SummaryCopyKeepsWholeLines) {
 // An empty summary scratch leaves the summary report ending with the heading;
 // after a stop the notice stands before it.
 TEST_F(FinreportTest, EmptySummaryScratchAndStopNotice) {
-  FINREPORT(4);
+  int code = 4;
+  FINREPORT(code);
   const Lines notice{"      ", "      *** ANALYSIS STOPPED BY USER ***"};
   EXPECT_EQ(read_lines("summary.out"), (Lines{notice[0], notice[1], "", "", "", "", SUMMARY_HEADING}));
   EXPECT_EQ(read_lines("results.out"), notice);
@@ -202,7 +206,8 @@ TEST_F(FinreportTest, EmptySummaryScratchAndStopNotice) {
 TEST_F(FinreportTest, ClosesTheRunFiles) {
   open_run_file(STATFILE);
   open_run_file(ITERTRACE);
-  FINREPORT(0);
+  int code = 0;
+  FINREPORT(code);
   for (int unit : {RESFILE, SUMFILE, RUNLOG, SUMSCR, STATFILE, ITERTRACE})
     EXPECT_FALSE(seqio::is_open(unit)) << unit;
 }
