@@ -55,9 +55,9 @@ constexpr std::array<Completion, 20> MESSAGES{{
 }};
 
 // The files the completion report closes.
-constexpr std::array<int, 16> RUN_UNITS{INPFILE,  RESFILE,   ECHOFILE, SUMFILE, PLOTFILE, RUNLOG,
-                                        STATFILE, SHORTRES,  CAPPTSCR, AXDIAG,  ITERTRACE, AXLIST,
-                                        CURVDATA, PTSFILE,   SUMSCR,   MCURVLST};
+constexpr std::array<int, 16> RUN_UNITS{INPFILE,  RESFILE,  ECHOFILE, SUMFILE, PLOTFILE,  RUNLOG,
+                                        STATFILE, SHORTRES, CAPPTSCR, AXDIAG,  ITERTRACE, AXLIST,
+                                        CURVDATA, PTSFILE,  SUMSCR,   MCURVLST};
 
 // The lines of `code` on the runtime log, each a free-format record.
 void write_completion(int code) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/setthrds.hpp"
 #include "model/allochook.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
@@ -26,10 +27,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // "(A24,I3,A1,I2)" with the run's threads used (1: no parallel region ran)
-// and omp_get_max_threads.
+// and the threads the process may use.
 std::string processors_line(int used) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "     Number Processors :%3d/%2d", used, omp_get_max_threads());
+  std::snprintf(buf, sizeof buf, "     Number Processors :%3d/%2d", used, thread_ceiling());
   return buf;
 }
 
