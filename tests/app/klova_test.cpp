@@ -22,20 +22,11 @@
 #include <thread>
 #include <vector>
 
+#include "runctl/rundir_fixture.hpp"  // the standard names of "Names.dat"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// The file names of lines 1 to 28 of "Names.dat".
-std::map<int, std::string> standard_names() {
-  return {{1, "klova"},         {2, "Command test"}, {3, "Run files"},   {4, "US"},
-          {5, "model.inp"},     {6, "echo.out"},     {7, "results.out"}, {8, "summary.out"},
-          {9, "plot.out"},      {10, "runtime.log"}, {11, "status.out"}, {12, "short.out"},
-          {13, "progress.txt"}, {14, "axdiag.out"},  {15, "cappts.scr"}, {16, "push.scr"},
-          {17, "res.scr"},      {18, "stop.flag"},   {19, "eqstf.out"},  {20, "eqstf.log"},
-          {21, "warn.scr"},     {22, "trace.out"},   {23, "axlist.out"}, {24, "curves.dat"},
-          {25, "points.out"},   {26, "summary.scr"}, {27, "mcurve.lst"}, {28, "axcurves.out"}};
-}
 
 // What a run of the command left.
 struct Outcome {
@@ -77,7 +68,7 @@ class Command : public ::testing::Test {
     return s.str();
   }
   void write_names(const std::map<int, std::string>& changes = {}) const {
-    auto names = standard_names();
+    auto names = klova::test::standard_names();
     for (const auto& [k, v] : changes) names[k] = v;
     std::string text;
     for (int k = 1; k <= 28; ++k) text += names[k] + "\n";
