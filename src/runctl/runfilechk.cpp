@@ -34,6 +34,14 @@ bool is_input(int unit) {
   return unit == INPFILE || unit == MCURVLST || unit == NAMESUNIT;
 }
 
+// Files the engine reads: its inputs and the scratch files it reads back.
+// /dev/null would hand back nothing (the summary tables would be lost
+// without a word), so they must be regular files too.
+bool is_read(int unit) {
+  return is_input(unit) || unit == CAPPTSCR || unit == PUSHSCR || unit == RESSCR || unit == EQSTFFILE ||
+         unit == WARNSCR || unit == SUMSCR;
+}
+
 bool is_dev_null(const struct stat& st) {
   struct stat null {};
   return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev;
@@ -118,7 +126,7 @@ void check_name_clashes() {
     for (std::size_t i = 0; i < j; ++i) {
       const FileId& a = ids[i];
       // Outputs the user does not want may all go to /dev/null.
-      if (a.null && b.null && !is_input(unit_of_line(a.line)) && !is_input(unit_of_line(b.line))) continue;
+      if (a.null && b.null && !is_read(unit_of_line(a.line)) && !is_read(unit_of_line(b.line))) continue;
       if (!same_file(a, b)) continue;
       seqio::IoError e(list, b.line, 0, "a file of its own for each line", "");
       e.set_context(line_text(b.line, b.name) + " names the same file as " + line_text(a.line, a.name));
@@ -131,7 +139,7 @@ std::string unusable_kind(int unit, const std::string& name) {
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) return "";  // missing: created, or reported by the open
   if (S_ISREG(st.st_mode)) return "";
-  if (is_dev_null(st)) return is_input(unit) ? "the null device" : "";
+  if (is_dev_null(st)) return is_read(unit) ? "the null device" : "";
   if (S_ISFIFO(st.st_mode)) return "a named pipe";
   if (S_ISCHR(st.st_mode)) return "a character device";
   if (S_ISBLK(st.st_mode)) return "a block device";
@@ -141,7 +149,7 @@ std::string unusable_kind(int unit, const std::string& name) {
 }
 
 std::string_view usable_kinds(int unit) {
-  return is_input(unit) ? "a regular file" : "a regular file or /dev/null";
+  return is_read(unit) ? "a regular file" : "a regular file or /dev/null";
 }
 
 }  // namespace klova

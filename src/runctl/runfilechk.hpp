@@ -9,7 +9,8 @@
 //     outputs into one file) would destroy or garble it: refused before any
 //     file is opened;
 //   - a run file that is not a regular file (a named pipe blocks a read for
-//     ever, a device may never end): refused; outputs may be /dev/null.
+//     ever, a device may never end): refused; files the engine only
+//     writes may be /dev/null.
 // Every refusal throws seqio::IoError naming the file, its role and its line
 // of "Names.dat"; the run driver makes it completion code 91.
 #pragma once
@@ -40,11 +41,12 @@ void check_name_clashes();
 // The kind of the existing file `name` for `unit`'s role: "" when it may be
 // used (a regular file, a missing file, or /dev/null for a file the engine
 // only writes or the stop-flag file), otherwise what it is ("a named pipe",
-// "a character device", ...).
+// "a character device", "the null device" ...).
 std::string unusable_kind(int unit, const std::string& name);
 // What `unit`'s file may be, for messages: "a regular file" for the files
-// the engine only reads (the list, the input data file, the moment-curvature
-// listing), "a regular file or /dev/null" for the others.
+// the engine reads (the list, the input data file, the moment-curvature
+// listing, the scratch files it reads back), "a regular file or /dev/null"
+// for the others.
 std::string_view usable_kinds(int unit);
 
 }  // namespace klova

@@ -116,6 +116,10 @@ TEST_F(RunFiles, RunFilesThatAreNotRegularFiles) {
       {"results /dev/full", 7, "/dev/full", CODE_RUN_FILE_ERROR, "is a character device"},
       {"runtime log a directory", 10, "sub", CODE_RUN_FILE_ERROR, "is a directory"},
       {"echo /dev/null", 6, "/dev/null", CODE_INPUT_REFUSED, "model.inp"},
+      // A scratch file read back would hand back nothing: the summary tables
+      // would be lost without a word.
+      {"summary scratch /dev/null", 26, "/dev/null", CODE_RUN_FILE_ERROR,
+       "summary scratch, line 26 of Names.dat is the null device: expected a regular file"},
       {"stop flag /dev/zero", 18, "/dev/zero", CODE_INPUT_REFUSED, "model.inp"},
       {"stop flag a named pipe", 18, "pipe", CODE_INPUT_REFUSED, "model.inp"},
       // The progress file cannot fail a run either: its messages are skipped.
