@@ -1,10 +1,12 @@
 // fuzz_run.hpp - one run of the engine on an input data file, for the fuzz
 // targets. Every run happens in one private temporary directory, made on the
-// first run and removed at exit: a fixed "Names.dat" names every run file
-// inside it, the input data file is written there, and every file the run
-// left is removed after it, so each run starts from the same directory.
+// first run, entered for each run only and removed at exit: a fixed
+// "Names.dat" names every run file inside it, the input data file is written
+// there, and every file the run left is removed after it, so each run starts
+// from the same directory.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -30,8 +32,9 @@ inline void remove_run_dir() {
   if (!run_dir().empty()) std::filesystem::remove_all(run_dir(), ec);
 }
 
-// The private directory, made once and entered; removed when the process exits.
-inline void enter_run_dir() {
+// The private directory, made on the first call and removed when the
+// process exits.
+inline void make_run_dir() {
   if (!run_dir().empty()) return;
   std::string tmpl = (std::filesystem::temp_directory_path() / "klova-fuzz-XXXXXX").string();
   if (::mkdtemp(tmpl.data()) == nullptr) {
@@ -39,9 +42,31 @@ inline void enter_run_dir() {
     std::abort();
   }
   run_dir() = tmpl;
-  std::filesystem::current_path(run_dir());
   std::atexit(remove_run_dir);
 }
+
+// Enters the run directory for one run and goes back to the fuzzer's own
+// working directory after it (the fuzzer writes its corpus and findings
+// under names relative to it).
+class InRunDir {
+ public:
+  InRunDir() : back_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    make_run_dir();
+    if (back_ < 0 || ::chdir(run_dir().c_str()) != 0) {
+      std::perror("klova-fuzz: cannot enter the run directory");
+      std::abort();
+    }
+  }
+  ~InRunDir() {
+    if (::fchdir(back_) != 0) std::perror("klova-fuzz: cannot go back");
+    ::close(back_);
+  }
+  InRunDir(const InRunDir&) = delete;
+  InRunDir& operator=(const InRunDir&) = delete;
+
+ private:
+  int back_;
+};
 
 }  // namespace detail
 
@@ -56,7 +81,7 @@ inline constexpr std::string_view NAMES =
 // Runs the engine once with `model` as the input data file. Any escaped
 // exception or sanitizer report ends the fuzzer's process: that is a finding.
 inline void run_model(std::string_view model) {
-  detail::enter_run_dir();
+  const detail::InRunDir here;
   {
     std::ofstream names("Names.dat", std::ios::binary | std::ios::trunc);
     names << NAMES;

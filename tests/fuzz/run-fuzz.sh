@@ -31,10 +31,13 @@ for target in fuzz_input fuzz_numbers; do
   corpus="$work/corpus-$target"
   mkdir -p "$corpus"
   log="$work/$target.log"
-  dict=()
-  [ "$target" = fuzz_input ] && dict=(-dict="$src/tests/fuzz/input.dict")
+  if [ "$target" = fuzz_input ]; then
+    opts=(-dict="$src/tests/fuzz/input.dict")
+  else
+    opts=(-max_len=64 -len_control=0)  # up to 21 changed numbers from the start
+  fi
   "$bin/$target" -max_total_time="$secs" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-    "${dict[@]}" -artifact_prefix="$work/findings/$target-" "$corpus" "$work/seeds-$target" >"$log" 2>&1
+    "${opts[@]}" -artifact_prefix="$work/findings/$target-" "$corpus" "$work/seeds-$target" >"$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
