@@ -168,7 +168,10 @@ TEST_F(Command, EndlessFilesEndQuicklyWithBoundedMemory) {
       {"stop flag /dev/zero (go on: the input is refused)", {{18, "/dev/zero"}}, false, 90},
       {"stop flag one endless line", {{18, "endless.inp"}}, false, 90},
       {"Names.dat /dev/zero", {}, true, 91},
-      {"progress file and runtime log /dev/zero", {{10, "/dev/zero"}, {13, "/dev/zero"}}, false, 91},
+      {"progress file /dev/zero (its messages are skipped)", {{13, "/dev/zero"}}, false, 90},
+      {"runtime log /dev/zero", {{10, "/dev/zero"}}, false, 91},
+      // Last: the run rewrites its progress file (the command read it first).
+      {"progress file one endless line", {{13, "endless.inp"}}, false, 90},
   };
   // 3 MiB of digits with no line end: a regular file beyond the line bound.
   write_file("endless.inp", std::string(3 << 20, '7'));
