@@ -7,6 +7,11 @@
 
 #include "fuzz_run.hpp"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  klova::fuzz::absolute_artifact_prefix(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   klova::fuzz::run_model(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;

@@ -86,6 +86,11 @@ const std::vector<Model>& models() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  klova::fuzz::absolute_artifact_prefix(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& list = models();
   if (list.empty() || size < 1) return 0;

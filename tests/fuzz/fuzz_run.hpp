@@ -1,9 +1,9 @@
 // fuzz_run.hpp - one run of the engine on an input data file, for the fuzz
-// targets. Every run happens in one private temporary directory, made on the
-// first run, entered for each run only and removed at exit: a fixed
-// "Names.dat" names every run file inside it, the input data file is written
-// there, and every file the run left is removed after it, so each run starts
-// from the same directory.
+// targets. Each run happens in a private temporary directory of its own,
+// made for the run, entered for it only and removed after it: a fixed
+// "Names.dat" names every run file inside it and the input data file is
+// written there, so every run starts from the same empty directory. A run
+// that crashes leaves its directory behind, with what the run had written.
 #pragma once
 
 #include <fcntl.h>
@@ -11,64 +11,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runctl/rundrv.hpp"
 
 namespace klova::fuzz {
-
-namespace detail {
-
-inline std::filesystem::path& run_dir() {
-  static std::filesystem::path dir;
-  return dir;
-}
-
-inline void remove_run_dir() {
-  std::error_code ec;
-  if (!run_dir().empty()) std::filesystem::remove_all(run_dir(), ec);
-}
-
-// The private directory, made on the first call and removed when the
-// process exits.
-inline void make_run_dir() {
-  if (!run_dir().empty()) return;
-  std::string tmpl = (std::filesystem::temp_directory_path() / "klova-fuzz-XXXXXX").string();
-  if (::mkdtemp(tmpl.data()) == nullptr) {
-    std::perror("klova-fuzz: mkdtemp");
-    std::abort();
-  }
-  run_dir() = tmpl;
-  std::atexit(remove_run_dir);
-}
-
-// Enters the run directory for one run and goes back to the fuzzer's own
-// working directory after it (the fuzzer writes its corpus and findings
-// under names relative to it).
-class InRunDir {
- public:
-  InRunDir() : back_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    make_run_dir();
-    if (back_ < 0 || ::chdir(run_dir().c_str()) != 0) {
-      std::perror("klova-fuzz: cannot enter the run directory");
-      std::abort();
-    }
-  }
-  ~InRunDir() {
-    if (::fchdir(back_) != 0) std::perror("klova-fuzz: cannot go back");
-    ::close(back_);
-  }
-  InRunDir(const InRunDir&) = delete;
-  InRunDir& operator=(const InRunDir&) = delete;
-
- private:
-  int back_;
-};
-
-}  // namespace detail
 
 // The lines of the fixed "Names.dat": four title texts, then a name of its
 // own for each of lines 5 to 28, all inside the run directory.
@@ -81,7 +33,12 @@ inline constexpr std::string_view NAMES =
 // Runs the engine once with `model` as the input data file. Any escaped
 // exception or sanitizer report ends the fuzzer's process: that is a finding.
 inline void run_model(std::string_view model) {
-  const detail::InRunDir here;
+  std::string dir = (std::filesystem::temp_directory_path() / "klova-fuzz-XXXXXX").string();
+  const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (::mkdtemp(dir.data()) == nullptr || back < 0 || ::chdir(dir.c_str()) != 0) {
+    std::perror("klova-fuzz: cannot make or enter the run directory");
+    std::abort();
+  }
   {
     std::ofstream names("Names.dat", std::ios::binary | std::ios::trunc);
     names << NAMES;
@@ -89,9 +46,39 @@ inline void run_model(std::string_view model) {
     inp.write(model.data(), static_cast<std::streamsize>(model.size()));
   }
   (void)IKLOVA(0, 0);
+  // Back to the fuzzer's own directory: it writes its corpus under names
+  // relative to it.
+  if (::fchdir(back) != 0) std::perror("klova-fuzz: cannot go back");
+  ::close(back);
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(detail::run_dir(), ec))
-    std::filesystem::remove_all(e.path(), ec);
+  std::filesystem::remove_all(dir, ec);
+}
+
+// Called from LLVMFuzzerInitialize, before the fuzzer reads its options: a
+// crash report is written while the run directory is entered, so the prefix
+// of the reports must not be relative. A relative -artifact_prefix is made
+// absolute, and a missing one becomes the current directory.
+inline void absolute_artifact_prefix(int* argc, char*** argv) {
+  static std::string cwd = std::filesystem::current_path().string() + "/";
+  static std::string given;
+  constexpr std::string_view opt = "-artifact_prefix=";
+  for (int k = 1; k < *argc; ++k) {
+    const std::string_view a = (*argv)[k];
+    if (a.substr(0, opt.size()) != opt) continue;
+    const std::string_view p = a.substr(opt.size());
+    if (!p.empty() && p.front() == '/') return;
+    given = std::string(opt) + cwd + std::string(p);
+    (*argv)[k] = given.data();
+    return;
+  }
+  // No prefix given: add one. The new argument list lives for the process.
+  static std::string added = std::string(opt) + cwd;
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, added.data());
+  args.push_back(nullptr);
+  *argv = args.data();
+  ++*argc;
 }
 
 }  // namespace klova::fuzz

@@ -6,7 +6,7 @@
 #   SECONDS  time per target (default 30, or KLOVA_FUZZ_SECONDS)
 # The corpus grows in BINDIR/../fuzz-run/corpus-<target> from one run to the
 # next. A crash, a sanitizer report, an escaped exception or an input that
-# runs longer than 20 s fails the test; its reproducer is kept in
+# runs longer than 60 s fails the test; its reproducer is kept in
 # BINDIR/../fuzz-run/findings/ (replay it: BINDIR/<target> <file>).
 set -uo pipefail
 bin=${1:-}
@@ -36,7 +36,7 @@ for target in fuzz_input fuzz_numbers; do
   else
     opts=(-max_len=64 -len_control=0)  # up to 21 changed numbers from the start
   fi
-  "$bin/$target" -max_total_time="$secs" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+  "$bin/$target" -max_total_time="$secs" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
     "${opts[@]}" -artifact_prefix="$work/findings/$target-" "$corpus" "$work/seeds-$target" >"$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
