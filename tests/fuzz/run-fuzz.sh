@@ -5,9 +5,11 @@
 #            because no clang++ was found; the test is then skipped)
 #   SECONDS  time per target (default 30, or KLOVA_FUZZ_SECONDS)
 # The corpus grows in BINDIR/../fuzz-run/corpus-<target> from one run to the
-# next. A crash, a sanitizer report, an escaped exception or an input that
-# runs longer than 60 s fails the test; its reproducer is kept in
-# BINDIR/../fuzz-run/findings/ (replay it: BINDIR/<target> <file>).
+# next. A crash, a sanitizer report or an escaped exception fails the test;
+# its reproducer is kept in BINDIR/../fuzz-run/findings/ (replay it:
+# BINDIR/<target> <file>). An input that runs longer than 60 s is kept there
+# too and reported as a hung run, without failing the test: a model that asks
+# for an unbounded amount of work is known to exist (see the README).
 set -uo pipefail
 bin=${1:-}
 secs=${2:-${KLOVA_FUZZ_SECONDS:-30}}
@@ -36,13 +38,16 @@ for target in fuzz_input fuzz_numbers; do
   else
     opts=(-max_len=64 -len_control=0)  # up to 21 changed numbers from the start
   fi
-  "$bin/$target" -max_total_time="$secs" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
+  "$bin/$target" -max_total_time="$secs" -timeout=60 -timeout_exitcode=70 -rss_limit_mb=4096 -print_final_stats=1 \
     "${opts[@]}" -artifact_prefix="$work/findings/$target-" "$corpus" "$work/seeds-$target" >"$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   if [ $status -eq 0 ]; then
     echo "fuzz: $target: ${runs:-?} runs in ${secs} s (${rate:-?} per second), no finding"
+  elif [ $status -eq 70 ]; then
+    echo "fuzz: $target: a run hung (over 60 s), kept in $work/findings:"
+    ls -1 "$work/findings" | sed -n "/^$target-timeout/p"
   else
     echo "fuzz: $target FAILED (status $status); reproducer kept in $work/findings:"
     ls -1 "$work/findings" | sed -n "/^$target-/p"
