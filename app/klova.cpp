@@ -37,6 +37,7 @@
 #include "model/blocks.hpp"
 #include "model/runstate.hpp"
 #include "runctl/rundrv.hpp"
+#include "textlines.hpp"
 
 #ifndef KLOVA_VERSION
 #define KLOVA_VERSION "unknown"
@@ -98,19 +99,18 @@ Exit status:
 // Line k (1-based) of Names.dat without trailing blanks and CR; "" when the
 // list is missing or shorter.
 std::string names_line(int k) {
-  std::ifstream in("Names.dat");
-  std::string line;
-  for (int i = 1; i <= k; ++i)
-    if (!std::getline(in, line)) return {};
+  const std::vector<std::string> lines = klova::app::text_lines("Names.dat", static_cast<std::size_t>(k));
+  if (lines.size() < static_cast<std::size_t>(k)) return {};
+  std::string line = lines.back();
   while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
   return line;
 }
 
 // The progress file's message: its non-blank lines, trimmed, joined by "  ".
+// A message has a few lines; more are not read.
 std::string read_progress(const std::string& name) {
-  std::ifstream in(name);
-  std::string msg, line;
-  while (std::getline(in, line)) {
+  std::string msg;
+  for (const std::string& line : klova::app::text_lines(name, 16)) {
     const auto b = line.find_first_not_of(" \r");
     if (b == std::string::npos) continue;
     const auto e = line.find_last_not_of(" \r");
@@ -122,14 +122,9 @@ std::string read_progress(const std::string& name) {
 
 // The completion report of the runtime log: from the last completion message
 // line ("ANALYSIS COMPLETED", the stop notice or the error line) to the end.
+// The report is the log's last few lines; only those are read.
 std::vector<std::string> completion_lines(const std::string& log) {
-  std::ifstream in(log);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  const std::vector<std::string> lines = klova::app::text_lines(log, 0, 64);
   for (std::size_t i = lines.size(); i-- > 0;) {
     const std::string_view l = lines[i];
     if (l == "     ANALYSIS COMPLETED" || l == "      *** ANALYSIS STOPPED BY USER ***" ||
@@ -352,17 +347,27 @@ int main(int argc, char** argv) {
   arm_stop_flag(names_line(18));
 
   int rc = 0;
+  // A log the run does not write (it was refused before the log was opened)
+  // may hold an earlier run's completion message: that is not shown.
+  const std::string log = names_line(10);
+  const klova::app::FileStamp log_before = klova::app::stamp_of(log);
   {
     ProgressWatch watch(names_line(13));
     rc = klova::IKLOVA(0, 0);
   }
 
   const int code = klova::RUNSTATE.ICOMPL;
-  for (const std::string& line : completion_lines(names_line(10))) std::puts(line.c_str());
+  if (!(klova::app::stamp_of(log) == log_before))
+    for (const std::string& line : completion_lines(log)) std::puts(line.c_str());
   std::fflush(stdout);
-  if (!klova::RUNSTATE.ERRMSG.blank())
-    std::fprintf(stderr, "klova: %.*s\n", static_cast<int>(klova::RUNSTATE.ERRMSG.trimmed().size()),
+  if (!klova::RUNSTATE.ERRMSG.blank()) {
+    // The refused run's completion message, also when the log could not take it.
+    const char* kind = code == klova::CODE_INPUT_REFUSED    ? "INPUT DATA REFUSED: "
+                       : code == klova::CODE_RUN_FILE_ERROR ? "RUN FILE ERROR: "
+                                                            : "";
+    std::fprintf(stderr, "klova: %s%.*s\n", kind, static_cast<int>(klova::RUNSTATE.ERRMSG.trimmed().size()),
                  klova::RUNSTATE.ERRMSG.trimmed().data());
+  }
   if (code != 0) return code;
   if (rc != 0) return rc;  // a completed analysis whose work arrays could not be released
 

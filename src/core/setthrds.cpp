@@ -7,6 +7,19 @@
 
 namespace klova {
 
+namespace {
+
+// The team size the process started with (OMP_NUM_THREADS, or the runtime's
+// default), read when the library is loaded: SETTHRDS sets the team size
+// itself, after which omp_get_max_threads reports that instead.
+const int INITIAL_MAX_THREADS = omp_get_max_threads();
+
+}  // namespace
+
+int thread_ceiling() {
+  return std::max(1, std::min(INITIAL_MAX_THREADS, omp_get_num_procs()));
+}
+
 int thread_count_rule(const int user, const int procs, const int piles, const int report) {
   // The user's count, never more than the processors; otherwise leave one
   // processor free with two or three processors and two from four on.
@@ -28,7 +41,10 @@ int thread_count_rule(const int user, const int procs, const int piles, const in
 
 void SETTHRDS(const int& user, const int& /*maxthr*/, int& recent, int& run, const int& piles,
               const int& report) {
-  const int m = thread_count_rule(user, omp_get_num_procs(), piles, report);
+  // The rule counts the processors the process may use (its affinity mask);
+  // the team size the process was given caps the result, so a team never
+  // has more threads than either allows.
+  const int m = std::min(thread_count_rule(user, omp_get_num_procs(), piles, report), thread_ceiling());
   recent = std::max(recent, m);
   run = std::max(run, m);
   // The rule gives 0 with no pile rows (and less for a negative user count):

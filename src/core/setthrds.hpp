@@ -17,6 +17,13 @@ namespace klova {
 // runtime.
 int thread_count_rule(int user, int procs, int piles, int report);
 
+// The most threads a parallel region of the engine may have: the team size
+// the process started with (OMP_NUM_THREADS, or the runtime's default of one
+// per processor), never more than the processors the process may use now
+// (omp_get_num_procs, which follows the affinity mask); at least 1. The run
+// driver prints it as NTHRMAX.
+int thread_ceiling();
+
 // SETTHRDS(user, maxthr, recent, run, piles, report): chooses the number of
 // threads of the next parallel region and sets it.
 //   user    in: the case's thread count NTHRUSER (0: automatic)
@@ -25,7 +32,8 @@ int thread_count_rule(int user, int procs, int piles, int report);
 //   run     in/out: largest thread count of the run (NTHRUSED(2))
 //   piles   in: pile rows of the region (NGROUP)
 //   report  in: 1 for a two-section report writer, 0 for a pile loop
-// m = thread_count_rule(user, omp_get_num_procs(), piles, report); each of
+// m = min(thread_count_rule(user, omp_get_num_procs(), piles, report),
+// thread_ceiling()); each of
 // recent and run becomes m when m is larger; omp_set_num_threads(max(m, 1)):
 // a region always has at least one thread, also with no pile rows.
 // Called on the calling thread only, never inside a parallel region.

@@ -182,6 +182,12 @@ void InputReader::depth_after(std::string_view group, int item, std::string_view
          show_real(value));
 }
 
+void InputReader::not_below(std::string_view group, int item, std::string_view name, double value,
+                            double bound, std::string_view bound_name) {
+  if (value >= bound) return;
+  refuse(group, item, name, "at least " + std::string(bound_name) + " = " + show_real(bound), show_real(value));
+}
+
 void InputReader::defer_index(std::string_view group, int item, std::string_view name, int value, int lo,
                               std::function<int()> upper, std::string_view target) {
   deferred_.push_back(Deferred{context_of(group, shown_item(item), name), last_line_, value, lo,

@@ -133,6 +133,11 @@ class InputReader {
   // depths make a step): "expected a depth at or below that of the point
   // before (10), found '5'".
   void depth_after(std::string_view group, int item, std::string_view name, double value, double previous);
+  // `value` must not lie below `bound`, the value of item `bound_name` (the
+  // smallest load-step factor for the first one): "expected at least
+  // LCDLFMIN = 0.01, found '1e-308'".
+  void not_below(std::string_view group, int item, std::string_view name, double value, double bound,
+                 std::string_view bound_name);
   // Refuses with a message of the caller's: "<where>, <group> item <item>
   // (<name>): expected <expected>, found '<found>'".
   [[noreturn]] void refuse(std::string_view group, int item, std::string_view name, std::string_view expected,

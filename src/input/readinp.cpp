@@ -309,6 +309,9 @@ void check_tolerances(InputReader& in, const std::string& group, const std::stri
   in.non_negative(group, 2, prefix + "TOLLLP", tollp);
   in.positive(group, 3, prefix + "DLFAC", dlfac);
   in.positive(group, 4, prefix + "DLFMIN", dlfmin);
+  // A first step below the smallest step could never be divided further: the
+  // solves would creep along at that fraction and end the case unloaded.
+  in.not_below(group, 3, prefix + "DLFAC", dlfac, dlfmin, prefix + "DLFMIN");
 }
 
 // One load case, groups 3.3 to 3.21.

@@ -207,7 +207,9 @@ CasePasses setup_passes(const Loop& L, int i) {
   const auto& T = LCASETAB;
   const int KFSTIFF = GRPDATA.KFSTIFF;
   CasePasses cp;
-  const int n = T.LCNLEV(i);
+  // A negative level count means no levels (as every count of 0 or less
+  // does); taken as read it would index the level list below its first entry.
+  const int n = std::max(T.LCNLEV(i), 0);
   E.ESTNLEV = n;
   cp.m = n > 12 ? n - 12 : n;
   E.PUSHSW = T.LCPUSH(i);

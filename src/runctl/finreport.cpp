@@ -54,6 +54,11 @@ constexpr std::array<Completion, 20> MESSAGES{{
     {CODE_RUN_FILE_ERROR, {"    RUN FILE ERROR", ""}},
 }};
 
+// The files the completion report closes.
+constexpr std::array<int, 16> RUN_UNITS{INPFILE,  RESFILE,  ECHOFILE, SUMFILE, PLOTFILE,  RUNLOG,
+                                        STATFILE, SHORTRES, CAPPTSCR, AXDIAG,  ITERTRACE, AXLIST,
+                                        CURVDATA, PTSFILE,  SUMSCR,   MCURVLST};
+
 // The lines of `code` on the runtime log, each a free-format record.
 void write_completion(int code) {
   if (code == 0) {
@@ -155,14 +160,13 @@ void EXECTIMEP(const int& /*mode*/) {
 // FINREPORT(code): completion message and timing on the runtime log, stop
 // notice on the results and summary reports (code 4), the summary scratch
 // under its heading in the summary report, then every run file closed.
-//   code  the run's completion code, read only.
-void FINREPORT(const int& code) {
-  // 1-3. Message, then the timing after the log is flushed.
-  seqio::write_list(RUNLOG, {"    "});
-  write_completion(code);
-  seqio::flush(RUNLOG);
-  EXECTIME();
-
+//   code  in: the run's completion code; out: 91 (the refused-run path, with
+//         the file and the reason) when it was 0 and a write of the run
+//         failed, so the log never calls such a run completed.
+// The reports other than the log are finished and flushed first: each file
+// holds what it held before, but a failed write is known when the message
+// is chosen.
+void FINREPORT(int& code) {
   // 4. The stop notice goes before the summary tables.
   if (code == 4) {
     write_stop_notice(RESFILE);
@@ -174,10 +178,21 @@ void FINREPORT(const int& code) {
   seqio::write(SUMFILE, "(////17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
   copy_summary_scratch();
 
+  // Everything but the log on disk now; a write that failed anywhere in the
+  // run's last step ends it as a run-file error.
+  for (int unit : RUN_UNITS)
+    if (unit != RUNLOG) seqio::flush(unit);
+  if (auto w = seqio::take_write_error(); w && code == 0)
+    refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
+
+  // 1-3. Message, then the timing after the log is flushed.
+  seqio::write_list(RUNLOG, {"    "});
+  write_completion(code);
+  seqio::flush(RUNLOG);
+  EXECTIME();
+
   // 7. Close the run's files (a file that is not open is passed over).
-  for (int unit : {INPFILE, RESFILE, ECHOFILE, SUMFILE, PLOTFILE, RUNLOG, STATFILE, SHORTRES, CAPPTSCR,
-                   AXDIAG, ITERTRACE, AXLIST, CURVDATA, PTSFILE, SUMSCR, MCURVLST})
-    seqio::close(unit);
+  for (int unit : RUN_UNITS) seqio::close(unit);
 }
 
 }  // namespace klova

@@ -6,10 +6,12 @@ namespace klova {
 // Writes the completion message of `code` and the run's execution time into
 // the runtime log, the stop notice into the results and summary reports when
 // code is 4, copies the summary scratch into the summary report under its
-// heading, and closes the run's files. code: read only (0 completed, 4
+// heading, and closes the run's files. code: in/out (0 completed, 4
 // stopped, 90/91 refused with the message kept in RUNSTATE, other analysis
-// codes). Never throws: a file that cannot be read or written loses its lines.
-void FINREPORT(const int& code);
+// codes); a completed run (0) whose reports could not all be written becomes
+// 91 before its message is written. Never throws: a file that cannot be read
+// or written loses its lines.
+void FINREPORT(int& code);
 
 // The run's execution time TRUN (s) and thread counts, on the runtime log.
 void EXECTIME();

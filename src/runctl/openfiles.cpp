@@ -9,6 +9,7 @@
 #include "model/filenames.hpp"
 #include "model/progress.hpp"
 #include "model/units_table.hpp"
+#include "runctl/runfilechk.hpp"
 
 namespace klova {
 
@@ -70,11 +71,24 @@ std::string describe(const RunFile& f) {
          std::string(FILENAMES.NAMESDAT.trimmed());
 }
 
+// Refuses `name` for `unit` when it exists and is not a file the run may use
+// (see unusable_kind): a named pipe would block the run, a device may never
+// end. `what` says what the file is, for the message.
+void refuse_unusable_kind(int unit, const std::string& name, const std::string& what) {
+  const std::string kind = unusable_kind(unit, name);
+  if (kind.empty()) return;
+  seqio::IoError e(name, 0, 0, std::string(usable_kinds(unit)), "");
+  e.set_context(what + " is " + kind);
+  throw e;
+}
+
 // Reads the 28 lines of the list, each by the width of its text. A missing
 // list or one that ends early refuses the run with the line that is missing.
 void read_names() {
   auto& F = FILENAMES;
   const std::string list(F.NAMESDAT.trimmed());
+  // A named pipe would block even the probe below.
+  refuse_unusable_kind(NAMESUNIT, list, "the file-name list of the run");
   {
     // Opening with status "UNKNOWN" would leave an empty list behind in the
     // user's directory; a missing list is reported instead.
@@ -101,7 +115,10 @@ void read_names() {
       } else if (k == 2 || k == 3) {
         (k == 2 ? F.HEADTXT2 : F.HEADTXT3).assign(seqio::read_text(NAMESUNIT, 256));
       } else {
-        name_slot(k)->assign(seqio::read_text(NAMESUNIT, 256));
+        // A name must fit its field whole: a cut name would name another file.
+        const std::string raw = seqio::read_line(NAMESUNIT);
+        check_name_line(k, raw, list);
+        name_slot(k)->assign(raw);
       }
     }
   } catch (...) {
@@ -170,8 +187,10 @@ void open_run_file(int unit, seqio::Form form, bool buffered) {
     throw seqio::IoError(std::string(FILENAMES.NAMESDAT.trimmed()), f->line, 0,
                          "the name of the " + std::string(f->role), "a blank line");
   try {
+    refuse_unusable_kind(unit, name, describe(*f));
     seqio::open(unit, name, form, buffered);
   } catch (seqio::IoError& e) {
+    if (e.context().rfind(describe(*f), 0) == 0) throw;  // already says which file
     // Keep the file layer's reason, say which file of the run it is.
     e.set_context(e.context().empty() ? describe(*f) : describe(*f) + ": " + e.context());
     throw;
@@ -181,7 +200,7 @@ void open_run_file(int unit, seqio::Form form, bool buffered) {
 bool try_open_run_file(int unit, seqio::Form form, bool buffered) noexcept {
   try {
     const std::string name = run_file_name(unit);
-    if (name.empty()) return false;
+    if (name.empty() || !unusable_kind(unit, name).empty()) return false;
     return seqio::try_open(unit, name, form, buffered);
   } catch (...) {
     return false;
@@ -200,8 +219,10 @@ void OPENFILES(int& code) {
   RUNOPTS.IAXTRANS = 1;
   FILENAMES.NAMESDAT.assign("Names.dat");
 
-  // 2. The file-name list.
+  // 2. The file-name list. Before any file is opened, and so before anything
+  // is written: every line names a file of its own.
   read_names();
+  check_name_clashes();
 
   // 3. Reports and listings open for the whole run; the results report and
   // the short results are large and written in bulk, so they are buffered.

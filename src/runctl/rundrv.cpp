@@ -1,11 +1,10 @@
 // rundrv.cpp - RUNDRV and IKLOVA: the run driver and the library entry.
 #include "runctl/rundrv.hpp"
 
-#include <omp.h>
-
 #include <exception>
 #include <string>
 
+#include "core/setthrds.hpp"
 #include "model/blocks.hpp"
 #include "model/clock.hpp"
 #include "model/filenames.hpp"
@@ -83,7 +82,8 @@ void RUNDRV(int& code) {
   if (code == 0) run_step(code, CODE_INPUT_REFUSED, [&] { READINP(code); });
 
   // 5. Thread words, whatever happened: the timing lines always show them.
-  R.NTHRMAX = omp_get_max_threads();
+  // The ceiling of every team, not the team size the last run left set.
+  R.NTHRMAX = thread_ceiling();
   R.NTHRUSED(1) = 1;
   R.NTHRUSED(2) = 1;
 

@@ -335,12 +335,17 @@ std::size_t read_list(int unit, std::span<const ReadItem> items, std::size_t& ig
 
 // The next line as a text of `width` characters: blank-padded or cut.
 std::string read_text(int unit, std::size_t width) {
+  std::string line = read_line(unit);
+  line.resize(width, ' ');
+  return line;
+}
+
+std::string read_line(int unit) {
   std::unique_lock<std::mutex> lock;
   detail::Unit& u = detail::unit_for_read(unit, lock, Form::Formatted);
   std::string line;
   if (!detail::fetch_line(u, line))
     throw IoError(u.path, u.recno, 0, "a line of text", std::string(END_OF_FILE));
-  line.resize(width, ' ');
   return line;
 }
 

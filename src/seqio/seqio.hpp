@@ -11,7 +11,8 @@
 // line. A format ending in "\" leaves the line open for the next write.
 //
 // Errors: reads run on the calling thread and throw IoError (file, line,
-// column, what was expected, what was found). Writes never throw, because
+// column, what was expected, what was found); a line longer than MAXLINE is
+// one of them. Writes never throw, because
 // they run inside OpenMP regions too: a failed write (unit not open, bad
 // format, disk error) records the first such error, which the run driver
 // collects with take_write_error() after each step.
@@ -30,6 +31,12 @@
 namespace klova::seqio {
 
 constexpr int MAXUNIT = 99;
+
+// The longest line a text read takes, line end not counted (1 MiB). The widest
+// real line of a run's files is a few hundred characters; a file with no line
+// end within this bound (a device that never ends, a binary file) is refused
+// with its name and line instead of being read into memory without end.
+constexpr std::size_t MAXLINE = std::size_t{1} << 20;
 
 // ---------------------------------------------------------------- errors
 
@@ -202,6 +209,10 @@ inline std::size_t read_list(int unit, std::initializer_list<ReadItem> items) {
 // as 80): blank-padded, cut at the width. CR LF reads as LF. Throws IoError at
 // end of file.
 std::string read_text(int unit, std::size_t width);
+// Reads one line as it stands: no padding, no cut (a caller that must know
+// whether a text fits its field). CR LF reads as LF. Throws IoError at end of
+// file.
+std::string read_line(int unit);
 
 // Line and column of the next character to be read (1-based), for messages.
 long current_line(int unit);

@@ -329,6 +329,14 @@ void stop_writing(Unit& u) noexcept {
 bool fetch_line(Unit& u, std::string& line) {
   stop_writing(u);
   line.clear();
+  // A line with no end within the bound is refused here rather than read
+  // into memory without end (a device that never ends, a binary file). The
+  // position stays inside the line; the caller stops reading the file.
+  const auto too_long = [&u] {
+    IoError e(u.path, u.recno + 1, 0, "a line end within " + std::to_string(MAXLINE) + " characters", "");
+    e.set_context("line too long");
+    return e;
+  };
   bool any = false;  // a byte of this line was seen (a last line may lack its LF)
   for (;;) {
     if (u.pos < u.win_off || u.pos >= u.win_off + u.win.size()) {
@@ -340,15 +348,18 @@ bool fetch_line(Unit& u, std::string& line) {
     any = true;
     if (const void* nl = std::memchr(b, '\n', n)) {
       const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+      if (line.size() + k > MAXLINE + 1) throw too_long();  // one more for a CR before the LF
       line.append(b, k);
       u.pos += k + 1;
       break;
     }
+    if (line.size() + n > MAXLINE + 1) throw too_long();
     line.append(b, n);
     u.pos += n;
   }
   if (!any) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();  // CR LF from Windows
+  if (line.size() > MAXLINE) throw too_long();
   ++u.recno;
   return true;
 }

@@ -69,7 +69,7 @@ void stop_writing(Unit& u) noexcept;
 
 // Reads the next line (without its line end; a CR before the LF dropped) into
 // `line` and moves past it. False at the end of the file. Throws IoError when
-// the file cannot be read.
+// the file cannot be read or the line has no end within MAXLINE characters.
 bool fetch_line(Unit& u, std::string& line);
 
 // Copies n bytes at file offset `off` into dst through the read window;

@@ -83,10 +83,37 @@ TEST_F(ThreadState, SetsTeamSizeFromTheProcessorsItMayUse) {
     use_processors(k);
     int recent = 0, run = 0;
     SETTHRDS(0, 99, recent, run, 2500, 0);
-    const int expect = thread_count_rule(0, k, 2500, 0);
+    const int expect = std::min(thread_count_rule(0, k, 2500, 0), thread_ceiling());
     EXPECT_EQ(omp_get_max_threads(), expect) << k << " processors";
     EXPECT_EQ(recent, expect);
     EXPECT_EQ(run, expect);
+  }
+}
+
+// The team never has more threads than the process may use: neither more
+// than its processors (run under one processor, a user count of 8 gives one
+// thread) nor more than the team size it started with (OMP_NUM_THREADS),
+// which a team size set by an earlier region does not replace.
+TEST_F(ThreadState, NeverMoreThreadsThanTheProcessMayUse) {
+  const int ceiling = thread_ceiling();
+  ASSERT_GE(ceiling, 1);
+  ASSERT_LE(ceiling, omp_get_num_procs());
+  for (int user : {0, 2, 8, 64}) {
+    int recent = 0, run = 0;
+    SETTHRDS(user, 0, recent, run, 2500, 0);
+    EXPECT_LE(run, ceiling) << "user " << user;
+    EXPECT_EQ(omp_get_max_threads(), run);
+  }
+  omp_set_num_threads(1);  // an earlier region's team size is not the ceiling
+  EXPECT_EQ(thread_ceiling(), ceiling);
+
+  use_processors(1);
+  EXPECT_EQ(thread_ceiling(), 1);
+  for (int user : {0, 2, 8}) {
+    int recent = 0, run = 0;
+    SETTHRDS(user, 99, recent, run, 2500, 0);
+    EXPECT_EQ(run, 1) << "user " << user;
+    EXPECT_EQ(omp_get_max_threads(), 1);
   }
 }
 

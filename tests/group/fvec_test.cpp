@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/matvec.hpp"
+#include "core/setthrds.hpp"
 #include "group/pilehead.hpp"
 #include "group/piletran.hpp"
 #include "group_fixture.hpp"
@@ -91,7 +92,9 @@ TEST_F(FvecPlane, SameBitsOnAnyTeamSize) {
     FVEC2D(F, u, code);
     ASSERT_EQ(code, 0);
     EXPECT_TRUE(same_bits(F, F1, 3)) << F(1) << " " << F(2) << " " << F(3);
-    const int expect = team == 0 ? std::max(1, procs > 3 ? procs - 2 : procs - 1) : std::min(team, procs);
+    // The rule on the processors, capped by the team size the process was given.
+    const int expect = std::min(
+        team == 0 ? std::max(1, procs > 3 ? procs - 2 : procs - 1) : std::min(team, procs), thread_ceiling());
     EXPECT_EQ(RUNOPTS.NTHRUSED(1), expect);
     EXPECT_EQ(omp_get_max_threads(), expect);
   }

@@ -4,6 +4,7 @@
 // a linear group, the tangent against central differences of the force
 // vector on soft clay, the same bits on any team size, the run code of the
 // lowest failing pile, the time accounts, and PILESTIF on the calling thread.
+#include "core/setthrds.hpp"
 #include "group/stiff.hpp"
 
 #include <gtest/gtest.h>
@@ -281,7 +282,7 @@ TEST_F(StiffSpace, SameBitsOnAnyTeamSize) {
     STIFF(K, u, du, 3, 0, code);
     ASSERT_EQ(code, 0);
     EXPECT_TRUE(same_bits(K, K1));
-    EXPECT_EQ(RUNOPTS.NTHRUSED(1), std::min(team, omp_get_num_procs()));
+    EXPECT_EQ(RUNOPTS.NTHRUSED(1), std::min({team, omp_get_num_procs(), thread_ceiling()}));
   }
 }
 

@@ -962,6 +962,11 @@ TEST_F(ReadInp, BadFilesAreRefusedWithTheirPlace) {
        "'0'"},
       {"DLFMIN negative", edit(full, "LOAD CASES\n", "0.01 0.001 0.5 0.05", "0.01 0.001 0.5 -0.05"),
        "group 3.4 item 4 (LCDLFMIN): expected a value above 0, found '-0.05'"},
+      {"DLFAC below DLFMIN", edit(full, "LOAD CASES\n", "0.01 0.001 0.5 0.05", "0.01 0.001 1e-308 0.05"),
+       "model.inp, line 20: section 3 (load cases), load case 1, group 3.4 item 3 (LCDLFAC): expected at least "
+       "LCDLFMIN = 0.05, found '1e-308'"},
+      {"DLFAC just below DLFMIN", edit(full, "LOAD CASES\n", "0.01 0.001 0.5 0.05", "0.01 0.001 0.0499 0.05"),
+       "group 3.4 item 3 (LCDLFAC): expected at least LCDLFMIN = 0.05, found '0.0499'"},
       {"LCPTFLAG 2", edit(full, "LOAD CASES\n", "2 3 1 0 0 0 1 1", "2 3 1 0 0 0 1 2"),
        "load case 1, group 3.6 item 8 (LCPTFLAG): expected 0 or 1 (load defined at a point), found '2'"},
       {"loads 101", edit(full, "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0\n", "2\n", "101\n"),
@@ -991,6 +996,9 @@ TEST_F(ReadInp, BadFilesAreRefusedWithTheirPlace) {
        "load combination 1, group 4.9 (CBNCASE): expected at most 100"},
       {"combination DLFAC 0", edit(full, "LOAD COMBINATIONS\n", "0.02 0.002 0.25", "0.02 0.002 0"),
        "load combination 1, group 4.4 item 3 (CBDLFAC): expected a value above 0"},
+      {"combination DLFAC below DLFMIN",
+       edit(full, "LOAD COMBINATIONS\n", "0.02 0.002 0.25 0.025", "0.02 0.002 0.02 0.025"),
+       "load combination 1, group 4.4 item 3 (CBDLFAC): expected at least CBDLFMIN = 0.025, found '0.02'"},
       // Sections 5 and 6.
       {"distributed-load sets 2501", edit(full, "DISTRIBUTED LOAD SETS\n", "1\n", "2501\n"),
        "section 5 (distributed-load sets), group 5.1 (NDLSETS): expected at most 2500"},

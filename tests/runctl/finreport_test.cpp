@@ -5,6 +5,8 @@
 #include "runctl/finreport.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -20,6 +22,10 @@ namespace klova::test {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 const std::string SUMMARY_HEADING =
     "                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****";
@@ -85,7 +91,9 @@ TEST_F(FinreportTest, CompletionMessageOfEveryCode) {
       std::filesystem::remove(run_file_name(unit));
       open_run_file(unit);
     }
-    FINREPORT(c.code);
+    int code = c.code;
+    FINREPORT(code);
+    EXPECT_EQ(code, c.code);
     Lines want{"     "};
     want.insert(want.end(), c.lines.begin(), c.lines.end());
     want.push_back("     Execution Time    :  250 ms");
@@ -183,7 +191,8 @@ TEST_F(FinreportTest, SummaryCopyKeepsWholeLines) {
        {wide, std::string("  ROW 1     "), std::string(""), std::string(30, ' '), std::string("LAST")})
     seqio::write(SUMSCR, "(A)", {std::string_view(line)});
 
-  FINREPORT(0);
+  int code = 0;
+  FINREPORT(code);
   EXPECT_EQ(read_lines("summary.out"),
             (Lines{"", "", "", "", SUMMARY_HEADING, wide + " ", "  ROW 1 ", "  ", "  ", "LAST "}));
   EXPECT_EQ(read_file("results.out"), "");
@@ -192,7 +201,8 @@ TEST_F(FinreportTest, SummaryCopyKeepsWholeLines) {
 // An empty summary scratch leaves the summary report ending with the heading;
 // after a stop the notice stands before it.
 TEST_F(FinreportTest, EmptySummaryScratchAndStopNotice) {
-  FINREPORT(4);
+  int code = 4;
+  FINREPORT(code);
   const Lines notice{"      ", "      *** ANALYSIS STOPPED BY USER ***"};
   EXPECT_EQ(read_lines("summary.out"), (Lines{notice[0], notice[1], "", "", "", "", SUMMARY_HEADING}));
   EXPECT_EQ(read_lines("results.out"), notice);
@@ -202,9 +212,59 @@ TEST_F(FinreportTest, EmptySummaryScratchAndStopNotice) {
 TEST_F(FinreportTest, ClosesTheRunFiles) {
   open_run_file(STATFILE);
   open_run_file(ITERTRACE);
-  FINREPORT(0);
+  int code = 0;
+  FINREPORT(code);
   for (int unit : {RESFILE, SUMFILE, RUNLOG, SUMSCR, STATFILE, ITERTRACE})
     EXPECT_FALSE(seqio::is_open(unit)) << unit;
+}
+
+// Writes that fail after the analysis (the results report is written in bulk
+// at the end, here beyond the file-size limit): the completion message is the
+// run-file error with the file and the reason, never "ANALYSIS COMPLETED",
+// and the code is 91.
+TEST_F(FinreportTest, FailedWriteMakesTheCompletionReportARunFileError) {
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct sigaction ign {
+  }, prev{};
+  ign.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ign, &prev), 0);
+
+  open_run_file(RESFILE, seqio::Form::Formatted, true);
+  const std::string row(99, 'r');
+  for (int k = 0; k < 100; ++k) seqio::write(RESFILE, "(A)", {std::string_view(row)});  // 10,000 bytes, held
+  struct rlimit low = old;
+  low.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+  RUNSTATE = RUNSTATE_t{};
+  int code = 0;
+  FINREPORT(code);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::sigaction(SIGXFSZ, &prev, nullptr);
+
+  EXPECT_EQ(code, CODE_RUN_FILE_ERROR);
+  const std::string msg(RUNSTATE.ERRMSG.trimmed());
+  EXPECT_TRUE(contains(msg, "cannot write: results.out: the file cannot be written (File too large)")) << msg;
+  const Lines log = read_lines("runtime.log");
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[1], "     * ERROR IN ANALYSIS *");
+  EXPECT_EQ(log[2], "     RUN FILE ERROR");
+  EXPECT_EQ(log[3], "     " + msg);
+  EXPECT_FALSE(contains(read_file("runtime.log"), "ANALYSIS COMPLETED"));
+
+  // A run that had already failed keeps its own code and message.
+  for (int unit : {SUMFILE, RUNLOG, SUMSCR}) open_run_file(unit);
+  open_run_file(RESFILE, seqio::Form::Formatted, true);
+  for (int k = 0; k < 100; ++k) seqio::write(RESFILE, "(A)", {std::string_view(row)});
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ign, &prev), 0);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+  RUNSTATE = RUNSTATE_t{};
+  code = 23;
+  FINREPORT(code);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::sigaction(SIGXFSZ, &prev, nullptr);
+  EXPECT_EQ(code, 23);
+  EXPECT_TRUE(contains(read_file("runtime.log"), "     OF INPUT CURVE FOR COHESION"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// platecap_test.cpp - space models whose cap is a plate. Plate mode 2 runs
-// through the space solver to the end and writes the plate model files; the
-// plate analysis modes are refused when the model is prepared until the
-// plate analysis is built.
+// platecap_test.cpp - space models whose cap is a plate, run whole: plate
+// mode 2 writes the plate model files, the analysis modes analyse the deck
+// it wrote.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,23 +29,38 @@ class PlateCap : public test::RunDir {
   }
 };
 
-TEST_F(PlateCap, AnalysisModesAreRefusedBeforeAnySolve) {
-  for (const char mode : {'1', '3'}) {
-    copy_example("space-plate-cap", std::string("mode") + mode);
-    std::filesystem::current_path(std::string("mode") + mode);
-    edit_line("space-plate-cap.inp", 3, [&](std::string& l) {
-      ASSERT_EQ(l.substr(0, 8), "2 3 0 2 ");
-      l[6] = mode;
-    });
+TEST_F(PlateCap, AnAnalysisModeAnalysesTheDeckModeTwoWrote) {
+  // Plate mode 2 writes the deck; the same model in mode 1, then 3, analyses
+  // it to the full load, on one and on eight threads, with the same plate
+  // files.
+  std::vector<std::map<std::string, std::string>> files;
+  for (const char* threads : {"1", "8"}) {
+    const std::string dir = std::string("a") + threads;
+    copy_example("space-plate-cap", dir);
+    std::filesystem::current_path(dir);
+    edit_line("space-plate-cap.inp", 9, [&](std::string& l) { l = threads + l.substr(1); });
     int code = 0;
     RUNDRV(code);
-    EXPECT_EQ(RUNSTATE.ICOMPL, CODE_INPUT_REFUSED);
-    const std::string msg(RUNSTATE.ERRMSG.trimmed());
-    EXPECT_NE(msg.find("the plate cap analysis is not available yet"), std::string::npos) << msg;
-    EXPECT_NE(msg.find(std::string("IPLATE ") + mode), std::string::npos) << msg;
-    EXPECT_FALSE(exists("gslab.dat"));
+    ASSERT_EQ(RUNSTATE.ICOMPL, 0) << RUNSTATE.ERRMSG.trimmed();
+    const std::string deck = read_file("space-plate-cap_plate.dat");
+    for (const char mode : {'1', '3'}) {
+      edit_line("space-plate-cap.inp", 3, [&](std::string& l) { l[6] = mode; });
+      code = 0;
+      RUNDRV(code);
+      ASSERT_EQ(RUNSTATE.ICOMPL, 0) << mode << ": " << RUNSTATE.ERRMSG.trimmed();
+      EXPECT_EQ(read_file("space-plate-cap_plate.dat"), deck);  // read, never rewritten
+      const auto steps = read_lines("space-plate-cap_plate.stp");
+      ASSERT_FALSE(steps.empty());
+      EXPECT_EQ(steps.back(), "END_STEP_DATA");
+      EXPECT_EQ(read_file("space-plate-cap.log").find("PLATE ANALYSIS ENDED BELOW FULL LOAD"), std::string::npos);
+    }
+    std::map<std::string, std::string> m;
+    for (const char* f : {"space-plate-cap_plate.lst", "space-plate-cap_plate.stp", "space-plate-cap_plate.log"})
+      m[f] = read_file(f);
+    files.push_back(m);
     std::filesystem::current_path("..");
   }
+  EXPECT_EQ(files[0], files[1]);
 }
 
 TEST_F(PlateCap, ModeTwoWritesThePlateFilesTheSameOnOneAndEightThreads) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/setthrds.hpp"
 #include "model/allochook.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
@@ -26,10 +27,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // "(A24,I3,A1,I2)" with the run's threads used (1: no parallel region ran)
-// and omp_get_max_threads.
+// and the threads the process may use.
 std::string processors_line(int used) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "     Number Processors :%3d/%2d", used, omp_get_max_threads());
+  std::snprintf(buf, sizeof buf, "     Number Processors :%3d/%2d", used, thread_ceiling());
   return buf;
 }
 
@@ -111,19 +112,54 @@ TEST_F(RunTest, ExistingReportsAreOverwrittenFromTheirStart) {
 }
 
 // "Names.dat" read as the file layer reads text: CR LF line ends are line
-// ends, a line longer than 256 characters names its first 256 characters.
-TEST_F(RunTest, NamesDatWindowsLineEndsAndOverlongLines) {
+// ends; a name that fills its 256 characters exactly is used whole, and so is
+// one followed by blanks beyond the field.
+TEST_F(RunTest, NamesDatWindowsLineEndsAndFullNames) {
   std::filesystem::create_directory("sub");
-  const std::string kept = "sub/" + std::string(252, 'r');  // 256 characters
-  write_names({{7, kept + "-cut-off"}}, 28, "\r\n");
+  const std::string full = "sub/" + std::string(252, 'r');  // 256 characters
+  const std::string other = "sub/" + std::string(252, 's');
+  write_names({{7, full}, {8, other + "      "}}, 28, "\r\n");
   write_file("stop.flag", "1");
 
   EXPECT_EQ(IKLOVA(0, 0), 0);
-  EXPECT_EQ(RUNSTATE.ICOMPL, 4);
-  EXPECT_EQ(run_file_name(RESFILE), kept);
-  EXPECT_TRUE(exists(kept));
+  EXPECT_EQ(RUNSTATE.ICOMPL, 4) << RUNSTATE.ERRMSG.trimmed();
+  EXPECT_EQ(run_file_name(RESFILE), full);
+  EXPECT_EQ(run_file_name(SUMFILE), other);
+  EXPECT_TRUE(exists(full));
+  EXPECT_TRUE(exists(other));
   EXPECT_TRUE(exists("runtime.log"));  // not "runtime.log\r"
   EXPECT_EQ(FILENAMES.HEADTXT1.trimmed(), "klova");
+}
+
+// A name that does not fit its field, or that a NUL byte would end early,
+// would name another file than the user's: refused with 91 and the line of
+// "Names.dat", before any file is opened or written.
+TEST_F(RunTest, NamesThatDoNotFitTheirFieldAreRefused) {
+  struct Case {
+    const char* why;
+    int line;
+    std::string name;
+    std::string piece;  // of the message
+  };
+  const Case cases[] = {
+      {"input, 268 characters", 5, std::string(260, 'i') + "/run.inp", "a name of 268 characters"},
+      {"results, 300 characters", 7, std::string(300, 'r'), "a name of 300 characters"},
+      {"257 characters", 28, std::string(257, 'x'), "expected a name of at most 256 characters"},
+      {"NUL inside", 6, std::string("echo\0.out", 9), "col 5: input echo report: expected a file name without NUL"},
+      {"NUL after the name", 12, std::string("short.out\0", 10), "col 10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    write_names({{c.line, c.name}});
+    write_file("model.inp", "kept\n");
+    EXPECT_EQ(IKLOVA(0, 0), 0);
+    EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR);
+    const std::string msg(RUNSTATE.ERRMSG.trimmed());
+    EXPECT_TRUE(contains(msg, "Names.dat, line " + std::to_string(c.line))) << msg;
+    EXPECT_TRUE(contains(msg, c.piece)) << msg;
+    EXPECT_EQ(entries(), (Lines{"Names.dat", "model.inp"}));
+    EXPECT_EQ(read_file("model.inp"), "kept\n");
+  }
 }
 
 // A missing "Names.dat": no file can be named, so nothing is written at all

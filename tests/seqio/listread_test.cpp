@@ -350,5 +350,63 @@ TEST_F(ListRead, TextLinesAndGroupsInterleave) {
   EXPECT_EQ(a * 100 + b * 10 + c, 235);
 }
 
+// Every text read stops at MAXLINE characters without a line end: a file
+// that never ends its line (a device, a binary file) is refused with its
+// name and line instead of being read into memory without end. A line of
+// exactly MAXLINE characters is still a line, with LF or CR LF.
+TEST_F(ListRead, LinesAreBoundedByMaxline) {
+  const std::string full(MAXLINE, 'x');
+  struct Case {
+    const char* why;
+    std::string bytes;  // the file after a first line "1"
+    bool refused;
+  };
+  const Case cases[] = {
+      {"exactly the bound, LF", full + "\n", false},
+      {"exactly the bound, CR LF", full + "\r\n", false},
+      {"exactly the bound, last line without LF", full, false},
+      {"one over, LF", full + "y\n", true},
+      {"one over, last line without LF", full + "y", true},
+      {"one over, CR without LF", full + "\r", false},  // a lone CR at the end is the CR of CR LF
+      {"far over, more lines after", full + full + "\n2\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    spit("in.dat", "1\n" + c.bytes);
+    for (int reader = 0; reader < 3; ++reader) {
+      SCOPED_TRACE(reader);
+      open(IN, path("in.dat"));
+      EXPECT_EQ(read_line(IN), "1");
+      try {
+        if (reader == 0) {
+          EXPECT_EQ(read_line(IN).size(), MAXLINE);
+        } else if (reader == 1) {
+          EXPECT_EQ(read_text(IN, 4), "xxxx");
+        } else {
+          // A list read of a text item takes the whole line too.
+          std::string t;
+          read_list(IN, {ReadItem(t, 8)});
+        }
+        EXPECT_FALSE(c.refused) << "read a line longer than the bound";
+      } catch (const IoError& e) {
+        EXPECT_TRUE(c.refused) << e.what();
+        EXPECT_EQ(e.file(), path("in.dat"));
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_NE(std::string(e.what()).find("line too long"), std::string::npos) << e.what();
+      }
+      close(IN);
+    }
+  }
+}
+
+// A device that never ends its line: refused at the bound, not read on.
+TEST_F(ListRead, EndlessDeviceIsRefusedAtTheBound) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  open(IN, "/dev/zero");
+  EXPECT_THROW(read_text(IN, 80), IoError);
+  int v = 0;
+  EXPECT_THROW(read_list(IN, {v}), IoError);
+}
+
 }  // namespace
 }  // namespace klova::seqio

@@ -1,0 +1,155 @@
+// runfilechk.cpp - checks of the run's file names and files (see
+// runfilechk.hpp).
+#include "runctl/runfilechk.hpp"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/filenames.hpp"
+#include "model/units_table.hpp"
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+// The unit of line k of "Names.dat"; -1 for a line that names no file.
+int unit_of_line(int k) {
+  for (int unit = 0; unit <= seqio::MAXUNIT; ++unit)
+    if (names_line_of_unit(unit) == k) return unit;
+  return -1;
+}
+
+// "input data file (line 5, 'model.inp')"
+std::string line_text(int k, const std::string& name) {
+  return std::string(run_file_role(unit_of_line(k))) + " (line " + std::to_string(k) + ", '" + name + "')";
+}
+
+// Files the engine reads and never writes: they must be real files.
+bool is_input(int unit) {
+  return unit == INPFILE || unit == MCURVLST || unit == NAMESUNIT;
+}
+
+// Files the engine reads: its inputs and the scratch files it reads back.
+// /dev/null would hand back nothing (the summary tables would be lost
+// without a word), so they must be regular files too.
+bool is_read(int unit) {
+  return is_input(unit) || unit == CAPPTSCR || unit == PUSHSCR || unit == RESSCR || unit == EQSTFFILE ||
+         unit == WARNSCR || unit == SUMSCR;
+}
+
+bool is_dev_null(const struct stat& st) {
+  struct stat null {};
+  return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev;
+}
+
+// One name of the list as a file: its resolved path and, when the file
+// exists, its device and inode.
+struct FileId {
+  int line = 0;
+  std::string name;
+  std::string resolved;
+  bool exists = false;
+  bool null = false;  // /dev/null
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+FileId identify(int line, const std::string& name) {
+  namespace fs = std::filesystem;
+  FileId id;
+  id.line = line;
+  id.name = name;
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(name), ec);
+  if (ec) p = fs::path(name);
+  // Symbolic links and "..", resolved as far as the path exists.
+  fs::path r = fs::weakly_canonical(p, ec);
+  id.resolved = (ec ? p.lexically_normal() : r).string();
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) {
+    id.exists = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.null = is_dev_null(st);
+  }
+  return id;
+}
+
+bool same_file(const FileId& a, const FileId& b) {
+  if (a.exists && b.exists) return a.dev == b.dev && a.ino == b.ino;
+  return a.resolved == b.resolved;
+}
+
+}  // namespace
+
+void check_name_line(int k, std::string_view raw, const std::string& list) {
+  const std::string role(run_file_role(unit_of_line(k)));
+  if (const std::size_t nul = raw.find('\0'); nul != std::string_view::npos) {
+    // A NUL would end the name at the system call: "echo\0.out" names "echo".
+    seqio::IoError e(list, k, static_cast<long>(nul + 1), "a file name without NUL characters", "");
+    e.set_context(role);
+    throw e;
+  }
+  std::size_t len = raw.size();
+  while (len > 0 && raw[len - 1] == ' ') --len;
+  if (len > NAMEFIELD) {
+    seqio::IoError e(list, k, static_cast<long>(NAMEFIELD + 1),
+                     "a name of at most " + std::to_string(NAMEFIELD) + " characters", "");
+    e.set_context(role + ": a name of " + std::to_string(len) + " characters");
+    throw e;
+  }
+}
+
+void check_name_clashes() {
+  const std::string list(FILENAMES.NAMESDAT.trimmed());
+  std::vector<FileId> ids;
+  for (int k = 5; k <= NAMESLINES; ++k) {
+    const std::string name(names_line(k));
+    std::string trimmed = name;
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    if (trimmed.empty()) continue;  // a blank line is refused when its file is opened
+    ids.push_back(identify(k, trimmed));
+  }
+  const FileId self = identify(0, list);
+  for (std::size_t j = 0; j < ids.size(); ++j) {
+    const FileId& b = ids[j];
+    if (same_file(b, self)) {
+      seqio::IoError e(list, b.line, 0, "a file other than the file-name list", "");
+      e.set_context(line_text(b.line, b.name) + " names the list itself");
+      throw e;
+    }
+    for (std::size_t i = 0; i < j; ++i) {
+      const FileId& a = ids[i];
+      // Outputs the user does not want may all go to /dev/null.
+      if (a.null && b.null && !is_read(unit_of_line(a.line)) && !is_read(unit_of_line(b.line))) continue;
+      if (!same_file(a, b)) continue;
+      seqio::IoError e(list, b.line, 0, "a file of its own for each line", "");
+      e.set_context(line_text(b.line, b.name) + " names the same file as " + line_text(a.line, a.name));
+      throw e;
+    }
+  }
+}
+
+std::string unusable_kind(int unit, const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return "";  // missing: created, or reported by the open
+  if (S_ISREG(st.st_mode)) return "";
+  if (is_dev_null(st)) return is_read(unit) ? "the null device" : "";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISCHR(st.st_mode)) return "a character device";
+  if (S_ISBLK(st.st_mode)) return "a block device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  return "not a regular file";
+}
+
+std::string_view usable_kinds(int unit) {
+  return is_read(unit) ? "a regular file" : "a regular file or /dev/null";
+}
+
+}  // namespace klova

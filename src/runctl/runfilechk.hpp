@@ -1,0 +1,52 @@
+// runfilechk.hpp - checks of the run's file names and files before anything
+// is read from them or written into them.
+//
+// The front end writes "Names.dat"; a slip in it must never cost the user a
+// file or hang the engine:
+//   - a name longer than its 256-character field would be cut and name
+//     another file, and a NUL byte would end it early: both refused;
+//   - two lines naming one file (an output over the input data file, two
+//     outputs into one file) would destroy or garble it: refused before any
+//     file is opened;
+//   - a run file that is not a regular file (a named pipe blocks a read for
+//     ever, a device may never end): refused; files the engine only
+//     writes may be /dev/null.
+// Every refusal throws seqio::IoError naming the file, its role and its line
+// of "Names.dat"; the run driver makes it completion code 91.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace klova {
+
+// Width of a file-name field of "Names.dat" (lines 5 to 28).
+inline constexpr std::size_t NAMEFIELD = 256;
+
+// Checks line k (5..28) of "Names.dat" as read, before it goes into its
+// 256-character field: no NUL byte, and no more characters than the field
+// holds once trailing blanks are dropped. `list` is the list's own name, for
+// the message. Throws seqio::IoError ("Names.dat, line 5, col 257: input data
+// file: a name of 268 characters: expected at most 256 characters").
+void check_name_line(int k, std::string_view raw, const std::string& list);
+
+// Checks that the lines 5 to 28 of FILENAMES name distinct files, and that
+// none of them is the list itself. Two names are one file when their resolved
+// paths are equal or, for files that exist, their device and inode are.
+// Several outputs may name /dev/null. Throws seqio::IoError naming both lines
+// of the first clash found. Reads FILENAMES; opens nothing.
+void check_name_clashes();
+
+// The kind of the existing file `name` for `unit`'s role: "" when it may be
+// used (a regular file, a missing file, or /dev/null for a file the engine
+// only writes or the stop-flag file), otherwise what it is ("a named pipe",
+// "a character device", "the null device" ...).
+std::string unusable_kind(int unit, const std::string& name);
+// What `unit`'s file may be, for messages: "a regular file" for the files
+// the engine reads (the list, the input data file, the moment-curvature
+// listing, the scratch files it reads back), "a regular file or /dev/null"
+// for the others.
+std::string_view usable_kinds(int unit);
+
+}  // namespace klova

@@ -1,0 +1,264 @@
+// runfiles_test.cpp - the klova command on run files that cannot be trusted:
+// files that never end, an input named as an output, failing writes and the
+// processors it may use. Each case runs the built command in a temporary
+// model directory as a child process, with a time limit, and takes the
+// child's peak memory from the system (getrusage of the waited child).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runctl/rundir_fixture.hpp"  // the standard names of "Names.dat"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a run of the command left.
+struct Outcome {
+  int status = -1;       // exit status; -1 when it had to be killed
+  double seconds = 0.0;  // wall time
+  long peak_kib = 0;     // peak resident memory of the child
+  std::string out, err;  // stdout, stderr
+};
+
+// How to start the child.
+struct Launch {
+  std::vector<std::pair<std::string, std::string>> env;  // variables to set
+  long fsize_limit = 0;                                  // RLIMIT_FSIZE in bytes (0: none)
+  bool one_processor = false;                            // affinity: the first processor only
+};
+
+class Command : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    std::string tmpl = (fs::temp_directory_path() / "klova-cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string at(const std::string& name) const { return (dir_ / name).string(); }
+  void write_file(const std::string& name, const std::string& text) const {
+    std::ofstream out(at(name), std::ios::binary);
+    out << text;
+  }
+  std::string read_file(const std::string& name) const {
+    std::ifstream in(at(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void write_names(const std::map<int, std::string>& changes = {}) const {
+    auto names = klova::test::standard_names();
+    for (const auto& [k, v] : changes) names[k] = v;
+    std::string text;
+    for (int k = 1; k <= 28; ++k) text += names[k] + "\n";
+    write_file("Names.dat", text);
+  }
+  // The quick plane model (one load case, three pile rows) as model.inp.
+  void quick_model() const {
+    fs::copy_file(fs::path(KLOVA_TESTDATA) / "quick-plane.inp", at("model.inp"),
+                  fs::copy_options::overwrite_existing);
+  }
+
+  // Runs the command on the model directory, killing it after `limit` s.
+  Outcome run(const Launch& how = {}, double limit = 30.0) const {
+    Outcome o;
+    const std::string out = at(".stdout"), err = at(".stderr");
+    const std::string dir = dir_.string();
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // Child: only calls that are safe between fork and exec.
+      const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fo < 0 || fe < 0) ::_exit(120);
+      ::dup2(fo, 1);
+      ::dup2(fe, 2);
+      for (const auto& [k, v] : how.env) ::setenv(k.c_str(), v.c_str(), 1);
+      if (how.fsize_limit > 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of killing
+        struct rlimit r {};
+        r.rlim_cur = r.rlim_max = static_cast<rlim_t>(how.fsize_limit);
+        ::setrlimit(RLIMIT_FSIZE, &r);
+      }
+      if (how.one_processor) {
+        cpu_set_t mine, one;
+        CPU_ZERO(&mine);
+        CPU_ZERO(&one);
+        ::sched_getaffinity(0, sizeof mine, &mine);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+          if (CPU_ISSET(c, &mine)) {
+            CPU_SET(c, &one);
+            break;
+          }
+        ::sched_setaffinity(0, sizeof one, &one);
+      }
+      char* const argv[] = {const_cast<char*>(KLOVA_CLI), const_cast<char*>(dir.c_str()), nullptr};
+      ::execv(KLOVA_CLI, argv);
+      ::_exit(127);
+    }
+    EXPECT_GT(pid, 0);
+    int status = 0;
+    struct rusage ru {};
+    for (;;) {
+      const pid_t w = ::wait4(pid, &status, WNOHANG, &ru);
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (w == pid) {
+        o.seconds = s;
+        break;
+      }
+      if (s > limit) {
+        ::kill(pid, SIGKILL);
+        ::wait4(pid, &status, 0, &ru);
+        o.seconds = s;
+        ADD_FAILURE() << "the command did not end within " << limit << " s";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.peak_kib = ru.ru_maxrss;
+    o.out = read_file(".stdout");
+    o.err = read_file(".stderr");
+    return o;
+  }
+
+  fs::path old_;
+  fs::path dir_;
+};
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A file that never ends its line, wherever "Names.dat" puts it, ends the run
+// quickly with its code and bounded memory; the stop-flag file counts as "go
+// on". Without the bound the command grew by gigabytes in seconds.
+TEST_F(Command, EndlessFilesEndQuicklyWithBoundedMemory) {
+  if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  struct Case {
+    const char* why;
+    std::map<int, std::string> names;
+    bool names_dat_is_zero;
+    int status;
+  };
+  const Case cases[] = {
+      {"input /dev/zero", {{5, "/dev/zero"}}, false, 91},
+      {"input one endless line", {{5, "endless.inp"}}, false, 90},
+      {"stop flag /dev/zero (go on: the input is refused)", {{18, "/dev/zero"}}, false, 90},
+      {"stop flag one endless line", {{18, "endless.inp"}}, false, 90},
+      {"Names.dat /dev/zero", {}, true, 91},
+      {"progress file /dev/zero (its messages are skipped)", {{13, "/dev/zero"}}, false, 90},
+      {"runtime log /dev/zero", {{10, "/dev/zero"}}, false, 91},
+      // Last: the run rewrites its progress file (the command read it first).
+      {"progress file one endless line", {{13, "endless.inp"}}, false, 90},
+  };
+  // 3 MiB of digits with no line end: a regular file beyond the line bound.
+  write_file("endless.inp", std::string(3 << 20, '7'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    write_file("model.inp", "TITLE ONE\nTITLE TWO\nNOT A SECTION\n");
+    fs::remove(at("Names.dat"));
+    if (c.names_dat_is_zero) {
+      fs::create_symlink("/dev/zero", at("Names.dat"));
+    } else {
+      write_names(c.names);
+    }
+    const Outcome o = run({}, 20.0);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_LT(o.seconds, 15.0);
+    EXPECT_LT(o.peak_kib, 512L * 1024) << "peak memory of the command, KiB";
+    EXPECT_FALSE(contains(o.out, "ANALYSIS COMPLETED")) << o.out;
+  }
+}
+
+// An input data file named as the echo: refused with 91 naming both lines,
+// nothing written, the input unchanged; an earlier run's log is not shown as
+// this run's completion.
+TEST_F(Command, InputNamedAsAnOutputIsRefusedAndKept) {
+  quick_model();
+  const std::string model = read_file("model.inp");
+  write_file("runtime.log", "     ANALYSIS COMPLETED\n     Execution Time    :  250 ms\n");
+  write_names({{6, "model.inp"}});
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 91);
+  EXPECT_EQ(read_file("model.inp"), model);
+  EXPECT_TRUE(contains(o.err, "klova: RUN FILE ERROR: ")) << o.err;
+  EXPECT_TRUE(contains(o.err, "line 6")) << o.err;
+  EXPECT_TRUE(contains(o.err, "line 5")) << o.err;
+  EXPECT_FALSE(contains(o.out, "ANALYSIS COMPLETED")) << o.out;
+  EXPECT_FALSE(fs::exists(at("echo.out")));
+  EXPECT_FALSE(fs::exists(at("results.out")));
+}
+
+// Writes that fail (every file limited to 12 KiB: the short results and the
+// listings outgrow it, the runtime log does not): the log and stderr give the
+// run-file error with the file and the reason, never "ANALYSIS COMPLETED",
+// and the command exits 91.
+TEST_F(Command, FailedWritesAreReportedAsAFailedRun) {
+  quick_model();
+  write_names();
+  Launch how;
+  how.fsize_limit = 12 * 1024;
+  const Outcome o = run(how);
+  EXPECT_EQ(o.status, 91) << o.err;
+  const std::string log = read_file("runtime.log");
+  EXPECT_FALSE(contains(log, "ANALYSIS COMPLETED")) << log;
+  EXPECT_TRUE(contains(log, "\n     * ERROR IN ANALYSIS *\n     RUN FILE ERROR\n     cannot write: ")) << log;
+  EXPECT_TRUE(contains(log, "(File too large)")) << log;
+  EXPECT_FALSE(contains(o.out, "ANALYSIS COMPLETED")) << o.out;
+  EXPECT_TRUE(contains(o.out, "     RUN FILE ERROR\n")) << o.out;
+  EXPECT_TRUE(contains(o.err, "klova: RUN FILE ERROR: cannot write: ")) << o.err;
+}
+
+// The processors line never shows more threads than the process may use: on
+// one processor, or with OMP_NUM_THREADS=1, every region runs one thread
+// (the quick model has three pile rows, so the rule alone would give more).
+TEST_F(Command, ThreadsNeverExceedWhatTheProcessMayUse) {
+  quick_model();
+  write_names();
+  struct Case {
+    const char* why;
+    Launch how;
+  };
+  const Case cases[] = {
+      {"OMP_NUM_THREADS=1", Launch{{{"OMP_NUM_THREADS", "1"}}, 0, false}},
+      {"one processor, OMP_NUM_THREADS=2", Launch{{{"OMP_NUM_THREADS", "2"}}, 0, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Outcome o = run(c.how);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string log = read_file("runtime.log");
+    std::istringstream in(log);
+    int seen = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("     Number Processors :", 0) != 0) continue;
+      ++seen;
+      EXPECT_EQ(line, "     Number Processors :  1/ 1");
+    }
+    EXPECT_GE(seen, 2) << log;  // the case's line and the run's
+  }
+}
+
+}  // namespace
