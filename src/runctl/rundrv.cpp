@@ -1,6 +1,8 @@
 // rundrv.cpp - RUNDRV and IKLOVA: the run driver and the library entry.
 #include "runctl/rundrv.hpp"
 
+#include <omp.h>
+
 #include <exception>
 #include <string>
 

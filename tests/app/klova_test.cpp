@@ -191,15 +191,16 @@ TEST_F(Klova, StaleStopFlagDoesNotStopTheNextRun) {
 }
 
 // A stop-flag line that names the input data file: klova never writes into
-// it (clearing it would destroy the model) and says so; the engine reads no
-// stop request from the model's title, so the run completes.
+// it (clearing it would destroy the model) and says so, and the engine
+// refuses the run because two lines name one file; the model is unchanged.
 TEST_F(Klova, StopFlagThatNamesTheInputIsNeverWritten) {
   write_names({{18, "model.inp"}});
   const std::string model = model_text(Model{});
   write_file("model.inp", model);
   const Outcome o = run();
-  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(o.status, 91) << o.out << o.err;
   EXPECT_EQ(read_file("model.inp"), model);
+  EXPECT_NE(o.err.find("names the same file as input data file (line 5"), std::string::npos) << o.err;
   EXPECT_NE(
       o.err.find(
           "klova: the stop-flag file model.inp (line 18 of Names.dat) is the file of line 5; not written"),
@@ -245,7 +246,8 @@ TEST_F(Klova, MissingInputDataFile) {
   write_names({{5, "modle.inp"}});
   const Outcome o = run();
   EXPECT_EQ(o.status, 91);
-  EXPECT_NE(o.err.find("klova: input data file 'modle.inp' does not exist"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("klova: RUN FILE ERROR: input data file 'modle.inp' does not exist"), std::string::npos)
+      << o.err;
   EXPECT_FALSE(exists("modle.inp"));
   const std::vector<std::string> log = read_lines("runtime.log");
   EXPECT_NE(std::find(log.begin(), log.end(), "     RUN FILE ERROR"), log.end());
