@@ -39,8 +39,8 @@ fs::path full_path(const std::string& name) {
 int run_file_line(const fs::path& p) {
   for (int k = 5; k <= NAMESLINES; ++k) {
     const std::string_view name = names_line(k);
-    const std::string n(name.substr(0, name.find_last_not_of(' ') + 1));
-    if (n.empty() || n.find_first_not_of(' ') == std::string::npos) continue;
+    const std::string n(name.substr(0, name.find_last_not_of(' ') + 1));  // "" for a blank line
+    if (n.empty()) continue;
     if (full_path(n) == p) return k;
   }
   return 0;

@@ -131,13 +131,12 @@ TEST_F(PlateDeck, FrontCapacities) {
 
 // One 8-node element over [1, 3] x [1, 3] (plan), as a written deck gives
 // it: X = 0, Y = plan y, Z = plan x.
-std::string one_element(const std::string& extra_nodes = "", int npoin = 8) {
+std::string one_element(const std::string& extra_nodes = "") {
   std::string s = "1 1 1 1 2 3 4 5 6 7 8\n";
   const double xy[8][2] = {{1, 1}, {3, 1}, {3, 3}, {1, 3}, {2, 1}, {3, 2}, {2, 3}, {1, 2}};
   for (int n = 1; n <= 8; ++n)
     s += std::to_string(n) + " " + std::to_string(10 + n) + " 0 " + std::to_string(xy[n - 1][1]) + " " +
          std::to_string(xy[n - 1][0]) + "\n";
-  (void)npoin;
   return s + extra_nodes;
 }
 
@@ -240,8 +239,7 @@ TEST_F(PlateDeck, ThreeCoincidentNodesAndARepeatedNode) {
     body += std::to_string(n) + " " + std::to_string(n) + " 0 " + std::to_string(xy[n - 1][1]) + " " +
             std::to_string(xy[n - 1][0]) + "\n";
   body += "1 2.0E6 0.25 0.4\n";
-  write_file("deck.dat", deck({10, 2, 1, 8, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, body));
-  // Two elements are declared: the second record is missing, so make it a copy.
+  // Two elements: the second one lists the same nodes without the repeat.
   body = "1 1 1 1 2 3 4 5 6 7 2\n2 2 1 1 2 3 4 5 6 7 8\n" + body.substr(body.find('\n') + 1);
   write_file("deck.dat", deck({10, 2, 1, 8, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, body));
   EXPECT_EQ(read("deck.dat"), CODE_INPUT_REFUSED);
