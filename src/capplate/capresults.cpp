@@ -191,20 +191,20 @@ void CAPHEADTAB(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::
   write(unit, "(/,5X,'* PILE-HEAD DISPLACEMENTS AND FORCES OF THE PLATE CAP, GLOBAL AXES *',/,5X,'STEP =',I5,"
         "'   TIME =',F10.4)", {step, time});
   write(unit,
-        "(/,5X,'  PILE',3X,'  DISP. X,',A2,1X,'  DISP. Y,',A2,1X,'  DISP. Z,',A2,1X,'  ROT. X,',A3,1X,"
-        "'  ROT. Y,',A3,1X,'  ROT. Z,',A3)",
+        "(/,5X,'  PILE',3X,'    DISP. X,',A2,1X,'    DISP. Y,',A2,1X,'    DISP. Z,',A2,1X,'    ROT. X,',A3,1X,"
+        "'    ROT. Y,',A3,1X,'    ROT. Z,',A3)",
         {U.ULLEN2.view(), U.ULLEN2.view(), U.ULLEN2.view(), U.ULRAD.view(), U.ULRAD.view(), U.ULRAD.view()});
   for (int p = 1; p <= c.NCTSTI; ++p)
     if (CTELM(p) >= 1)
-      write(unit, "(5X,I6,3X,6E13.5)", {p, g[p](1), g[p](2), g[p](3), g[p](4), g[p](5), g[p](6)});
+      write(unit, "(5X,I6,3X,6E15.7)", {p, g[p](1), g[p](2), g[p](3), g[p](4), g[p](5), g[p](6)});
   const std::string_view fo = U.ULFOROUT3.view(), dash = U.ULDASH.view(), len = U.ULLEN2.view();
   write(unit,
-        "(/,5X,'  PILE',3X,'  FOR. X,',A3,1X,'  FOR. Y,',A3,1X,'  FOR. Z,',A3,1X,' MOM X,',A3,A1,A2,"
-        "' MOM Y,',A3,A1,A2,' MOM Z,',A3,A1,A2)",
+        "(/,5X,'  PILE',3X,'    FOR. X,',A3,1X,'    FOR. Y,',A3,1X,'    FOR. Z,',A3,1X,'   MOM X,',A3,A1,A2,"
+        "'   MOM Y,',A3,A1,A2,'   MOM Z,',A3,A1,A2)",
         {fo, fo, fo, fo, dash, len, fo, dash, len, fo, dash, len});
   for (int p = 1; p <= c.NCTSTI; ++p)
     if (CTELM(p) >= 1)
-      write(unit, "(5X,I6,3X,6E13.5)", {p, f[p](1), f[p](2), f[p](3), f[p](4), f[p](5), f[p](6)});
+      write(unit, "(5X,I6,3X,6E15.7)", {p, f[p](1), f[p](2), f[p](3), f[p](4), f[p](5), f[p](6)});
 }
 
 void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
