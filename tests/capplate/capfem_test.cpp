@@ -568,6 +568,26 @@ TEST_F(PlateAnalysis, AttemptsEndAtTheSecondIterationAndHalveDownToTheSmallestIn
   }
 }
 
+TEST_F(PlateAnalysis, AnIterationThatIsNotANumberFailsItsAttemptAtOnce) {
+  // Piles whose forces are not a number once the heads move: the second
+  // iteration of every attempt meets them, and its attempt fails there
+  // (not after MAXITER iterations, never as converged); the increment
+  // halves down to DTMIN and the stepping ends below the full load.
+  g_K = {pile_matrix(71), pile_matrix(72)};
+  g_nan_above = 1e-300;
+  PlateDeckText d;
+  d.kpile = 1;
+  d.heads = {{-1.3, -1.1}, {1.2, 0.3}};
+  d.conload.push_back({{0.2, 0.1}, V6{0, 0, 100.0, 0, 0, 0}});
+  d.DT = 0.5, d.DTMIN = 0.2, d.MAXITER = 1000;
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  EXPECT_TRUE(g_steps.empty());
+  EXPECT_EQ(count_lines("STEP "), 2);  // 0.5, then 0.25; 0.125 is below DTMIN
+  EXPECT_EQ(count_lines("ITER ="), 4);
+  EXPECT_EQ(CAPCTRL.KSHORT, 1);
+  EXPECT_EQ(read_file("p.stp"), "END_STEP_DATA\n");
+}
+
 TEST_F(PlateAnalysis, AFailedStepIsRetriedAboveTheLastConvergedTime) {
   g_K = {pile_matrix(31), pile_matrix(32)};
   PlateDeckText d;

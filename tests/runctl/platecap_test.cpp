@@ -267,28 +267,46 @@ TEST_F(PlateVsRigid, AVeryStiffPlateGivesTheRigidCapsHeadDisplacementsAndForces)
 }
 
 TEST_F(PlateVsRigid, ThePileHeadForcesBalanceTheLoadAtEveryStep) {
-  // The example's plate in four load steps: at every converged step the
-  // forces on the pile heads and their moments about the origin are the
-  // load times the step's load factor.
-  const auto tables = plate("steps", [](Lines& l) { l[10] = "1.0E-6 1.0E-6 0.25 0.01"; }, 1.0);
-  ASSERT_EQ(tables.size(), 4u);
+  // The example's plate in four load steps, and thin caps (0.25 m) whose
+  // heads lie inside the elements of 4 by 4 and 8 by 8 meshes: every step
+  // converges, and at every converged step the forces on the pile heads and
+  // their moments about the origin are the load times the step's factor.
+  struct Case {
+    const char* name;
+    Edit edit;
+  };
+  const std::vector<Case> cases = {
+      {"the example in four steps", [](Lines& l) { l[10] = "1.0E-6 1.0E-6 0.25 0.01"; }},
+      {"a 0.25 m cap, 4 by 4", [](Lines& l) { l[5] = "4.0 4.0 0.25 0.0 0.0 0"; }},
+      {"a 0.25 m cap, 8 by 8",
+       [](Lines& l) {
+         l[5] = "4.0 4.0 0.25 0.0 0.0 0";
+         l[6] = "0.0 0.0 8 8 2.5E7 0.2";
+       }},
+  };
   const double load[6] = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};  // FX FY FZ MX MY MZ at the origin
   const double Y[4] = {1.2, -1.2, -1.2, 1.2}, Z[4] = {1.2, 1.2, -1.2, -1.2};
-  for (const HeadTable& t : tables) {
-    SCOPED_TRACE("step " + std::to_string(t.step));
-    ASSERT_EQ(t.force.size(), 4u);
-    double R[6] = {};
-    for (int i = 0; i < 4; ++i) {
-      const Row& f = t.force[i];
-      for (int k = 0; k < 6; ++k) R[k] += f[k];
-      R[3] += Y[i] * f[2] - Z[i] * f[1];  // r x F, r = (0, Y, Z)
-      R[4] += Z[i] * f[0];
-      R[5] += -Y[i] * f[0];
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto tables = plate("s" + std::to_string(++n), c.edit, 1.0);
+    ASSERT_EQ(tables.size(), n == 1 ? 4u : 1u);
+    for (const HeadTable& t : tables) {
+      SCOPED_TRACE("step " + std::to_string(t.step));
+      ASSERT_EQ(t.force.size(), 4u);
+      double R[6] = {};
+      for (int i = 0; i < 4; ++i) {
+        const Row& f = t.force[i];
+        for (int k = 0; k < 6; ++k) R[k] += f[k];
+        R[3] += Y[i] * f[2] - Z[i] * f[1];  // r x F, r = (0, Y, Z)
+        R[4] += Z[i] * f[0];
+        R[5] += -Y[i] * f[0];
+      }
+      for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(R[k], t.time * load[k], 1e-6 * 2000.0 * (k < 3 ? 1.0 : 2.0)) << "component " << k + 1;
     }
-    for (int k = 0; k < 6; ++k)
-      EXPECT_NEAR(R[k], t.time * load[k], 1e-6 * 2000.0 * (k < 3 ? 1.0 : 2.0)) << "component " << k + 1;
+    EXPECT_DOUBLE_EQ(tables.back().time, 1.0);
   }
-  EXPECT_DOUBLE_EQ(tables.back().time, 1.0);
 }
 
 TEST_F(PlateCap, ModeTwoWritesThePlateFilesTheSameOnOneAndEightThreads) {
