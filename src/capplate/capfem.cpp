@@ -271,6 +271,8 @@ void CAPFEM(int& code) {
       c.KSHORT = 1;
       break;
     }
+    // Deliberate: the retry starts from the last converged time (not from the
+    // failed time) and never passes TEND.
     c.TCUR = std::min(c.TCONV + c.DTSTEP, c.TEND);
   }
 

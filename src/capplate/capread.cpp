@@ -303,6 +303,8 @@ void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const
           J22 += W.SHPD(2, a) * W.ELXY(2, a);
         }
         const double det = J22 * J11 - J12 * J21;
+        // Deliberate: gives up on a zero determinant, not only on a zero J11 or
+        // J22, so a rotated element (J11 = 0 with J12 != 0) can take points.
         if (det == 0.0 || !std::isfinite(det)) break;  // this element cannot take the point
         const double deta = ((y - yc) * J11 - J12 * (x - xc)) / det;
         const double dxi = (J22 * (x - xc) - J21 * (y - yc)) / det;
@@ -315,6 +317,8 @@ void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const
         // settle and the point be refused as outside the plate.
         const double rx = dxi / std::max(std::abs(xi0), 1.0), ry = deta / std::max(std::abs(eta0), 1.0);
         if (std::abs(rx) < sp(1.0e-10f) && std::abs(ry) < sp(1.0e-10f)) {
+          // Deliberate: accepted within 1E-9 of a side and clamped onto it, so
+          // a point on a shared side or node, off by rounding, is located.
           const double lim = 1.0 + 1.0e-9;
           if (std::abs(xi) <= lim && std::abs(eta) <= lim) {
             elem(i) = e;

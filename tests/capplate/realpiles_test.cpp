@@ -18,6 +18,7 @@
 #include "capplate/capelfor.hpp"
 #include "capplate/capfem.hpp"
 #include "capplate/capplate.hpp"
+#include "capplate/capsprings.hpp"
 #include "capplate/element.hpp"
 #include "capplate/platesink.hpp"
 #include "capplate/slabnames.hpp"
@@ -39,10 +40,16 @@ void head_forces() {
   const auto& T = TPILE();
   g_head_forces.clear();
   for (int h = 1; h <= c.NCTSTI; ++h) {
-    SHAPE8(S.CTSTXY(1, h), S.CTSTXY(2, h), c.NNODE);
+    const int e = S.CTELM(h);
+    for (int a = 1; a <= c.NNODE; ++a)
+      PLATEWK.ELXY(1, a) = S.XYNOD(1, S.ELNOD(a, e)), PLATEWK.ELXY(2, a) = S.XYNOD(2, S.ELNOD(a, e));
+    HeadRows B;
+    int rows_code = 0;
+    ASSERT_TRUE(HEADROWS(e, S.CTSTXY(1, h), S.CTSTXY(2, h), B, rows_code));
     Vec6 d, g, F;
     for (int i = 1; i <= 6; ++i)
-      for (int a = 1; a <= c.NNODE; ++a) d(i) += PLATEWK.SHPN(a) * S.ASDIS(i, S.ELNOD(a, S.CTELM(h)));
+      for (int a = 1; a <= c.NNODE; ++a)
+        for (int j = 1; j <= 6; ++j) d(i) += B(i, 6 * (a - 1) + j) * S.ASDIS(j, S.ELNOD(a, e));
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j) g(i) += T(j, i) * d(j);
     int code = 0;
