@@ -90,9 +90,12 @@ PlateStorageSize plate_storage_size(const CAPCTRL_t& c) {
 
 std::string obtain_plate_storage() {
   auto& c = CAPCTRL;
-  c.NEVAB = 6 * c.NNODE;
-  c.NEVABM = 2 * c.NNODE;
-  c.NEVABP = 3 * c.NNODE;
+  // CHECK1 refuses node counts outside 3..9; the clamp keeps the products
+  // in range until it has.
+  const int nnode = std::clamp(c.NNODE, 0, 9);
+  c.NEVAB = 6 * nnode;
+  c.NEVABM = 2 * nnode;
+  c.NEVABP = 3 * nnode;
   release_plate_storage();
   const PlateStorageSize need = plate_storage_size(c);
   auto& S = PLATESTORE;

@@ -236,6 +236,9 @@ void CAPFEM(int& code) {
               "('ITER =',I5,' ERR1 =',E11.4,' D = ',E11.4,' U =',E11.4,' RHS = ',E11.4,/,'      ',5X,' ERR2 "
               "=',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)",
               {c.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
+      // A residual or displacement that is not finite fails the attempt at
+      // once: iterating on it cannot converge, and no test below may pass it.
+      if (!std::isfinite(D + R + U + RU + RHS + RRHS)) break;
       if (c.ITER == 1) continue;  // the first iteration of an attempt is never tested
       const bool translations = ERR1 <= c.TOLER || D <= tiny || U <= tiny || RHS <= tiny;
       const bool rotations = ERR2 <= c.TOLER || R <= tiny || RU <= tiny || RRHS <= tiny;
@@ -249,6 +252,8 @@ void CAPFEM(int& code) {
       VECADD(S.ASDIS.data(), S.TSDIS.data(), NTOTV);
       CAPDISP(S.ASDIS, S.GLVEC, S.FIXNOD, S.FIXCOD);
       CAPSTRES(S.XYNOD, S.ASDIS, S.ELNOD, S.NODLAB, S.ELMLAB, S.NODSTR, S.NODCNT, code);
+      if (code != 0) return fail();
+      CAPHEADTAB(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, PLATELIST, c.ISTEP, c.TCUR, code);
       if (code != 0) return fail();
       c.TCONV = c.TCUR;
       if (g_step_hook != nullptr) g_step_hook();
@@ -266,10 +271,13 @@ void CAPFEM(int& code) {
       c.KSHORT = 1;
       break;
     }
+    // Deliberate: the retry starts from the last converged time (not from the
+    // failed time) and never passes TEND.
     c.TCUR = std::min(c.TCONV + c.DTSTEP, c.TEND);
   }
 
-  if (c.ISTEP > 1) CAPPILEOUT(S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY);
+  if (c.ISTEP > 1) CAPPILEOUT(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, code);
+  if (code != 0) return fail();
   write(PLATESTEP, "('END_STEP_DATA')");
   release_plate_storage();
   close_files();

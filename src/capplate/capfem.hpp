@@ -13,10 +13,12 @@ namespace klova {
 // TINI + DT to TEND: every attempt iterates (CAPSTIFF, CAPELFOR, FRONTSOL)
 // at least twice and at most max(2, MAXITER + 1) times until the corrections
 // pass the tolerance 1.0E-4 (or 1.0E-10 absolute) for translations and
-// rotations; a converged step writes CAPDISP and CAPSTRES, a failed attempt
-// halves the increment and retries from the last converged time (capped at
-// TEND). An increment below DTMIN ends the stepping (its message, KSHORT 1).
-// After the stepping: CAPPILEOUT when a step converged, "END_STEP_DATA",
+// rotations; a converged step writes CAPDISP, CAPSTRES and the pile-head
+// table (CAPHEADTAB) on the listing; a failed attempt (also any attempt
+// whose residual or displacement norms are not finite, at once) halves the
+// increment and retries from the last converged time (capped at TEND). An increment below DTMIN ends the stepping (its message, KSHORT 1).
+// After the stepping: CAPPILEOUT (trace, and the pile-head table on the
+// results report) when a step converged, "END_STEP_DATA",
 // storage released and files closed. A code-1 restraint moves to LFAC times
 // its value: the solver receives the part still missing.
 // code (in/out): 91 a missing or short "gslab.dat" or a missing deck; 90 a

@@ -167,8 +167,9 @@ void CAPMODWR(const Vec6& load, int& code) {
   write(PLATEKEYS, "('*','    ALL',3E13.5)", {G.PLATEMAT1, G.PLATEMAT2, T});
   seqio::write_list(PLATEKEYS, {"END_MATERIAL_DATA"});
   seqio::write_list(PLATEKEYS, {"CONCENTRATED_LOAD_DATA"});
-  // The twisting moment never appears as a moment: a point load at the
-  // origin carries the other five components.
+  // Deliberate: the twisting moment never appears as a moment (the plate's
+  // drilling component is free of its membrane): a point load at the
+  // origin carries the other five components, a couple of forces the twist.
   both_records({0.0, 0.0, 0.0, load(1), load(2), load(3), 0.0, load(5), load(6)});
   if (couple) {
     // Eight tangential forces F on the circle of radius D: each has the

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <map>
 #include <utility>
 #include <vector>
@@ -26,6 +29,9 @@ using seqio::write;
 using R2 = PLATESTORE_t::View<double, 2>;
 using I1 = PLATESTORE_t::View<int, 1>;
 using I2 = PLATESTORE_t::View<int, 2>;
+
+constexpr double MAXSTEPS = 1.0e6;          // the most load steps a time line may ask for
+constexpr double SMALL_STORAGE = 1 << 20;     // bytes of storage obtained without checking the counts
 
 constexpr int MAP[7] = {0, 3, 2, 1, 5, 6, 4};  // plate component k <- group component MAP[k]
 constexpr int INV[7] = {0, 3, 2, 1, 6, 4, 5};  // group component j -> plate component INV[j]
@@ -115,20 +121,94 @@ void edge_section(int count, bool load, const char* title, const I2& cod, const 
   }
 }
 
-// Points no element holds are refused, each named.
-void all_located(int n, const I1& elem, const std::vector<std::pair<double, double>>& xy, const char* kind) {
+// Points no element holds are refused, each named, at `line`, the deck line
+// that ends their section. (Refused rather than left out: a load or pile
+// head that acts nowhere would make the analysis answer another model.)
+void all_located(int n, const I1& elem, const std::vector<std::pair<double, double>>& xy, const char* kind,
+                 long line) {
   std::string missing;
   for (int i = 1; i <= n; ++i)
     if (elem(i) == 0)
       missing += std::string(missing.empty() ? "" : "; ") + kind + " " + std::to_string(i) +
                  " at x = " + msg_real(xy[i - 1].first) + ", y = " + msg_real(xy[i - 1].second);
-  if (!missing.empty()) refuse("every point inside an element of the plate", missing);
+  if (!missing.empty())
+    throw ModelRefused(seqio::name_of(PLATEDECK), line, 0, "every point inside an element of the plate", missing);
 }
 
 std::vector<std::pair<double, double>> copy_xy(int n, const R2& xy) {
   std::vector<std::pair<double, double>> v;
   for (int i = 1; i <= n; ++i) v.emplace_back(xy(1, i), xy(2, i));
   return v;
+}
+
+// The time line: finite times, and a stepping that ends. The load factor
+// runs from TINI to TEND in increments of DT, halved down to DTMIN at
+// worst, so (TEND - TINI) / DTMIN bounds the steps; more than MAXSTEPS is
+// refused (a mistyped time line would otherwise step for ever). Empty when
+// the line is sound; DT and DTMIN at or below 0 are left to CAPREAD.
+std::string time_line_fault(const CAPCTRL_t& c) {
+  for (const auto& [name, v] : {std::pair<const char*, double>{"DT", c.DT}, {"TINI", c.TINI},
+                                {"TEND", c.TEND}, {"DTMIN", c.DTMIN}})
+    if (!std::isfinite(v)) return std::string("the time line's ") + name + " is not a finite number";
+  if (!(c.DT > 0.0) || !(c.DTMIN > 0.0) || c.TEND < c.TINI + c.DT) return {};
+  const double steps = (c.TEND - c.TINI) / std::min(c.DT, c.DTMIN);
+  if (!(steps <= MAXSTEPS))
+    return "the time line (DT " + msg_real(c.DT) + ", TINI " + msg_real(c.TINI) + ", TEND " + msg_real(c.TEND) +
+           ", DTMIN " + msg_real(c.DTMIN) + ") allows " + msg_real(steps) + " load steps; at most " +
+           std::to_string(MAXSTEPS) + " are analysed ((TEND - TINI) / DTMIN)";
+  return {};
+}
+
+// The counts of the control line against the deck: when their storage is
+// more than a small amount, the rest of the deck must hold at least the
+// values the counts need (a record per element and per node, and the
+// records of every section), so a short deck or a mistyped count is refused
+// before any storage is obtained. Empty when they fit.
+std::string counts_fault(const CAPCTRL_t& c) {
+  using I64 = long long;
+  const auto n = [](int v) { return static_cast<I64>(std::max(v, 0)); };
+  // The storage the counts ask for, in floating point: counts up to 2^31 - 1
+  // overflow any integer product. The element matrices and vectors, six
+  // reals per node for each of the node arrays, and the sections.
+  const auto d = [](int v) { return static_cast<double>(std::max(v, 0)); };
+  const double nevab = 6.0 * d(c.NNODE);
+  const double bytes =
+      8.0 * (nevab * nevab * d(c.NELEM) + nevab * d(c.NELEM) + 42.0 * d(c.NPOIN) +
+             12.0 * (d(c.NVFIX) + d(c.NNLOD) + d(c.NNSTI) + d(c.NDLOD) + d(c.NDSTI) + d(c.NCLOD) + d(c.NCSTI) +
+                     d(c.NCTSTI) + d(c.NELOD) + d(c.NESTI))) +
+      4.0 * (d(c.NNODE) + 3.0) * d(c.NELEM);
+  if (bytes <= SMALL_STORAGE) return {};
+  const I64 need = n(c.NELEM) * (3 + n(c.NNODE)) + 5 * n(c.NPOIN) + 13 * n(c.NVFIX) + 4 * n(c.NMATS) +
+                   7 * (n(c.NNLOD) + n(c.NNSTI) + n(c.NDLOD) + n(c.NDSTI)) +
+                   9 * (n(c.NCLOD) + n(c.NCSTI) + n(c.NCTSTI)) + 6 * (n(c.NELOD) + n(c.NESTI));
+  // Count the values after the time line: a repeat r*c counts r.
+  std::ifstream in(seqio::name_of(PLATEDECK), std::ios::binary);
+  std::string line;
+  for (long k = 1; k < seqio::current_line(PLATEDECK) && std::getline(in, line); ++k) {
+  }
+  I64 have = 0;
+  while (have < need && std::getline(in, line)) {
+    for (char& ch : line)
+      if (ch == ',' || ch == '\t' || ch == '\r' || ch == '/') ch = ' ';
+    std::istringstream words(line);
+    for (std::string w; words >> w;) {
+      const auto star = w.find('*');
+      long long r = 1;
+      if (star != std::string::npos && star > 0) {
+        try {
+          r = std::max(std::stoll(w.substr(0, star)), 1LL);
+        } catch (const std::exception&) {
+          r = 1;
+        }
+      }
+      have += std::min<I64>(r, need);
+    }
+  }
+  if (have >= need) return {};
+  return "the control line's counts (" + std::to_string(c.NPOIN) + " nodes, " + std::to_string(c.NELEM) +
+         " elements of " + std::to_string(c.NNODE) + " nodes, and the sections) need at least " +
+         std::to_string(need) + " values after the time line, the deck holds " + std::to_string(have) +
+         "; no storage (about " + msg_real(bytes) + " bytes) was obtained for them";
 }
 
 }  // namespace
@@ -151,8 +231,20 @@ void read_plate_head(std::string& title, int& code) {
     refuse_run(code, CODE_INPUT_REFUSED, std::string("plate model deck: ") + e.what());
     return;
   }
+  const std::string where =
+      "plate model deck " + seqio::name_of(PLATEDECK) + " line " + std::to_string(seqio::current_line(PLATEDECK) - 1);
+  if (const std::string why = time_line_fault(c); !why.empty()) {
+    refuse_run(code, CODE_INPUT_REFUSED, where + ": " + why);
+    return;
+  }
+  if (const std::string why = counts_fault(c); !why.empty()) {
+    refuse_run(code, CODE_INPUT_REFUSED, where + ": " + why);
+    return;
+  }
   c.NCASE = 1, c.NTYPE = 0, c.NDOFN = 6, c.NPROP = 3, c.NDIME = 2, c.NSTRE = 8;
-  c.NEVAB = 6 * c.NNODE;
+  // CHECK1 refuses every other node count; the clamp keeps the product in
+  // range until it has.
+  c.NEVAB = 6 * std::clamp(c.NNODE, 0, 9);
   c.TOLER = sp(1.0e-4f);  // the analysis's own tolerance replaces the deck's
 }
 
@@ -211,6 +303,8 @@ void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const
           J22 += W.SHPD(2, a) * W.ELXY(2, a);
         }
         const double det = J22 * J11 - J12 * J21;
+        // Deliberate: gives up on a zero determinant, not only on a zero J11 or
+        // J22, so a rotated element (J11 = 0 with J12 != 0) can take points.
         if (det == 0.0 || !std::isfinite(det)) break;  // this element cannot take the point
         const double deta = ((y - yc) * J11 - J12 * (x - xc)) / det;
         const double dxi = (J22 * (x - xc) - J21 * (y - yc)) / det;
@@ -223,6 +317,8 @@ void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const
         // settle and the point be refused as outside the plate.
         const double rx = dxi / std::max(std::abs(xi0), 1.0), ry = deta / std::max(std::abs(eta0), 1.0);
         if (std::abs(rx) < sp(1.0e-10f) && std::abs(ry) < sp(1.0e-10f)) {
+          // Deliberate: accepted within 1E-9 of a side and clamped onto it, so
+          // a point on a shared side or node, off by rounding, is located.
           const double lim = 1.0 + 1.0e-9;
           if (std::abs(xi) <= lim && std::abs(eta) <= lim) {
             elem(i) = e;
@@ -319,6 +415,7 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
              const I1& CSELM, const I1& CTELM, const I2& ELCOD, const I2& ESCOD, const I2& FIXCOD,
              const I2& ELNOD, const I1& ELMAT, const I1& NODLAB, const I1& ELMLAB, int& code) {
   auto& c = CAPCTRL;
+  long lines[3] = {};  // the deck lines that end the sections of the points
   try {
     // 1.-2. Control and time values, the first check.
     write(
@@ -422,18 +519,12 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
     six_value_section(c.NDSTI, false, false, "(//' DISTRIBUTED STIFFNESSES')", DSELM, DISSTF, NODLAB, ELMLAB);
 
     // 8.-9. Concentrated loads and stiffnesses, located in their elements.
+    // (located after CHECK2: a mesh with node numbers out of range cannot
+    // locate anything, and its error is the one to report)
     point_section(c.NCLOD, true, "(//' CONCENTRATED LOADS')", CLODXY, CONLOD);
-    if (c.NCLOD > 0) {
-      const auto xy = copy_xy(c.NCLOD, CLODXY);
-      LOCPOINT(c.NCLOD, CLODXY, CLELM, ELNOD, XYNOD);
-      all_located(c.NCLOD, CLELM, xy, "concentrated load");
-    }
+    lines[0] = seqio::current_line(PLATEDECK) - 1;
     point_section(c.NCSTI, false, "(//' CONCENTRATED STIFFNESSES')", CSTFXY, CONSTF);
-    if (c.NCSTI > 0) {
-      const auto xy = copy_xy(c.NCSTI, CSTFXY);
-      LOCPOINT(c.NCSTI, CSTFXY, CSELM, ELNOD, XYNOD);
-      all_located(c.NCSTI, CSELM, xy, "concentrated stiffness");
-    }
+    lines[1] = seqio::current_line(PLATEDECK) - 1;
 
     // 10. Edge loads and stiffnesses.
     edge_section(c.NELOD, true, "(//' EDGE LOADS')", ELCOD, EDGLOD);
@@ -450,18 +541,36 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
         CTSTXY(1, i) = Z, CTSTXY(2, i) = Y;
         write(PLATELIST, "(1X,2F10.4,2X,6E13.5)", {Z, Y});
       }
-      const auto xy = copy_xy(c.NCTSTI, CTSTXY);
-      LOCPOINT(c.NCTSTI, CTSTXY, CTELM, ELNOD, XYNOD);
-      all_located(c.NCTSTI, CTELM, xy, "pile head");
     }
+    lines[2] = seqio::current_line(PLATEDECK) - 1;
   } catch (const seqio::IoError& e) {
     refuse_run(code, CODE_INPUT_REFUSED, std::string("plate model deck: ") + e.what());
     return;
   }
 
-  // 12. Gauss table, then the mesh check.
+  // 12. Gauss table, then the mesh check, then the points located in the
+  // checked mesh.
   GAUSSTAB();
   CHECK2(XYNOD, FIXNOD, FIXCOD, ELNOD, ELMAT, code);
+  if (code != 0) return;
+  const struct {
+    int n;
+    const R2& xy;
+    const I1& elem;
+    const char* kind;
+  } points[3] = {{c.NCLOD, CLODXY, CLELM, "concentrated load"},
+                 {c.NCSTI, CSTFXY, CSELM, "concentrated stiffness"},
+                 {c.NCTSTI, CTSTXY, CTELM, "pile head"}};
+  try {
+    for (int k = 0; k < 3; ++k) {
+      if (points[k].n <= 0) continue;
+      const auto xy = copy_xy(points[k].n, points[k].xy);
+      LOCPOINT(points[k].n, points[k].xy, points[k].elem, ELNOD, XYNOD);
+      all_located(points[k].n, points[k].elem, xy, points[k].kind, lines[k]);
+    }
+  } catch (const seqio::IoError& e) {
+    refuse_run(code, CODE_INPUT_REFUSED, std::string("plate model deck: ") + e.what());
+  }
 }
 
 }  // namespace klova

@@ -34,11 +34,17 @@ double plate_load_sign(int k);
 // Reads the deck's title, control line and time line from PLATEDECK into
 // CAPCTRL and sets the values the analysis fixes (NCASE 1, NTYPE 0, NDOFN
 // 6, NPROP 3, NDIME 2, NSTRE 8, TOLER 1.0E-4). title (out): the title line.
+// code (in/out): 90, before any storage is obtained, for a head that cannot
+// be read, a time line with a time that is not finite or that allows more
+// than 1,000,000 load steps ((TEND - TINI) / min(DT, DTMIN)), or counts
+// whose storage exceeds 1 MiB while the rest of the deck holds fewer values
+// than the counts need (every element, node and section record).
 void read_plate_head(std::string& title, int& code);
 
 // CAPREAD(...): the rest of the deck (positioned after its time line) into
-// the arrays, echoed on PLATELIST; CHECK1 after the control echo, LOCPOINT
-// for the concentrated loads, stiffnesses and pile heads, GAUSSTAB, CHECK2.
+// the arrays, echoed on PLATELIST; CHECK1 after the control echo, GAUSSTAB,
+// CHECK2, and only then LOCPOINT for the concentrated loads, stiffnesses and
+// pile heads in the checked mesh (a point no element holds is refused).
 // code (in/out): 90 when the deck is refused.
 void CAPREAD(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& PROPM,
              const PLATESTORE_t::View<double, 2>& FIXVAL, const PLATESTORE_t::View<int, 1>& FIXNOD,

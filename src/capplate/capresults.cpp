@@ -3,11 +3,16 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "capplate/capsprings.hpp"
 #include "capplate/element.hpp"
 #include "capplate/plateunits.hpp"
+#include "model/labels.hpp"
 #include "model/runstate.hpp"
+#include "model/units.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
@@ -34,6 +39,35 @@ void extreme_table(const char* title, const double (&s)[9], const int (&el)[9], 
   write(PLATELIST, "(10X,A6,9X,8E13.5)", {"STRESS", s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8]});
   write(PLATELIST, "(10X,A6,9X,I6,7I12)", {"ELEM. ", el[1], el[2], el[3], el[4], el[5], el[6], el[7], el[8]});
   write(PLATELIST, "(10X,A6,9X,I6,7I12)", {"IP    ", ip[1], ip[2], ip[3], ip[4], ip[5], ip[6], ip[7], ip[8]});
+}
+
+// The plate displacements d at pile head p and g = TPILE' d, the head's
+// displacements in group axes (ELXY is filled from XYNOD for its element).
+bool head_values(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
+                 const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
+                 const PLATESTORE_t::View<double, 2>& CTSTXY, int p, Vec6& d, Vec6& g, int& code) {
+  const int e = CTELM(p), n = CAPCTRL.NNODE;
+  auto& W = PLATEWK;
+  for (int a = 1; a <= n; ++a) {
+    const int node = std::abs(ELNOD(a, e));
+    W.ELXY(1, a) = XYNOD(1, node);
+    W.ELXY(2, a) = XYNOD(2, node);
+  }
+  static thread_local HeadRows B;
+  if (!HEADROWS(e, CTSTXY(1, p), CTSTXY(2, p), B, code)) return false;
+  for (int i = 1; i <= 6; ++i) {
+    double v = 0.0;
+    for (int a = 1; a <= n; ++a)
+      for (int j = 1; j <= 6; ++j) v += B(i, 6 * (a - 1) + j) * ASDIS(j, std::abs(ELNOD(a, e)));
+    d(i) = v;
+  }
+  const auto& T = TPILE();
+  for (int i = 1; i <= 6; ++i) {
+    double v = 0.0;
+    for (int j = 1; j <= 6; ++j) v += T(j, i) * d(j);
+    g(i) = v;
+  }
+  return true;
 }
 
 }  // namespace
@@ -133,36 +167,63 @@ void CAPSTRES(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
   }
 }
 
-void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& ASDIS, const PLATESTORE_t::View<int, 1>& CTELM,
-                const PLATESTORE_t::View<int, 2>& ELNOD, const PLATESTORE_t::View<double, 2>& CTSTXY) {
+void CAPHEADTAB(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
+                const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
+                const PLATESTORE_t::View<double, 2>& CTSTXY, const int& unit, const int& step,
+                const double& time, int& code) {
   const auto& c = CAPCTRL;
   if (c.KPILE <= 0 || c.NCTSTI < 1) return;
-  auto& W = PLATEWK;
-  const auto& T = TPILE();
-  seqio::write_list(PLATETRACE, {"ITER = ", c.ITER});
+  std::vector<Vec6> g(static_cast<std::size_t>(c.NCTSTI) + 1), f(g.size());
   for (int p = 1; p <= c.NCTSTI; ++p) {
-    const int e = CTELM(p);
-    if (e < 1) continue;  // a head no element holds is not evaluated (the deck reader refuses it)
-    SHAPE8(CTSTXY(1, p), CTSTXY(2, p), c.NNODE);
-    Vec6 d, g;
-    for (int i = 1; i <= 6; ++i) {
-      double v = 0.0;
-      for (int a = 1; a <= c.NNODE; ++a) v += W.SHPN(a) * ASDIS(i, std::abs(ELNOD(a, e)));
-      d(i) = v;
-    }
-    seqio::write_list(PLATETRACE, {p});
-    seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});
-    for (int i = 1; i <= 6; ++i) {
-      double v = 0.0;
-      for (int j = 1; j <= 6; ++j) v += T(j, i) * d(j);
-      g(i) = v;
-    }
-    seqio::write(PLATETRACE, "('DD2  ',7E13.5)", {g(1), g(2), g(3), g(4), g(5), g(6)});
-    Vec6 f;
+    if (CTELM(p) < 1) continue;  // a head no element holds (the deck reader refuses it)
+    Vec6 d, P;
+    if (!head_values(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, p, d, g[p], code)) return;
     int pcode = 0;
     plate_pile_state();
-    plate_pile_calls().head(p, f, g, pcode);
+    plate_pile_calls().head(p, P, g[p], pcode);
+    if (pcode != 0) {
+      code = pcode;
+      return;
+    }
+    for (int i = 1; i <= 6; ++i) f[p](i) = -CVOFORCE(P(i));  // the force on the pile, as the cap tables give it
   }
+  const auto& U = ULABELS;
+  write(unit, "(/,5X,'* PILE-HEAD DISPLACEMENTS AND FORCES OF THE PLATE CAP, GLOBAL AXES *',/,5X,'STEP =',I5,"
+        "'   TIME =',F10.4)", {step, time});
+  write(unit,
+        "(/,5X,'  PILE',3X,'    DISP. X,',A2,1X,'    DISP. Y,',A2,1X,'    DISP. Z,',A2,1X,'    ROT. X,',A3,1X,"
+        "'    ROT. Y,',A3,1X,'    ROT. Z,',A3)",
+        {U.ULLEN2.view(), U.ULLEN2.view(), U.ULLEN2.view(), U.ULRAD.view(), U.ULRAD.view(), U.ULRAD.view()});
+  for (int p = 1; p <= c.NCTSTI; ++p)
+    if (CTELM(p) >= 1)
+      write(unit, "(5X,I6,3X,6E15.7)", {p, g[p](1), g[p](2), g[p](3), g[p](4), g[p](5), g[p](6)});
+  const std::string_view fo = U.ULFOROUT3.view(), dash = U.ULDASH.view(), len = U.ULLEN2.view();
+  write(unit,
+        "(/,5X,'  PILE',3X,'    FOR. X,',A3,1X,'    FOR. Y,',A3,1X,'    FOR. Z,',A3,1X,'   MOM X,',A3,A1,A2,"
+        "'   MOM Y,',A3,A1,A2,'   MOM Z,',A3,A1,A2)",
+        {fo, fo, fo, fo, dash, len, fo, dash, len, fo, dash, len});
+  for (int p = 1; p <= c.NCTSTI; ++p)
+    if (CTELM(p) >= 1)
+      write(unit, "(5X,I6,3X,6E15.7)", {p, f[p](1), f[p](2), f[p](3), f[p](4), f[p](5), f[p](6)});
+}
+
+void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
+                const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
+                const PLATESTORE_t::View<double, 2>& CTSTXY, int& code) {
+  const auto& c = CAPCTRL;
+  if (c.KPILE <= 0 || c.NCTSTI < 1) return;
+  seqio::write_list(PLATETRACE, {"ITER = ", c.ITER});
+  for (int p = 1; p <= c.NCTSTI; ++p) {
+    if (CTELM(p) < 1) continue;  // a head no element holds is not evaluated (the deck reader refuses it)
+    Vec6 d, g;
+    if (!head_values(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, p, d, g, code)) return;
+    seqio::write_list(PLATETRACE, {p});
+    seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});
+    seqio::write(PLATETRACE, "('DD2  ',7E13.5)", {g(1), g(2), g(3), g(4), g(5), g(6)});
+  }
+  // The forces, the numbers the flexible cap is analysed for, in the results
+  // report under its "TABLE I" heading: those of the last converged step.
+  CAPHEADTAB(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, RESFILE, c.ISTEP - 1, c.TCONV, code);
 }
 
 }  // namespace klova

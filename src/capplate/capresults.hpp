@@ -1,6 +1,6 @@
 // capresults.hpp - the results of the plate analysis: displacement and
-// reaction tables and stress resultants after every converged step, and the
-// pile heads after the stepping.
+// reaction tables, stress resultants and the pile-head table after every
+// converged step, and the pile heads after the stepping.
 #pragma once
 
 #include "capplate/capctrl.hpp"
@@ -31,13 +31,29 @@ void CAPSTRES(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
               const PLATESTORE_t::View<int, 1>& ELMLAB, const PLATESTORE_t::View<double, 2>& NODSTR,
               const PLATESTORE_t::View<double, 1>& NODCNT, int& code);
 
-// CAPPILEOUT(ASDIS, CTELM, ELNOD, CTSTXY): with KPILE > 0 and pile heads in
-// the deck, for every head p (pile p of the group) located in an element:
-// the plate displacements d at the head, g = TPILE' d in group axes, trace
-// lines (the point, "DDD  " d, "DD2  " g) on PLATETRACE and the single-pile
-// analysis PILEHEAD(p, f, g) for what it writes; its forces and code are not
-// used.
-void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& ASDIS, const PLATESTORE_t::View<int, 1>& CTELM,
-                const PLATESTORE_t::View<int, 2>& ELNOD, const PLATESTORE_t::View<double, 2>& CTSTXY);
+// CAPHEADTAB(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, unit, step, time, code):
+// with KPILE > 0 and pile heads in the deck, the pile-head table of the
+// displacements ASDIS on `unit`: a title with `step` and `time`, then one
+// line per head p (pile p of the group) with its displacements in group axes
+// (X, Y, Z translations in the run's length, rotations about them in
+// radians) and one line per head with the forces and moments that the cap
+// applies to the pile head (PILEHEAD, sign reversed; the run's force unit,
+// kips where the run prints kips), so the forces of all heads with their
+// moments about the origin balance the cap's loads. code (in/out): a pile
+// routine's code, or 90 for an element not positive at the head.
+void CAPHEADTAB(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
+                const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
+                const PLATESTORE_t::View<double, 2>& CTSTXY, const int& unit, const int& step,
+                const double& time, int& code);
+
+// CAPPILEOUT(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, code): with KPILE > 0 and
+// pile heads in the deck, for every head p located in an element: the plate
+// displacements d at the head (HEADROWS), g = TPILE' d in group axes, trace
+// lines (the point, "DDD  " d, "DD2  " g) on PLATETRACE; then the pile-head
+// table (CAPHEADTAB) of the last converged step (ISTEP - 1, TCONV) on the
+// results report.
+void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
+                const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
+                const PLATESTORE_t::View<double, 2>& CTSTXY, int& code);
 
 }  // namespace klova

@@ -3,12 +3,15 @@
 #include "capplate/capsprings.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "capplate/element.hpp"
 #include "capplate/plateunits.hpp"
 #include "core/sp.hpp"
 #include "group/pilehead.hpp"
 #include "group/stiff.hpp"
+#include "model/modelchk.hpp"
+#include "model/runstate.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
 #include "seqio/seqio.hpp"
@@ -96,15 +99,16 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
   // 5. Pile heads.
   if (c.KPILE <= 0 || c.NCTSTI <= 0) return;
   const auto& T = TPILE();
+  static thread_local HeadRows B;
   for (int k = 1; k <= c.NCTSTI; ++k) {
     if (s.CTELM(k) != e) continue;
-    SHAPE8(s.CTSTXY(1, k), s.CTSTXY(2, k), n);
+    if (!HEADROWS(e, s.CTSTXY(1, k), s.CTSTXY(2, k), B, code)) return;
     Vec6 d, p;
     for (int i = 1; i <= 6; ++i) {
       double v = 0.0;
       for (int a = 1; a <= n; ++a) {
         const int node = std::abs(s.ELNOD(a, e));
-        v += W.SHPN(a) * (s.ASDIS(i, node) + s.TSDIS(i, node));
+        for (int j = 1; j <= 6; ++j) v += B(i, 6 * (a - 1) + j) * (s.ASDIS(j, node) + s.TSDIS(j, node));
       }
       d(i) = v;
     }
@@ -146,14 +150,26 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
     for (int i = 1; i <= 6; ++i)
       seqio::write(PLATETRACE, "('SS   ',I5,7E13.5)",
                    {i, Sp(i, 1), Sp(i, 2), Sp(i, 3), Sp(i, 4), Sp(i, 5), Sp(i, 6)});
-    // The head stiffness lumped into each node's own block, by N_a.
-    for (int a = 1; a <= n; ++a)
-      for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 6; ++j) {
-          const double v = -Sp(j, i);
-          if (!small(v)) EKEL(6 * (a - 1) + i, 6 * (a - 1) + j) += W.SHPN(a) * v;
-        }
-    // The head forces the pile applies to the plate.
+    // Consistent assembly, B' (-S') B over all the element's variables: the
+    // tangent is the derivative of the head forces B' F' added below. (Shares
+    // N_a of the head stiffness lumped into each node's own block, transposed,
+    // are not a derivative of those forces: the corner shares of an 8-node
+    // element are negative and thin caps with heads inside elements diverge.)
+    static thread_local FArray<double, E1<6>, E1<54>> M;  // M = -S' B
+    for (int i = 1; i <= 6; ++i)
+      for (int col = 1; col <= 6 * n; ++col) {
+        double v = 0.0;
+        for (int j = 1; j <= 6; ++j) v -= Sp(i, j) * B(j, col);
+        M(i, col) = v;
+      }
+    for (int r = 1; r <= 6 * n; ++r)
+      for (int col = 1; col <= 6 * n; ++col) {
+        double v = 0.0;
+        for (int i = 1; i <= 6; ++i) v += B(i, r) * M(i, col);
+        EKEL(r, col) += v;
+      }
+    // The head forces the pile applies to the plate, F' = TPILE F, through
+    // the same rows.
     Vec6 F;
     plate_pile_state();
     plate_pile_calls().head(k, F, p, pcode);
@@ -165,9 +181,46 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
       double v = 0.0;
       for (int j = 1; j <= 6; ++j) v += T(i, j) * F(j);
       if (small(v)) continue;
-      for (int a = 1; a <= n; ++a) s.ELVEC(6 * (a - 1) + i, e) += W.SHPN(a) * v;
+      for (int r = 1; r <= 6 * n; ++r) s.ELVEC(r, e) += B(i, r) * v;
     }
   }
+}
+
+bool HEADROWS(const int& e, const double& xi, const double& eta, HeadRows& B, int& code) {
+  auto& W = PLATEWK;
+  const int n = CAPCTRL.NNODE;
+  SHAPE8(xi, eta, n);
+  // The Jacobian at the point (JACOB2 would overwrite a Gauss point's
+  // coordinates of the element's stress record).
+  double J11 = 0, J12 = 0, J21 = 0, J22 = 0;
+  for (int a = 1; a <= n; ++a) {
+    J11 += W.SHPD(1, a) * W.ELXY(1, a);
+    J12 += W.SHPD(1, a) * W.ELXY(2, a);
+    J21 += W.SHPD(2, a) * W.ELXY(1, a);
+    J22 += W.SHPD(2, a) * W.ELXY(2, a);
+  }
+  const double det = J11 * J22 - J12 * J21;
+  if (!(det > 0.0) || !std::isfinite(det)) {
+    refuse_run(code, CODE_INPUT_REFUSED,
+               "plate model: element " + std::to_string(e) +
+                   " has a zero or negative area at a pile head it holds (xi = " + msg_real(xi) +
+                   ", eta = " + msg_real(eta) + ")");
+    return false;
+  }
+  B.fill(0.0);
+  for (int a = 1; a <= n; ++a) {
+    const int r = 6 * (a - 1);
+    const double dx = (J22 * W.SHPD(1, a) - J12 * W.SHPD(2, a)) / det;
+    const double dy = (-J21 * W.SHPD(1, a) + J11 * W.SHPD(2, a)) / det;
+    for (int i = 1; i <= 5; ++i) B(i, r + i) = W.SHPN(a);
+    // The rotation about the plate normal is the membrane's in-plane
+    // rotation (dv/dx - du/dy) / 2, not the interpolated drilling component:
+    // the drilling component is free of the membrane, so a pile tied to it
+    // would never be twisted by the cap.
+    B(6, r + 1) = -0.5 * dy;
+    B(6, r + 2) = 0.5 * dx;
+  }
+  return true;
 }
 
 }  // namespace klova

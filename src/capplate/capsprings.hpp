@@ -38,12 +38,14 @@ struct PlateSprings {
 //  2. distributed: N_a dV v on the diagonal, integrated with the element rule;
 //  3. concentrated: N_a v at the point;
 //  4. edge: the edge rule's shares on the side's nodes;
-//  5. pile heads (KPILE > 0): the plate displacements at the head turned into
-//     group axes, p = TPILE' d; the head stiffness S (PILESTIF, fixed steps,
-//     no history) and forces F (PILEHEAD) of pile k, both in group axes; each
-//     node a gets N_a (-(TPILE S TPILE')') in its own 6 x 6 block and N_a
-//     TPILE F in its forces. Trace lines "DDD  ", "DD2  ", "SS2  ", "SS   "
-//     on PLATETRACE.
+//  5. pile heads (KPILE > 0): the plate displacements at the head d = B u
+//     (B from HEADROWS, u the element's 54 values of ASDIS + TSDIS) turned
+//     into group axes, p = TPILE' d; the head stiffness S (PILESTIF, fixed
+//     steps, no history) and forces F (PILEHEAD) of pile k, both in group
+//     axes; with S' = TPILE S TPILE' the element gets B' (-S') B in its
+//     matrix and B' TPILE F in its forces, so the tangent is the derivative
+//     of the forces. Trace lines "DDD  ", "DD2  ", "SS2  ", "SS   " on
+//     PLATETRACE.
 // Every spring adds c on the diagonal and subtracts c u from ELVEC(., e), u =
 // ASDIS + TSDIS; values below 1.0E-30 in magnitude are passed over (edge
 // values are not). The pile routines run with MOVFAC 1 (the soil movement of
@@ -52,6 +54,20 @@ struct PlateSprings {
 // layer, its message written by the pile set-up) is returned and the element
 // left unfinished.
 void CAPSPRINGS(int e, FArray<double, E1<54>, E1<54>>& EKEL, const PlateSprings& s, int& code);
+
+// The rows of a pile head: d = B u gives the six plate displacements at
+// natural coordinates (xi, eta) of element e from the element's node values
+// u (node by node, six each). Rows 1 to 5 are the shape functions N_a on the
+// same component; row 6, the rotation about the plate normal, is the
+// membrane's in-plane rotation (dv/dx - du/dy) / 2 from the Cartesian
+// derivatives of N_a (-dN_a/dy / 2 on component 1, dN_a/dx / 2 on component
+// 2), so a rigid turn of the plate turns the head by the same angle.
+using HeadRows = FArray<double, E1<6>, E1<54>>;
+
+// HEADROWS(e, xi, eta, B, code): fills B for element e, whose node
+// coordinates ELXY holds; SHPN and SHPD are left at the point. False, with
+// code 90 and a message, when the Jacobian at the point is not positive.
+bool HEADROWS(const int& e, const double& xi, const double& eta, HeadRows& B, int& code);
 
 // The pile routines the plate calls: PILEHEAD and PILESTIF of the group
 // solution; tests put linear piles in their place.

@@ -296,6 +296,9 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
           for (int l = 1; l <= 3; ++l)
             EKEL(6 * (a - 1) + 2 + k, 6 * (b - 1) + 2 + l) = EKPLT(3 * (a - 1) + k, 3 * (b - 1) + l);
       }
+    // Deliberate: equal shares, not the last Gauss point's N_a (negative at
+    // three corners), so no node's drilling stiffness can vanish or turn
+    // negative.
     for (int a = 1; a <= n; ++a) EKEL(6 * a, 6 * a) = KDRILL / n;
 
     // 7. Internal forces of the current displacements.
@@ -352,6 +355,9 @@ const FArray<double, E1<6>, E1<6>>& TPILE() {
     t(1, 3) = 1.0;   // x = Z
     t(2, 2) = 1.0;   // y = Y
     t(3, 1) = -1.0;  // z = -X
+    // Deliberate: each plate slope goes to the group rotation it is, slope x
+    // (plate x = group Z) to the rotation about Y, negated, and slope y to
+    // the rotation about Z, not slope x to Z and slope y to Y.
     t(4, 5) = -1.0;  // dw/dx = -(rotation about Y)
     t(5, 6) = 1.0;   // dw/dy = rotation about Z
     t(6, 4) = -1.0;  // about z = -(rotation about X)

@@ -53,6 +53,7 @@ void keep_line(std::string_view line) {
 std::vector<Mat6> g_K;
 double g_nan_above = 0.0;  // > 0: forces are not a number beyond this head deflection
 int g_pile_code = 0;       // a code the fake piles return
+double g_stif_scale = 1.0; // the head stiffness handed to the plate, times K (1: the exact tangent)
 void fake_head(const int& pile, Vec6& P, const Vec6& d, int& code) {
   const Mat6& K = g_K[pile - 1];
   for (int i = 1; i <= 6; ++i) {
@@ -67,7 +68,7 @@ void fake_stif(const int& pile, Mat6& Kh, const Vec6&, const Vec6&, const int&, 
   EXPECT_EQ(sw, 1);  // fixed steps: the plate keeps no history
   const Mat6& K = g_K[pile - 1];
   for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j) Kh(i, j) = -K(i, j);
+    for (int j = 1; j <= 6; ++j) Kh(i, j) = -g_stif_scale * K(i, j);
   if (g_pile_code != 0) code = g_pile_code;
 }
 
@@ -80,6 +81,7 @@ class PlateAnalysis : public test::PlateRun {
     g_K.clear();
     g_nan_above = 0.0;
     g_pile_code = 0;
+    g_stif_scale = 1.0;
     testhooks::plate_step_hook(&keep_step);
     set_plate_error_sink(&keep_line);
     saved_ = plate_pile_calls();
@@ -245,8 +247,14 @@ std::vector<Vec6> head_displacements(const PlateDeckText& d, const StepState& s)
       const double xi = 2 * (h[1] - y0) / (y1 - y0) - 1, eta = 1 - 2 * (h[0] - x0) / (x1 - x0);
       SHAPE8(xi, eta, 8);
       Vec6 dd, g;
-      for (int i = 1; i <= 6; ++i)
+      for (int i = 1; i <= 5; ++i)
         for (int a = 1; a <= 8; ++a) dd(i) += PLATEWK.SHPN(a) * s.w(en[a - 1], i);
+      // About the normal: the membrane's rotation (dv/dx - du/dy) / 2, with
+      // dxi/dy = 2 / (y1 - y0) and deta/dx = -2 / (x1 - x0) on the rectangle.
+      for (int a = 1; a <= 8; ++a) {
+        const double dNdx = PLATEWK.SHPD(2, a) * -2.0 / (x1 - x0), dNdy = PLATEWK.SHPD(1, a) * 2.0 / (y1 - y0);
+        dd(6) += 0.5 * (dNdx * s.w(en[a - 1], 2) - dNdy * s.w(en[a - 1], 1));
+      }
       for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j) g(i) += T(j, i) * dd(j);
       out.push_back(g);
@@ -287,10 +295,14 @@ PlateDeckText stiff_cap_on_piles() {
 }
 
 TEST_F(PlateAnalysis, AStiffPlateOnLinearPilesReproducesTheRigidCap) {
-  for (unsigned s = 1; s <= 5; ++s) g_K.push_back(pile_matrix(s));
+  // Piles with torsion: the cap's twist turns the heads and the torsion
+  // carries part of MX.
+  for (unsigned s = 1; s <= 5; ++s) {
+    g_K.push_back(pile_matrix(s));
+    g_K.back()(4, 4) = 40.0 * s;
+  }
   // FX, FY, FZ, MY, MZ alone; MX through a couple of eight tangential forces
-  // MX / (8 r) on a circle of radius r (the piles have no torsion, the
-  // plate's rotation about its normal carries no moment of the membrane).
+  // MX / (8 r) on a circle of radius r, the deck's way of loading a twist.
   for (int comp : {1, 2, 3, 4, 5, 6}) {
     SCOPED_TRACE("load component " + std::to_string(comp));
     g_steps.clear();
@@ -317,11 +329,8 @@ TEST_F(PlateAnalysis, AStiffPlateOnLinearPilesReproducesTheRigidCap) {
       const double Y = d.heads[i][1], Z = d.heads[i][0];
       const double rigid[6] = {
           u(0) + u(4) * Z - u(5) * Y, u(1) - u(3) * Z, u(2) + u(3) * Y, u(3), u(4), u(5)};
-      // The twist at a head is the plate's drilling rotation, independent of
-      // the membrane: piles without torsion leave it at 0.
-      for (int k : {1, 2, 3, 5, 6})
-        EXPECT_NEAR(heads[i](k), rigid[k - 1], 1e-4 * largest) << "head " << i + 1;
-      EXPECT_EQ(heads[i](4), 0.0);
+      for (int k = 1; k <= 6; ++k)
+        EXPECT_NEAR(heads[i](k), rigid[k - 1], 1e-4 * largest) << "head " << i + 1 << " component " << k;
     }
   }
 }
@@ -346,7 +355,7 @@ TEST_F(PlateAnalysis, LoadsAndHeadForcesBalanceAtEveryStep) {
     ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
     ASSERT_EQ(g_steps.size(), 4u);
     for (const StepState& s : g_steps) {
-      if (c.on_nodes) EXPECT_EQ(s.ITER, 2);
+      EXPECT_EQ(s.ITER, 2);  // linear piles, the exact tangent: one correction
       const double lf = s.TCUR;
       // The deck's loads in group axes: the point load, and the distributed
       // load of element 2 (its area 4, at its centre) pointing along -X.
@@ -378,13 +387,8 @@ TEST_F(PlateAnalysis, LoadsAndHeadForcesBalanceAtEveryStep) {
         }
         add(d.heads[i][1], d.heads[i][0], f);
       }
-      const double tol = (c.on_nodes ? 1e-9 : 1e-3) * std::max(scale, 200.0 * lf);
+      const double tol = 1e-9 * std::max(scale, 200.0 * lf);
       for (int k = 0; k < 6; ++k) EXPECT_NEAR(R[k], 0.0, tol * (k < 3 ? 1.0 : 6.0)) << "resultant " << k + 1;
-    }
-    if (!c.on_nodes) {
-      std::cout << "[ info ] heads inside elements: iterations per step";
-      for (const StepState& s : g_steps) std::cout << " " << s.ITER;
-      std::cout << "\n";
     }
   }
 }
@@ -532,10 +536,11 @@ TEST_F(PlateAnalysis, LoadFactorsFollowTheTimeLine) {
 }
 
 TEST_F(PlateAnalysis, AttemptsEndAtTheSecondIterationAndHalveDownToTheSmallestIncrement) {
-  // Heads inside elements need more than two iterations (the head stiffness
-  // is lumped on the nodes): with MAXITER 0 or 1 every attempt fails at its
+  // Piles whose stated stiffness is half their true one: the iterations
+  // converge only linearly, so with MAXITER 0 or 1 every attempt fails at its
   // second iteration and the increment halves, down to DTMIN and no further.
   g_K = {pile_matrix(21), pile_matrix(22), pile_matrix(23)};
+  g_stif_scale = 0.5;
   struct Case {
     int maxiter;
     double dtmin;
@@ -561,6 +566,26 @@ TEST_F(PlateAnalysis, AttemptsEndAtTheSecondIterationAndHalveDownToTheSmallestIn
     EXPECT_NE(read_file("p.log").find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"),
               std::string::npos);
   }
+}
+
+TEST_F(PlateAnalysis, AnIterationThatIsNotANumberFailsItsAttemptAtOnce) {
+  // Piles whose forces are not a number once the heads move: the second
+  // iteration of every attempt meets them, and its attempt fails there
+  // (not after MAXITER iterations, never as converged); the increment
+  // halves down to DTMIN and the stepping ends below the full load.
+  g_K = {pile_matrix(71), pile_matrix(72)};
+  g_nan_above = 1e-300;
+  PlateDeckText d;
+  d.kpile = 1;
+  d.heads = {{-1.3, -1.1}, {1.2, 0.3}};
+  d.conload.push_back({{0.2, 0.1}, V6{0, 0, 100.0, 0, 0, 0}});
+  d.DT = 0.5, d.DTMIN = 0.2, d.MAXITER = 1000;
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  EXPECT_TRUE(g_steps.empty());
+  EXPECT_EQ(count_lines("STEP "), 2);  // 0.5, then 0.25; 0.125 is below DTMIN
+  EXPECT_EQ(count_lines("ITER ="), 4);
+  EXPECT_EQ(CAPCTRL.KSHORT, 1);
+  EXPECT_EQ(read_file("p.stp"), "END_STEP_DATA\n");
 }
 
 TEST_F(PlateAnalysis, AFailedStepIsRetriedAboveTheLastConvergedTime) {
@@ -596,10 +621,12 @@ TEST_F(PlateAnalysis, AFailedStepIsRetriedAboveTheLastConvergedTime) {
 
 TEST_F(PlateAnalysis, PrescribedValuesAreReachedAtTheLoadFactorWhateverTheIterations) {
   // A code-1 value of the deck, reached in proportion to the load factor;
-  // the piles inside elements make every step iterate several times.
+  // a pile that states half its stiffness makes every step iterate several
+  // times.
   g_K = {pile_matrix(41)};
+  g_stif_scale = 0.5;
   PlateDeckText d = cantilever();
-  d.E = 3.0e6, d.t = 0.5;  // stiff enough for the lumped head stiffness to converge
+  d.E = 3.0e6, d.t = 0.5;
   d.kpile = 1;
   d.heads = {{1.3, 0.7}};
   const int n = d.node_at(-2.0, 0.0);
@@ -689,7 +716,8 @@ TEST_F(PlateAnalysis, ThePlateCapDriverAnalysesTheDeckOncePerSolve) {
   g_K = {pile_matrix(51), pile_matrix(52)};
   PlateDeckText d;
   d.E = 3.0e6, d.t = 0.3, d.kpile = 1, d.MAXITER = 0, d.DT = 0.5, d.DTMIN = 0.2;
-  d.heads = {{-1.3, -1.1}, {1.2, 0.3}};  // inside elements: every attempt fails at MAXITER 0
+  d.heads = {{-1.3, -1.1}, {1.2, 0.3}};
+  g_stif_scale = 0.5;  // a tangent off by half: every attempt fails at MAXITER 0
   d.conload.push_back({{0.2, 0.1}, V6{0, 0, 100.0, 0, 0, 0}});
   GRPSCAL.NGROUP = 2;
   write_file(plate_file_names()[1], d.text());

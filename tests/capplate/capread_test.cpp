@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -306,6 +311,93 @@ TEST_F(PlateDeck, ValuesTheModelCannotUseAreRefused) {
     EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find("deck.dat"), std::string_view::npos)
         << cs.name << ": " << RUNSTATE.ERRMSG.trimmed();
   }
+}
+
+TEST_F(PlateDeck, AnElementNodeOutOfRangeIsTheMeshChecksError) {
+  // A node number of 99 in a deck of 8 nodes with a pile head and a load:
+  // the mesh check's error 16, never a point refused as outside the plate.
+  const std::string body = "1 1 1 1 2 3 4 5 6 99 8\n" + one_element().substr(one_element().find('\n') + 1) +
+                           "1 2.0E6 0.25 0.4\n" + "0 2 2 0 0 10 0 0 0\n" + "0 2.2 1.2 1 0 0 1 1 1\n";
+  GRPSCAL.NGROUP = 1;
+  write_file("deck.dat", deck({8, 1, 1, 8, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1}, body));
+  EXPECT_EQ(read("deck.dat"), CODE_INPUT_REFUSED);
+  const auto lines = read_lines("plate.lst");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      " *** DIAGNOSIS BY CHECK2, ERROR 16       ASSOCIATED NUMBER    1"),
+            lines.end());
+  const std::string why(RUNSTATE.ERRMSG.trimmed());
+  EXPECT_NE(why.find("check 2 (error 16 (1)"), std::string::npos) << why;
+  EXPECT_EQ(why.find("pile head"), std::string::npos) << why;
+}
+
+TEST_F(PlateDeck, CountsTheDeckCannotHoldAreRefusedBeforeAnyStorage) {
+  // The 16 elements of a written deck, its control line claiming more: the
+  // refusal comes from the deck's head, fast, with no storage obtained.
+  written(4, 4);
+  const auto deck_lines = read_lines("model_plate.dat");
+  struct Case {
+    const char* name;
+    int item;  // 0-based item of the control line
+    long long value;
+  };
+  for (const Case c : {Case{"200,000 elements", 1, 200000}, Case{"1,000,000 elements", 1, 1000000},
+                       Case{"2147483647 nodes", 0, 2147483647LL}, Case{"2147483647 elements", 1, 2147483647LL},
+                       Case{"2147483647 nodes per element", 3, 2147483647LL},
+                       Case{"2147483647 pile heads", 14, 2147483647LL}}) {
+    SCOPED_TRACE(c.name);
+    RUNSTATE = RUNSTATE_t{};
+    release_plate_storage();
+    std::istringstream in(deck_lines[1]);
+    std::vector<long long> v;
+    for (long long x; in >> x;) v.push_back(x);
+    ASSERT_EQ(v.size(), 16u);
+    v[static_cast<std::size_t>(c.item)] = c.value;
+    std::string text = deck_lines[0] + "\n";
+    for (long long x : v) text += std::to_string(x) + " ";
+    text += "\n";
+    for (std::size_t k = 2; k < deck_lines.size(); ++k) text += deck_lines[k] + "\n";
+    write_file("big.dat", text);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto t0 = std::chrono::steady_clock::now();
+    seqio::open(PLATEDECK, "big.dat");
+    int code = 0;
+    std::string title;
+    read_plate_head(title, code);
+    seqio::close(PLATEDECK);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(code, CODE_INPUT_REFUSED);
+    const std::string why(RUNSTATE.ERRMSG.trimmed());
+    EXPECT_NE(why.find("big.dat line 3"), std::string::npos) << why;
+    EXPECT_NE(why.find("need at least"), std::string::npos) << why;
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L * 1024) << "KB more at the peak";
+    EXPECT_EQ(PLATESTORE.reals.size(), 0u);
+  }
+}
+
+TEST_F(PlateDeck, ATimeLineThatNeverEndsIsRefused) {
+  // Times that are not finite, or more load steps than the analysis takes
+  // (1,000,000 at the smallest increment), refused when the deck is read.
+  for (const char* time : {"4.9E-324 0.0 1.0 4.9E-324 100 1.0E-5", "1.0 -1.0E9 1.0 0.01 100 1.0E-5",
+                           "1.0 0.0 1.0E30 0.01 100 1.0E-5", "0.25 0.0 1.0 1.0E-300 100 1.0E-5",
+                           "1.0E308 -1.0E308 1.0E308 0.01 100 1.0E-5"}) {
+    SCOPED_TRACE(time);
+    RUNSTATE = RUNSTATE_t{};
+    release_plate_storage();
+    write_file("deck.dat", deck({8, 1, 1, 8, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                one_element() + "1 2.0E6 0.25 0.4\n", time));
+    EXPECT_EQ(read("deck.dat"), CODE_INPUT_REFUSED);
+    const std::string why(RUNSTATE.ERRMSG.trimmed());
+    EXPECT_NE(why.find("deck.dat line 3: the time line"), std::string::npos) << why;
+    EXPECT_EQ(PLATESTORE.reals.size(), 0u);
+  }
+  // The most steps still taken: 1 / 1E-6.
+  RUNSTATE = RUNSTATE_t{};
+  write_file("deck.dat", deck({8, 1, 1, 8, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                              one_element() + "1 2.0E6 0.25 0.4\n", "0.25 0.0 1.0 1.0E-6 100 1.0E-5"));
+  EXPECT_EQ(read("deck.dat"), 0) << RUNSTATE.ERRMSG.trimmed();
 }
 
 TEST_F(PlateDeck, PointLocationInDistortedAndCurvedElements) {

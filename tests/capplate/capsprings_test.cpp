@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capplate/capelfor.hpp"
@@ -231,16 +233,27 @@ TEST_F(ElementLoads, SpringsAddTheirSharesToTheDiagonalAndTheirForcesToTheResidu
   }
 }
 
-TEST_F(ElementLoads, APileHeadAtANodePutsItsWholeStiffnessAndForceOnThatNode) {
-  // A linear pile, symmetric, in group axes; the head at node 2.
+TEST_F(ElementLoads, APileHeadActsThroughTheShapeFunctionsAndTheMembraneRotation) {
+  // A linear pile, not symmetric, in group axes. Element 1 is the rectangle
+  // (0..4) x (0..2) with xi along x and eta along y: dN/dx = dN/dxi / 2,
+  // dN/dy = dN/deta. The head displacements are d = B u: N_a on components
+  // 1 to 5, and about the normal (dv/dx - du/dy) / 2 of the membrane; the
+  // element gets B' (T K T') B and B' T F, F = -K T' d.
   for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j) g_K(i, j) = i == j ? 10.0 * i : 1.0 / (i + j);
-  for (int kpile : {0, 1}) {
-    SCOPED_TRACE("KPILE " + std::to_string(kpile));
-    model(1, [&](CAPCTRL_t& k) { k.NCTSTI = 1, k.KPILE = kpile; });
+    for (int j = 1; j <= 6; ++j) g_K(i, j) = i == j ? 10.0 * i : 1.0 / (i + 2 * j);
+  struct Case {
+    const char* name;
+    int kpile;
+    double xi, eta;
+  };
+  for (const Case c : {Case{"KPILE 0", 0, 0.3, -0.6}, Case{"at node 2", 1, 1.0, -1.0},
+                       Case{"at the centre", 1, 0.0, 0.0}, Case{"anywhere", 1, 0.3, -0.6}}) {
+    SCOPED_TRACE(c.name);
+    model(1, [&](CAPCTRL_t& k) { k.NCTSTI = 1, k.KPILE = c.kpile; });
     auto& S = PLATESTORE;
-    for (int d = 1; d <= 6; ++d) S.ASDIS(d, 2) = 0.001 * d;
-    S.CTELM(1) = 1, S.CTSTXY(1, 1) = 1.0, S.CTSTXY(2, 1) = -1.0;
+    for (int a = 1; a <= 8; ++a)
+      for (int d = 1; d <= 6; ++d) S.ASDIS(d, a) = 0.001 * d + 0.0003 * a * (d % 3 == 0 ? -1 : 1);
+    S.CTSTXY(1, 1) = c.xi, S.CTSTXY(2, 1) = c.eta;
     SOILMOVE.MOVFAC = 0.0;
     int code = 0;
     S.CTELM(1) = 0;  // the element alone first
@@ -250,37 +263,87 @@ TEST_F(ElementLoads, APileHeadAtANodePutsItsWholeStiffnessAndForceOnThatNode) {
     S.CTELM(1) = 1;
     stiffness(code);
     ASSERT_EQ(code, 0);
-    // In plate axes the pile is T K T' (T = TPILE), its force T F, F = -K T' d.
+    // B, then the head displacements p = T' B u in group axes.
+    SHAPE8(c.xi, c.eta, 8);
+    double B[7][49] = {};
+    for (int a = 1; a <= 8; ++a) {
+      for (int i = 1; i <= 5; ++i) B[i][6 * (a - 1) + i] = PLATEWK.SHPN(a);
+      B[6][6 * (a - 1) + 1] = -0.5 * PLATEWK.SHPD(2, a);
+      B[6][6 * (a - 1) + 2] = 0.5 * PLATEWK.SHPD(1, a) / 2.0;
+    }
     const auto& T = TPILE();
-    Mat6 Kp;
     Vec6 d, p;
-    for (int i = 1; i <= 6; ++i) d(i) = 0.001 * i;
+    for (int i = 1; i <= 6; ++i)
+      for (int r = 1; r <= 48; ++r) d(i) += B[i][r] * S.ASDIS((r - 1) % 6 + 1, (r - 1) / 6 + 1);
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j) p(i) += T(j, i) * d(j);
+    Mat6 Kp;  // T K T'
     for (int i = 1; i <= 6; ++i)
-      for (int j = 1; j <= 6; ++j) {
+      for (int j = 1; j <= 6; ++j)
         for (int a = 1; a <= 6; ++a)
           for (int b = 1; b <= 6; ++b) Kp(i, j) += T(i, a) * g_K(a, b) * T(j, b);
-      }
+    Vec6 F;  // T F: the pile's force on the plate
+    for (int i = 1; i <= 6; ++i)
+      for (int a = 1; a <= 6; ++a)
+        for (int b = 1; b <= 6; ++b) F(i) -= T(i, a) * g_K(a, b) * p(b);
     for (int r = 1; r <= 48; ++r) {
       for (int col = 1; col <= 48; ++col) {
-        const bool on = kpile == 1 && (r - 1) / 6 == 1 && (col - 1) / 6 == 1;
-        const double expect = on ? Kp((r - 1) % 6 + 1, (col - 1) % 6 + 1) : 0.0;
+        double expect = 0.0;
+        for (int i = 1; i <= 6 && c.kpile == 1; ++i)
+          for (int j = 1; j <= 6; ++j) expect += B[i][r] * Kp(i, j) * B[j][col];
         EXPECT_NEAR(S.ELSTF(r, col, 1) - K0[(col - 1) * 48 + (r - 1)], expect, 1e-9) << r << ", " << col;
       }
-      double f = 0.0;  // T F with F = -K p: the pile's force on the plate
-      if (kpile == 1 && (r - 1) / 6 == 1)
-        for (int a = 1; a <= 6; ++a)
-          for (int b = 1; b <= 6; ++b) f -= T((r - 1) % 6 + 1, a) * g_K(a, b) * p(b);
+      double f = 0.0;
+      for (int i = 1; i <= 6 && c.kpile == 1; ++i) f += B[i][r] * F(i);
       EXPECT_NEAR(S.ELVEC(r, 1) - F0[r - 1], f, 1e-10) << r;  // beside element forces of 1E3
     }
-    if (kpile == 1) {
-      for (int i = 1; i <= 6; ++i) EXPECT_DOUBLE_EQ(g_seen(i), p(i));
+    if (c.kpile == 1) {
+      for (int i = 1; i <= 6; ++i) EXPECT_NEAR(g_seen(i), p(i), 1e-15);
       EXPECT_EQ(SOILMOVE.MOVFAC, 1.0);  // the case's soil movement in full
       seqio::flush(PLATETRACE);
       const std::string trace = read_file("plate.trc");
       for (const char* key : {"DDD  ", "DD2  ", "SS2      6", "SS       6"})
         EXPECT_NE(trace.find(key), std::string::npos) << key;
+    }
+    release_plate_storage();
+  }
+}
+
+TEST_F(ElementLoads, ThePileHeadTangentIsTheDerivativeOfItsForces) {
+  // Linear piles: a change du of the element's values changes the residual
+  // by exactly -ELSTF du, wherever the head lies; and a rigid turn theta of
+  // the plate in its plane turns the head by theta (group twist -theta).
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) g_K(i, j) = i == j ? 50.0 * i : 3.0 / (2 * i + j);
+  for (const auto& [xi, eta] : {std::pair{0.7, 0.2}, std::pair{-1.0, 0.0}, std::pair{-0.45, -0.9}}) {
+    SCOPED_TRACE("xi " + std::to_string(xi) + " eta " + std::to_string(eta));
+    model(1, [&](CAPCTRL_t& k) { k.NCTSTI = 1, k.KPILE = 1; });
+    auto& S = PLATESTORE;
+    S.CTELM(1) = 1, S.CTSTXY(1, 1) = xi, S.CTSTXY(2, 1) = eta;
+    const double theta = 2.0e-3;
+    for (int a = 1; a <= 8; ++a) S.ASDIS(1, a) = -theta * XY[a - 1][1], S.ASDIS(2, a) = theta * XY[a - 1][0];
+    int code = 0;
+    stiffness(code);
+    ASSERT_EQ(code, 0);
+    SHAPE8(xi, eta, 8);
+    double x = 0.0, y = 0.0;
+    for (int a = 1; a <= 8; ++a) x += PLATEWK.SHPN(a) * XY[a - 1][0], y += PLATEWK.SHPN(a) * XY[a - 1][1];
+    EXPECT_NEAR(g_seen(4), -theta, 1e-15);  // about group X = about -z of the plate
+    EXPECT_NEAR(g_seen(2), theta * x, 1e-15);
+    EXPECT_NEAR(g_seen(3), -theta * y, 1e-15);
+    const std::vector<double> K(S.ELSTF.data(), S.ELSTF.data() + 48 * 48),
+        F(S.ELVEC.data(), S.ELVEC.data() + 48);
+    std::vector<double> du(48);
+    for (int r = 1; r <= 48; ++r) du[r - 1] = 1.0e-4 * std::sin(1.7 * r) * ((r - 1) % 6 < 3 ? 1.0 : 0.1);
+    for (int r = 1; r <= 48; ++r) S.TSDIS((r - 1) % 6 + 1, (r - 1) / 6 + 1) = du[r - 1];
+    std::fill(S.ELVEC.data(), S.ELVEC.data() + 48, 0.0);
+    seqio::rewind(PLATEELEM);
+    stiffness(code);
+    ASSERT_EQ(code, 0);
+    for (int r = 1; r <= 48; ++r) {
+      double Kdu = 0.0;
+      for (int col = 1; col <= 48; ++col) Kdu += K[(col - 1) * 48 + (r - 1)] * du[col - 1];
+      EXPECT_NEAR(S.ELVEC(r, 1) - F[r - 1], -Kdu, 1e-9 * (1.0 + std::abs(Kdu))) << r;
     }
     release_plate_storage();
   }

@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "capplate/capelfor.hpp"
 #include "capplate/capfem.hpp"
 #include "capplate/capplate.hpp"
+#include "capplate/capsprings.hpp"
 #include "capplate/element.hpp"
 #include "capplate/platesink.hpp"
 #include "capplate/slabnames.hpp"
@@ -36,10 +40,16 @@ void head_forces() {
   const auto& T = TPILE();
   g_head_forces.clear();
   for (int h = 1; h <= c.NCTSTI; ++h) {
-    SHAPE8(S.CTSTXY(1, h), S.CTSTXY(2, h), c.NNODE);
+    const int e = S.CTELM(h);
+    for (int a = 1; a <= c.NNODE; ++a)
+      PLATEWK.ELXY(1, a) = S.XYNOD(1, S.ELNOD(a, e)), PLATEWK.ELXY(2, a) = S.XYNOD(2, S.ELNOD(a, e));
+    HeadRows B;
+    int rows_code = 0;
+    ASSERT_TRUE(HEADROWS(e, S.CTSTXY(1, h), S.CTSTXY(2, h), B, rows_code));
     Vec6 d, g, F;
     for (int i = 1; i <= 6; ++i)
-      for (int a = 1; a <= c.NNODE; ++a) d(i) += PLATEWK.SHPN(a) * S.ASDIS(i, S.ELNOD(a, S.CTELM(h)));
+      for (int a = 1; a <= c.NNODE; ++a)
+        for (int j = 1; j <= 6; ++j) d(i) += B(i, 6 * (a - 1) + j) * S.ASDIS(j, S.ELNOD(a, e));
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j) g(i) += T(j, i) * d(j);
     int code = 0;
@@ -158,6 +168,62 @@ TEST_F(RealPiles, ThePlateFilesAreTheSameOnOneAndEightThreads) {
       continue;
     }
     for (std::size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(texts[k], first[k]) << files[k + 2];
+  }
+}
+
+// At a converged step: the largest force and moment of the residual of the
+// nonlinear equations at the converged displacements (element forces, the
+// piles' head forces and the loads, assembled at the nodes).
+double g_residual_force = 0.0, g_residual_moment = 0.0;
+std::vector<int> g_iterations;
+void residual_at_converged() {
+  auto& S = PLATESTORE;
+  auto& c = CAPCTRL;
+  g_iterations.push_back(c.ITER);
+  const int N = 6 * c.NPOIN;
+  std::vector<double> tsdis(S.TSDIS.data(), S.TSDIS.data() + N);
+  std::fill(S.TSDIS.data(), S.TSDIS.data() + N, 0.0);
+  std::fill(S.ELVEC.data(), S.ELVEC.data() + c.NEVAB * c.NELEM, 0.0);
+  int code = 0;
+  CAPSTIFF(S.XYNOD, S.PROPM, S.ASDIS, S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.ELSTF,
+           S.EDGSTF, S.CSTFXY, S.NSNOD, S.DSELM, S.CSELM, S.CTELM, S.ESCOD, S.ELNOD, S.ELMAT, code);
+  CAPELFOR(S.XYNOD, S.ELVEC, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
+           S.ELCOD, S.ELNOD, code);
+  EXPECT_EQ(code, 0);
+  std::fill(S.GLVEC.data(), S.GLVEC.data() + N, 0.0);
+  ELASSEMB(S.ELVEC, S.GLVEC, S.ELNOD);
+  for (int p = 1; p <= c.NPOIN; ++p)
+    for (int k = 1; k <= 6; ++k) {
+      double& worst = k <= 3 ? g_residual_force : g_residual_moment;
+      worst = std::max(worst, std::abs(S.GLVEC(k, p)));
+    }
+  std::copy(tsdis.begin(), tsdis.end(), S.TSDIS.data());
+}
+
+TEST_F(RealPiles, AThinCapWithHeadsInsideElementsSolvesItsNonlinearEquations) {
+  // A cap 6 thick on the three piles, the heads inside elements (the mesh
+  // moved by 1 along Y), loaded along the piles and across them: every
+  // step converges, and at every converged step the nodal residual of the
+  // nonlinear equations is a small part of the load.
+  three_piles();
+  auto& G = GRPDATA;
+  G.CAPTHICK = 6.0, G.PLATEMAT1 = 3.0e6, G.PLATEY = 59.0, G.DLFAC = 0.5;
+  testhooks::plate_step_hook(&residual_at_converged);
+  for (const int ny : {6, 12}) {
+    SCOPED_TRACE("elements along Y: " + std::to_string(ny));
+    G.PLATENY = ny, G.PLATENZ = ny / 3;
+    g_residual_force = g_residual_moment = 0.0;
+    g_iterations.clear();
+    Vec6 load;
+    load(1) = 60000.0, load(2) = 3000.0, load(3) = 2000.0;
+    ASSERT_EQ(analyse(load), 0) << RUNSTATE.ERRMSG.trimmed();
+    EXPECT_EQ(CAPCTRL.KSHORT, 0);
+    ASSERT_EQ(g_iterations.size(), 2u);  // load factors 0.5 and 1
+    EXPECT_LT(g_residual_force, 1.0e-6 * 60000.0);
+    EXPECT_LT(g_residual_moment, 1.0e-6 * 60000.0 * 120.0);
+    std::cout << "[ info ] " << ny << " by " << ny / 3 << " elements: iterations per step " << g_iterations[0]
+              << " " << g_iterations[1] << "; largest residual force " << g_residual_force << ", moment "
+              << g_residual_moment << "\n";
   }
 }
 
