@@ -67,15 +67,23 @@ Writes (each rewritten from its start, or created):
   input echo (line 6), results report (7), summary report (8), plot data (9),
   runtime log (10), status file (11), short results (12), progress file (13),
   and the listings, traces and scratch files of lines 14-28.
-Plate cap (space models with IPLATE 2 on the control line): every solve
-  writes "gslab.dat" and the plate files named after the input data file
-  (model.inp gives model_plate.key, the keyword model file, and
-  model_plate.dat, the numeric model deck the plate analysis modes read; the
-  listing, step results, log and trace follow as model_plate.lst, .stp, .log
-  and .trc). No plate file may have the name of a file of Names.dat.
-  IPLATE 1 (or 3 and more) analyses the deck model_plate.dat at every solve,
-  with the loads the deck holds (written by IPLATE 2, editable), not those of
-  the load case; its results go to model_plate.lst and model_plate.stp.
+Plate cap (space models only): with IPLATE on the control line every space
+  solve writes "gslab.dat" (the plate file list) and plate files named after
+  the input data file (model.inp gives model_plate.dat and so on).
+  IPLATE 2 writes the model:
+    model_plate.dat   numeric model deck (docs/plate-deck.md), the input of
+                      the plate analysis
+    model_plate.key   the same model in labelled blocks
+  IPLATE 1 (or 3 and more) analyses model_plate.dat with the loads it holds
+  (written by IPLATE 2 for the run's last solve, editable), not the load
+  case's, and writes:
+    model_plate.lst   plate listing: the deck as read, displacements,
+                      reactions and stress resultants of every step
+    model_plate.stp   plate step results: nodal values of every step
+    model_plate.log   plate log: steps and iterations
+    model_plate.trc   plate trace: the solver's vectors and the pile heads
+    fort2, fort3, fort4  scratch files
+  No plate file may have the name of a file of Names.dat.
 
 While the run goes on, the newest progress message is shown on stderr. The
 first Ctrl-C asks the engine to stop at its next check (the reports written
@@ -86,14 +94,34 @@ fraction reached, or "no convergence"); a refused run's message (file, line,
 column, what was expected) goes to stderr.
 
 Exit status:
-  0   analysis completed, every solve reached its full load
-  5   completed, but some solves did not reach the full load
-  4   stopped by the stop-flag file (Ctrl-C)
-  90  input data refused (file, line and item in the message)
-  91  a run file cannot be read or written: a missing input data file, a
-      missing or short Names.dat, a report that cannot be created
-  41  not enough memory for the work arrays
-  other  the analysis's completion code (see the runtime log)
+  0    analysis completed, every solve reached its full load
+  2    usage error: more than one argument or an unknown option
+  3    a pile reaches below the deepest soil layer (space analysis)
+  4    stopped by the stop-flag file (Ctrl-C)
+  5    completed, but some solves did not reach the full load (a load
+       case, combination, pushover step or plate analysis)
+  13   a pile reaches below the deepest soil layer (plane analysis)
+  21   weak rock: the cohesive strength is zero
+  22   a depth beyond the input curve for unit weight
+  23   a depth beyond the input curve for cohesion
+  24   a depth beyond the input curve for friction angle
+  25   a depth beyond the input curve for side friction
+  26   a depth beyond the input curve for side (tip) resistance
+  27   a depth beyond the input curve for friction angle (axial curves)
+  28   silt: the friction angle is zero
+  29   silt: slope angle greater than the friction angle
+  30   sand: the friction angle is zero
+  32   load-settlement curve: e50 is zero
+  33   load-settlement curve: the cohesion is zero
+  34   torque curve: e50 is zero
+  35   torque curve: the cohesion is zero
+  41   not enough memory for the work arrays
+  90   input data refused (file, line and item in the message)
+  91   a run file cannot be read or written: a missing input data file, a
+       missing or short Names.dat, a report that cannot be created or
+       written, the model directory in use by another run
+  130  a second Ctrl-C ended klova at once (the shell's 128 + SIGINT;
+       143 after a second SIGTERM)
 )";
 
 // Line k (1-based) of Names.dat without trailing blanks and CR; "" when the

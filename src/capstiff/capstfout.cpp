@@ -169,7 +169,7 @@ void CAPSTFOUT(const int& report, const int& diag, const int& nlev, const int& n
       for (int k = 1; k <= p; ++k) read_rec(n, v);
       if (v[j - 1] == 1.0) {
         missing[j] = true;
-        warn += "K" + std::to_string(j) + std::to_string(j) + ", ";
+        warn += 'K' + std::to_string(j) + std::to_string(j) + ", ";
       }
       for (int i = 1; i <= n; ++i) K(i, j) = 0.0;
       if (Ly.diag) {

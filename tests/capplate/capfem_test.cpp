@@ -160,7 +160,7 @@ TEST_F(PlateAnalysis, SquarePlatesMeetTheirClosedForms) {
       const double D = d.E * d.t * d.t * d.t / (12.0 * (1.0 - d.nu * d.nu));
       const double wc = s.w(d.node_at(0.0, 0.0), 3);
       err[i++] = std::abs(wc / (c.coef * (1.0 + c.shear) / D) - 1.0);
-      if (n == 8) EXPECT_LT(std::abs(wc / (c.coef / D) - 1.0), 0.01);
+      if (n == 8) { EXPECT_LT(std::abs(wc / (c.coef / D) - 1.0), 0.01); }
       // The reactions carry the load, q a^2.
       double R = 0.0;
       for (const auto& [node, cv] : d.fix) R += s.r(node, 3);
@@ -446,7 +446,7 @@ TEST_F(PlateAnalysis, RigidMotionsGiveNoResultantsAndTiltsReachThePilesAsRotatio
     ASSERT_EQ(g.size(), 1u);
     if (c.group_rot != 0) {
       for (int k = 4; k <= 6; ++k)
-        if (k != c.group_rot) EXPECT_NEAR(g[0](k), 0.0, 1e-15);
+        if (k != c.group_rot) { EXPECT_NEAR(g[0](k), 0.0, 1e-15); }
       EXPECT_NEAR(std::abs(g[0](c.group_rot)), 0.001, 1e-15);
     }
     if (std::string(c.name) == "translation") {
@@ -690,7 +690,7 @@ TEST_F(PlateAnalysis, FailuresEndWithTheirCodeAndKeepTheFilesWritten) {
     EXPECT_EQ(code, c.code) << RUNSTATE.ERRMSG.trimmed();
     EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find(c.message), std::string_view::npos) << RUNSTATE.ERRMSG.trimmed();
     EXPECT_EQ(exists("p.lst"), c.listing);
-    if (c.listing) EXPECT_FALSE(read_file("p.lst").empty());
+    if (c.listing) { EXPECT_FALSE(read_file("p.lst").empty()); }
     // Nothing stays open or held.
     for (int u : {PLATEDECK, PLATELIST, PLATESTEP, PLATELOG, PLATETRACE, PLATEFRONT, PLATEELEM})
       EXPECT_FALSE(seqio::is_open(u)) << "unit " << u;

@@ -107,7 +107,7 @@ TEST_F(ElementLoads, EachLoadKindSharesItsValueAsItsShapeFunctionsIntegrate) {
     Shares expect;  // per unit value, before the load factor
     bool scaled;    // grows with the load factor
   };
-  for (const Case c :
+  for (const Case& c :
        {Case{"distributed", 0.25, AREA, true}, Case{"concentrated at the centre", 0.5, CENTRE, true},
         Case{"concentrated at node 2", 1.0, NODE2, true}, Case{"nodal at node 2", 0.25, NODE2, true},
         Case{"edge on side 1", 0.25, SIDE1, false}, Case{"distributed at factor 0", 0.0, AREA, true},
@@ -143,7 +143,7 @@ TEST_F(ElementLoads, EachLoadKindSharesItsValueAsItsShapeFunctionsIntegrate) {
       total += S.ELVEC(6 * (a - 1) + 3, 1);
       for (int d : {1, 2, 4, 5, 6}) EXPECT_EQ(S.ELVEC(6 * (a - 1) + d, 1), 0.0);
     }
-    if (name.rfind("distributed", 0) == 0) EXPECT_NEAR(total, 3.0 * f * 8.0, 1e-6 * 8.0);  // the area
+    if (name.rfind("distributed", 0) == 0) { EXPECT_NEAR(total, 3.0 * f * 8.0, 1e-6 * 8.0); }  // the area
     release_plate_storage();
   }
 }
@@ -192,7 +192,7 @@ TEST_F(ElementLoads, SpringsAddTheirSharesToTheDiagonalAndTheirForcesToTheResidu
     const char* name;
     Shares expect;
   };
-  for (const Case c : {Case{"distributed", AREA}, Case{"concentrated at the centre", CENTRE},
+  for (const Case& c : {Case{"distributed", AREA}, Case{"concentrated at the centre", CENTRE},
                        Case{"concentrated at node 2", NODE2}, Case{"edge on side 1", SIDE1}}) {
     SCOPED_TRACE(c.name);
     const std::string name = c.name;

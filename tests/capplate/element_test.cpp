@@ -197,7 +197,7 @@ TEST_F(PlateElement, RectangleJacobianAndDrillingConstant) {
   for (int i = 1; i <= 48; ++i)
     for (int j = 1; j <= 48; ++j) {
       EXPECT_NEAR(PLATESTORE.ELSTF(i, j, 1), PLATESTORE.ELSTF(j, i, 1), 1e-12 * kdrill);
-      if (i % 6 == 0 && j != i) EXPECT_EQ(PLATESTORE.ELSTF(i, j, 1), 0.0);
+      if (i % 6 == 0 && j != i) { EXPECT_EQ(PLATESTORE.ELSTF(i, j, 1), 0.0); }
     }
 }
 
@@ -449,7 +449,7 @@ TEST_F(PlateElement, RigidCapMotionsThroughTheTransformStrainNothing) {
         for (double v : s) worst[which] = std::max(worst[which], std::abs(v));
     }
     EXPECT_LT(worst[0], 1e-9) << "mode " << mode;
-    if (mode == 4 || mode == 5) EXPECT_GT(worst[1], 1.0) << "mode " << mode;  // tilts about Y and Z
+    if (mode == 4 || mode == 5) { EXPECT_GT(worst[1], 1.0) << "mode " << mode; }  // tilts about Y and Z
   }
 }
 

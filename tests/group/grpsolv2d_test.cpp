@@ -1024,7 +1024,7 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   for (int step = 1; step <= 8; ++step) {
     end += static_cast<std::size_t>(iters[step - 1]);
     ASSERT_LE(end, errrot.size());
-    if (step >= 4) EXPECT_GT(errrot[end - 1], 0.1) << "step " << step;
+    if (step >= 4) { EXPECT_GT(errrot[end - 1], 0.1) << "step " << step; }
   }
   const Lines accepted = {accepted_line(4, "0.5000"), accepted_line(5, "0.6250"), accepted_line(6, "0.7500"),
                           accepted_line(7, "0.8750"), accepted_line(8, "1.0000")};

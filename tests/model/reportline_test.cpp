@@ -246,7 +246,7 @@ TEST_F(ReportLine, ThreadsBuildRowsOnTheirOwnUnits) {
     int r = 0;
     while (std::getline(in, line)) {
       ++r;
-      char num[8];
+      char num[12];
       std::snprintf(num, sizeof num, "%4d", r);
       ASSERT_EQ(line, std::string(num) + values[t] + "END ") << "thread " << t;
     }
