@@ -83,7 +83,9 @@ so far are kept); a second Ctrl-C ends klova at once. At the end the
 completion message of the runtime log is printed, then one line per load
 case or combination whose solve stopped short of its full load (the load
 fraction reached, or "no convergence"); a refused run's message (file, line,
-column, what was expected) goes to stderr.
+column, what was expected) goes to stderr, and so does every input warning
+(the first 10 of them, each with its file and line; all are in the runtime
+log).
 
 Exit status:
   0   analysis completed, every solve reached its full load
@@ -314,6 +316,18 @@ class ProgressWatch {
   bool done_ = false;
 };
 
+// The input warnings of the run on stderr, each with its file and line, so
+// the user sees them without opening the runtime log: the first few, then
+// how many more the log holds.
+void show_warnings(const std::vector<std::string>& warnings, const std::string& log) {
+  constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < warnings.size() && i < kShown; ++i)
+    std::fprintf(stderr, "klova: warning: %s\n", warnings[i].c_str());
+  if (warnings.size() > kShown)
+    std::fprintf(stderr, "klova: %zu more warnings in the runtime log %s\n", warnings.size() - kShown,
+                 log.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -357,6 +371,7 @@ int main(int argc, char** argv) {
   }
 
   const int code = klova::RUNSTATE.ICOMPL;
+  show_warnings(klova::RUNSTATE.WARNINGS, log);
   if (!(klova::app::stamp_of(log) == log_before))
     for (const std::string& line : completion_lines(log)) std::puts(line.c_str());
   std::fflush(stdout);

@@ -8,7 +8,9 @@
 // refuse_run) on the calling thread; cleared at the start of every run.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fstr.hpp"
 #include "seqio/seqio.hpp"
@@ -24,6 +26,7 @@ struct RUNSTATE_t {
   int ICOMPL = 0;     // completion code of the last run: 0 completed, 4 stopped,
                       // 90/91 refused, other analysis codes, or the allocation status
   FStr<1024> ERRMSG;  // message of a refused run (file, line, column, expected); blank otherwise
+  std::vector<std::string> WARNINGS;  // the input warnings of the run, in order (file, line, what)
 };
 
 inline RUNSTATE_t RUNSTATE{};
