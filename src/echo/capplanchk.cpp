@@ -38,8 +38,11 @@ std::string span_text(const char* axis, const Span& s) {
   return std::string(axis) + " from " + len(s.lo) + " to " + len(s.hi);
 }
 
+// The depth unit label without its padding ("FT", "M").
 std::string unit() {
-  return std::string(ULABELS.ULDEPTH2.trimmed());
+  std::string u(ULABELS.ULDEPTH2.trimmed());
+  u.erase(0, u.find_first_not_of(' '));
+  return u;
 }
 
 std::string row_place(int r) {
