@@ -317,15 +317,12 @@ class ProgressWatch {
 };
 
 // The input warnings of the run on stderr, each with its file and line, so
-// the user sees them without opening the runtime log: the first few, then
-// how many more the log holds.
-void show_warnings(const std::vector<std::string>& warnings, const std::string& log) {
-  constexpr std::size_t kShown = 10;
-  for (std::size_t i = 0; i < warnings.size() && i < kShown; ++i)
-    std::fprintf(stderr, "klova: warning: %s\n", warnings[i].c_str());
-  if (warnings.size() > kShown)
-    std::fprintf(stderr, "klova: %zu more warnings in the runtime log %s\n", warnings.size() - kShown,
-                 log.c_str());
+// the user sees them without opening the runtime log: those the run kept
+// (the first few), then how many more the log holds.
+void show_warnings(const klova::RUNSTATE_t& state, const std::string& log) {
+  for (const std::string& w : state.WARNINGS) std::fprintf(stderr, "klova: warning: %s\n", w.c_str());
+  const long more = state.NWARNINGS - static_cast<long>(state.WARNINGS.size());
+  if (more > 0) std::fprintf(stderr, "klova: %ld more warnings in the runtime log %s\n", more, log.c_str());
 }
 
 }  // namespace
@@ -371,7 +368,7 @@ int main(int argc, char** argv) {
   }
 
   const int code = klova::RUNSTATE.ICOMPL;
-  show_warnings(klova::RUNSTATE.WARNINGS, log);
+  show_warnings(klova::RUNSTATE, log);
   if (!(klova::app::stamp_of(log) == log_before))
     for (const std::string& line : completion_lines(log)) std::puts(line.c_str());
   std::fflush(stdout);

@@ -25,7 +25,8 @@ bool any_case_analysed() {
 
 void warn_input(const std::string& message) {
   seqio::write(RUNLOG, "(5X,'** WARNING ** ',A)", {message});
-  RUNSTATE.WARNINGS.push_back(message);
+  ++RUNSTATE.NWARNINGS;
+  if (RUNSTATE.WARNINGS.size() < MAXKEPTWARN) RUNSTATE.WARNINGS.push_back(message);
 }
 
 std::string msg_real(double v) {

@@ -17,7 +17,8 @@ bool any_case_analysed();
 
 // A warning about the input that does not stop the run (a value the reader
 // passed over, an odd but legal model): written to the runtime log as
-// "     ** WARNING ** <message>" and kept in RUNSTATE.WARNINGS for the caller,
+// "     ** WARNING ** <message>", counted in RUNSTATE.NWARNINGS and, while
+// fewer than MAXKEPTWARN are kept, kept in RUNSTATE.WARNINGS for the caller,
 // who shows it where the user looks (the command: on stderr). The message
 // names the file and line. Calling thread only.
 void warn_input(const std::string& message);
