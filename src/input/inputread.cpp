@@ -82,7 +82,11 @@ int InputReader::shown_item(int item) const {
 
 void InputReader::refuse(std::string_view group, int item, std::string_view name, std::string_view expected,
                          std::string_view found) const {
-  fail(last_line_, context_of(group, shown_item(item), name), expected, found);
+  // A value out of place is as often a value read from the wrong line as a
+  // wrong value: the note says which counts placed the line.
+  seqio::IoError e(file(), last_line_, 0, std::string(expected), printable(found));
+  e.set_context(context_of(group, shown_item(item), name));
+  throw_noted(std::move(e));
 }
 
 std::size_t InputReader::read(std::string_view group, std::initializer_list<seqio::ReadItem> items,
@@ -145,12 +149,9 @@ std::string InputReader::text(std::string_view group, std::size_t width) {
 
 void InputReader::count(std::string_view group, int item, std::string_view name, int value, int capacity,
                         std::string_view things) {
-  if (value > capacity) {
-    seqio::IoError e(file(), last_line_, 0, "at most " + std::to_string(capacity) + " " + std::string(things),
-                     std::to_string(value));
-    e.set_context(context_of(group, shown_item(item), name));
-    throw_noted(std::move(e));
-  }
+  if (value > capacity)
+    refuse(group, item, name, "at most " + std::to_string(capacity) + " " + std::string(things),
+           std::to_string(value));
   // Three counts are enough to reach back over the counts of a row or of
   // a case to the one that placed it.
   constexpr std::size_t kKept = 3;

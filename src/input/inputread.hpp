@@ -24,10 +24,10 @@
 // of a one-item group names no item number: "group 3.10 (LCNLOAD)".
 //
 // A wrong count shows up later and elsewhere: the reader takes the lines
-// after it as what it counted, and fails where they stop making sense. So a
-// failure of a read, of a header line or of a count names, after the
-// message, the counts read last (value, line and what they count), so the
-// user can see which one was wrong:
+// after it as what it counted, and fails where they stop making sense. So
+// every failure but those of the deferred checks names, after the message,
+// the counts read last (value, line and what they count), so the user can
+// see which one was wrong:
 //   "...: expected an integer, found '0.0'; lines counted before:
 //    NROWS3D = 3 at line 31 (rows in the arrangement table), ..."
 //

@@ -1227,7 +1227,8 @@ TEST_F(ReadInp, ValuesWithoutAMeaningAreRefusedAtReadTime) {
   const std::string item18 = "1\n0 1\n100\n0\n0 2\n0 0\n10 0\n";
   const std::vector<Case> cases = {
       {"LOAD CASES\n", "0 0 4 1 10 100 50", "0 0 4 2 10 100 50", "0 0 4 2 10 100 50",
-       "load case 1, group 3.3 item 4 (LCLOADTYP): expected 0 (cyclic loading) or 1 (static loading), found '2'"},
+       "load case 1, group 3.3 item 4 (LCLOADTYP): expected 0 (cyclic loading) or 1 (static loading), found '2'; "
+       "lines counted before: NLCASE = 1 at line 17 (load cases)"},
       {"LOAD COMBINATIONS\n", "0 0 2 1 5 200 60", "0 0 2 -1 5 200 60", "0 0 2 -1 5 200 60",
        "load combination 1, group 4.3 item 4 (CBLOADTYP): expected 0 (cyclic loading) or 1 (static loading), "
        "found '-1'"},
