@@ -91,7 +91,9 @@ so far are kept); a second Ctrl-C ends klova at once. At the end the
 completion message of the runtime log is printed, then one line per load
 case or combination whose solve stopped short of its full load (the load
 fraction reached, or "no convergence"); a refused run's message (file, line,
-column, what was expected) goes to stderr.
+column, what was expected) goes to stderr, and so does every input warning
+(the first 10 of them, each with its file and line; all are in the runtime
+log).
 
 Exit status:
   0    analysis completed, every solve reached its full load
@@ -342,6 +344,15 @@ class ProgressWatch {
   bool done_ = false;
 };
 
+// The input warnings of the run on stderr, each with its file and line, so
+// the user sees them without opening the runtime log: those the run kept
+// (the first few), then how many more the log holds.
+void show_warnings(const klova::RUNSTATE_t& state, const std::string& log) {
+  for (const std::string& w : state.WARNINGS) std::fprintf(stderr, "klova: warning: %s\n", w.c_str());
+  const long more = state.NWARNINGS - static_cast<long>(state.WARNINGS.size());
+  if (more > 0) std::fprintf(stderr, "klova: %ld more warnings in the runtime log %s\n", more, log.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -385,6 +396,7 @@ int main(int argc, char** argv) {
   }
 
   const int code = klova::RUNSTATE.ICOMPL;
+  show_warnings(klova::RUNSTATE, log);
   if (!(klova::app::stamp_of(log) == log_before))
     for (const std::string& line : completion_lines(log)) std::puts(line.c_str());
   std::fflush(stdout);

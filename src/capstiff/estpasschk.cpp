@@ -5,6 +5,7 @@
 
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
+#include "model/inplines.hpp"
 #include "model/modelchk.hpp"
 #include "model/runstate.hpp"
 
@@ -19,9 +20,11 @@ long long truncated(double v) {
   return static_cast<long long>(v);
 }
 
-[[noreturn]] void refuse(int i, const std::string& where, const std::string& expected,
-                         const std::string& found) {
-  ModelRefused e(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, expected, found);
+// `line`: the input line of the items at fault, 0 when the message names
+// a list entry instead.
+[[noreturn]] void refuse(int i, const std::string& where, const std::string& expected, const std::string& found,
+                         long line = 0) {
+  ModelRefused e(std::string(FILENAMES.INPFILE.trimmed()), line, 0, expected, found);
   e.set_context("load case " + std::to_string(i) + ", " + where);
   throw e;
 }
@@ -40,14 +43,19 @@ void ESTPASSCHK() {
     if (T.LCSKIP(i) == 1) continue;
     const int kf = T.LCKFSTIFF(i);
     if (kf < 1) continue;
+    const auto at = static_cast<std::size_t>(i);
     if (T.LCPUSH(i) > 0)
-      refuse(i, "stiffness estimation option and pushover switch",
+      refuse(i,
+             "group 3.7 item 10 (LCPUSH) with group 3.6 item 2 (LCKFSTIFF, line " +
+                 std::to_string(INPLINES.KFLINE[at]) + ")",
              "either a pile-cap stiffness estimation or pushover steps, not both",
-             "KFSTIFF " + std::to_string(kf) + " with pushover switch " + std::to_string(T.LCPUSH(i)));
+             "KFSTIFF " + std::to_string(kf) + " with pushover switch " + std::to_string(T.LCPUSH(i)),
+             INPLINES.PUSHLINE[at]);
     if (!plane && GRPDATA.IPLATE > 0)
-      refuse(i, "stiffness estimation option",
+      refuse(i, "group 3.6 item 2 (LCKFSTIFF)",
              "no pile-cap stiffness estimation with a plate cap (the plate analysis leaves no cap results)",
-             "KFSTIFF " + std::to_string(kf) + " with plate mode " + std::to_string(GRPDATA.IPLATE));
+             "KFSTIFF " + std::to_string(kf) + " with plate mode " + std::to_string(GRPDATA.IPLATE),
+             INPLINES.KFLINE[at]);
     if (kf < 11) continue;
 
     // Target deflections: m levels, then the 12 parameters (the reader

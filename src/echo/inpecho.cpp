@@ -80,6 +80,7 @@ void INPECHO(int& code) {
   ECHOCAP();
   ECHOLOADS();
   ECHOARRANG();
+  CAPPLANCHK();
 
   // Pile properties and sections: the section table is filled in stages
   // around the tables that print it.

@@ -42,6 +42,18 @@ void VARYMSG(const int& flag, const FStr<10>& name);
 // radians with the full double pi, to which it also sets PIVAL.
 void ECHOARRANG();
 
+// The pile heads against the cap's plan, after TABLE D (per-pile arrays in
+// internal units, CAPWIDIN kept by the cap step). A space model whose cap is
+// a plate (IPLATE > 0): every pile head and the load point at the origin
+// must lie on the plate mesh that the plate record places (Y from PLATEY -
+// CAPLENGTH/2 to PLATEY + CAPLENGTH/2, Z from -CAPWIDIN/2 - PLATEZ to
+// CAPWIDIN/2 - PLATEZ); else the model is refused (ModelRefused naming the
+// row or the plate record and its line). Any other model: a pile head
+// outside the cap's plan centred on the origin (a dimension of 0 is not
+// given and not checked) is legal but most often a slip, so it is warned
+// of (warn_input), naming the row and its line.
+void CAPPLANCHK();
+
 // TABLE E, pile geometry and properties: per property its sections,
 // increments, type and length, then every section's depths and cross
 // section, from the section table PILESECT (filled before this table).

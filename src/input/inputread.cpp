@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "model/modelchk.hpp"
+
 namespace klova {
 
 std::string printable(std::string_view s) {
@@ -80,7 +82,11 @@ int InputReader::shown_item(int item) const {
 
 void InputReader::refuse(std::string_view group, int item, std::string_view name, std::string_view expected,
                          std::string_view found) const {
-  fail(last_line_, context_of(group, shown_item(item), name), expected, found);
+  // A value out of place is as often a value read from the wrong line as a
+  // wrong value: the note says which counts placed the line.
+  seqio::IoError e(file(), last_line_, 0, std::string(expected), printable(found));
+  e.set_context(context_of(group, shown_item(item), name));
+  throw_noted(std::move(e));
 }
 
 std::size_t InputReader::read(std::string_view group, std::initializer_list<seqio::ReadItem> items,
@@ -112,7 +118,7 @@ std::size_t InputReader::read(std::string_view group, std::span<const seqio::Rea
     seqio::IoError out(e.file(), e.line(), e.col(), e.expected(), printable(e.found()), e.item());
     out.set_context(context_of(group, shown, name));
     last_line_ = e.line();
-    throw out;
+    throw_noted(std::move(out));
   }
 }
 
@@ -122,7 +128,7 @@ void InputReader::warn_ignored(std::size_t ignored, std::size_t expected) const 
   const std::string msg = file() + ", line " + std::to_string(last_line_) + ": " + std::to_string(ignored) +
                           (ignored == 1 ? " item" : " items") + " beyond the " + std::to_string(expected) +
                           " expected " + (ignored == 1 ? "was" : "were") + " ignored";
-  seqio::write(LOGUNIT, "(5X,'** WARNING ** ',A)", {msg});
+  warn_input(msg);
 }
 
 std::string InputReader::text(std::string_view group, std::size_t width) {
@@ -137,15 +143,36 @@ std::string InputReader::text(std::string_view group, std::size_t width) {
     seqio::IoError out(e.file(), e.line(), e.col(), e.expected(), printable(e.found()), e.item());
     out.set_context(context_of(group, 0, {}));
     last_line_ = e.line();
-    throw out;
+    throw_noted(std::move(out));
   }
 }
 
 void InputReader::count(std::string_view group, int item, std::string_view name, int value, int capacity,
                         std::string_view things) {
-  if (value <= capacity) return;
-  refuse(group, item, name, "at most " + std::to_string(capacity) + " " + std::string(things),
-         std::to_string(value));
+  if (value > capacity)
+    refuse(group, item, name, "at most " + std::to_string(capacity) + " " + std::string(things),
+           std::to_string(value));
+  // Three counts are enough to reach back over the counts of a row or of
+  // a case to the one that placed it.
+  constexpr std::size_t kKept = 3;
+  if (counted_.size() == kKept) counted_.erase(counted_.begin());
+  counted_.push_back(Counted{std::string(name), value, last_line_, std::string(things)});
+}
+
+std::string InputReader::counts_note() const {
+  std::string note;
+  for (auto c = counted_.rbegin(); c != counted_.rend(); ++c) {
+    note += note.empty() ? "lines counted before: " : ", ";
+    note += c->name + " = " + std::to_string(c->value) + " at line " + std::to_string(c->line) + " (" +
+            c->what + ")";
+  }
+  return note;
+}
+
+void InputReader::throw_noted(seqio::IoError e) const {
+  const std::string note = counts_note();
+  if (!note.empty()) e.set_note(note);
+  throw e;
 }
 
 void InputReader::code(std::string_view group, int item, std::string_view name, int value,

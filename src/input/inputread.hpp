@@ -22,6 +22,17 @@
 // The line a check reports is the last line of the group just read, which is
 // the line of the item for a one-item group (all counts but a few). A check
 // of a one-item group names no item number: "group 3.10 (LCNLOAD)".
+//
+// A wrong count shows up later and elsewhere: the reader takes the lines
+// after it as what it counted, and fails where they stop making sense. So
+// every failure but those of the deferred checks names, after the message,
+// the counts read last (value, line and what they count), so the user can
+// see which one was wrong:
+//   "...: expected an integer, found '0.0'; lines counted before:
+//    NROWS3D = 3 at line 31 (rows in the arrangement table), ..."
+//
+// Warnings (values beyond a group's items on its last line) go to the
+// runtime log and to the run's warning list that the command shows.
 #pragma once
 
 #include <array>
@@ -112,7 +123,8 @@ class InputReader {
   // `value` (read as item `item` of the last group, named `name`) counts
   // things of which the storage holds `capacity`: refused when above it.
   // `things` says what is counted ("load cases"): "expected at most 100 load
-  // cases". A count of 0 or less is legal (its loop is skipped).
+  // cases". A count of 0 or less is legal (its loop is skipped). A count
+  // that passes is kept for the note of a later failure.
   void count(std::string_view group, int item, std::string_view name, int value, int capacity,
              std::string_view things);
   // `value` must be one of `allowed`; `meaning` lists them for the message
@@ -162,6 +174,19 @@ class InputReader {
   int unit() const { return unit_; }
 
  private:
+  // A count read and accepted, for the note of a later failure.
+  struct Counted {
+    std::string name;   // "NROWS3D"
+    int value;
+    long line;
+    std::string what;   // "rows in the arrangement table"
+  };
+  // "lines counted before: NROWS3D = 3 at line 31 (...), ...": the counts
+  // kept last, newest first; "" before any count.
+  std::string counts_note() const;
+  // Throws `e` with the counts note added.
+  [[noreturn]] void throw_noted(seqio::IoError e) const;
+
   struct Deferred {
     std::string context;  // "section 7 (...), row 3 item 3 (pile property)"
     long line;
@@ -187,6 +212,7 @@ class InputReader {
   std::size_t last_size_ = 0;  // items of the group read last
   int last_first_ = 1;         // number of its first item in messages
   std::vector<Deferred> deferred_;
+  std::vector<Counted> counted_;  // the last few counts, oldest first
 };
 
 // A text shown in a message: control characters and bytes outside printable

@@ -37,6 +37,9 @@ void reset_curveblocks() {
 
 namespace {
 
+// Divisions of the pile length in the curve data file, at most.
+constexpr int MAXCURVNDIV = 1000;
+
 // --- what sections 1 to 10 left ------------------------------------------
 
 bool space() { return ANLFLAGS.NDIM == 3; }
@@ -191,6 +194,16 @@ void read_usercurves(InputReader& in, int section, std::string_view title, std::
 
 // --- section 17: user moment-curvature sets --------------------------------
 
+// The rigidity is interpolated along a curve by its curvature, from the
+// negative end (or the origin) outward: point p (item 2 of `group`) must lie
+// beyond point p - 1. A curvature that goes back, or stays, would make the
+// curve double back or divide by a zero step.
+void curvature_after(InputReader& in, const std::string& group, int p, double curv, double previous) {
+  if (curv > previous) return;
+  in.refuse(group, 2, "curvature", "a curvature greater than that of point " + num(p - 1) + " (" + real(previous) + ")",
+            real(curv));
+}
+
 void read_usermc(InputReader& in) {
   in.section(17, "user moment-curvature sets");
   auto& M = MCURVIN;
@@ -223,9 +236,11 @@ void read_usermc(InputReader& in) {
       int unused = 0;
       const int npts = read_numbered_count(in, cur + "group 17.4", "unused", unused, "number of points",
                                            M.MCUNPTS(s, c), MAXMCPTS, "points in a moment-curvature curve");
-      for (int p = 1; p <= npts; ++p)
-        in.read(cur + "point " + num(p) + ", group 17.5", {M.MCUMOM(s, c, p), M.MCUCURV(s, c, p)}, 1,
-                {"moment", "curvature"});
+      for (int p = 1; p <= npts; ++p) {
+        const std::string g = cur + "point " + num(p) + ", group 17.5";
+        in.read(g, {M.MCUMOM(s, c, p), M.MCUCURV(s, c, p)}, 1, {"moment", "curvature"});
+        if (p > 1) curvature_after(in, g, p, M.MCUCURV(s, c, p), M.MCUCURV(s, c, p - 1));
+      }
     }
   }
 }
@@ -286,10 +301,9 @@ void read_mclist(InputReader& in, int i, int a, bool second) {
                                        MAXMCPTS, "points in a moment-curvature curve");
     for (int p = 1; p <= np; ++p) {
       const std::string g = cur + "point " + num(p) + ", group h";
-      if (second)
-        in.read(g, {M.BLXMOM(i, a, c, p), M.BLXCURV(i, a, c, p)}, 1, {"moment", "curvature"});
-      else
-        in.read(g, {M.MCXMOM(i, a, c, p), M.MCXCURV(i, a, c, p)}, 1, {"moment", "curvature"});
+      double& curv = second ? M.BLXCURV(i, a, c, p) : M.MCXCURV(i, a, c, p);
+      in.read(g, {second ? M.BLXMOM(i, a, c, p) : M.MCXMOM(i, a, c, p), curv}, 1, {"moment", "curvature"});
+      if (p > 1) curvature_after(in, g, p, curv, second ? M.BLXCURV(i, a, c, p - 1) : M.MCXCURV(i, a, c, p - 1));
     }
   }
 }
@@ -377,9 +391,13 @@ void read_curvopts(InputReader& in) {
   in.section(22, "curve data file selection");
   auto& O = CURVOPTS;
   in.read("group 22.1", {O.CURVNDIV, O.CURVKPY, O.CURVKLST2}, 1, {"CURVNDIV", "CURVKPY", "CURVKLST2"});
-  // The curve data file divides each pile into CURVNDIV equal parts.
-  if (O.CURVNDIV < 1)
-    in.refuse("group 22.1", 1, "CURVNDIV", "at least 1 division of the pile length", num(O.CURVNDIV));
+  // The curve data file divides each pile into CURVNDIV equal parts and
+  // writes a profile record and a curve of up to 49 points for each: the
+  // bound keeps one number from filling the disk (about 2.5 MB a pile at
+  // the bound, five times finer than the finest node spacing).
+  if (O.CURVNDIV < 1 || O.CURVNDIV > MAXCURVNDIV)
+    in.refuse("group 22.1", 1, "CURVNDIV",
+              "1 to " + num(MAXCURVNDIV) + " divisions of the pile length", num(O.CURVNDIV));
   if (O.CURVKPY == 1) {
     const int n = read_count(in, "group 22.2", "CURVNPY", O.CURVNPY, MAXCURVLST, "deflections in a list");
     for (int k = 1; k <= n; ++k) in.read("entry " + num(k) + ", group 22.3", {O.CURVYLIST(k)}, 1, {"CURVYLIST"});

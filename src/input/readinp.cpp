@@ -17,9 +17,11 @@
 #include "input/readinp.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,7 +34,9 @@
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
 #include "model/filenames.hpp"
+#include "model/inplines.hpp"
 #include "model/labels.hpp"
+#include "model/modelchk.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
@@ -122,6 +126,11 @@ void read_run(InputReader& in, const std::string& group, int n, Slot&& slot, int
   items.reserve(static_cast<std::size_t>(n));
   for (int k = 1; k <= n; ++k) items.emplace_back(static_cast<T&>(slot(k)));
   in.read(group, items, first_item, std::span<const std::string_view>{});
+}
+
+// The space analysis models the cap as a plate (a plane run ignores IPLATE).
+bool plate_model() {
+  return GRPDATA.IPLATE > 0 && ANLFLAGS.NDIM == 3;
 }
 
 // Rows of the arrangement table that NDIM selects: the piles 1..NGROUP.
@@ -226,6 +235,13 @@ void read_control(InputReader& in) {
   // The analysis has a plane and a space path only; any other dimension
   // would read none of the dimension-dependent records.
   in.code("", 2, "NDIM", F.NDIM, {2, 3}, "2 (plane analysis) or 3 (space analysis)");
+  // The plane analysis has no plate model: the switch is legal there (its
+  // plate record is read) but changes nothing, which the user should know.
+  if (G.IPLATE > 0 && F.NDIM == 2)
+    warn_input(in.file() + ", line " + std::to_string(in.last_line()) + ": section 1 (control line) item 4: IPLATE = " +
+               std::to_string(G.IPLATE) +
+               " in a plane model (NDIM = 2): the plate model applies to space models only; the cap is "
+               "analysed as rigid and no plate file is written");
 
   S.DEFMOVY = 1.0;
   S.DEFMOVZ = 1.0;
@@ -248,6 +264,14 @@ void read_pilecap(InputReader& in) {
   in.non_negative("group 2.1", 1, "CAPLENGTH", G.CAPLENGTH);
   in.non_negative("group 2.1", 2, "CAPWIDTH", G.CAPWIDTH);
   in.non_negative("group 2.1", 3, "CAPTHICK", G.CAPTHICK);
+  // The plate model of a space run meshes the cap's plan and gives its
+  // elements the cap's thickness: none of them may be 0.
+  if (plate_model()) {
+    const std::string why = "a value above 0 for the plate model of the cap (IPLATE = " + num(G.IPLATE) + ")";
+    if (!(G.CAPLENGTH > 0.0)) in.refuse("group 2.1", 1, "CAPLENGTH", why, show_real(G.CAPLENGTH));
+    if (!(G.CAPWIDTH > 0.0)) in.refuse("group 2.1", 2, "CAPWIDTH", why, show_real(G.CAPWIDTH));
+    if (!(G.CAPTHICK > 0.0)) in.refuse("group 2.1", 3, "CAPTHICK", why, show_real(G.CAPTHICK));
+  }
   // Groups 2.2 to 2.4 are read and discarded: nothing depends on them.
   if (skip == 1) {
     int n = 0;
@@ -275,14 +299,21 @@ void read_pilecap(InputReader& in) {
     in.non_negative("group 2.6", 5, "CAPFULT", C.CAPFULT);
     in.non_negative("group 2.6", 6, "CAPYMAX", C.CAPYMAX);
   }
-  if (GRPDATA.IPLATE > 0)
+  INPLINES.PLATELINE = 0;
+  if (GRPDATA.IPLATE > 0) {
     in.read("group 2.7", {G.PLATEY, G.PLATEZ, G.PLATENY, G.PLATENZ, G.PLATEMAT1, G.PLATEMAT2}, 1,
             {"PLATEY", "PLATEZ", "PLATENY", "PLATENZ", "PLATEMAT1", "PLATEMAT2"});
-  // A plate mesh needs elements along both axes (the plane analysis has no
-  // plate and ignores the group).
-  if (GRPDATA.IPLATE > 0 && ANLFLAGS.NDIM == 3) {
+    INPLINES.PLATELINE = in.last_line();
+  }
+  // A plate mesh needs elements along both axes, and its material a Young's
+  // modulus and a Poisson's ratio an isotropic material can have (the plane
+  // analysis has no plate and ignores the group).
+  if (plate_model()) {
     in.at_least("group 2.7", 3, "PLATENY", G.PLATENY, 1);
     in.at_least("group 2.7", 4, "PLATENZ", G.PLATENZ, 1);
+    in.positive("group 2.7", 5, "PLATEMAT1", G.PLATEMAT1);
+    if (!(G.PLATEMAT2 > -1.0 && G.PLATEMAT2 < 0.5))
+      in.refuse("group 2.7", 6, "PLATEMAT2", "a Poisson's ratio above -1 and below 0.5", show_real(G.PLATEMAT2));
   }
 }
 
@@ -298,6 +329,12 @@ void check_iteration_controls(InputReader& in, const std::string& group, const s
   in.at_least(group, 5, prefix + "NCYC", ncyc, 0);
   in.at_least(group, 6, prefix + "MAXITC", maxitc, 1);
   in.at_least(group, 7, prefix + "MAXITP", maxitp, 1);
+}
+
+// ... and the loading type (item 4): the p-y criteria know static and
+// cyclic loading only; another value would take neither form.
+void check_loading(InputReader& in, const std::string& group, std::string_view name, int loadtyp) {
+  in.code(group, 4, name, loadtyp, {0, 1}, "0 (cyclic loading) or 1 (static loading)");
 }
 
 // ... and the two tolerances and the load-step factors. The stepping divides
@@ -327,6 +364,7 @@ void read_load_case(InputReader& in, int i) {
           {"", "", "LCNTHR", "LCLOADTYP", "LCNCYC", "LCMAXITC", "LCMAXITP"});
   check_iteration_controls(in, lc + "group 3.3", "LC", T.LCNTHR(i), T.LCNCYC(i), T.LCMAXITC(i),
                            T.LCMAXITP(i));
+  check_loading(in, lc + "group 3.3", "LCLOADTYP", T.LCLOADTYP(i));
 
   in.read(lc + "group 3.4", {D.LCTOLCAP(i), D.LCTOLLLP(i), D.LCDLFAC(i), D.LCDLFMIN(i)}, 1,
           {"LCTOLCAP", "LCTOLLLP", "LCDLFAC", "LCDLFMIN"});
@@ -339,6 +377,9 @@ void read_load_case(InputReader& in, int i) {
            X.LCPTFLAG(i)},
           1, {"LCTYPE", "LCKFSTIFF", "LCESTOUT1", "LCESTOUT2", "", "", "DLAXHEAD", "LCPTFLAG"});
   in.code(lc + "group 3.6", 8, "LCPTFLAG", X.LCPTFLAG(i), {0, 1}, "0 or 1 (load defined at a point)");
+  // 0 is no estimation; no option lies below it.
+  in.at_least(lc + "group 3.6", 2, "LCKFSTIFF", T.LCKFSTIFF(i), 0);
+  INPLINES.KFLINE[static_cast<std::size_t>(i)] = in.last_line();
 
   // LCNPUSH is read here and again in group 3.17, which replaces it.
   in.read(lc + "group 3.7",
@@ -349,6 +390,7 @@ void read_load_case(InputReader& in, int i) {
            "LCIEIPREV", "LCPUSH", "LCNPUSH"});
   in.non_negative(lc + "group 3.7", 5, "LCTOLDEF", D.LCTOLDEF(i));
   in.non_negative(lc + "group 3.7", 6, "LCTOLROT", D.LCTOLROT(i));
+  INPLINES.PUSHLINE[static_cast<std::size_t>(i)] = in.last_line();
 
   in.read(lc + "group 3.8", {unused});
   read_run<int>(in, lc + "group 3.9 (column switches)", NCOLSWIN,
@@ -453,6 +495,7 @@ void read_combinations(InputReader& in) {
             {"", "", "CBNTHR", "CBLOADTYP", "CBNCYC", "CBMAXITC", "CBMAXITP"});
     check_iteration_controls(in, cb + "group 4.3", "CB", B.CBNTHR(m), B.CBNCYC(m), B.CBMAXITC(m),
                              B.CBMAXITP(m));
+    check_loading(in, cb + "group 4.3", "CBLOADTYP", B.CBLOADTYP(m));
     in.read(cb + "group 4.4", {B.CBTOLCAP(m), B.CBTOLLLP(m), B.CBDLFAC(m), B.CBDLFMIN(m)}, 1,
             {"CBTOLCAP", "CBTOLLLP", "CBDLFAC", "CBDLFMIN"});
     check_tolerances(in, cb + "group 4.4", "CB", B.CBTOLCAP(m), B.CBTOLLLP(m), B.CBDLFAC(m), B.CBDLFMIN(m));
@@ -536,10 +579,33 @@ void check_row_springs(InputReader& in, const std::string& row, int item0, int c
   pos(6, "y-multiplier Z");
 }
 
+// A space row is one pile: two rows with the same head and the same angles
+// put two piles into one place (most often a copied line). Piles that share
+// a head with different angles (a battered pair) are fine. `heads` maps the
+// head and angles of the rows before to their row number.
+using HeadKey = std::array<double, 6>;
+void check_copied_row(InputReader& in, const std::string& row, int r, std::map<HeadKey, int>& heads) {
+  const auto& A = PILEARR;
+  HeadKey key;
+  for (int k = 0; k < 6; ++k) key[static_cast<std::size_t>(k)] = A.GRPIN3R(r, 8 + k);
+  // A value that is not a number equals nothing (and would upset the order).
+  if (std::any_of(key.begin(), key.end(), [](double v) { return std::isnan(v); })) return;
+  const auto [it, fresh] = heads.emplace(key, r);
+  if (fresh) return;
+  const int first = it->second;
+  in.refuse(row, 0, {},
+            "a head (CorX, CorY, CorZ) or angles (ALPHA, BETA, THETA) other than those of row " + num(first) +
+                " (line " + std::to_string(INPLINES.ROWLINE[static_cast<std::size_t>(first)]) +
+                "): two piles cannot stand in one place",
+            show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]) + ", " + show_real(key[3]) +
+                ", " + show_real(key[4]) + ", " + show_real(key[5]));
+}
+
 void read_arrangement(InputReader& in) {
   in.section(7, "arrangement of pile groups");
   auto& S = GRPSCAL;
   auto& A = PILEARR;
+  std::map<HeadKey, int> heads;
   if (ANLFLAGS.NDIM == 2) {
     const int n = read_count(in, "group 7.1", "NROWS2D", S.NROWS2D, MAXROWS, "rows in the arrangement table");
     for (int r = 1; r <= n; ++r) {
@@ -562,6 +628,7 @@ void read_arrangement(InputReader& in) {
       check_row_springs(in, row, 8, 1, false, [&](int k) { return A.GRPIN2R(r, k); });
       read_run<double>(
           in, row, 4, [&](int k) -> double& { return A.GRPIN2R(r, 5 + k); }, 13);
+      INPLINES.ROWLINE[static_cast<std::size_t>(r)] = in.last_line();
     }
   } else if (ANLFLAGS.NDIM == 3) {
     const int n = read_count(in, "group 7.1", "NROWS3D", S.NROWS3D, MAXROWS, "rows in the arrangement table");
@@ -587,6 +654,8 @@ void read_arrangement(InputReader& in) {
       check_row_springs(in, row, 11, 1, true, [&](int k) { return A.GRPIN3R(r, k); });
       read_run<double>(
           in, row, 7, [&](int k) -> double& { return A.GRPIN3R(r, 7 + k); }, 18);
+      INPLINES.ROWLINE[static_cast<std::size_t>(r)] = in.last_line();
+      check_copied_row(in, row, r, heads);
     }
   }
 }

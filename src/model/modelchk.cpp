@@ -6,6 +6,8 @@
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
 #include "model/runstate.hpp"
+#include "model/units_table.hpp"
+#include "seqio/seqio.hpp"
 
 namespace klova {
 
@@ -19,6 +21,12 @@ bool any_case_analysed() {
   for (int m = 1; m <= std::min(COMBTAB.NLCOMB, MAXLCOMB); ++m)
     if (COMBTAB.CBSKIP(m) != 1) return true;
   return false;
+}
+
+void warn_input(const std::string& message) {
+  seqio::write(RUNLOG, "(5X,'** WARNING ** ',A)", {message});
+  ++RUNSTATE.NWARNINGS;
+  if (RUNSTATE.WARNINGS.size() < MAXKEPTWARN) RUNSTATE.WARNINGS.push_back(message);
 }
 
 std::string msg_real(double v) {

@@ -15,6 +15,14 @@ namespace klova {
 // marked to be skipped): checks that matter only to an analysis test this.
 bool any_case_analysed();
 
+// A warning about the input that does not stop the run (a value the reader
+// passed over, an odd but legal model): written to the runtime log as
+// "     ** WARNING ** <message>", counted in RUNSTATE.NWARNINGS and, while
+// fewer than MAXKEPTWARN are kept, kept in RUNSTATE.WARNINGS for the caller,
+// who shows it where the user looks (the command: on stderr). The message
+// names the file and line. Calling thread only.
+void warn_input(const std::string& message);
+
 // A real for a message, in the shortest of fixed or exponent form with six
 // significant digits ("%.6g").
 std::string msg_real(double v);

@@ -8,7 +8,10 @@
 // refuse_run) on the calling thread; cleared at the start of every run.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fstr.hpp"
 #include "seqio/seqio.hpp"
@@ -24,7 +27,13 @@ struct RUNSTATE_t {
   int ICOMPL = 0;     // completion code of the last run: 0 completed, 4 stopped,
                       // 90/91 refused, other analysis codes, or the allocation status
   FStr<1024> ERRMSG;  // message of a refused run (file, line, column, expected); blank otherwise
+  std::vector<std::string> WARNINGS;  // the first MAXKEPTWARN input warnings of the run, in order
+  long NWARNINGS = 0;                 // input warnings of the run in all (every one is in the runtime log)
 };
+
+// Input warnings kept in RUNSTATE for the caller; a file of many faulty
+// lines has as many warnings, which only the runtime log holds all of.
+inline constexpr std::size_t MAXKEPTWARN = 10;
 
 inline RUNSTATE_t RUNSTATE{};
 

@@ -14,6 +14,7 @@
 #include "model/curveblocks.hpp"
 #include "model/estctrl.hpp"
 #include "model/filenames.hpp"
+#include "model/inplines.hpp"
 #include "model/labels.hpp"
 #include "model/mctables.hpp"
 #include "model/runstate.hpp"
@@ -30,6 +31,7 @@ void reset_blocks() {
   renew_block(RUNOPTS);
   renew_block(FILENAMES);
   renew_block(RUNSTATE);
+  renew_block(INPLINES);
   renew_block(ULABELS);
   renew_block(COLLABEL);
   renew_block(ESTCTRL);

@@ -26,8 +26,14 @@ void IoError::set_context(std::string c) {
   compose();
 }
 
+void IoError::set_note(std::string n) {
+  note_ = std::move(n);
+  compose();
+}
+
 // "<file>, line L, col C: <context>: expected <expected>, found '<found>'",
-// each empty or zero piece left out with its separator. An end of file is
+// then "; <note>" when there is one; each empty or zero piece left out with
+// its separator. An end of file is
 // not a text of the file, so it is shown unquoted.
 void IoError::compose() {
   std::string m = file_;
@@ -58,6 +64,7 @@ void IoError::compose() {
     if (!m.empty()) m += ": ";
     m += *piece;
   }
+  if (!note_.empty()) m += "; " + note_;
   msg_ = std::move(m);
 }
 

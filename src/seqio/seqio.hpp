@@ -62,6 +62,10 @@ class IoError : public std::exception {
   int item() const { return item_; }
   const std::string& context() const { return context_; }
   void set_context(std::string c);
+  // A sentence that follows the message after "; " (what may have led the
+  // reader to this place).
+  const std::string& note() const { return note_; }
+  void set_note(std::string n);
   const char* what() const noexcept override { return msg_.c_str(); }
 
  private:
@@ -73,6 +77,7 @@ class IoError : public std::exception {
   std::string found_;
   int item_;
   std::string context_;
+  std::string note_;
   std::string msg_;
 };
 

@@ -299,5 +299,75 @@ TEST_F(Klova, SecondCtrlCEndsAtOnce) {
   EXPECT_EQ(read_file("stop.flag"), "1\n");
 }
 
+// Input warnings reach the user on stderr, each with its file and line, and
+// stay in the runtime log: a decimal comma splits the load line into two
+// more items than it takes (the run goes on with what was read), and the
+// rows at Y = 4 and 8 ft lie outside the 6 ft cap centred on the origin.
+TEST_F(Klova, InputWarningsAreShownOnStderr) {
+  std::string text = model_text(Model{});
+  const std::string load = "100000.0 20000.000000 0.0";
+  ASSERT_NE(text.find(load), std::string::npos);
+  text.replace(text.find(load), load.size(), "100000,0 20000,0 0.0");
+  write_file("model.inp", text);
+  // "model.inp, line L" of the line that begins with `piece`.
+  auto at = [&text](const std::string& piece) {
+    const std::size_t p = text.find("\n" + piece);
+    EXPECT_NE(p, std::string::npos) << piece;
+    return "model.inp, line " + std::to_string(2 + std::count(text.begin(), text.begin() + static_cast<long>(p), '\n'));
+  };
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  const std::vector<std::string> expected = {
+      at("100000,0") + ": 2 items beyond the 9 expected were ignored",
+      at("0.0 4.000000 ") + ": section 7 (arrangement of pile groups), row 1: the pile head (Y = 4 FT) lies " +
+          "outside the cap's plan (Y from -3 to 3 FT, centred on the origin)",
+      at("0.0 8.000000 ") + ": section 7 (arrangement of pile groups), row 2: the pile head (Y = 8 FT) lies " +
+          "outside the cap's plan (Y from -3 to 3 FT, centred on the origin)"};
+  const std::vector<std::string> log = read_lines("runtime.log");
+  for (const std::string& w : expected) {
+    EXPECT_NE(o.err.find("klova: warning: " + w + "\n"), std::string::npos) << o.err;
+    EXPECT_NE(std::find(log.begin(), log.end(), "     ** WARNING ** " + w), log.end()) << w;
+  }
+}
+
+// Many warnings: the first ten on stderr, then how many more the log holds.
+TEST_F(Klova, ManyWarningsShowTheFirstTenAndACount) {
+  Model m;
+  m.rows = 13;  // every row outside the 6 ft cap
+  write_file("model.inp", model_text(m));
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  std::size_t shown = 0;
+  for (std::size_t p = o.err.find("klova: warning: "); p != std::string::npos;
+       p = o.err.find("klova: warning: ", p + 1))
+    ++shown;
+  EXPECT_EQ(shown, 10u) << o.err;
+  EXPECT_NE(o.err.find("row 10: the pile head"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("row 11: the pile head"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("klova: 3 more warnings in the runtime log runtime.log\n"), std::string::npos) << o.err;
+}
+
+// A plate mesh placed so that a pile head lies off it is refused when the
+// model is prepared (code 90), naming the row, its line and the plate
+// record, before any plate file is written.
+TEST_F(Klova, PlateMeshOffAPileHeadIsRefused) {
+  copy_example("space-plate-cap", "plate");
+  const std::string path = "plate/space-plate-cap.inp";
+  std::string text = read_file(path);
+  const std::string record = "0.0 0.0 4 4 2.5E7 0.2";
+  ASSERT_NE(text.find(record), std::string::npos);
+  text.replace(text.find(record), record.size(), "1.0 0.0 4 4 2.5E7 0.2");
+  write_file(path, text);
+  const Outcome o = run({"plate"});
+  EXPECT_EQ(o.status, 90) << o.out << o.err;
+  EXPECT_NE(o.err.find("klova: INPUT DATA REFUSED: space-plate-cap.inp, line 37: section 7 (arrangement of "
+                       "pile groups), row 2 (CorY, CorZ): expected a pile head on the plate mesh (Y from -1 to 3, "
+                       "Z from -2 to 2 M, placed by PLATEY = 1 and PLATEZ = 0 of section 2, group 2.7, line 7), "
+                       "found 'Y = -1.2, Z = 1.2'"),
+            std::string::npos)
+      << o.err;
+  EXPECT_FALSE(exists("plate/gslab.dat"));
+}
+
 }  // namespace
 }  // namespace klova

@@ -10,6 +10,7 @@
 
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
+#include "model/inplines.hpp"
 #include "model/runstate.hpp"
 #include "runctl/resetblocks.hpp"
 
@@ -25,6 +26,7 @@ struct Input {
   int skip = 0;
   std::string context;  // "" accepted
   std::string found;
+  long line = 0;  // the input line the refusal names (0: a list entry, no line)
 };
 
 void set_up(const Input& c) {
@@ -43,6 +45,8 @@ void set_up(const Input& c) {
   T.LCLEV(2, c.m + 2) = c.dof;
   T.LCLEV(2, c.m + 9) = 1.0;
   T.LCLEV(2, c.m + 10) = c.limit;
+  INPLINES.KFLINE[2] = 17;    // group 3.6 of case 2
+  INPLINES.PUSHLINE[2] = 18;  // group 3.7 of case 2
 }
 
 TEST(Estpasschk, RefusedAndAcceptedPassInputs) {
@@ -74,12 +78,14 @@ TEST(Estpasschk, RefusedAndAcceptedPassInputs) {
       {"limit 1e30", 2, 11, 0, 0, 2, 1, 1, 1e30, 0, "load case 2, level list entry 12 (iteration limit)",
        "'1e+30'"},
       {"load levels with pushover steps", 2, 1, 1, 0, 2, 1, 1, 5, 0,
-       "load case 2, stiffness estimation option and pushover switch", "'KFSTIFF 1 with pushover switch 1'"},
+       "load case 2, group 3.7 item 10 (LCPUSH) with group 3.6 item 2 (LCKFSTIFF, line 17)",
+       "'KFSTIFF 1 with pushover switch 1'", 18},
       {"targets with pushover steps", 3, 11, 2, 0, 2, 1, 1, 5, 0,
-       "load case 2, stiffness estimation option and pushover switch", "'KFSTIFF 11 with pushover switch 2'"},
+       "load case 2, group 3.7 item 10 (LCPUSH) with group 3.6 item 2 (LCKFSTIFF, line 17)",
+       "'KFSTIFF 11 with pushover switch 2'", 18},
       {"pushover without estimation: accepted", 2, 0, 1, 0, 2, 1, 1, 5, 0, "", ""},
       {"space estimation with a plate cap", 3, 1, 0, 1, 2, 1, 1, 5, 0,
-       "load case 2, stiffness estimation option", "'KFSTIFF 1 with plate mode 1'"},
+       "load case 2, group 3.6 item 2 (LCKFSTIFF)", "'KFSTIFF 1 with plate mode 1'", 17},
       {"plate mode in the plane has no effect: accepted", 2, 1, 0, 1, 2, 1, 1, 5, 0, "", ""},
       {"a case not analysed is not checked", 2, 11, 0, 0, 2, 2, 1, 5, 1, "", ""},
   };
@@ -97,6 +103,7 @@ TEST(Estpasschk, RefusedAndAcceptedPassInputs) {
       const std::string msg = e.what();
       EXPECT_EQ(e.file(), "model.inp");
       EXPECT_EQ(e.context(), c.context) << msg;
+      EXPECT_EQ(e.line(), c.line) << msg;
       EXPECT_NE(msg.find("found " + c.found), std::string::npos) << msg;
     }
   }

@@ -1210,6 +1210,173 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
   }
 }
 
+// Switches and values to which no part of the model gives a meaning, refused
+// when the file is read with the line, group and item at fault: the loading
+// type (static 1, cyclic 0), a negative estimation option, moment-curvature
+// points whose curvature does not increase (section 17 and 18 lists).
+TEST_F(ReadInp, ValuesWithoutAMeaningAreRefusedAtReadTime) {
+  struct Case {
+    const char* anchor;
+    const char* old;
+    const char* repl;
+    const char* at;  // the piece of `repl` on the line the refusal names
+    const char* tail;
+  };
+  const std::string set17 = "1\n1 1\n100\n0 3\n0 0\n500 1e-5\n600 0.5e-5\n";
+  const std::string set17eq = "1\n1 1\n100\n0 3\n0 0\n500 1e-5\n600 1e-5\n";
+  const std::string item18 = "1\n0 1\n100\n0\n0 2\n0 0\n10 0\n";
+  const std::vector<Case> cases = {
+      {"LOAD CASES\n", "0 0 4 1 10 100 50", "0 0 4 2 10 100 50", "0 0 4 2 10 100 50",
+       "load case 1, group 3.3 item 4 (LCLOADTYP): expected 0 (cyclic loading) or 1 (static loading), found '2'; "
+       "lines counted before: NLCASE = 1 at line 17 (load cases)"},
+      {"LOAD COMBINATIONS\n", "0 0 2 1 5 200 60", "0 0 2 -1 5 200 60", "0 0 2 -1 5 200 60",
+       "load combination 1, group 4.3 item 4 (CBLOADTYP): expected 0 (cyclic loading) or 1 (static loading), "
+       "found '-1'"},
+      {"LOAD CASES\n", "2 3 1 0 0 0 1 1", "2 -1 1 0 0 0 1 1", "2 -1 1 0 0 0 1 1",
+       "load case 1, group 3.6 item 2 (LCKFSTIFF): expected at least 0, found '-1'"},
+      {"MOMENT-CURVATURE SETS\n", "0\n", set17.c_str(), "600 0.5e-5",
+       "section 17 (user moment-curvature sets), set 1, curve 1, point 3, group 17.5 item 2 (curvature): "
+       "expected a curvature greater than that of point 2 (1e-05), found '5e-06'"},
+      {"MOMENT-CURVATURE SETS\n", "0\n", set17eq.c_str(), "600 1e-5",
+       "point 3, group 17.5 item 2 (curvature): expected a curvature greater than that of point 2 (1e-05), "
+       "found '1e-05'"},
+      {"NONLINEAR CURVES\n", "0\n", item18.c_str(), "10 0",
+       "section 18 (moment-curvature curves of the nonlinear cross sections), item 1 about z, curve 1, point 2, "
+       "group h item 2 (curvature): expected a curvature greater than that of point 1 (0), found '0'"},
+  };
+  const std::string full = join(kFull);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repl);
+    const std::string text = edit(full, c.anchor, c.old, c.repl);
+    const int line = line_of(text, c.anchor, c.at);
+    const std::string msg = refusal(text);
+    EXPECT_EQ(msg.rfind("model.inp, line " + std::to_string(line) + ": ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.tail), std::string::npos) << msg;
+  }
+}
+
+// A space model of two vertical piles under a 4 by 4 cap that is a plate
+// (IPLATE 2, plate record on line 7), heads at Y = Z = -1.2 and 1.2.
+std::string space_plate_model() {
+  std::string text = edit(join(kMinimal), "CONTROL LINE\n", "2 2 0 0", "2 3 0 2");
+  text = edit(text, "PILE CAP\n", "0 0 0 0 0 0\n", "4 4 1.2 0 0 0\n0 0 4 4 2.5e7 0.2\n");
+  text = edit(text, "ARRANGEMENT\n", "0\n",
+              "2\n2 2 1 0 0 0 0 0 0 0\n0 0 1 1 1 1 1\n0 -1.2 -1.2 0 90 0 0.5\n"
+              "2 2 1 0 0 0 0 0 0 0\n0 0 1 1 1 1 1\n0 1.2 1.2 0 90 0 0.5\n");
+  text = edit(text, "PILE PROPERTIES\n", "0\n", "1\n1 0\n10 20 2\n");
+  return edit(text, "SOIL LAYERS\n", "AXIAL CURVE LIST\n0\n", "AXIAL CURVE LIST\n0\nTORQUE CURVE LIST\n0\n");
+}
+
+// The plate of a space model: a cap with a plan and a thickness, a Young's
+// modulus above 0 and a Poisson's ratio of an isotropic material; and two
+// rows that put two piles into one place (a copied line), naming both rows.
+// A battered pair sharing a head, Poisson's ratios just inside the range and
+// a plane model's plate record with no thickness are accepted.
+TEST_F(ReadInp, PlateValuesAndCopiedRowsAreRefusedAtReadTime) {
+  struct Case {
+    const char* anchor;
+    const char* old;
+    const char* repl;
+    const char* tail;  // "" accepted
+    int line = 0;      // the line refused, when not that of `repl`
+  };
+  const std::vector<Case> cases = {
+      {"PILE CAP\n", "4 4 1.2 0 0 0", "4 4 0 0 0 0",
+       "section 2 (pile cap), group 2.1 item 3 (CAPTHICK): expected a value above 0 for the plate model of the "
+       "cap (IPLATE = 2), found '0'"},
+      {"PILE CAP\n", "4 4 1.2 0 0 0", "0 4 1.2 0 0 0", "group 2.1 item 1 (CAPLENGTH): expected a value above 0"},
+      {"PILE CAP\n", "4 4 2.5e7 0.2", "4 4 -2.5E7 0.2",
+       "section 2 (pile cap), group 2.7 item 5 (PLATEMAT1): expected a value above 0, found '-2.5e+07'"},
+      {"PILE CAP\n", "4 4 2.5e7 0.2", "4 4 0 0.2", "group 2.7 item 5 (PLATEMAT1): expected a value above 0"},
+      {"PILE CAP\n", "4 4 2.5e7 0.2", "4 4 2.5e7 0.6",
+       "section 2 (pile cap), group 2.7 item 6 (PLATEMAT2): expected a Poisson's ratio above -1 and below 0.5, "
+       "found '0.6'"},
+      {"PILE CAP\n", "4 4 2.5e7 0.2", "4 4 2.5e7 0.5", "(PLATEMAT2): expected a Poisson's ratio above -1"},
+      {"PILE CAP\n", "4 4 2.5e7 0.2", "4 4 2.5e7 -1", "(PLATEMAT2): expected a Poisson's ratio above -1"},
+      {"PILE CAP\n", "4 4 2.5e7 0.2", "4 4 2.5e7 0.49", ""},
+      {"PILE CAP\n", "4 4 2.5e7 0.2", "4 4 2.5e7 -0.99", ""},
+      {"ARRANGEMENT\n", "0 1.2 1.2 0 90 0 0.5", "0 -1.2 -1.2 0 90 0 0.5",
+       "section 7 (arrangement of pile groups), row 2: expected a head (CorX, CorY, CorZ) or angles (ALPHA, "
+       "BETA, THETA) other than those of row 1 (line 20): two piles cannot stand in one place, found "
+       "'0, -1.2, -1.2, 0, 90, 0'",
+       23},
+      {"ARRANGEMENT\n", "0 1.2 1.2 0 90 0 0.5", "0 -1.2 -1.2 0 80 0 0.5", ""},
+  };
+  const std::string base = space_plate_model();
+  ASSERT_EQ(line_of(base, "ARRANGEMENT\n", "0 -1.2 -1.2 0 90 0 0.5"), 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repl);
+    const std::string text = edit(base, c.anchor, c.old, c.repl);
+    const std::string msg = refusal(text);
+    if (*c.tail == '\0') {
+      EXPECT_EQ(msg, "");
+      continue;
+    }
+    const int line = c.line != 0 ? c.line : line_of(text, c.anchor, c.repl);
+    EXPECT_EQ(msg.rfind("model.inp, line " + std::to_string(line) + ": ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.tail), std::string::npos) << msg;
+  }
+  // The plane analysis has no plate: its record is read and not checked.
+  std::string plane = edit(base, "CONTROL LINE\n", "2 3 0 2", "2 2 0 2");
+  plane = edit(plane, "PILE CAP\n", "4 4 1.2 0 0 0\n0 0 4 4 2.5e7 0.2", "4 4 0 0 0 0\n0 0 0 0 0 0.7");
+  plane = edit(plane, "ARRANGEMENT\n", "2\n2 2 1 0 0 0 0 0 0 0\n0 0 1 1 1 1 1\n0 -1.2 -1.2 0 90 0 0.5\n",
+               "1\n2 2 1 0 0 0 0\n0 0 1 1 1\n0 0 0 0\n");
+  plane = edit(plane, "ARRANGEMENT\n", "2 2 1 0 0 0 0 0 0 0\n0 0 1 1 1 1 1\n0 1.2 1.2 0 90 0 0.5\n", "");
+  plane = edit(plane, "AXIAL CURVE LIST\n", "TORQUE CURVE LIST\n0\n", "");
+  EXPECT_EQ(refusal(plane), "");
+}
+
+// A plate switch in a plane model is read and changes nothing: the run goes
+// on, with a warning on the runtime log and in the run's warning list (which
+// the command shows on stderr), naming the file and the control line.
+TEST_F(ReadInp, PlateSwitchOfAPlaneModelIsWarnedOf) {
+  const std::string text = join(kFull);
+  ASSERT_EQ(run(text), 0);
+  const std::string w =
+      "model.inp, line 4: section 1 (control line) item 4: IPLATE = 1 in a plane model (NDIM = 2): the plate "
+      "model applies to space models only; the cap is analysed as rigid and no plate file is written";
+  const std::vector<std::string> log = read_lines("runtime.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "     ** WARNING ** " + w), log.end());
+  ASSERT_FALSE(RUNSTATE.WARNINGS.empty());
+  EXPECT_EQ(RUNSTATE.WARNINGS.front(), w);
+  // A space model with a plate: no such warning.
+  ASSERT_EQ(run(space_plate_model()), 0);
+  EXPECT_TRUE(RUNSTATE.WARNINGS.empty());
+}
+
+// A count that does not match the lines after it makes the reader fail
+// later, elsewhere: the message names the counts read last, with their
+// values and lines, so the user finds the wrong one. One row too few counted
+// in section 7 fails in section 8; a level list counted 3 with 2 entries
+// fails two groups on; a space model whose torque-curve list (section 14)
+// is left out reads the section 17 header and count as that list.
+TEST_F(ReadInp, LateFailuresNameTheCountsBeforeThem) {
+  struct Case {
+    std::string text;
+    const char* count;  // "NAME = v" of the count at fault
+    const char* at;     // the piece of the text on the count's line (after "anchor")
+    const char* anchor;
+    const char* things;
+  };
+  std::string rows = edit(join(kFull), "ARRANGEMENT\n", "2\n", "1\n");
+  std::string levels = edit(join(kFull), "LOAD CASES\n", "2\n0.5\n1.0\n", "3\n0.5\n1.0\n");
+  std::string torque = edit(space_plate_model(), "AXIAL CURVE LIST\n", "TORQUE CURVE LIST\n0\n", "");
+  const std::vector<Case> cases = {
+      {rows, "NROWS2D = 1", "1\n", "ARRANGEMENT\n", "rows in the arrangement table"},
+      {levels, "LCNLEV = 3", "3\n0.5", "LOAD CASES\n", "entries in a level list"},
+      {torque, "NTQGLIST = 0", "0\n", "MOMENT-CURVATURE SETS\n", "entries in a curve-generation list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const std::string msg = refusal(c.text);
+    ASSERT_NE(msg, "");
+    const std::string named = std::string(c.count) + " at line " + std::to_string(line_of(c.text, c.anchor, c.at)) +
+                              " (" + c.things + ")";
+    EXPECT_NE(msg.find("; lines counted before: "), std::string::npos) << msg;
+    EXPECT_NE(msg.find(named), std::string::npos) << msg << "\n" << named;
+  }
+}
+
 // What a part of the model gives a meaning is still read: zero springs,
 // multipliers and soil parameters (estimates), a gap between two soil layers
 // (no soil there), a section of no length, a negative scale factor and
@@ -1247,7 +1414,7 @@ TEST_F(ReadInp, ItemsBeyondAGroupAreReportedOnce) {
   EXPECT_EQ(SOILINP.SOILPAR(1, 1, 9), 0.0);
   std::vector<std::string> warnings;
   for (const std::string& l : read_lines("runtime.log"))
-    if (l.find("WARNING") != std::string::npos) warnings.push_back(l);
+    if (l.find("beyond") != std::string::npos) warnings.push_back(l);
   const std::vector<std::string> expected = {
       "     ** WARNING ** model.inp, line " + std::to_string(prop_line) +
           ": 2 items beyond the 3 expected were ignored",
@@ -1257,6 +1424,11 @@ TEST_F(ReadInp, ItemsBeyondAGroupAreReportedOnce) {
           ": 1 item beyond the 9 expected was ignored",
   };
   EXPECT_EQ(warnings, expected);
+  // The same warnings are kept for the command to show, without the prefix.
+  std::vector<std::string> kept;
+  for (const std::string& w : RUNSTATE.WARNINGS)
+    if (w.find("beyond") != std::string::npos) kept.push_back("     ** WARNING ** " + w);
+  EXPECT_EQ(kept, expected);
 }
 
 // The message of the issue: a real where row 3 of the arrangement table has
@@ -1274,7 +1446,9 @@ TEST_F(ReadInp, RealInAnArrangementRow) {
   EXPECT_EQ(
       refusal(text),
       "model.inp, line 57, col 12: section 7 (arrangement of pile groups), row 3 item 2 (number of piles): "
-      "expected an integer, found '2.5'");
+      "expected an integer, found '2.5'; lines counted before: NROWS2D = 3 at line 50 (rows in the "
+      "arrangement table), NSMSETS = 0 at line 48 (soil-movement sets), NDLSETS = 0 at line 46 "
+      "(distributed-load sets)");
 }
 
 // An empty file, a binary file and a file of one title: each refused, the

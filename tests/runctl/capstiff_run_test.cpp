@@ -144,12 +144,13 @@ TEST_F(CapstiffRun, LongElasticPileMatchesTheClosedFormInBothUnitSystems) {
 }
 
 // An estimation with pushover steps is refused when the model is prepared:
-// code 90 with the case named, and no solve.
+// code 90 with the case and the lines of both switches named, and no solve.
 TEST_F(CapstiffRun, EstimationWithPushoverStepsIsRefusedBeforeAnySolve) {
   run(model(false, "1 1"));
   EXPECT_EQ(RUNSTATE.ICOMPL, CODE_INPUT_REFUSED);
   const std::string msg(RUNSTATE.ERRMSG.trimmed());
-  EXPECT_NE(msg.find("load case 1, stiffness estimation option and pushover switch"), std::string::npos)
+  EXPECT_NE(msg.find("line 13: load case 1, group 3.7 item 10 (LCPUSH) with group 3.6 item 2 (LCKFSTIFF, line 12)"),
+            std::string::npos)
       << msg;
   for (const std::string& l : read_lines("status.out"))
     EXPECT_EQ(l.find("ANALYSIS COMPLETED"), std::string::npos);

@@ -662,17 +662,23 @@ TEST_F(CurveFileRun, FormattedFileHoldsTheSameItems) {
   }
 }
 
-// A curve data file of no divisions is refused when the input is read.
-TEST_F(CurveFileRun, NoDivisionsAreRefused) {
-  plane_model("zero", 1, 0, false);
-  EXPECT_EQ(run_in("zero"), CODE_INPUT_REFUSED);
-  const std::string msg(RUNSTATE.ERRMSG.trimmed());
-  EXPECT_NE(msg.find("plane-soft-clay.inp, line "), std::string::npos) << msg;
-  EXPECT_NE(
-      msg.find("section 22 (curve data file selection), group 22.1 item 1 (CURVNDIV): expected at least 1 "
-               "division of the pile length, found '0'"),
-      std::string::npos)
-      << msg;
+// A curve data file of no divisions, or of more than 1000 (one number that
+// would fill the disk), is refused when the input is read; 1000 is analysed.
+TEST_F(CurveFileRun, DivisionsOutsideTheirBoundAreRefused) {
+  for (const int ndiv : {0, -3, 1001, 2147483647}) {
+    SCOPED_TRACE(ndiv);
+    plane_model("bound", 1, ndiv, false);
+    EXPECT_EQ(run_in("bound"), CODE_INPUT_REFUSED);
+    const std::string msg(RUNSTATE.ERRMSG.trimmed());
+    EXPECT_NE(msg.find("plane-soft-clay.inp, line "), std::string::npos) << msg;
+    EXPECT_NE(msg.find("section 22 (curve data file selection), group 22.1 item 1 (CURVNDIV): expected 1 to 1000 "
+                       "divisions of the pile length, found '" +
+                       std::to_string(ndiv) + "'"),
+              std::string::npos)
+        << msg;
+  }
+  plane_model("most", 0, 1000, false);
+  EXPECT_EQ(run_in("most"), 0) << RUNSTATE.ERRMSG.trimmed();
 }
 
 }  // namespace

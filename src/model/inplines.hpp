@@ -1,0 +1,22 @@
+// inplines.hpp - INPLINES: the input file lines of the items that the model
+// preparation checks after the file is read, so that its refusals and
+// warnings can name the line as the reader's do. Written by the input reader,
+// read by the echo; renewed at the start of every run.
+#pragma once
+
+#include <array>
+
+#include "model/blocks.hpp"
+
+namespace klova {
+
+struct INPLINES_t {
+  long PLATELINE = 0;                     // line of the plate record (group 2.7); 0 when not read
+  std::array<long, MAXROWS + 1> ROWLINE{};  // (1..NGROUP) line of row r's coordinates and angles
+  std::array<long, MAXLCASE + 1> KFLINE{};  // (1..NLCASE) line of case i's group 3.6 (LCKFSTIFF)
+  std::array<long, MAXLCASE + 1> PUSHLINE{};  // (1..NLCASE) line of case i's group 3.7 (LCPUSH)
+};
+
+inline INPLINES_t INPLINES{};
+
+}  // namespace klova
