@@ -26,6 +26,7 @@
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "capplate/capplate.hpp"
+#include "reports/envhead.hpp"
 #include "reports/groupwriters.hpp"
 #include "runctl/envrst.hpp"
 #include "runctl/finreport.hpp"
@@ -541,6 +542,22 @@ bool run_case_passes(Loop& L, CasePasses& cp) {
   return true;
 }
 
+// The minimum and maximum envelopes of a series (kind 1 load cases, 2
+// combinations). A series in which no solve produced results (every solve
+// failed, or the plate modes analysed the cap) has nothing to envelope: its
+// envelopes say so instead of printing tables of zeros.
+void write_envelopes(Loop& L, int kind) {
+  auto& calls = analdrv_calls;
+  for (int env : {1, 2}) {
+    if (CAPENVS.NENVSOLV == 0)
+      ENVNONE(kind, env);
+    else if (L.plane)
+      calls.ENVEWR2D(kind, env);
+    else
+      calls.ENVEWR(kind, env);
+  }
+}
+
 bool run_load_cases(Loop& L) {
   auto& T = LCASETAB;
   auto& R = RUNOPTS;
@@ -561,6 +578,7 @@ bool run_load_cases(Loop& L) {
       for (int u : {RESFILE, SUMFILE}) write(u, "(////17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
       for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD CASES RESULTS ')");
       CAPENVS.KSTORE = 1;
+      CAPENVS.NENVSOLV = 0;
       if (L.plane)
         ENVRST2D();
       else
@@ -617,16 +635,7 @@ bool run_load_cases(Loop& L) {
   }
 
   seqio::close(EQSTFLOG);
-  if (CAPENVS.NENVCASE >= 1) {
-    auto& calls = analdrv_calls;
-    int kind = 1;
-    for (int env : {1, 2}) {
-      if (L.plane)
-        calls.ENVEWR2D(kind, env);
-      else
-        calls.ENVEWR(kind, env);
-    }
-  }
+  if (CAPENVS.NENVCASE >= 1) write_envelopes(L, 1);
   return true;
 }
 
@@ -682,6 +691,7 @@ bool run_combinations(Loop& L) {
         write(u, "(////17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
       for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD COMBINATIONS RESULTS ')");
       CAPENVS.KSTORE = 1;
+      CAPENVS.NENVSOLV = 0;
       if (L.plane)
         ENVRST2D();
       else
@@ -731,15 +741,7 @@ bool run_combinations(Loop& L) {
     if (stop_check(L, Phase::Combinations)) return false;
   }
 
-  if (CAPENVS.NENVCOMB >= 1) {
-    int kind = 2;
-    for (int env : {1, 2}) {
-      if (L.plane)
-        calls.ENVEWR2D(kind, env);
-      else
-        calls.ENVEWR(kind, env);
-    }
-  }
+  if (CAPENVS.NENVCOMB >= 1) write_envelopes(L, 2);
   return true;
 }
 
@@ -809,6 +811,7 @@ void ANALDRV(int prntpy, int& code) {
   write(STATFILE, "('COMPUTATION RESULTS')");
   write(STATFILE, "(20A4)", title);
   CAPENVS.KSTORE = 0;
+  CAPENVS.NENVSOLV = 0;
   open_run_file(EQSTFLOG);  // open for the whole load-case phase
 
   if (!run_load_cases(L)) return;
