@@ -1028,6 +1028,32 @@ TEST_F(Solve3D, RetryAfterTheCutBackStepStaysAboveTheConvergedFraction) {
   expect_equilibrium(kLinLoad, carried(), 1e-8);
 }
 
+TEST_F(Solve3D, PartialSolutionCountsTheIterationsOfTheReportedStep) {
+  // A tangent twice too stiff in two steps of 1/2: on the linear springs
+  // both steps take the same k iterations. When the second step's third
+  // tangent is singular, the step fails and, DLFMIN above its half, the
+  // solve gives up at half the load: the report counts the k iterations of
+  // the step it shows, not the failing iteration nor the limit.
+  linear_batter(20);
+  g_double.scale = 2.0;
+  GRPDATA.DLFAC = 0.5;
+  GRPDATA.DLFMIN = 0.3;
+  GRPDATA.MAXITCAP = 60;
+  open_files(".full");
+  ASSERT_EQ(solve(kLinLoad), 0);
+  ASSERT_EQ(lines(STATFILE), Lines{kCompleted});
+  const std::size_t its = starting(lines(RUNLOG), "     ITERATION ").size();
+  ASSERT_EQ(its % 2, 0u);
+  const int k = static_cast<int>(its / 2);
+  ASSERT_GT(k, 3);
+  open_files(".part");
+  g_double.calls = 0;
+  g_double.singular_at = k + 3;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"});
+  EXPECT_TRUE(contains(lines(RESFILE), "          NUMBER OF GLOBAL ITERATIONS = " + rj(std::to_string(k), 4)));
+}
+
 // The iterations at which the numerical tangent was called.
 std::vector<int> g_numeric_its;
 void numstiff_double(Mat6& K, const Vec6& u, const Vec6& du, const Vec6&, const int& it, const int& sw,
