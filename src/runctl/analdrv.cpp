@@ -562,6 +562,7 @@ bool run_load_cases(Loop& L) {
   auto& T = LCASETAB;
   auto& R = RUNOPTS;
   const int NLCASE = T.NLCASE;
+  CAPENVS.NENVSOLV = 0;  // the envelopes of this series count only its own solves
   for (int i = 1; i <= NLCASE; ++i) {
     T.ILCASE = i;
     progress_message("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' STARTED'//)", {i, NLCASE});
@@ -578,7 +579,6 @@ bool run_load_cases(Loop& L) {
       for (int u : {RESFILE, SUMFILE}) write(u, "(////17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
       for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD CASES RESULTS ')");
       CAPENVS.KSTORE = 1;
-      CAPENVS.NENVSOLV = 0;
       if (L.plane)
         ENVRST2D();
       else
@@ -674,6 +674,7 @@ bool run_combinations(Loop& L) {
   auto& E = ESTCTRL;
   auto& calls = analdrv_calls;
   const int NLCOMB = C.NLCOMB;
+  CAPENVS.NENVSOLV = 0;  // the envelopes of this series count only its own solves
   for (int m = 1; m <= NLCOMB; ++m) {
     LCASETAB.ILCASE = m;
     progress_message("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' STARTED'//)", {m, NLCOMB});
@@ -691,7 +692,6 @@ bool run_combinations(Loop& L) {
         write(u, "(////17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
       for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD COMBINATIONS RESULTS ')");
       CAPENVS.KSTORE = 1;
-      CAPENVS.NENVSOLV = 0;
       if (L.plane)
         ENVRST2D();
       else
@@ -811,7 +811,6 @@ void ANALDRV(int prntpy, int& code) {
   write(STATFILE, "('COMPUTATION RESULTS')");
   write(STATFILE, "(20A4)", title);
   CAPENVS.KSTORE = 0;
-  CAPENVS.NENVSOLV = 0;
   open_run_file(EQSTFLOG);  // open for the whole load-case phase
 
   if (!run_load_cases(L)) return;

@@ -522,35 +522,36 @@ TEST_F(AnaldrvTest, NoCasesAndNoCombinations) {
 }
 
 // Envelopes are written after a phase whenever they are asked for and a
-// solve of the phase produced results; the plane and space writers. A phase
-// with nothing analysed has nothing to envelope: no writer is called.
+// solve of that phase produced results; the plane and space writers. A
+// phase with nothing analysed has nothing to envelope: no writer is called
+// (the case phase's solves do not count for the combinations).
 TEST_F(AnaldrvTest, EnvelopesFollowTheirRequests) {
   struct Case {
     int ndim, nenvcase, nenvcomb;
-    bool solves;  // one case and one combination, else none
+    int series;  // 0 nothing to analyse, 1 one case, 2 one case and one combination
     Lines calls;
   };
-  // The row without solves comes first: the later rows add the case and
-  // the combination once and for all.
+  // The rows add the case and the combination once and for all, in order.
   const Case cases[] = {
-      {3, 2, 1, false, {}},
-      {2, 0, 0, true, {}},
-      {2, 1, 0, true, {"ENVEWR2D 1 1", "ENVEWR2D 1 2"}},
-      {2, 0, 3, true, {"ENVEWR2D 2 1", "ENVEWR2D 2 2"}},
-      {3, 2, 1, true, {"ENVEWR 1 1", "ENVEWR 1 2", "ENVEWR 2 1", "ENVEWR 2 2"}},
+      {3, 2, 1, 0, {}},
+      {3, 2, 1, 1, {"ENVEWR 1 1", "ENVEWR 1 2"}},
+      {2, 0, 0, 2, {}},
+      {2, 1, 0, 2, {"ENVEWR2D 1 1", "ENVEWR2D 1 2"}},
+      {2, 0, 3, 2, {"ENVEWR2D 2 1", "ENVEWR2D 2 2"}},
+      {3, 2, 1, 2, {"ENVEWR 1 1", "ENVEWR 1 2", "ENVEWR 2 1", "ENVEWR 2 2"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "NDIM " << c.ndim << " NENVCASE " << c.nenvcase << " solves "
-                                    << c.solves);
+    SCOPED_TRACE(testing::Message() << "NDIM " << c.ndim << " NENVCASE " << c.nenvcase << " series "
+                                    << c.series);
     fresh_files();
     g_log.clear();
     g_solves.clear();
     ANLFLAGS.NDIM = c.ndim;
-    if (c.solves) {
+    if (c.series >= 1 && LCASETAB.NLCASE == 0) {
       add_case(1, "A");
       add_load(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
-      add_comb(1, "C", {{1, 1.0}});
     }
+    if (c.series == 2 && COMBTAB.NLCOMB == 0) add_comb(1, "C", {{1, 1.0}});
     CAPENVS.NENVCASE = c.nenvcase;
     CAPENVS.NENVCOMB = c.nenvcomb;
     ASSERT_EQ(run(), 0);
@@ -558,6 +559,9 @@ TEST_F(AnaldrvTest, EnvelopesFollowTheirRequests) {
     for (const std::string& call : g_log)
       if (call.rfind("ENVEWR", 0) == 0) envelopes.push_back(call);
     EXPECT_EQ(envelopes, c.calls);
+    const Lines stat = read_lines("status.out");
+    EXPECT_EQ(std::count(stat.begin(), stat.end(), "    9 NOT CALCULATED: NO LOAD COMBINATION PRODUCED RESULTS"),
+              c.series < 2 && c.nenvcomb > 0 ? 2 : 0);
   }
 }
 
