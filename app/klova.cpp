@@ -89,11 +89,13 @@ While the run goes on, the newest progress message is shown on stderr. The
 first Ctrl-C asks the engine to stop at its next check (the reports written
 so far are kept); a second Ctrl-C ends klova at once. At the end the
 completion message of the runtime log is printed, then one line per load
-case or combination whose solve stopped short of its full load (the load
-fraction reached, or "no convergence"); a refused run's message (file, line,
-column, what was expected) goes to stderr, and so does every input warning
+case, combination or pushover point whose solve stopped short of its full
+load (the load fraction reached, or "no convergence"; a plate analysis that
+ended below its final time counts too); a refused run's message (file, line,
+column, what was expected) goes to stderr, and so do every input warning
 (the first 10 of them, each with its file and line; all are in the runtime
-log).
+log) and the message of a pile that reaches beyond an input soil curve (its
+pile group and depths).
 
 Exit status:
   0    analysis completed, every solve reached its full load
@@ -107,7 +109,8 @@ Exit status:
   22   a depth beyond the input curve for unit weight
   23   a depth beyond the input curve for cohesion
   24   a depth beyond the input curve for friction angle
-  25   a depth beyond the input curve for side friction
+  25   a depth beyond the input curve for side friction (22-27 name the
+       pile group and the depths on stderr)
   26   a depth beyond the input curve for side (tip) resistance
   27   a depth beyond the input curve for friction angle (axial curves)
   28   silt: the friction angle is zero
@@ -243,30 +246,48 @@ void arm_stop_flag(std::string name) {
 struct ShortSolve {
   bool combination;
   int number;
+  std::string point;    // "pushover point 2/3 (factor 1.1)", or "" for the case's own solve
   std::string outcome;  // "75.00 % of the total load" or "no convergence"
 };
 
 // Reads the status file: after each "LOAD CASE : n" or "LOAD COMB. : n"
 // heading, the solve status lines that say the full load was not reached
 // (2 a part of the load, 3 and 6 no convergence, 7 a singular stiffness
-// matrix). One entry per case or combination: its last such status.
+// matrix). One entry per case or combination and pushover point: its last
+// such status. An envelope heading ends the solves of the series.
 std::vector<ShortSolve> short_solves(const std::string& stat) {
   std::ifstream in(stat);
   std::vector<ShortSolve> out;
   std::string line;
   bool comb = false;
   int number = 0;
+  std::string point;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     int n = 0;
     if (std::sscanf(line.c_str(), "LOAD CASE : %d", &n) == 1) {
       comb = false;
       number = n;
+      point.clear();
       continue;
     }
     if (std::sscanf(line.c_str(), "LOAD COMB. : %d", &n) == 1) {
       comb = true;
       number = n;
+      point.clear();
+      continue;
+    }
+    if (line.starts_with("LOAD CASE ENV") || line.starts_with("LOAD COMB. ENV")) {
+      number = 0;
+      continue;
+    }
+    int pt = 0, npt = 0;
+    double factor = 0.0;
+    if (std::sscanf(line.c_str(), " INCREMENTAL/PUSHOVER ANALYSIS, POINT : %d/ %d FACTOR : %lf", &pt, &npt,
+                    &factor) == 3) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "pushover point %d/%d (factor %g)", pt, npt, factor);
+      point = buf;
       continue;
     }
     if (number == 0) continue;
@@ -286,15 +307,17 @@ std::vector<ShortSolve> short_solves(const std::string& stat) {
     } else {
       continue;
     }
-    if (!out.empty() && out.back().combination == comb && out.back().number == number)
+    if (!out.empty() && out.back().combination == comb && out.back().number == number &&
+        out.back().point == point)
       out.back().outcome = outcome;
     else
-      out.push_back({comb, number, outcome});
+      out.push_back({comb, number, point, outcome});
   }
   return out;
 }
 
-// "load case 2 (WIND LOAD, 100 CYCLES): 37.50 % of the total load"
+// "load case 2 (WIND LOAD, 100 CYCLES): 37.50 % of the total load", or
+// "load case 1 (PUSH), pushover point 2/3 (factor 1.1): 93.75 % of the total load"
 std::string describe(const ShortSolve& s) {
   const bool known = s.number >= 1 && s.number <= 100;
   std::string name;
@@ -303,6 +326,7 @@ std::string describe(const ShortSolve& s) {
         (s.combination ? klova::COMBTAB.CBNAME(s.number) : klova::LCASETAB.LCNAME(s.number)).trimmed());
   std::string d = (s.combination ? "load combination " : "load case ") + std::to_string(s.number);
   if (!name.empty()) d += " (" + name + ")";
+  if (!s.point.empty()) d += ", " + s.point;
   return d + ": " + s.outcome;
 }
 

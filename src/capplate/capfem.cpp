@@ -16,6 +16,7 @@
 #include "capplate/plateunits.hpp"
 #include "capplate/slabnames.hpp"
 #include "core/sp.hpp"
+#include "group/solvlines.hpp"
 #include "model/runstate.hpp"
 #include "seqio/seqio.hpp"
 
@@ -204,6 +205,9 @@ void CAPFEM(int& code) {
     VECFILL(S.TSDIS.data(), NTOTV, 0.0);
     bool converged = false;
     for (;;) {
+      // A stop request ends the analysis before the next iteration, as it
+      // ends the rigid-cap solvers; the files keep what they hold.
+      if (SOLVSTOP(code)) return fail();
       VECFILL(S.ELVEC.data(), NEV, 0.0);
       VECFILL(S.DSDIS.data(), NTOTV, 0.0);
       CAPSTIFF(S.XYNOD, S.PROPM, S.ASDIS, S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.ELSTF,

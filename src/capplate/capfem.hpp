@@ -23,7 +23,8 @@ namespace klova {
 // its value: the solver receives the part still missing.
 // code (in/out): 91 a missing or short "gslab.dat" or a missing deck; 90 a
 // refused deck, an element of zero area, a zero pivot, storage that cannot be
-// obtained; a pile routine's code (3). On these the files are closed with
+// obtained; a pile routine's code (3); 4 a stop request (the stop-flag file
+// holds 1), checked before every iteration. On these the files are closed with
 // what they hold and the storage released. TCONV and KSHORT of CAPCTRL tell
 // the caller where the stepping ended.
 void CAPFEM(int& code);

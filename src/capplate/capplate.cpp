@@ -4,6 +4,7 @@
 #include "capplate/capfem.hpp"
 #include "capplate/capmodwr.hpp"
 #include "capplate/slabnames.hpp"
+#include "group/solvlines.hpp"
 #include "group/spacecalls.hpp"
 #include "model/blocks.hpp"
 #include "model/runstate.hpp"
@@ -30,10 +31,15 @@ void CAPPLATE(const Vec6& load, int& code) {
   if (code != 0) return;
   CAPFEM(code);
   if (code != 0) return;
-  // The stepping may stop below the full load: the run log says where.
-  if (CAPCTRL.KSHORT == 1)
-    seqio::write(RUNLOG, "(/5X,'** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =',F10.4)",
-                 {CAPCTRL.TCONV});
+  // The stepping may stop below the full load: the run log says where, and
+  // the status line gives the part of the load carried (the last converged
+  // time over the final time), so the solve counts as one that stopped
+  // short. A plate that reaches its full load writes no status line.
+  const auto& c = CAPCTRL;
+  if (c.KSHORT == 1) {
+    seqio::write(RUNLOG, "(/5X,'** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =',F10.4)", {c.TCONV});
+    SOLVSTAT(STAT_PARTIAL, c.TEND > 0.0 ? 100.0 * c.TCONV / c.TEND : 0.0);
+  }
 }
 
 void install_plate_calls() { space_calls().CAPPLATE = &CAPPLATE; }

@@ -8,7 +8,7 @@ namespace klova {
 
 // CAPPLATE(load, code): the plate cap of one space solve, called by the
 // space group solver on entry when IPLATE > 0 (the solver then returns at
-// once, with no cap displacement, result tables or status line).
+// once, with no cap displacement, result tables or status line of its own).
 //   IPLATE 2: the plate model files are written (CAPMODWR) and nothing is
 //             analysed.
 //   IPLATE 1, 3 or more: the plate analysis of the deck that "gslab.dat"
@@ -17,12 +17,15 @@ namespace klova {
 //             summary reports the two result headings, SLABNAMES, CAPFEM. The
 //             solve's load vector is not used: the loads are the deck's.
 //             A stepping that ended below the full load writes a warning
-//             with the last converged time to the run log; the run goes on.
+//             with the last converged time to the run log and the status
+//             line "2 SOLUTION AT x % OF THE TOTAL LOAD" (x = 100 TCONV /
+//             TEND); the run goes on. A full-load analysis writes no status
+//             line.
 // load: the solve's cap load FX, FY, FZ, MX, MY, MZ at the origin (read).
 // code: the run's completion code (in/out); a plate file that cannot be
 // written or read, or a missing deck, ends the run with code 91, a model the
 // plate cannot take or a fatal condition of its analysis with 90, a pile
-// below the deepest layer with 3.
+// below the deepest layer with 3, a stop request with 4.
 void CAPPLATE(const Vec6& load, int& code);
 
 // Hands CAPPLATE to the space solver's table of calls

@@ -44,7 +44,9 @@ std::string trim_right(std::string s) {
   return s;
 }
 
-// The load-displacement heading on RESFILE.
+// The load-displacement heading on RESFILE. The force is labelled by the
+// three-character label: the first three characters of the four-character
+// one would cut the SI "  KN" to "  K".
 void load_heading(bool plane, bool force) {
   const std::string_view f = ULABELS.ULFOROUT3.view();
   const std::string_view l = ULABELS.ULLEN2.view();

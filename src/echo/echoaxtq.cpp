@@ -12,6 +12,7 @@
 #include "model/curveblocks.hpp"
 #include "model/filenames.hpp"
 #include "model/labels.hpp"
+#include "model/rangefault.hpp"
 #include "model/reportline.hpp"
 #include "model/sectsoil.hpp"
 #include "model/units.hpp"
@@ -131,6 +132,7 @@ void table_h(int& code) {
       GenBranch load, disp;
       LSCURVGEN(q, b, k, p, code, n, load, disp);
       if (code != 0) {
+        if (is_range_code(code)) KEEPRANGE(p);  // the completion message names the pile
         seqio::close(AXCURVOUT);
         return;
       }

@@ -128,7 +128,10 @@ void pushover_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
   R5 = S.U;
   back_to_converged(S);
   if (pass_evaluation(1, S.U, code)) {
-    SOLVSTAT(STAT_COMPLETED);
+    // A point short of its load says how far it got; its values are those
+    // of the load actually carried.
+    FRACSTAT(S.tprev);
+    ++CAPENVS.NENVSOLV;
     auto& E = ESTCTRL;
     const int ndim = ANLFLAGS.NDIM;
     writers().PUSHWR(ndim, E.ESTDOF, push_factor(E.ESTDOF), R4, R5);
@@ -232,10 +235,7 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
   // The result evaluation: the per-pile routines store their results. Only
   // once it succeeded does the status line report a solution.
   if (!pass_evaluation(1, S.U, code)) return false;
-  if (part)
-    SOLVSTAT(STAT_PARTIAL, 100.0 * t);
-  else
-    SOLVSTAT(STAT_COMPLETED);
+  FRACSTAT(t);
 
   // The per-pile result tables of the solve.
   auto& E = CAPENVS;
@@ -244,6 +244,7 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
   int kind = 0, env = 0;
   writers().ENVEWR(kind, env);
   if (ESTCTRL.ESTKIND == 0) E.KSTORE = E.KSTORE + 1;
+  ++E.NENVSOLV;
   return true;
 }
 

@@ -25,7 +25,7 @@ struct SOLVE_t {
   int kind = 0;                 // 0 load case, 1 load combination
   int outcome = STEPPING_NONE;  // STEPPING_NONE, _SUCCESS or _FAILURE (grpend2d.hpp)
   int nconv = 0;                // load steps that converged
-  int iters = 0;                // iterations of the last step run (MAXITCAP when it gave up), 0 without steps
+  int iters = 0;                // iterations of the last converged step, 0 when none converged or none was run
   double tprev = 0.0;           // TPREV: the load fraction of the last converged step, 0.0 when none
   bool pod = false;             // a point-of-definition case (PODCASE)
   Vec6 P0;                      // the total cap load at the origin, as the solve received it

@@ -137,7 +137,10 @@ void pushover_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5) {
   if (partial(S.tprev)) set_fraction(S.tprev);
   const bool ok = pass_evaluation(1, S.U, code);
   if (ok) {
-    SOLVSTAT(STAT_COMPLETED);
+    // A point short of its load says how far it got; its values are those
+    // of the load actually carried.
+    FRACSTAT(S.tprev);
+    ++CAPENVS.NENVSOLV;
     auto& E = ESTCTRL;
     const int ndim = ANLFLAGS.NDIM;
     writers().PUSHWR(ndim, E.ESTDOF, push_factor(E.ESTDOF), R4, R5);
@@ -216,10 +219,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   // 15. The result evaluation: the per-pile routines store their results.
   // Only once it succeeded does the status line report a solution.
   if (!pass_evaluation(1, S.U, code)) return;
-  if (part)
-    SOLVSTAT(STAT_PARTIAL, 100.0 * t);
-  else
-    SOLVSTAT(STAT_COMPLETED);
+  FRACSTAT(t);
 
   // 16.-17. The per-pile result tables of the solve.
   auto& E = CAPENVS;
@@ -228,6 +228,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   int kind = 0, env = 0;
   writers().ENVEWR2D(kind, env);
   E.KSTORE = E.KSTORE + 1;
+  ++E.NENVSOLV;
 }
 
 // A target-deflection solve: the deflection reached against the target,

@@ -273,7 +273,8 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
       // A step whose unknowns have settled into a cycle of the size of the
       // difference step is accepted when its last increment does next to no
       // work against the residual.
-      if (STALLACCEPT(6, span6(du), span6(Rv), w.work1, G.TOLCAP)) {
+      const double ref = STALLREF(6, span6(w.u), span6(w.S.P0), w.tcur, w.work1);
+      if (STALLACCEPT(6, span6(du), span6(Rv), ref, G.TOLCAP)) {
         STALLWARN(w.step, w.tcur);
         return StepEnd::Converged;
       }
@@ -392,9 +393,9 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
 
       const StepEnd end = run_step(w, code, F, A, B, C, D);
       if (end == StepEnd::Return) return;  // stop request or a completion code
-      S.iters = w.iter;
 
       if (end == StepEnd::Converged) {
+        S.iters = w.iter;  // the count of the state that is reported
         w.laststat = 1;
         keep_converged(w);
         w.tcur = w.tcur + w.dtcur;

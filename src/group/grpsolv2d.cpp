@@ -253,7 +253,8 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
       // A step whose unknowns have settled into a cycle of the size of the
       // difference step (the measures above cannot pass on it) is accepted
       // when its last increment does next to no work against the residual.
-      if (STALLACCEPT(3, span3(du), span3(Rv), w.work1, G.TOLCAP)) {
+      const double ref = STALLREF(3, span3(w.U), span3(S.load), w.tcur, w.work1);
+      if (STALLACCEPT(3, span3(du), span3(Rv), ref, G.TOLCAP)) {
         STALLWARN(w.step, w.tcur);
         return StepEnd::Converged;
       }
@@ -276,8 +277,9 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 // within MAXITCAP iterations is retried from the last converged state with
 // half the increment, half way to its fraction; below DLFMIN the solver
 // gives up. A step stalled at the limit whose last increment does at most
-// TOLCAP times the work of its first (STALLACCEPT) counts as converged,
-// with a warning. Then the end pass (GRPEND2D) reports the last converged
+// TOLCAP times the larger of the work of its first and |U . P| / TCUR, the
+// work of the whole load at U scaled to it (STALLREF, STALLACCEPT), counts
+// as converged, with a warning. Then the end pass (GRPEND2D) reports the last converged
 // state.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,

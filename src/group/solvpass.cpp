@@ -28,6 +28,13 @@ bool partial(const double tprev) {
   return tprev < 1.0 - GRPSCAL.EPS14;
 }
 
+void FRACSTAT(const double tprev) {
+  if (partial(tprev))
+    SOLVSTAT(STAT_PARTIAL, 100.0 * tprev);
+  else
+    SOLVSTAT(STAT_COMPLETED);
+}
+
 void set_fraction(const double t) {
   auto& M = SOILMOVE;
   for (int k = 1; k <= M.NMOVE; ++k) {

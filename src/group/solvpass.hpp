@@ -17,6 +17,11 @@ namespace klova {
 // load (by more than EPS14).
 bool partial(const double tprev);
 
+// FRACSTAT(tprev): the status line of a pass that reports the fraction
+// tprev: "2 SOLUTION AT 100 tprev % OF THE TOTAL LOAD" when it is partial,
+// else "1 ANALYSIS COMPLETED" (SOLVSTAT).
+void FRACSTAT(const double tprev);
+
 // set_fraction(t): the soil-movement table of the case, the distributed
 // loads and the soil movements of the profiles go to the fraction t, so a
 // pass evaluates the piles under the load it reports. The stepping may have

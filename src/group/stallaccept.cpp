@@ -2,8 +2,10 @@
 // (contracts in stallaccept.hpp).
 #include "group/stallaccept.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "model/blocks.hpp"
 #include "model/estctrl.hpp"
@@ -20,11 +22,18 @@ double STEPWORK(const int& n, std::span<const double> du, std::span<const double
   return std::fabs(w);
 }
 
-bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> r, const double& work1,
+double STALLREF(const int& n, std::span<const double> u, std::span<const double> p0, const double& tcur,
+                const double& work1) {
+  const double whole = STEPWORK(n, u, p0) / tcur;
+  if (!std::isfinite(whole) || !std::isfinite(work1)) return std::numeric_limits<double>::quiet_NaN();
+  return std::max(work1, whole);
+}
+
+bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> r, const double& ref,
                  const double& tolcap) {
   const double w = STEPWORK(n, du, r);
   // Written so that a NaN on either side refuses the step.
-  return std::isfinite(w) && std::isfinite(work1) && w <= tolcap * work1;
+  return std::isfinite(w) && std::isfinite(ref) && w <= tolcap * ref;
 }
 
 void STALLWARN(const int& step, const double& tcur) {

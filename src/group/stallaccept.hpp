@@ -9,8 +9,15 @@
 // displacement grows into a two-point cycle about zero, and its ratio to
 // the step sum stays near 2 whatever the step size. The work of the last
 // increment against its residual tells such a step from one that is still
-// far from equilibrium: it has fallen by the tolerance's factor from the
-// first iteration of the step.
+// far from equilibrium: it has fallen by the tolerance's factor from a
+// reference work. The reference is the larger of the work of the step's
+// first iteration and the work of the solve's whole load P0 at the current
+// displacements scaled to it, |U . P0| / TCUR (the displacements grow about
+// in proportion to the load fraction). The first alone shrinks with the
+// square of the load step, and the work of the load applied so far with
+// the square of the fraction, while the round-off cycle keeps its size: on
+// either, small steps or an early stall would reject what a large step
+// accepts.
 //
 // The plane solver passes its 3 cap components, the space solver its 6.
 // Both routines run on the solver's (calling) thread.
@@ -28,16 +35,28 @@ namespace klova {
 // A non-finite component gives a non-finite result.
 double STEPWORK(const int& n, std::span<const double> du, std::span<const double> r);
 
-// STALLACCEPT(n, du, r, work1, tolcap): whether a step that would fail at
+// STALLREF(n, u, p0, tcur, work1): the reference work of the acceptance
+// rule: max(work1, STEPWORK(n, u, p0) / tcur), NaN when either is not
+// finite.
+//   n       component count (3 plane, 6 space), as for STEPWORK.
+//   u       the cap displacements of the last iteration (after its
+//           increment); p0 the solve's whole load at the origin (the load
+//           of fraction 1).
+//   tcur    the step's load fraction (> 0).
+//   work1   STEPWORK of the first iteration of the step (>= 0).
+double STALLREF(const int& n, std::span<const double> u, std::span<const double> p0, const double& tcur,
+                const double& work1);
+
+// STALLACCEPT(n, du, r, ref, tolcap): whether a step that would fail at
 // the iteration limit is accepted as converged: true when the work of its
-// last increment, STEPWORK(n, du, r), is at most tolcap times work1, the
-// work of the step's first iteration. A step with a non-finite work, or a
-// last work above the bound, is not accepted (false): it fails as before.
+// last increment, STEPWORK(n, du, r), is at most tolcap times ref, the
+// reference work (STALLREF). A step with a non-finite work or reference, or
+// a last work above the bound, is not accepted (false): it fails as before.
 //   n       component count (3 plane, 6 space), as for STEPWORK.
 //   du, r   the last iteration's increment and residual.
-//   work1   STEPWORK of the first iteration of the step (>= 0).
+//   ref     the reference work (>= 0).
 //   tolcap  the case's cap tolerance TOLCAP (> 0).
-bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> r, const double& work1,
+bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> r, const double& ref,
                  const double& tolcap);
 
 // STALLWARN(step, tcur): the warning of an accepted stalled step, one line

@@ -292,6 +292,7 @@ struct CAPENVS_t {
   FArray<int, E1<29>> ENVCOLM;      // 4.2: column switches of the combination envelopes
   // Cap envelopes at the origin (main loop, group solvers' result passes; calling thread).
   int KSTORE = 0;                   // 0 at the loop start; 1 at the first case and first combination; raised by the solvers
+  int NENVSOLV = 0;                 // solves of the current series whose results reached the envelopes (result and pushover passes); 0 at the start of the cases and of the combinations
   FArray<double, E1<8>> ENVMAXLOAD;  // maximum cap loads (plane 1-3, space 1-6 used)
   FArray<double, E1<8>> ENVMAXDISP;  // maximum cap displacements
   FArray<double, E1<8>> ENVMINLOAD;  // minimum cap loads

@@ -40,16 +40,39 @@ int ALLLSCURVE() {
   return 1;
 }
 
-void ENVHEAD(const EnvCall& c) {
-  const std::string_view name = (c.kind == 1) ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
-  const std::string_view rowname = (c.kind == 1) ? "CASE NAME     : " : "COMB. NAME     : ";
-  const std::string_view num = (c.env == 1) ? "1" : "2";
-  const std::string_view extreme = (c.env == 1) ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
+namespace {
+
+std::string_view env_name(const int kind) {
+  return (kind == 1) ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
+}
+std::string_view env_num(const int env) {
+  return (env == 1) ? "1" : "2";
+}
+
+// The envelope's heading on the results and summary reports and its name
+// and extreme on the status file.
+void heading(const int kind, const int env) {
+  const std::string_view rowname = (kind == 1) ? "CASE NAME     : " : "COMB. NAME     : ";
+  const std::string_view extreme = (env == 1) ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
   for (int unit : {RESFILE, SUMFILE})
-    seqio::write(unit, "(/,/,/,5X,A,A,/,5X,A,A)", {name, num, rowname, extreme});
-  seqio::write(SHORTRES, "(A,A)", {name, num});
-  seqio::write(STATFILE, "(A,A,/,6X,A)", {name, num, extreme});
+    seqio::write(unit, "(/,/,/,5X,A,A,/,5X,A,A)", {env_name(kind), env_num(env), rowname, extreme});
+  seqio::write(STATFILE, "(A,A,/,6X,A)", {env_name(kind), env_num(env), extreme});
+}
+
+}  // namespace
+
+void ENVHEAD(const EnvCall& c) {
+  heading(c.kind, c.env);
+  seqio::write(SHORTRES, "(A,A)", {env_name(c.kind), env_num(c.env)});
   seqio::write(STATFILE, "('    1 CALCULATED AND PRINTED')");
+}
+
+void ENVNONE(const int& kind, const int& env) {
+  const std::string_view series = (kind == 1) ? "LOAD CASE" : "LOAD COMBINATION";
+  heading(kind, env);
+  for (int unit : {RESFILE, SUMFILE})
+    seqio::write(unit, "(5X,'NOTE: ENVELOPE NOT CALCULATED, NO ',A,' PRODUCED RESULTS')", {series});
+  seqio::write(STATFILE, "('    9 NOT CALCULATED: NO ',A,' PRODUCED RESULTS')", {series});
 }
 
 void ENVTABMHEAD() {

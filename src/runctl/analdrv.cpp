@@ -26,6 +26,7 @@
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "capplate/capplate.hpp"
+#include "reports/envhead.hpp"
 #include "reports/groupwriters.hpp"
 #include "runctl/envrst.hpp"
 #include "runctl/finreport.hpp"
@@ -541,10 +542,27 @@ bool run_case_passes(Loop& L, CasePasses& cp) {
   return true;
 }
 
+// The minimum and maximum envelopes of a series (kind 1 load cases, 2
+// combinations). A series in which no solve produced results (every solve
+// failed, or the plate modes analysed the cap) has nothing to envelope: its
+// envelopes say so instead of printing tables of zeros.
+void write_envelopes(Loop& L, int kind) {
+  auto& calls = analdrv_calls;
+  for (int env : {1, 2}) {
+    if (CAPENVS.NENVSOLV == 0)
+      ENVNONE(kind, env);
+    else if (L.plane)
+      calls.ENVEWR2D(kind, env);
+    else
+      calls.ENVEWR(kind, env);
+  }
+}
+
 bool run_load_cases(Loop& L) {
   auto& T = LCASETAB;
   auto& R = RUNOPTS;
   const int NLCASE = T.NLCASE;
+  CAPENVS.NENVSOLV = 0;  // the envelopes of this series count only its own solves
   for (int i = 1; i <= NLCASE; ++i) {
     T.ILCASE = i;
     progress_message("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' STARTED'//)", {i, NLCASE});
@@ -617,16 +635,7 @@ bool run_load_cases(Loop& L) {
   }
 
   seqio::close(EQSTFLOG);
-  if (CAPENVS.NENVCASE >= 1) {
-    auto& calls = analdrv_calls;
-    int kind = 1;
-    for (int env : {1, 2}) {
-      if (L.plane)
-        calls.ENVEWR2D(kind, env);
-      else
-        calls.ENVEWR(kind, env);
-    }
-  }
+  if (CAPENVS.NENVCASE >= 1) write_envelopes(L, 1);
   return true;
 }
 
@@ -665,6 +674,7 @@ bool run_combinations(Loop& L) {
   auto& E = ESTCTRL;
   auto& calls = analdrv_calls;
   const int NLCOMB = C.NLCOMB;
+  CAPENVS.NENVSOLV = 0;  // the envelopes of this series count only its own solves
   for (int m = 1; m <= NLCOMB; ++m) {
     LCASETAB.ILCASE = m;
     progress_message("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' STARTED'//)", {m, NLCOMB});
@@ -731,15 +741,7 @@ bool run_combinations(Loop& L) {
     if (stop_check(L, Phase::Combinations)) return false;
   }
 
-  if (CAPENVS.NENVCOMB >= 1) {
-    int kind = 2;
-    for (int env : {1, 2}) {
-      if (L.plane)
-        calls.ENVEWR2D(kind, env);
-      else
-        calls.ENVEWR(kind, env);
-    }
-  }
+  if (CAPENVS.NENVCOMB >= 1) write_envelopes(L, 2);
   return true;
 }
 

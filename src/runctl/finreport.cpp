@@ -3,14 +3,18 @@
 #include "runctl/finreport.hpp"
 
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/rangefault.hpp"
 #include "model/reportline.hpp"
 #include "model/runstate.hpp"
+#include "model/units.hpp"
 #include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
@@ -59,6 +63,19 @@ constexpr std::array<int, 16> RUN_UNITS{INPFILE,  RESFILE,  ECHOFILE, SUMFILE, P
                                         STATFILE, SHORTRES, CAPPTSCR, AXDIAG,  ITERTRACE, AXLIST,
                                         CURVDATA, PTSFILE,  SUMSCR,   MCURVLST};
 
+// Where a soil lookup left its input curve (codes 22 to 27): the pile
+// group and the depths a pile evaluation recorded, in the printed depth
+// unit; "" when none was recorded.
+std::string range_detail() {
+  const RangeFault f = RANGEFAULT();
+  if (f.pile <= 0) return {};
+  const std::string unit(ULABELS.ULDEPTH2.trimmed());
+  char buf[192];
+  std::snprintf(buf, sizeof buf, "PILE GROUP %d AT DEPTH %.3f %s, THE INPUT CURVE ENDS AT DEPTH %.3f %s", f.pile,
+                CVODEPTH(f.x), unit.c_str(), CVODEPTH(f.last), unit.c_str());
+  return buf;
+}
+
 // The lines of `code` on the runtime log, each a free-format record.
 void write_completion(int code) {
   if (code == 0) {
@@ -74,6 +91,18 @@ void write_completion(int code) {
     if (m.code != code) continue;
     for (std::string_view line : m.lines)
       if (!line.empty()) seqio::write_list(RUNLOG, {line});
+    if (is_range_code(code)) {
+      // Which pile, at what depth (the table's lines name neither), on the
+      // log and, with the table's text, for the caller as a refusal is.
+      const std::string detail = range_detail();
+      std::string msg = std::string(m.lines[0].substr(4)) + " " + std::string(m.lines[1].substr(4));
+      if (!detail.empty()) {
+        const std::string line = "    " + detail;
+        seqio::write_list(RUNLOG, {std::string_view(line)});
+        msg += ": " + detail;
+      }
+      RUNSTATE.ERRMSG.assign(msg);
+    }
     if ((code == CODE_INPUT_REFUSED || code == CODE_RUN_FILE_ERROR) && !RUNSTATE.ERRMSG.blank()) {
       // The refusal itself: which file, where, and what was expected.
       const std::string msg = "    " + std::string(RUNSTATE.ERRMSG.trimmed());

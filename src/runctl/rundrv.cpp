@@ -10,6 +10,7 @@
 #include "model/blocks.hpp"
 #include "model/clock.hpp"
 #include "model/filenames.hpp"
+#include "model/rangefault.hpp"
 #include "model/runstate.hpp"
 #include "model/workarrays.hpp"
 #include "runctl/finreport.hpp"
@@ -57,6 +58,7 @@ void RUNDRV(int& code) {
   seqio::close_all();
   (void)seqio::take_write_error();
   reset_blocks();
+  CLEARRANGE();
 
   // 1. Clocks.
   auto& R = RUNOPTS;

@@ -1,8 +1,7 @@
 // pycriteria.hpp - the soil criteria of the p-y dispatch, one per soil code.
 //
 // Each has the criterion signature of pynode.hpp and is called only through
-// PYNODE's table. Criteria that are not available yet do nothing: the nodes
-// of their layers keep the values the caller's arrays hold.
+// PYNODE's table.
 #pragma once
 
 #include "soil/pynode.hpp"

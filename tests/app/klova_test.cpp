@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,7 @@ struct Model {
   std::string dlfac = "1.0";
   std::string dlfmin = "0.01";
   int maxit = 100;
+  std::string soil_bottom = "60.0";  // depth of the layer's bottom, ft
 };
 
 std::string model_text(const Model& m) {
@@ -69,7 +71,7 @@ std::string model_text(const Model& m) {
   t += "PILE PROPERTIES\n1\n1 1\n" + std::to_string(m.ninc) + " 40.0 1\n0.0 40.0 1\n";
   t += "CROSS SECTIONS\n1\n0 0 1 0\n'PIPE 16 X 0.500'\n16.0 15.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
        "11.2E6 24.35 731.9 731.9 0.0 1.6396E10 0.0 0.0 29.0E6 0.0 50.27 0 0.0 0.0 0\n0 0 0 0.0 0 0\n'NONE'\n";
-  t += "SOIL LAYERS\n1\n1 1\n0.0 60.0\n2 9\n"
+  t += "SOIL LAYERS\n1\n1 1\n0.0 " + m.soil_bottom + "\n2 9\n"
        "50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 600.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n";
   t += "AXIAL-CURVE GENERATION LIST\n1\n1\nUSER MOMENT-CURVATURE SETS\n0\n"
        "MOMENT-CURVATURE CURVES\n0\nSECOND CURVE GROUP\n0\n";
@@ -367,6 +369,208 @@ TEST_F(Klova, PlateMeshOffAPileHeadIsRefused) {
             std::string::npos)
       << o.err;
   EXPECT_FALSE(exists("plate/gslab.dat"));
+}
+
+// ---------------------------------------------------------------- runs that stop short
+
+// Rewrites the lines of `file`: `edit` gets them all (0-based).
+template <class F>
+void edit_lines(const std::string& file, F edit) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(file, std::ios::binary);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  edit(lines);
+  std::ofstream out(file, std::ios::binary);
+  for (const std::string& l : lines) out << l << "\n";
+}
+
+// Turns the rigid cap of an example's input into a plate cap in plate mode
+// `mode`: the fourth item of the control line (line 4), and the plate line
+// (origin, 4 by 4 elements, E in kPa, Poisson's ratio) after the cap line.
+void make_plate(const std::string& file, char mode) {
+  edit_lines(file, [&](std::vector<std::string>& l) {
+    ASSERT_GT(l.size(), 6u);
+    ASSERT_EQ(l[3].substr(0, 6), "2 3 0 ");
+    l[3][6] = mode;
+    ASSERT_EQ(l[4], "PILE CAP");
+    if (l[6] != "0.0 0.0 4 4 2.5E7 0.2") l.insert(l.begin() + 6, "0.0 0.0 4 4 2.5E7 0.2");
+  });
+}
+
+// Sets item `k` (0-based, a field of 10 columns) of the time line of a
+// plate deck (its third line: DT, TINI, TEND, DTMIN, MAXITER, TOLER).
+void set_deck_time_item(const std::string& deck, int k, const std::string& field) {
+  edit_lines(deck, [&](std::vector<std::string>& l) {
+    ASSERT_GT(l.size(), 2u);
+    ASSERT_EQ(field.size(), 10u);
+    l[2].replace(static_cast<std::size_t>(10 * k), 10, field);
+  });
+}
+
+std::size_t count_of(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// The space envelope example with a plate cap. Plate mode 2 only writes the
+// plate files: no case or combination produces results, so each of the four
+// envelopes says so instead of printing tables of zeros, and the run
+// completes (exit 0). An analysis mode on a deck whose iteration limit (4)
+// and smallest time step (0.3) leave no step converged: every case and the
+// combination get the partial-solution line at 0 % of the load and run on,
+// klova lists all three and exits 5.
+TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
+  copy_example("space-envelopes", "m");
+  make_plate("m/space-envelopes.inp", '2');
+  const Outcome two = run({"m"});
+  EXPECT_EQ(two.status, 0) << two.out << two.err;
+  const std::vector<std::string> stat = read_lines("m/space-envelopes.stat");
+  EXPECT_EQ(count_of(stat, "    9 NOT CALCULATED: NO LOAD CASE PRODUCED RESULTS"), 2u);
+  EXPECT_EQ(count_of(stat, "    9 NOT CALCULATED: NO LOAD COMBINATION PRODUCED RESULTS"), 2u);
+  EXPECT_EQ(std::find(stat.begin(), stat.end(), "    1 CALCULATED AND PRINTED"), stat.end());
+  const std::vector<std::string> env = {"LOAD CASE ENV : 1", "      MINIMUM ENVELOPE",
+                                        "    9 NOT CALCULATED: NO LOAD CASE PRODUCED RESULTS"};
+  EXPECT_NE(std::search(stat.begin(), stat.end(), env.begin(), env.end()), stat.end());
+  // The results report: each envelope heading, then its note, no table.
+  const std::vector<std::string> res = read_lines("m/space-envelopes.res");
+  const std::vector<std::string> head = {"     LOAD COMB. ENV : 2", "     COMB. NAME     : MAXIMUM ENVELOPE",
+                                         "     NOTE: ENVELOPE NOT CALCULATED, NO LOAD COMBINATION PRODUCED RESULTS"};
+  EXPECT_NE(std::search(res.begin(), res.end(), head.begin(), head.end()), res.end());
+  EXPECT_EQ(std::find(res.begin(), res.end(), "     * TABLE L *   COMPUTATION ON PILE CAP"), res.end());
+
+  make_plate("m/space-envelopes.inp", '1');
+  set_deck_time_item("m/space-envelopes_plate.dat", 3, "    0.3000");
+  set_deck_time_item("m/space-envelopes_plate.dat", 4, "         4");
+  const Outcome one = run({"m"});
+  EXPECT_EQ(one.status, 5) << one.out << one.err;
+  const std::vector<std::string> stat1 = read_lines("m/space-envelopes.stat");
+  EXPECT_EQ(count_of(stat1, "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD"), 3u);
+  const std::vector<std::string> after = {"LOAD CASE :     2", "      ANALYSIS DUE TO TOTAL LOAD",
+                                          "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD"};
+  EXPECT_NE(std::search(stat1.begin(), stat1.end(), after.begin(), after.end()), stat1.end());
+  EXPECT_EQ(count_of(stat1, "    9 NOT CALCULATED: NO LOAD CASE PRODUCED RESULTS"), 2u);
+  const std::vector<std::string> out = lines_of(one.out);
+  ASSERT_GE(out.size(), 4u) << one.out;
+  EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
+  const std::vector<std::string> listed(out.end() - 3, out.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{
+                        "     load case 1 (VERTICAL LOAD WITH LATERAL LOAD ALONG Y): 0.00 % of the total load",
+                        "     load case 2 (VERTICAL LOAD WITH LATERAL LOAD ALONG Z AND A MOMENT): 0.00 % of the "
+                        "total load",
+                        "     load combination 1 (1.2 TIMES CASE 1 PLUS CASE 2): 0.00 % of the total load"}));
+  const std::vector<std::string> log = read_lines("m/space-envelopes.log");
+  EXPECT_EQ(count_of(log, "     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =    0.0000"), 3u);
+}
+
+// The plane estimation example with its pushover case stepped by 0.25
+// (DLFMIN 0.1) and its last pushover factor raised to 30: the piles carry
+// only a part of that point's load. Its status line gives the fraction, the
+// earlier points stay completed, klova lists the point with the fraction and
+// exits 5.
+TEST_F(Klova, PushoverPointShortOfItsLoadIsListed) {
+  copy_example("plane-estimation", "m");
+  edit_lines("m/plane-estimation.inp", [](std::vector<std::string>& l) {
+    const auto name = std::find(l.begin(), l.end(), "PUSHOVER OF THE WIND LOAD, VERTICAL LOAD KEPT");
+    ASSERT_NE(name, l.end());
+    ASSERT_EQ(*(name - 1), "1.0E-5 1.0E-5 1.0 0.01");
+    *(name - 1) = "1.0E-5 1.0E-5 0.25 0.1";
+    const auto factors = std::find(name, l.end(), "0.75");
+    ASSERT_NE(factors, l.end());
+    ASSERT_EQ(*(factors + 1), "1.0");
+    *(factors + 1) = "30.0";
+  });
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 5) << o.out << o.err;
+  const std::vector<std::string> stat = read_lines("m/plane-estimation.stat");
+  const auto point3 = std::find(stat.begin(), stat.end(),
+                                "      INCREMENTAL/PUSHOVER ANALYSIS, POINT :    3/   3 FACTOR :     30.00000");
+  ASSERT_NE(point3, stat.end());
+  ASSERT_NE(point3 + 1, stat.end());
+  const std::string head = "    2 SOLUTION AT ";
+  const std::string tail = " % OF THE TOTAL LOAD";
+  const std::string& line = *(point3 + 1);
+  ASSERT_EQ(line.size(), head.size() + 8 + tail.size()) << line;
+  ASSERT_EQ(line.substr(0, head.size()), head) << line;
+  std::string pct = line.substr(head.size(), 8);
+  pct.erase(0, pct.find_first_not_of(' '));
+  EXPECT_GT(std::stod(pct), 0.0);
+  EXPECT_LT(std::stod(pct), 100.0);
+  EXPECT_EQ(*(point3 - 1), "    1 ANALYSIS COMPLETED");  // point 2
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(),
+            "     load case 2 (PUSHOVER OF THE WIND LOAD, VERTICAL LOAD KEPT), pushover point 3/3 (factor 30): " +
+                pct + " % of the total load");
+}
+
+// Ctrl-C during a long plate analysis (the example's plate stepped from
+// 0.01, which takes many iterations and halvings): the stepping checks the
+// stop-flag file before every plate iteration, so klova ends with the stop
+// code within an iteration, long before the stepping would end, and the
+// plate files keep what was written.
+TEST_F(Klova, CtrlCStopsAPlateAnalysis) {
+  copy_example("space-plate-cap", "m");
+  ASSERT_EQ(run({"m"}).status, 0);  // plate mode 2: the deck
+  make_plate("m/space-plate-cap.inp", '1');
+  set_deck_time_item("m/space-plate-cap_plate.dat", 0, "    0.0100");
+  const pid_t pid = start({"m"});
+  ASSERT_GT(pid, 0);
+  // The plate stepping reports its iterations on stderr as it goes.
+  const auto limit = Clock::now() + std::chrono::seconds(60);
+  while (read_file("klova.stderr").find("ITER =") == std::string::npos && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_NE(read_file("klova.stderr").find("ITER ="), std::string::npos) << "the plate analysis did not start";
+  const auto sent = Clock::now();
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  const Outcome o = finish(pid);
+  const double secs = std::chrono::duration<double>(Clock::now() - sent).count();
+  EXPECT_EQ(o.status, 4) << o.out << o.err;
+  EXPECT_LT(secs, 20.0);
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out[0], "      *** ANALYSIS STOPPED BY USER ***");
+  // Stopped inside the stepping: the step results file is there, without
+  // the end mark of a finished analysis.
+  ASSERT_TRUE(exists("m/space-plate-cap_plate.stp"));
+  const std::vector<std::string> steps = read_lines("m/space-plate-cap_plate.stp");
+  EXPECT_EQ(std::find(steps.begin(), steps.end(), "END_STEP_DATA"), steps.end());
+  const std::vector<std::string> res = read_lines("m/space-plate-cap.res");
+  EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
+  EXPECT_EQ(read_file("m/stop.flag"), "1\n");
+}
+
+// A pile 40 ft long in a soil profile 30 ft deep, with axial curves
+// generated from the soil: the side-friction lookup leaves its input curve.
+// The run ends with code 25, and the message names the pile group and the
+// depths, on stderr and in the runtime log.
+TEST_F(Klova, PileLongerThanTheSoilProfileNamesItsGroup) {
+  Model m;
+  m.soil_bottom = "30.0";
+  write_file("model.inp", model_text(m));
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 25) << o.out << o.err;
+  const std::string head =
+      "klova: CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR SIDE FRICTION: PILE GROUP 1 AT DEPTH ";
+  const std::size_t at = o.err.find(head);
+  ASSERT_NE(at, std::string::npos) << o.err;
+  // The depth looked up lies below the profile's end and no deeper than the
+  // pile's tip.
+  double depth = 0.0;
+  char unit[8] = {};
+  ASSERT_EQ(std::sscanf(o.err.c_str() + at + head.size(), "%lf %7s", &depth, unit), 2) << o.err;
+  EXPECT_GT(depth, 30.0);
+  EXPECT_LE(depth, 40.0);
+  EXPECT_STREQ(unit, "FT,");
+  EXPECT_NE(o.err.find(", THE INPUT CURVE ENDS AT DEPTH 30.000 FT\n"), std::string::npos) << o.err;
+  const std::vector<std::string> log = read_lines("runtime.log");
+  const auto err = std::find(log.begin(), log.end(), "     * ERROR IN ANALYSIS *");
+  ASSERT_NE(err, log.end());
+  ASSERT_GE(log.end() - err, 4);
+  EXPECT_EQ(*(err + 1), "     CURRENT DEPTH IS BEYOND THE EXTENT");
+  EXPECT_EQ(*(err + 2), "     OF INPUT CURVE FOR SIDE FRICTION");
+  const std::string detail = "     PILE GROUP 1 AT DEPTH ";
+  EXPECT_EQ((err + 3)->substr(0, detail.size()), detail);
 }
 
 }  // namespace

@@ -707,11 +707,12 @@ namespace {
 TEST_F(PlateAnalysis, ThePlateCapDriverAnalysesTheDeckOncePerSolve) {
   // Two solves of an analysis mode: their plot lines and headings, the deck's
   // loads (not the solve's), and a warning when the stepping ends below the
-  // full load.
+  // full load, with the status line of a solve that stopped short.
   seqio::open(RESFILE, "res.out");
   seqio::open(SUMFILE, "sum.out");
   seqio::open(PLOTFILE, "plot.out");
   seqio::open(RUNLOG, "run.log");
+  seqio::open(STATFILE, "stat.out");
   GRPDATA.IPLATE = 5, GRPDATA.KFSTIFF = 3, GRPSCAL.IUNSYS = 2;
   g_K = {pile_matrix(51), pile_matrix(52)};
   PlateDeckText d;
@@ -728,7 +729,9 @@ TEST_F(PlateAnalysis, ThePlateCapDriverAnalysesTheDeckOncePerSolve) {
     CAPPLATE(load, code);
     ASSERT_EQ(code, 0) << RUNSTATE.ERRMSG.trimmed();
   }
-  for (int u : {RESFILE, SUMFILE, PLOTFILE, RUNLOG}) seqio::close(u);
+  for (int u : {RESFILE, SUMFILE, PLOTFILE, RUNLOG, STATFILE}) seqio::close(u);
+  EXPECT_EQ(read_file("stat.out"), "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD\n"
+                                   "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD\n");
   EXPECT_EQ(read_file("plot.out"),
             "            3\n"
             "            2           1           2\n"

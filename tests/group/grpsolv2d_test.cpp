@@ -273,6 +273,17 @@ class Solve2D : public grouptest::GroupModel {
     hardening_axial_curve(4);
     prepare();
   }
+  // The stiff clay rows in steps of 1/8 that a difference-step cycle of the
+  // sway stalls: MAXITCAP 10, TOLCAP 1e-5, DLFMIN 0.1 (a failed step is not
+  // halved).
+  void stalling_rows() {
+    stiff_clay_rows();
+    GRPDATA.DLFAC = 0.125;
+    GRPDATA.DLFMIN = 0.1;
+    GRPDATA.MAXITCAP = 10;
+    GRPDATA.TOLCAP = 1.0e-5;
+  }
+
 
   // A soil-movement profile along Y on pile row 2 only: `top` at profile
   // depth 0, falling linearly to 0 at profile depth `depth`.
@@ -1005,11 +1016,7 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   // last increment of such a step does next to no work against its
   // residual: each of steps 4 to 8 is accepted with a warning, and the
   // whole load is carried.
-  stiff_clay_rows();
-  GRPDATA.DLFAC = 0.125;
-  GRPDATA.DLFMIN = 0.1;
-  GRPDATA.MAXITCAP = 10;
-  GRPDATA.TOLCAP = 1.0e-5;
+  stalling_rows();
   const double P = 7.5 * kHardCap;
   ASSERT_EQ(solve(P, 0.0, 0.0), 0);
   EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
@@ -1061,6 +1068,30 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   EXPECT_LE(std::fabs(work), 1.0e-5 * std::fabs(work1));
   const Vec3 u = cap_disp();
   EXPECT_LT(std::fabs(u(2)), 1.0e-5);
+}
+
+TEST_F(Solve2D, StallAtSmallLoadStepsIsAcceptedAgainstTheWorkOfTheLoadApplied) {
+  // The mirrored rows under a third of the load above (2.5 kHardCap) in the
+  // same steps of 1/8: the work of a step's first iteration is a ninth of
+  // what it is there, while the round-off cycle of the sway does as much
+  // work as before, and it starts already in step 3. Against the first
+  // iteration's work (2.7e-4 of it) or the work of the load applied so far
+  // (3.0e-5) the stall of step 3 fails TOLCAP 1e-5 and the stepping ends at
+  // 25 %; against the work of the whole load at the displacements scaled to
+  // it, |U . P0| / TCUR (4.2e-6), it is accepted and the whole load is
+  // carried.
+  stalling_rows();
+  const double P = 2.5 * kHardCap;
+  ASSERT_EQ(solve(P, 0.0, 0.0), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  const Lines log = lines(RUNLOG);
+  const Lines accepted = starting(log, "     ** WARNING **  LOAD STEP");
+  ASSERT_FALSE(accepted.empty());
+  EXPECT_EQ(accepted.front(), accepted_line(3, "0.3750"));
+  EXPECT_EQ(accepted.back(), accepted_line(8, "1.0000"));
+  // The accepted state carries the vertical load.
+  EXPECT_NEAR(carried()(1), P, 1e-9 * P);
+  EXPECT_LT(std::fabs(cap_disp()(2)), 1.0e-5);
 }
 
 TEST_F(Solve2D, DirectSolveWithASmallSwayLoadIsAcceptedToo) {
@@ -1148,7 +1179,8 @@ TEST_F(Solve2D, EstimationRecordsAreTheFlexibilityOfTheDrivenDof) {
 TEST_F(Solve2D, PushoverPassReportsTheConvergedLoadWithTheConvergedDisplacement) {
   // A pushover point solved only to 0.625 of its load: the cap load handed
   // back is the load of that fraction, not the load of the step that failed
-  // (0.6875), and the status follows the stored results.
+  // (0.6875), and the status line says the fraction the stored results
+  // carry: the point stopped short.
   one_axial_pile();
   GRPDATA.DLFAC = 0.125;
   GRPDATA.DLFMIN = 0.0625;
@@ -1163,7 +1195,7 @@ TEST_F(Solve2D, PushoverPassReportsTheConvergedLoadWithTheConvergedDisplacement)
   EXPECT_EQ(R4_(2), 0.0);
   EXPECT_NEAR(R5_(1), 0.625 * P / kAxCap, 1e-9);
   EXPECT_EQ(ANLFLAGS.IRESPASS, 0);
-  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  EXPECT_EQ(lines(STATFILE), Lines{partial_status("62.50")});
   // The results stored belong to the same fraction.
   Vec3 load;
   load(1) = 0.625 * P;

@@ -1028,6 +1028,32 @@ TEST_F(Solve3D, RetryAfterTheCutBackStepStaysAboveTheConvergedFraction) {
   expect_equilibrium(kLinLoad, carried(), 1e-8);
 }
 
+TEST_F(Solve3D, PartialSolutionCountsTheIterationsOfTheReportedStep) {
+  // A tangent twice too stiff in two steps of 1/2: on the linear springs
+  // both steps take the same k iterations. When the second step's third
+  // tangent is singular, the step fails and, DLFMIN above its half, the
+  // solve gives up at half the load: the report counts the k iterations of
+  // the step it shows, not the failing iteration nor the limit.
+  linear_batter(20);
+  g_double.scale = 2.0;
+  GRPDATA.DLFAC = 0.5;
+  GRPDATA.DLFMIN = 0.3;
+  GRPDATA.MAXITCAP = 60;
+  open_files(".full");
+  ASSERT_EQ(solve(kLinLoad), 0);
+  ASSERT_EQ(lines(STATFILE), Lines{kCompleted});
+  const std::size_t its = starting(lines(RUNLOG), "     ITERATION ").size();
+  ASSERT_EQ(its % 2, 0u);
+  const int k = static_cast<int>(its / 2);
+  ASSERT_GT(k, 3);
+  open_files(".part");
+  g_double.calls = 0;
+  g_double.singular_at = k + 3;
+  ASSERT_EQ(solve(kLinLoad), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"});
+  EXPECT_TRUE(contains(lines(RESFILE), "          NUMBER OF GLOBAL ITERATIONS = " + rj(std::to_string(k), 4)));
+}
+
 // The iterations at which the numerical tangent was called.
 std::vector<int> g_numeric_its;
 void numstiff_double(Mat6& K, const Vec6& u, const Vec6& du, const Vec6&, const int& it, const int& sw,
@@ -1377,6 +1403,34 @@ TEST_F(Solve3D, StepAtTheIterationLimitDoingNextToNoWorkIsAccepted) {
   }
 }
 
+TEST_F(Solve3D, StalledSmallStepsAreMeasuredAgainstTheWorkOfTheWholeLoad) {
+  // The tangent twice too stiff in four steps of 1/4: the first iteration of
+  // a step does 1/2 (1/4)^2 = 1/32 of the work W of the whole load at its
+  // displacements, and the last of m + 1 iterations 4^-m of the first. The
+  // reference is the larger of the first iteration's work and |U . P0| /
+  // TCUR, here W: with MAXITCAP 15 the last work is 4^-15 / 32 = 2.9e-11 of
+  // W, below TOLCAP 1e-10, so every step is accepted, though it is 9.3e-10
+  // of the first iteration's work; with MAXITCAP 14 (1.2e-10 of W) the first
+  // step fails and, DLFMIN above its half, the solve gives up.
+  linear_batter(20);
+  g_double.scale = 2.0;
+  GRPDATA.DLFAC = 0.25;
+  GRPDATA.DLFMIN = 0.2;
+  struct Case {
+    int maxit;
+    bool accepted;
+  };
+  for (const Case c : {Case{15, true}, Case{14, false}}) {
+    SCOPED_TRACE(c.maxit);
+    open_files(".s" + std::to_string(c.maxit));
+    GRPDATA.MAXITCAP = c.maxit;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    const std::string warn = "     ** WARNING **  LOAD STEP";
+    EXPECT_EQ(starting(lines(RUNLOG), warn).size(), c.accepted ? 4u : 0u);
+    EXPECT_EQ(lines(STATFILE), Lines{c.accepted ? kCompleted : "    3 NO CONVERGENCE ON PILE CAP"});
+  }
+}
+
 TEST_F(Solve3D, PushoverPointOfAPartialSolveReportsTheConvergedPair) {
   // The first step (half the load) converges, the second is thrown off and
   // given up: the pushover point hands back half the load with the cap
@@ -1391,7 +1445,8 @@ TEST_F(Solve3D, PushoverPointOfAPartialSolveReportsTheConvergedPair) {
   ESTCTRL.ESTDOF = 1;
   ESTCTRL.PUSHFAC(1) = 0.5;
   ASSERT_EQ(solve(kLinLoad), 0);
-  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  // The status line says the point stopped at half its load.
+  EXPECT_EQ(lines(STATFILE), Lines{"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"});
   EXPECT_EQ(step_lines(), (Lines{step_line(1, "0.5000", "0.5000"), step_line(2, "1.0000", "0.5000")}));
   const Vec6 u = cap_disp();
   for (int k = 1; k <= 6; ++k) {

@@ -77,6 +77,50 @@ TEST(StallAccept, WorkOfTheLastIncrementAgainstTheFirst) {
   }
 }
 
+// The reference: the larger of the first iteration's work and the work of
+// the whole load at the displacements, divided by the fraction. Powers of
+// two again, so the values are exact.
+struct RefCase {
+  const char* why;
+  int n;
+  double u[6];
+  double p0[6];
+  double tcur, work1;
+  double ref;  // NaN: not finite
+};
+
+// clang-format off
+const RefCase kRef[] = {
+    {"plane: |U . P0| / TCUR above the first work", 3,
+     {0.5, 0.25, 0, 0, 0, 0}, {8, 8, 0, 0, 0, 0}, 0.25, 1.0, 24.0},
+    {"plane: the first work above |U . P0| / TCUR", 3,
+     {0.5, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}, 0.5, 4.0, 4.0},
+    {"plane: a negative work counts by its size; the fourth component is not read", 3,
+     {-1, 0, 0, 64, 0, 0}, {4, 0, 0, 64, 0, 0}, 1.0, 0.0, 4.0},
+    {"space: the rotations count", 6,
+     {0, 0, 0, 0, 0, 0.5}, {0, 0, 0, 0, 0, 4}, 0.5, 1.0, 4.0},
+    {"a non-finite displacement gives no reference", 6,
+     {kNaN, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 1.0, 1.0, kNaN},
+    {"a non-finite first work gives no reference", 3,
+     {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 1.0, kInf, kNaN},
+};
+// clang-format on
+
+TEST(StallAccept, ReferenceIsTheWorkOfTheWholeLoadOrOfTheFirstIteration) {
+  for (const RefCase& c : kRef) {
+    SCOPED_TRACE(c.why);
+    const double ref = STALLREF(c.n, std::span<const double>(c.u, 6), std::span<const double>(c.p0, 6), c.tcur,
+                                c.work1);
+    if (std::isnan(c.ref))
+      EXPECT_TRUE(std::isnan(ref));
+    else
+      EXPECT_EQ(ref, c.ref);
+  }
+  // A NaN reference never accepts, whatever the last work.
+  const double z[6] = {0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(STALLACCEPT(3, std::span<const double>(z, 6), std::span<const double>(z, 6), kNaN, 1.0));
+}
+
 // The warning line: in the runtime log always, in the results report only
 // for an ordinary solve.
 class StallWarn : public RunDir {

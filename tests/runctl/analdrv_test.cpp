@@ -193,6 +193,7 @@ void record_solve(const char* which, int& kind, int& ipr, int& code, Vec6& R4, V
   s.TGTCOUNT = TGTHIST.TGTCOUNT;
   s.KSTORE = CAPENVS.KSTORE;
   g_solves.push_back(s);
+  ++CAPENVS.NENVSOLV;  // a solve of the fakes stands for one that stored its results
   g_log.push_back(std::string(which) + " kind " + std::to_string(kind));
   g_seq.push_back("solve " + std::to_string(E.ESTDOF) + " " + std::to_string(E.ESTPT));
   if (g_cap.on) linear_cap(s, code, F, R4, R5);
@@ -520,28 +521,47 @@ TEST_F(AnaldrvTest, NoCasesAndNoCombinations) {
   EXPECT_EQ(ANLFLAGS.IRESPASS, 0);
 }
 
-// Envelopes are written after a phase whenever they are asked for, even
-// when the phase had nothing to analyse; the plane and space writers.
+// Envelopes are written after a phase whenever they are asked for and a
+// solve of that phase produced results; the plane and space writers. A
+// phase with nothing analysed has nothing to envelope: no writer is called
+// (the case phase's solves do not count for the combinations).
 TEST_F(AnaldrvTest, EnvelopesFollowTheirRequests) {
   struct Case {
     int ndim, nenvcase, nenvcomb;
+    int series;  // 0 nothing to analyse, 1 one case, 2 one case and one combination
     Lines calls;
   };
+  // The rows add the case and the combination once and for all, in order.
   const Case cases[] = {
-      {2, 0, 0, {}},
-      {2, 1, 0, {"ENVEWR2D 1 1", "ENVEWR2D 1 2"}},
-      {2, 0, 3, {"ENVEWR2D 2 1", "ENVEWR2D 2 2"}},
-      {3, 2, 1, {"ENVEWR 1 1", "ENVEWR 1 2", "ENVEWR 2 1", "ENVEWR 2 2"}},
+      {3, 2, 1, 0, {}},
+      {3, 2, 1, 1, {"ENVEWR 1 1", "ENVEWR 1 2"}},
+      {2, 0, 0, 2, {}},
+      {2, 1, 0, 2, {"ENVEWR2D 1 1", "ENVEWR2D 1 2"}},
+      {2, 0, 3, 2, {"ENVEWR2D 2 1", "ENVEWR2D 2 2"}},
+      {3, 2, 1, 2, {"ENVEWR 1 1", "ENVEWR 1 2", "ENVEWR 2 1", "ENVEWR 2 2"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "NDIM " << c.ndim << " NENVCASE " << c.nenvcase);
+    SCOPED_TRACE(testing::Message() << "NDIM " << c.ndim << " NENVCASE " << c.nenvcase << " series "
+                                    << c.series);
     fresh_files();
     g_log.clear();
+    g_solves.clear();
     ANLFLAGS.NDIM = c.ndim;
+    if (c.series >= 1 && LCASETAB.NLCASE == 0) {
+      add_case(1, "A");
+      add_load(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+    if (c.series == 2 && COMBTAB.NLCOMB == 0) add_comb(1, "C", {{1, 1.0}});
     CAPENVS.NENVCASE = c.nenvcase;
     CAPENVS.NENVCOMB = c.nenvcomb;
     ASSERT_EQ(run(), 0);
-    EXPECT_EQ(g_log, c.calls);
+    Lines envelopes;
+    for (const std::string& call : g_log)
+      if (call.rfind("ENVEWR", 0) == 0) envelopes.push_back(call);
+    EXPECT_EQ(envelopes, c.calls);
+    const Lines stat = read_lines("status.out");
+    EXPECT_EQ(std::count(stat.begin(), stat.end(), "    9 NOT CALCULATED: NO LOAD COMBINATION PRODUCED RESULTS"),
+              c.series < 2 && c.nenvcomb > 0 ? 2 : 0);
   }
 }
 
@@ -556,14 +576,18 @@ TEST_F(AnaldrvTest, AllCasesMarkedNotToBeAnalysed) {
   ASSERT_EQ(run(), 0);
 
   EXPECT_TRUE(g_solves.empty());
-  EXPECT_EQ(g_log, (Lines{"ENVEWR2D 1 1", "ENVEWR2D 1 2"}));
+  // No case produced results: the envelopes are not written, they say why.
+  EXPECT_TRUE(g_log.empty());
   EXPECT_EQ(CAPENVS.ENVMAXLOAD(1), 0.0) << "envelopes reset at case 1 although it is skipped";
   EXPECT_EQ(CAPENVS.KSTORE, 1);
+  EXPECT_EQ(CAPENVS.NENVSOLV, 0);
 
   const std::string skip1 = "       ANALYSIS TO NOT RUN   ", skip2 = "     9 ANALYSIS NOT PERFORMED";
+  const std::string none = "    9 NOT CALCULATED: NO LOAD CASE PRODUCED RESULTS";
   EXPECT_EQ(read_lines("status.out"),
             (Lines{"COMPUTATION RESULTS", title(), "LOAD CASES RESULTS ", "LOAD CASE :     1", skip1, skip2,
-                   "LOAD CASE :     2", skip1, skip2, "LOAD CASE :     3", skip1, skip2}));
+                   "LOAD CASE :     2", skip1, skip2, "LOAD CASE :     3", skip1, skip2, "LOAD CASE ENV : 1",
+                   "      MINIMUM ENVELOPE", none, "LOAD CASE ENV : 2", "      MAXIMUM ENVELOPE", none}));
   const std::string note = "     NOTE: LOAD CASE WILL NOT BE ANALYZED";
   Lines log{"", "", "", "     COMPUTATION IS PROCEEDING......"};
   for (int i = 1; i <= 3; ++i) {
@@ -580,6 +604,7 @@ TEST_F(AnaldrvTest, AllCasesMarkedNotToBeAnalysed) {
   const Lines res = read_lines("results.out");
   EXPECT_EQ(count(res, note), 3);
   EXPECT_EQ(count(res, "     LOAD TYPE : " + pad("Dead, DL", 32)), 3);
+  EXPECT_EQ(count(res, "     NOTE: ENVELOPE NOT CALCULATED, NO LOAD CASE PRODUCED RESULTS"), 2);
   EXPECT_EQ(read_lines("progress.txt"), (Lines{"- ANALYSIS FOR LOAD CASE   3/  3 STARTED", "", ""}));
   EXPECT_EQ(read_file("trace.out"), "");
 }

@@ -9,10 +9,13 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
+#include "model/labels.hpp"
+#include "model/rangefault.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "rundir_fixture.hpp"
@@ -43,6 +46,7 @@ class FinreportTest : public RunDir {
     F.ITERTRACE.assign("trace.out");
     F.SUMSCR.assign("summary.scr");
     RUNSTATE = RUNSTATE_t{};
+    CLEARRANGE();  // an earlier run of this process may have left a record
     for (int unit : {RESFILE, SUMFILE, RUNLOG, SUMSCR}) open_run_file(unit);
     RUNOPTS.TRUN = 0.25;
     RUNOPTS.NTHRUSED(2) = 3;
@@ -102,6 +106,42 @@ TEST_F(FinreportTest, CompletionMessageOfEveryCode) {
     // Only a stop puts its notice into the results report.
     EXPECT_EQ(read_file("results.out").empty(), c.code != 4);
   }
+}
+
+// A soil lookup beyond its input curve: the message names the pile group
+// and the depths recorded (in feet for a US model, internal inches), on the
+// log after the table's lines and for the caller; of several piles the
+// lowest group, whatever thread noted it. Without a record the caller still
+// gets the table's text.
+TEST_F(FinreportTest, LookupBeyondItsCurveNamesThePileGroupAndDepths) {
+  GRPSCAL.IUNSYS = 1;
+  ULABELS.ULDEPTH2.assign("FT");
+  std::thread([] {
+    NOTERANGE(600.0, 360.0);
+    KEEPRANGE(5);
+  }).join();
+  NOTERANGE(384.0, 360.0);
+  KEEPRANGE(2);
+  std::thread([] {
+    NOTERANGE(480.0, 360.0);
+    KEEPRANGE(3);
+  }).join();
+  int code = 25;
+  FINREPORT(code);
+  EXPECT_EQ(code, 25);
+  const std::string where = "PILE GROUP 2 AT DEPTH 32.000 FT, THE INPUT CURVE ENDS AT DEPTH 30.000 FT";
+  EXPECT_EQ(read_lines("runtime.log"),
+            (Lines{"     ", "     * ERROR IN ANALYSIS *", "     CURRENT DEPTH IS BEYOND THE EXTENT",
+                   "     OF INPUT CURVE FOR SIDE FRICTION", "     " + where, "     Execution Time    :  250 ms",
+                   "     Number Processors :  3/ 8"}));
+  EXPECT_EQ(RUNSTATE.ERRMSG.trimmed(), "CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR SIDE FRICTION: " + where);
+
+  CLEARRANGE();
+  RUNSTATE = RUNSTATE_t{};
+  for (int unit : {RESFILE, SUMFILE, RUNLOG, SUMSCR}) open_run_file(unit);
+  code = 22;
+  FINREPORT(code);
+  EXPECT_EQ(RUNSTATE.ERRMSG.trimmed(), "CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR UNIT WEIGHT");
 }
 
 // The refused-run path: after the error line, what was refused, then the

@@ -1,0 +1,40 @@
+// rangefault.cpp - the record of a soil lookup beyond its input curve (see
+// rangefault.hpp).
+#include "model/rangefault.hpp"
+
+#include <mutex>
+
+namespace klova {
+
+namespace {
+
+thread_local RangeFault t_note;  // the last failed lookup of this thread (pile not set)
+RangeFault g_run;                // the run's record
+std::mutex g_mutex;
+
+}  // namespace
+
+void NOTERANGE(const double x, const double last) {
+  t_note.x = x;
+  t_note.last = last;
+}
+
+void KEEPRANGE(const int pile) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_run.pile != 0 && g_run.pile <= pile) return;
+  g_run = t_note;
+  g_run.pile = pile;
+  t_note = RangeFault{};
+}
+
+RangeFault RANGEFAULT() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_run;
+}
+
+void CLEARRANGE() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_run = RangeFault{};
+}
+
+}  // namespace klova

@@ -1,0 +1,39 @@
+// rangefault.hpp - where a soil lookup left its input curve (run codes 22 to
+// 27): the depth looked up, the last depth of the curve, and the pile group
+// whose evaluation did it, so the completion message can name them.
+//
+// A lookup notes its failure on its own thread; the per-pile loop that sees
+// the code hands the note over with the pile's group number. Of several
+// piles failing in one evaluation the lowest group number is kept, as the
+// loop keeps the lowest pile's code, so the record is the same on any team
+// size.
+#pragma once
+
+namespace klova {
+
+// The soil-lookup codes: a depth beyond the extent of an input curve.
+inline bool is_range_code(const int code) {
+  return code >= 22 && code <= 27;
+}
+
+struct RangeFault {
+  int pile = 0;       // group number of the pile (1-based), 0 when none was recorded
+  double x = 0.0;     // depth coordinate looked up (internal length unit)
+  double last = 0.0;  // last depth of the input curve (internal length unit)
+};
+
+// NOTERANGE(x, last): this thread's note of a failed lookup at depth x of a
+// curve that ends at depth last. Called by the lookups.
+void NOTERANGE(const double x, const double last);
+
+// KEEPRANGE(pile): hands this thread's last note to the run's record with
+// the pile's group number (1-based), unless the record already holds a
+// lower group. Safe from the threads of a per-pile loop.
+void KEEPRANGE(const int pile);
+
+// The run's record (pile 0 when nothing was recorded); cleared by
+// CLEARRANGE at the start of a run.
+RangeFault RANGEFAULT();
+void CLEARRANGE();
+
+}  // namespace klova
