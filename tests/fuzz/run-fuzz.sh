@@ -24,6 +24,10 @@ cp "$src"/examples/*/*.inp "$src"/tests/data/quick-plane.inp "$work/seeds-fuzz_i
 # fuzz_numbers: the first byte picks the model, then three bytes per change.
 printf '\000' >"$work/seeds-fuzz_numbers/quick-plane"
 printf '\001' >"$work/seeds-fuzz_numbers/all-options"
+printf '\002' >"$work/seeds-fuzz_numbers/space-batter-si"
+printf '\003' >"$work/seeds-fuzz_numbers/space-envelopes"
+printf '\004' >"$work/seeds-fuzz_numbers/space-plate-cap"
+printf '\005' >"$work/seeds-fuzz_numbers/plane-estimation"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
