@@ -8,8 +8,7 @@
 # next. A crash, a sanitizer report or an escaped exception fails the test;
 # its reproducer is kept in BINDIR/../fuzz-run/findings/ (replay it:
 # BINDIR/<target> <file>). An input that runs longer than 60 s is kept there
-# too and reported as a hung run, without failing the test: a model that asks
-# for an unbounded amount of work is known to exist (see the README).
+# too and fails the test as a hung run.
 set -uo pipefail
 bin=${1:-}
 secs=${2:-${KLOVA_FUZZ_SECONDS:-30}}
@@ -50,8 +49,9 @@ for target in fuzz_input fuzz_numbers; do
   if [ $status -eq 0 ]; then
     echo "fuzz: $target: ${runs:-?} runs in ${secs} s (${rate:-?} per second), no finding"
   elif [ $status -eq 70 ]; then
-    echo "fuzz: $target: a run hung (over 60 s), kept in $work/findings:"
+    echo "fuzz: $target FAILED: a run hung (over 60 s), kept in $work/findings:"
     ls -1 "$work/findings" | sed -n "/^$target-timeout/p"
+    failed=1
   else
     echo "fuzz: $target FAILED (status $status); reproducer kept in $work/findings:"
     ls -1 "$work/findings" | sed -n "/^$target-/p"
