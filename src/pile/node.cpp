@@ -224,24 +224,23 @@ void NODEPREP(int& code) {
 
   // The p-y criteria visit every point above a head that lies below the top
   // of the soil profile, one node spacing apart: a head deeper than any real
-  // model puts it would take them without end. The cap entry (NGROUP + 1)
-  // is set up like a pile.
+  // model puts it would take them without end. (The cap entry has a set-up
+  // of its own that numbers no point above its top.)
   if (nlayer < 1) return;
   const bool space = ANLFLAGS.NDIM == 3;
-  for (int i = 1; i <= ngroup + 1; ++i) {
+  for (int i = 1; i <= ngroup; ++i) {
     const int p = PILEARR.IPILEPROP(i);
-    if (p < 1 || p > PROPIN.NPROPIN + 1 || NINC(p) < 1) continue;
+    if (p < 1 || p > PROPIN.NPROPIN || NINC(p) < 1) continue;
     if (ANLFLAGS.KUSERPY == 1 && PILEARR.IPYSET(i) > 0) continue;  // no layer walk
     const double d0 = space ? PILEARR.XHEAD(i) : PILEARR.XHEADP(i);
     const double h = PLEN(p) / NINC(p);
     const double dv = ANLFLAGS.IBATADJ == 1 ? h * std::cos(BATANG(i)) : h;
     const double below = d0 - SOILLAYR.XT(1);
     if (!(dv > 0.0) || below <= kMaxPointsAboveHead * dv) continue;
-    const std::string who = i <= ngroup ? "section 7 (arrangement of pile groups), pile group " + std::to_string(i) + ": head"
-                                        : "section 2 (pile cap): top of the cap";
     // In node spacings, a measure free of the length units.
     refuse_run(code, CODE_INPUT_REFUSED,
-               run_file_name(INPFILE) + ": " + who + " " + msg_real(below / dv) +
+               run_file_name(INPFILE) + ": section 7 (arrangement of pile groups), pile group " +
+                   std::to_string(i) + ": head " + msg_real(below / dv) +
                    " node spacings below the top of the soil profile (section 10): expected at most " +
                    std::to_string(static_cast<int>(kMaxPointsAboveHead)) +
                    ", the p-y curves visit every point above the head in the soil");

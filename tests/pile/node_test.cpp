@@ -430,9 +430,9 @@ TEST_F(NodeSetup, PreparationRefusesBatterOfNinetyDegreesOrMore) {
 }
 
 // A head more than 10,000 vertical node spacings below the top of the soil
-// profile is refused, naming the pile group (or the cap) and the depth in
-// spacings; at 10,000 it passes, and so does a pile with user p-y curves,
-// whose set-up walks no layer.
+// profile is refused, naming the pile group and the depth in spacings; at
+// 10,000 it passes, and so does a pile with user p-y curves, whose set-up
+// walks no layer, and the cap entry, which numbers no point above its top.
 TEST_F(NodeSetup, PreparationRefusesAHeadTooFarBelowTheProfileTop) {
   struct Case {
     const char* what;
@@ -449,8 +449,7 @@ TEST_F(NodeSetup, PreparationRefusesAHeadTooFarBelowTheProfileTop) {
        "section 7 (arrangement of pile groups), pile group 1: head 10001 node spacings below"},
       {"space head far down", 1, 1.0e30, true, false, 90, "pile group 1: head 1e+30 node spacings below"},
       {"user p-y curves walk no layer", 1, 1.0e30, false, true, 0, ""},
-      {"the cap entry", 2, 20000.0, false, false, 90,
-       "section 2 (pile cap): top of the cap 20000 node spacings below"},
+      {"the cap entry has a set-up of its own", 2, 1.0e30, false, false, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
