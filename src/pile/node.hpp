@@ -35,10 +35,10 @@ void NODE(int& pile, int& code);
 // with a pile whose vertical node spacing would not be positive: a batter of
 // 90 degrees or more (cos(batter) below 1.0E-6) while depths are adjusted for
 // batter (IBATADJ = 1); the node set-up could not walk up from such a pile's
-// head. It also refuses a pile 1..NGROUP without user p-y curves
-// whose head lies more than 10,000 vertical node spacings below the top of
-// the soil profile XT(1): the p-y criteria visit every point above such a
-// head. A refusal ends the run on the refused-input path (code 90) with a
+// head. It also refuses a pile 1..NGROUP without user p-y curves whose
+// head lies more than 10,000 vertical node spacings below the top of the
+// soil profile XT(1): the p-y criteria visit every point above such a head.
+// A refusal ends the run on the refused-input path (code 90) with a
 // message naming the pile group. code (in/out): the run code.
 void NODEPREP(int& code);
 

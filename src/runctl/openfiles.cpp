@@ -257,9 +257,10 @@ bool try_open_run_file(int unit, seqio::Form form, bool buffered) noexcept {
 // once into the stop-flag file.
 //   code  in: 0; out: 4 when the stop-flag file holds 1, else unchanged.
 // Throws seqio::IoError (the driver makes it code 91) when the list is
-// missing or short, when another run holds the folder, when a file the run writes cannot be written (before
-// any output is opened), or when a file cannot be opened or created; the
-// files opened before stay open for the completion report.
+// missing or short, when another run holds the folder, when a file the run
+// writes cannot be written (found before any output is opened), or when a
+// file cannot be opened or created; the files opened before stay open for
+// the completion report.
 void OPENFILES(int& code) {
   // 1. The pile-axis transformation of the group solution is always on.
   RUNOPTS.IAXTRANS = 1;

@@ -49,7 +49,8 @@ void run_step(int& code, int refused_code, Step&& step) {
 
 // RUNDRV(code): see rundrv.hpp. Steps and their order:
 //   1 clocks; 2 ALLOCWRK (failure: return at once, nothing opened);
-//   3 OPENFILES with the folder lock (stop request: 4); 4 READINP; 5 thread words (always);
+//   3 OPENFILES, with the folder lock (stop request: 4); 4 READINP;
+//   5 thread words (always);
 //   6 UNITCONV, INPECHO, ANALDRV (each only while code is 0);
 //   7 elapsed time, FINREPORT, files closed, folder lock released, FREEWRK
 //     (always, once allocated).
