@@ -213,11 +213,12 @@ void NODEPREP(int& code) {
       if (std::cos(BATANG(i)) >= kMinCosBatter) continue;
       char deg[32];
       std::snprintf(deg, sizeof deg, "%.6g", BATANG(i) * 180.0 / std::numbers::pi);
-      refuse_run(code, CODE_INPUT_REFUSED,
-                 run_file_name(INPFILE) + ": section 7 (arrangement of pile groups), pile group " +
-                     std::to_string(i) + ": batter " + deg +
-                     " degrees with depths adjusted for batter piles (control item 15 = 1): expected a batter "
-                     "below 90 degrees, the vertical node spacing h cos(batter) must be positive");
+      refuse_run(
+          code, CODE_INPUT_REFUSED,
+          run_file_name(INPFILE) + ": section 7 (arrangement of pile groups), pile group " +
+              std::to_string(i) + ": batter " + deg +
+              " degrees with depths adjusted for batter piles (control item 15 = 1): expected a batter "
+              "below 90 degrees, the vertical node spacing h cos(batter) must be positive");
       return;
     }
   }

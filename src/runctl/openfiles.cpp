@@ -121,7 +121,8 @@ void check_outputs_writable() {
     // A name that appeared meanwhile, or a symbolic link to a missing file:
     // only the run's own open can tell.
     if (!exists && err == EEXIST) continue;
-    seqio::IoError e(name, 0, 0, exists ? "a file the run can open for writing" : "a file the run can create", "");
+    seqio::IoError e(name, 0, 0, exists ? "a file the run can open for writing" : "a file the run can create",
+                     "");
     e.set_context(describe(f) + ": " + std::strerror(err));
     throw e;
   }

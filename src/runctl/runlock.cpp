@@ -74,8 +74,12 @@ void RunFolderLock::release() noexcept {
   g_lock_fd = -1;
 }
 
-void lock_run_folder() { g_run_hold.take(); }
+void lock_run_folder() {
+  g_run_hold.take();
+}
 
-void unlock_run_folder() noexcept { g_run_hold.release(); }
+void unlock_run_folder() noexcept {
+  g_run_hold.release();
+}
 
 }  // namespace klova

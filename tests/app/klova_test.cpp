@@ -173,8 +173,8 @@ class Klova : public test::RunDir {
       std::string kept;
       for (const std::string& line : read_lines(dir + "/" + name)) {
         bool varies = false;
-        for (const char* part : {"Date:", "Path to file locations", "Execution Time", "processing :",
-                                 "Number Processors", " proc.)"})
+        for (const char* part : {"Date:", "Path to file locations", "Execution Time",
+                                 "processing :", "Number Processors", " proc.)"})
           varies = varies || line.find(part) != std::string::npos;
         if (!varies) kept += line + "\n";
       }
@@ -341,7 +341,8 @@ TEST_F(Klova, SecondRunInARunningFolderIsRefusedAtOnce) {
   const pid_t first = start({});
   ASSERT_GT(first, 0);
   const auto limit = Clock::now() + std::chrono::seconds(60);
-  while (!exists("runtime.log") && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!exists("runtime.log") && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(::kill(first, SIGSTOP), 0);
   int ws = 0;
   ASSERT_EQ(::waitpid(first, &ws, WNOHANG), 0) << "the first run ended before the second one started";
@@ -359,9 +360,10 @@ TEST_F(Klova, SecondRunInARunningFolderIsRefusedAtOnce) {
   const Outcome second = finish(start({}, "2"), "2");
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 10.0);
   EXPECT_EQ(second.status, 91);
-  EXPECT_EQ(second.err, "klova: RUN FILE ERROR: " + std::filesystem::current_path().string() +
-                            ": another run holds this folder (its lock file Names.dat.lock): expected one run at "
-                            "a time in a folder\n");
+  EXPECT_EQ(second.err,
+            "klova: RUN FILE ERROR: " + std::filesystem::current_path().string() +
+                ": another run holds this folder (its lock file Names.dat.lock): expected one run at "
+                "a time in a folder\n");
   EXPECT_EQ(second.out, "");
   EXPECT_TRUE(folder() == before) << "the second run changed a file of the first";
   struct stat flag_after {};
@@ -372,7 +374,8 @@ TEST_F(Klova, SecondRunInARunningFolderIsRefusedAtOnce) {
   ASSERT_EQ(::kill(first, SIGCONT), 0);
   const Outcome o = finish(first);
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(comparable_reports(".") == comparable_reports("lone")) << "the first run's reports differ from a lone run's";
+  EXPECT_TRUE(comparable_reports(".") == comparable_reports("lone"))
+      << "the first run's reports differ from a lone run's";
 }
 
 // A run killed outright leaves no lock behind: the kernel lets go of it
@@ -399,11 +402,11 @@ TEST_F(Klova, UnwritableResultsReportRefusesTheRunBeforeAnyReportChanges) {
   };
   const Case cases[] = {
       {"read-only results report", "results.out", true,
-       "klova: RUN FILE ERROR: results.out: results report, line 7 of Names.dat: Permission denied: expected a "
-       "file the run can open for writing\n"},
+       "klova: RUN FILE ERROR: results.out: results report, line 7 of Names.dat: Permission denied: "
+       "expected a file the run can open for writing\n"},
       {"results report in a missing folder", "gone/results.out", false,
-       "klova: RUN FILE ERROR: gone/results.out: results report, line 7 of Names.dat: No such file or directory: "
-       "expected a file the run can create\n"},
+       "klova: RUN FILE ERROR: gone/results.out: results report, line 7 of Names.dat: No such file or "
+       "directory: expected a file the run can create\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -443,7 +446,8 @@ TEST_F(Klova, ProfileTopFarAboveThePileHeads) {
   const Case cases[] = {
       {"-2147483649", 90,
        "klova: INPUT DATA REFUSED: model.inp: section 7 (arrangement of pile groups), pile group 1: head "
-       "1.07374e+09 node spacings below the top of the soil profile (section 10): expected at most 10000, the "
+       "1.07374e+09 node spacings below the top of the soil profile (section 10): expected at most 10000, "
+       "the "
        "p-y curves visit every point above the head in the soil\n"},
       {"-1e30", 90, "pile group 1: head 5e+29 node spacings below"},
       {"-1000", 0, ""},

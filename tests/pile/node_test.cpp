@@ -212,9 +212,9 @@ TEST_F(NodeSetup, LayerTopFarAboveTheHeadIsCountedWithoutOverflow) {
     int expect_first;
   };
   const Case cases[] = {
-      {-1.0e6, -1000023},                         // 25 + 1e6 points, the last one on the top
-      {-2147483649.0 * 12.0, -1073741823},        // the 32-bit overflow of a point-by-point count
-      {-1.0e30, -1073741823},                     // beyond every whole step of a double
+      {-1.0e6, -1000023},                   // 25 + 1e6 points, the last one on the top
+      {-2147483649.0 * 12.0, -1073741823},  // the 32-bit overflow of a point-by-point count
+      {-1.0e30, -1073741823},               // beyond every whole step of a double
       {-std::numeric_limits<double>::max(), -1073741823},
   };
   for (const Case& c : cases) {
@@ -436,8 +436,8 @@ TEST_F(NodeSetup, PreparationRefusesBatterOfNinetyDegreesOrMore) {
 TEST_F(NodeSetup, PreparationRefusesAHeadTooFarBelowTheProfileTop) {
   struct Case {
     const char* what;
-    int pile;       // 1: the pile group, 2: the cap entry
-    double below;   // head below the top of layer 1, in spacings
+    int pile;      // 1: the pile group, 2: the cap entry
+    double below;  // head below the top of layer 1, in spacings
     bool space;
     bool userpy;
     int expect;
@@ -469,8 +469,9 @@ TEST_F(NodeSetup, PreparationRefusesAHeadTooFarBelowTheProfileTop) {
     const std::string msg(RUNSTATE.ERRMSG.trimmed());
     if (c.expect != 0) {
       EXPECT_NE(msg.find(c.names), std::string::npos) << msg;
-      EXPECT_NE(msg.find("(section 10): expected at most 10000, the p-y curves visit every point above the head"),
-                std::string::npos)
+      EXPECT_NE(
+          msg.find("(section 10): expected at most 10000, the p-y curves visit every point above the head"),
+          std::string::npos)
           << msg;
     } else {
       EXPECT_EQ(msg, "");

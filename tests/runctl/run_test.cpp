@@ -194,9 +194,10 @@ TEST_F(RunTest, RunFileThatCannotBeCreatedIsRefusedBeforeAnyOutputIsOpened) {
   EXPECT_EQ(IKLOVA(0, 0), 0);
   EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR);
   const std::string msg(RUNSTATE.ERRMSG.trimmed());
-  EXPECT_EQ(msg,
-            "no-such-dir/axdiag.out: curve-generation tables, line 14 of Names.dat: No such file or directory: "
-            "expected a file the run can create");
+  EXPECT_EQ(
+      msg,
+      "no-such-dir/axdiag.out: curve-generation tables, line 14 of Names.dat: No such file or directory: "
+      "expected a file the run can create");
   EXPECT_EQ(entries(), (Lines{"Names.dat", "Names.dat.lock", "model.inp"}));
 }
 

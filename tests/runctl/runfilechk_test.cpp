@@ -117,8 +117,8 @@ TEST_F(RunFiles, OutputsThatCannotBeWrittenAreRefusedBeforeAnyReportChanges) {
        "results.out: results report, line 7 of Names.dat: Permission denied: expected a file the run can "
        "open for writing"},
       {"results report in a missing folder", 7, "gone/results.out", false, CODE_RUN_FILE_ERROR,
-       "gone/results.out: results report, line 7 of Names.dat: No such file or directory: expected a file the "
-       "run can create"},
+       "gone/results.out: results report, line 7 of Names.dat: No such file or directory: expected a file "
+       "the run can create"},
       {"results report a directory", 7, "sub", false, CODE_RUN_FILE_ERROR,
        "sub: results report, line 7 of Names.dat is a directory"},
       // Opened only when the analysis writes its result tables.
@@ -166,7 +166,8 @@ TEST_F(RunFiles, CheckingTheOutputsLeavesNoFileBehind) {
   ASSERT_EQ(RUNSTATE.ICOMPL, CODE_INPUT_REFUSED) << RUNSTATE.ERRMSG.trimmed();
   // The reader refused the input: the files the analysis opens were never
   // opened, so the check must not have left them.
-  for (const char* name : {"res.scr", "cappts.scr", "push.scr", "eqstf.out", "eqstf.log", "warn.scr", "curves.dat"})
+  for (const char* name :
+       {"res.scr", "cappts.scr", "push.scr", "eqstf.out", "eqstf.log", "warn.scr", "curves.dat"})
     EXPECT_FALSE(exists(name)) << name;
   EXPECT_TRUE(exists("runtime.log"));
 }
@@ -185,10 +186,11 @@ TEST_F(RunFiles, RunInAFolderThatAnotherRunHoldsIsRefused) {
 
   EXPECT_EQ(IKLOVA(0, 0), 0);
   EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR);
-  EXPECT_EQ(std::string(RUNSTATE.ERRMSG.trimmed()),
-            std::filesystem::current_path().string() +
-                ": another run holds this folder (its lock file Names.dat.lock): expected one run at a time in "
-                "a folder");
+  EXPECT_EQ(
+      std::string(RUNSTATE.ERRMSG.trimmed()),
+      std::filesystem::current_path().string() +
+          ": another run holds this folder (its lock file Names.dat.lock): expected one run at a time in "
+          "a folder");
   EXPECT_TRUE(snapshot(".") == before) << "a file changed";
 
   ::close(other);
