@@ -2,7 +2,8 @@
 //
 //   klova [DIR]
 //
-// Enters DIR (default: the current directory), clears the stop-flag file,
+// Enters DIR (default: the current directory), takes the folder's run lock
+// (another run going on there: exit 91 at once), clears the stop-flag file,
 // runs the analysis named by DIR/Names.dat through the library entry, shows
 // the newest progress message on stderr while the run goes on, prints the
 // completion message lines of the runtime log when it ends, then one line per
@@ -37,6 +38,7 @@
 #include "model/blocks.hpp"
 #include "model/runstate.hpp"
 #include "runctl/rundrv.hpp"
+#include "runctl/runlock.hpp"
 #include "textlines.hpp"
 
 #ifndef KLOVA_VERSION
@@ -124,7 +126,8 @@ Exit status:
   90   input data refused (file, line and item in the message)
   91   a run file cannot be read or written: a missing input data file, a
        missing or short Names.dat, a report that cannot be created or
-       written, the model directory in use by another run
+       written (checked before any report is rewritten); or another run is
+       going on in DIR (it holds DIR/Names.dat.lock)
   130  a second Ctrl-C ended klova at once (the shell's 128 + SIGINT;
        143 after a second SIGTERM)
 )";
@@ -404,6 +407,16 @@ int main(int argc, char** argv) {
   if (::chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "klova: cannot enter the model directory %s: %s\n", dir.c_str(),
                  std::strerror(errno));
+    return klova::CODE_RUN_FILE_ERROR;
+  }
+
+  // One run at a time in a folder, held until the command ends: the stop-flag
+  // file it clears and the reports it reads after the run are its own.
+  klova::RunFolderLock folder;
+  try {
+    folder.take();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "klova: RUN FILE ERROR: %s\n", e.what());
     return klova::CODE_RUN_FILE_ERROR;
   }
 

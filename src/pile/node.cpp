@@ -2,8 +2,10 @@
 // constants (NODEPREP).
 #include "pile/node.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
 #include "model/labels.hpp"
+#include "model/modelchk.hpp"
 #include "model/runstate.hpp"
 #include "model/sectsoil.hpp"
 #include "model/units_table.hpp"
@@ -29,6 +32,10 @@ constexpr int kCodeSpace = 3;
 // Smallest cos(batter) whose vertical node spacing the node set-up accepts.
 const double kMinCosBatter = sp(1.0e-6f);
 
+// Most points above a pile head below the top of the soil profile: a head
+// 10,000 node spacings deep lies a thousand feet down at a spacing of 0.1 ft.
+constexpr double kMaxPointsAboveHead = 10000.0;
+
 // "**** FATAL ERROR ****": the pile of length plen (internal length units)
 // reaches below the deepest layer. Results report first, then the runtime
 // log; each write is one statement, so concurrent piles do not mix lines.
@@ -38,6 +45,26 @@ void fatal_message(double plen) {
       "5X,'BOTTOM OF THE DEEPEST LAYER.')";
   seqio::write(RESFILE, kFmt, {plen, ULABELS.ULLEN3.view()});
   seqio::write(RUNLOG, kFmt, {plen, ULABELS.ULLEN3.view()});
+}
+
+// The first point n >= from (a whole number) above the head, at depth
+// d0 - n dv (dv > 0), that lies at or above depth top. The quotient gives it
+// to within a point or two; the exact test settles it, and for counts too
+// large for a whole step in double precision it stays the estimate.
+double first_point_at_or_above(double d0, double dv, double top, double from) {
+  const auto above = [&](double n) { return d0 - n * dv <= top; };
+  double n = std::ceil((d0 - top) / dv);
+  if (!(n >= from)) n = from;  // also a quotient that is not a number
+  for (int k = 0; k < 4 && n > from && above(n - 1.0); ++k) n -= 1.0;
+  for (int k = 0; k < 4 && !above(n); ++k) n += 1.0;
+  return n;
+}
+
+// The number 1 - n of point n above the head, kept within half the integer
+// range so that the callers' neighbouring numbers cannot overflow.
+int point_number(double n) {
+  constexpr double kFar = std::numeric_limits<int>::max() / 2;
+  return n >= kFar ? -static_cast<int>(kFar) : static_cast<int>(1.0 - n);
 }
 
 // The node set-up of pile i with its head at depth d0; `fatal` is the code
@@ -113,24 +140,27 @@ void node_setup(int i, int& code, double d0, int fatal) {
   // 6. Layers below the last one reached start where it starts.
   for (int kk = k + 1; kk <= nlayer; ++kk) LAYFLAG1(i, kk) = LAYFLAG1(i, k);
 
-  // 7. Head below the soil surface: walk up through the points m = 0, -1, ...
-  // at the spacing dv from the layer k0 that holds the head; each layer
-  // begins at its topmost point, and a point exactly at a layer top belongs
-  // to the layer above (the index moves up, nothing is stored). The model
-  // preparation refuses piles without a positive spacing.
-  if (d0 > XT(1)) {
+  // 7. Head below the soil surface: the points above the head at the spacing
+  // dv are numbered 0, -1, ... upward (point n = 1, 2, ... lies at
+  // d0 - n dv and is numbered 1 - n). From the layer k0 that holds the head,
+  // each layer begins at its topmost point; a point at or above the top of
+  // layer k0 belongs to the layer above but is nobody's first point (the
+  // index moves up one layer, nothing is stored), and the walk ends at a
+  // point above the top of layer 1. Each layer's points are counted, not
+  // stepped through, so a layer top far above the head costs no time and
+  // no count overflows (the model check refuses heads that deep, whose
+  // points the p-y criteria would have to visit). The model preparation
+  // refuses piles without a positive spacing.
+  if (d0 > XT(1) && dv > 0.0) {
     int k0 = 1;
     for (int kk = 1; kk <= nlayer && XT(kk) < d0; ++kk) k0 = kk;
-    int m = 0;
-    double du = d0 - dv;
-    while (dv > 0.0 && k0 >= 1 && du >= XT(1)) {
-      if (du > XT(k0)) {
-        LAYFLAG1(i, k0) = m;
-      } else {
-        --k0;
-      }
-      --m;
-      du -= dv;
+    double n = 1.0;  // the next point to place
+    while (k0 >= 1) {
+      const double nc = first_point_at_or_above(d0, dv, XT(k0), n);
+      if (nc > n) LAYFLAG1(i, k0) = point_number(nc - 1.0);
+      if (d0 - nc * dv < XT(1)) break;
+      --k0;
+      n = nc + 1.0;
     }
   }
 
@@ -176,17 +206,45 @@ void NODEPREP(int& code) {
 
   // The upward walk of the node set-up steps by h cos(batter): a batter of 90
   // degrees or more leaves it no step. The cap entry is vertical.
-  if (ANLFLAGS.IBATADJ != 1) return;
   const auto& BATANG = PILEARR.BATANG;
-  for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
-    if (std::cos(BATANG(i)) >= kMinCosBatter) continue;
-    char deg[32];
-    std::snprintf(deg, sizeof deg, "%.6g", BATANG(i) * 180.0 / std::numbers::pi);
+  const int ngroup = std::min(GRPSCAL.NGROUP, MAXROWS);
+  if (ANLFLAGS.IBATADJ == 1) {
+    for (int i = 1; i <= ngroup; ++i) {
+      if (std::cos(BATANG(i)) >= kMinCosBatter) continue;
+      char deg[32];
+      std::snprintf(deg, sizeof deg, "%.6g", BATANG(i) * 180.0 / std::numbers::pi);
+      refuse_run(
+          code, CODE_INPUT_REFUSED,
+          run_file_name(INPFILE) + ": section 7 (arrangement of pile groups), pile group " +
+              std::to_string(i) + ": batter " + deg +
+              " degrees with depths adjusted for batter piles (control item 15 = 1): expected a batter "
+              "below 90 degrees, the vertical node spacing h cos(batter) must be positive");
+      return;
+    }
+  }
+
+  // The p-y criteria visit every point above a head that lies below the top
+  // of the soil profile, one node spacing apart: a head deeper than any real
+  // model puts it would take them without end. (The cap entry has a set-up
+  // of its own that numbers no point above its top.)
+  if (nlayer < 1) return;
+  const bool space = ANLFLAGS.NDIM == 3;
+  for (int i = 1; i <= ngroup; ++i) {
+    const int p = PILEARR.IPILEPROP(i);
+    if (p < 1 || p > PROPIN.NPROPIN || NINC(p) < 1) continue;
+    if (ANLFLAGS.KUSERPY == 1 && PILEARR.IPYSET(i) > 0) continue;  // no layer walk
+    const double d0 = space ? PILEARR.XHEAD(i) : PILEARR.XHEADP(i);
+    const double h = PLEN(p) / NINC(p);
+    const double dv = ANLFLAGS.IBATADJ == 1 ? h * std::cos(BATANG(i)) : h;
+    const double below = d0 - SOILLAYR.XT(1);
+    if (!(dv > 0.0) || below <= kMaxPointsAboveHead * dv) continue;
+    // In node spacings, a measure free of the length units.
     refuse_run(code, CODE_INPUT_REFUSED,
                run_file_name(INPFILE) + ": section 7 (arrangement of pile groups), pile group " +
-                   std::to_string(i) + ": batter " + deg +
-                   " degrees with depths adjusted for batter piles (control item 15 = 1): expected a batter "
-                   "below 90 degrees, the vertical node spacing h cos(batter) must be positive");
+                   std::to_string(i) + ": head " + msg_real(below / dv) +
+                   " node spacings below the top of the soil profile (section 10): expected at most " +
+                   std::to_string(static_cast<int>(kMaxPointsAboveHead)) +
+                   ", the p-y curves visit every point above the head in the soil");
     return;
   }
 }

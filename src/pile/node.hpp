@@ -16,7 +16,8 @@ namespace klova {
 // lower layer, except the tip, which closes the upper one; layers below the
 // tip get 0 and 0; with the head below the soil surface, the points above it
 // at the spacing dv are numbered 0, -1, ... and a layer above the head
-// begins at its highest such point.
+// begins at its highest such point (numbers kept above -2^30; the points
+// are counted, not stepped through, so any depth takes the same time).
 // code (in/out): left as it is, except when a node lies more than 1e-8 below
 // the deepest layer (or the profile has no layer): the fatal message goes to
 // the results report and the runtime log and code becomes 13. The store is
@@ -34,7 +35,10 @@ void NODE(int& pile, int& code);
 // with a pile whose vertical node spacing would not be positive: a batter of
 // 90 degrees or more (cos(batter) below 1.0E-6) while depths are adjusted for
 // batter (IBATADJ = 1); the node set-up could not walk up from such a pile's
-// head. A refusal ends the run on the refused-input path (code 90) with a
+// head. It also refuses a pile 1..NGROUP without user p-y curves whose
+// head lies more than 10,000 vertical node spacings below the top of the
+// soil profile XT(1): the p-y criteria visit every point above such a head.
+// A refusal ends the run on the refused-input path (code 90) with a
 // message naming the pile group. code (in/out): the run code.
 void NODEPREP(int& code);
 

@@ -1,5 +1,11 @@
 // openfiles.cpp - OPENFILES: the file-name list and the run's files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +16,7 @@
 #include "model/progress.hpp"
 #include "model/units_table.hpp"
 #include "runctl/runfilechk.hpp"
+#include "runctl/runlock.hpp"
 
 namespace klova {
 
@@ -80,6 +87,45 @@ void refuse_unusable_kind(int unit, const std::string& name, const std::string& 
   seqio::IoError e(name, 0, 0, std::string(usable_kinds(unit)), "");
   e.set_context(what + " is " + kind);
   throw e;
+}
+
+// The files of the list that the run must be able to write: every line but
+// the two inputs, the stop-flag file, which the run only reads, and the
+// progress file, whose messages are skipped when it cannot take them.
+bool is_written(int unit) {
+  return unit != INPFILE && unit != MCURVLST && unit != STOPFILE && unit != PROGFILE;
+}
+
+// Refuses the run unless every file it writes can be written: a file that
+// exists must be of a usable kind and open for writing (opened without
+// truncation, so nothing changes), a missing one must be creatable (created
+// and removed again). Run before the first output is opened, so that a run
+// that could not write one of its reports leaves every report as it was.
+// Blank lines are left to the open of their file.
+void check_outputs_writable() {
+  for (const RunFile& f : RUN_FILES) {
+    if (!is_written(f.unit)) continue;
+    const std::string name = run_file_name(f.unit);
+    if (name.empty()) continue;
+    refuse_unusable_kind(f.unit, name, describe(f));
+    struct stat st {};
+    const bool exists = ::stat(name.c_str(), &st) == 0;
+    const int fd = exists ? ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
+                          : ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      if (!exists) ::unlink(name.c_str());
+      continue;
+    }
+    const int err = errno;
+    // A name that appeared meanwhile, or a symbolic link to a missing file:
+    // only the run's own open can tell.
+    if (!exists && err == EEXIST) continue;
+    seqio::IoError e(name, 0, 0, exists ? "a file the run can open for writing" : "a file the run can create",
+                     "");
+    e.set_context(describe(f) + ": " + std::strerror(err));
+    throw e;
+  }
 }
 
 // Reads the 28 lines of the list, each by the width of its text. A missing
@@ -212,17 +258,24 @@ bool try_open_run_file(int unit, seqio::Form form, bool buffered) noexcept {
 // once into the stop-flag file.
 //   code  in: 0; out: 4 when the stop-flag file holds 1, else unchanged.
 // Throws seqio::IoError (the driver makes it code 91) when the list is
-// missing or short or a file cannot be opened or created; the files opened
-// before stay open for the completion report.
+// missing or short, when another run holds the folder, when a file the run
+// writes cannot be written (found before any output is opened), or when a
+// file cannot be opened or created; the files opened before stay open for
+// the completion report.
 void OPENFILES(int& code) {
   // 1. The pile-axis transformation of the group solution is always on.
   RUNOPTS.IAXTRANS = 1;
   FILENAMES.NAMESDAT.assign("Names.dat");
 
   // 2. The file-name list. Before any file is opened, and so before anything
-  // is written: every line names a file of its own.
+  // is written: every line names a file of its own, and every file the run
+  // writes can be written.
   read_names();
   check_name_clashes();
+  // One run at a time in the folder: another run going on ends this one
+  // here, before anything of the other run's is touched.
+  lock_run_folder();
+  check_outputs_writable();
 
   // 3. Reports and listings open for the whole run; the results report and
   // the short results are large and written in bulk, so they are buffered.

@@ -15,6 +15,7 @@
 #include "model/workarrays.hpp"
 #include "runctl/finreport.hpp"
 #include "runctl/resetblocks.hpp"
+#include "runctl/runlock.hpp"
 #include "runctl/steps.hpp"
 #include "seqio/seqio.hpp"
 
@@ -49,9 +50,11 @@ void run_step(int& code, int refused_code, Step&& step) {
 
 // RUNDRV(code): see rundrv.hpp. Steps and their order:
 //   1 clocks; 2 ALLOCWRK (failure: return at once, nothing opened);
-//   3 OPENFILES (stop request: 4); 4 READINP; 5 thread words (always);
+//   3 OPENFILES, with the folder lock (stop request: 4); 4 READINP;
+//   5 thread words (always);
 //   6 UNITCONV, INPECHO, ANALDRV (each only while code is 0);
-//   7 elapsed time, FINREPORT, FREEWRK (always, once allocated).
+//   7 elapsed time, FINREPORT, files closed, folder lock released, FREEWRK
+//     (always, once allocated).
 void RUNDRV(int& code) {
   // Every run starts from the state of a fresh process: no unit left open,
   // no write error pending, every storage block as at program start.
@@ -78,8 +81,8 @@ void RUNDRV(int& code) {
     return;
   }
 
-  // 3. File-name list and run files; a stop request written before the call
-  // skips the input and the analysis.
+  // 3. File-name list and run files (the folder lock taken first); a stop
+  // request written before the call skips the input and the analysis.
   run_step(code, CODE_RUN_FILE_ERROR, [&] { OPENFILES(code); });
 
   // 4. The input data file.
@@ -116,6 +119,7 @@ void RUNDRV(int& code) {
   // closed too, so everything written is on disk when the call returns.
   seqio::close_all();
   (void)seqio::take_write_error();
+  unlock_run_folder();
   FREEWRK(code);
 }
 
@@ -129,6 +133,7 @@ int IKLOVA(int /*a*/, int /*b*/) {
     // work arrays released; the caller sees a run-file error.
     seqio::close_all();
     (void)seqio::take_write_error();
+    unlock_run_folder();
     RUNSTATE.ICOMPL = CODE_RUN_FILE_ERROR;
     RUNSTATE.ERRMSG.assign(std::string("internal error: ") + e.what());
     code = 0;

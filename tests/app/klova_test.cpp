@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,12 +96,14 @@ class Klova : public test::RunDir {
     write_names();
   }
 
-  // Starts `klova args...` in the run directory, its output into files.
-  pid_t start(const std::vector<std::string>& args) {
+  // Starts `klova args...` in the run directory, its output into files
+  // ("klova<tag>.stdout", "klova<tag>.stderr").
+  pid_t start(const std::vector<std::string>& args, const std::string& tag = "") {
+    const std::string out = "klova" + tag + ".stdout", err = "klova" + tag + ".stderr";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "klova.stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, "klova.stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> argv_s{KLOVA_BIN};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -111,13 +116,13 @@ class Klova : public test::RunDir {
     return rc == 0 ? pid : -1;
   }
 
-  Outcome finish(pid_t pid) {
+  Outcome finish(pid_t pid, const std::string& tag = "") {
     Outcome o;
     int ws = 0;
     if (pid > 0 && ::waitpid(pid, &ws, 0) == pid)
       o.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-    o.out = read_file("klova.stdout");
-    o.err = read_file("klova.stderr");
+    o.out = read_file("klova" + tag + ".stdout");
+    o.err = read_file("klova" + tag + ".stderr");
     return o;
   }
 
@@ -159,6 +164,25 @@ class Klova : public test::RunDir {
       a = b + 1;
     }
     return v;
+  }
+
+  // The reports of a run in `dir` without what differs between two runs of one
+  // model: the date and time, the folder, the timings and the team sizes.
+  static std::map<std::string, std::string> comparable_reports(const std::string& dir) {
+    std::map<std::string, std::string> m;
+    for (const char* name :
+         {"echo.out", "results.out", "summary.out", "plot.out", "runtime.log", "status.out", "short.out"}) {
+      std::string kept;
+      for (const std::string& line : read_lines(dir + "/" + name)) {
+        bool varies = false;
+        for (const char* part : {"Date:", "Path to file locations", "Execution Time",
+                                 "processing :", "Number Processors", " proc.)"})
+          varies = varies || line.find(part) != std::string::npos;
+        if (!varies) kept += line + "\n";
+      }
+      m[name] = kept;
+    }
+    return m;
   }
 };
 
@@ -571,6 +595,149 @@ TEST_F(Klova, PileLongerThanTheSoilProfileNamesItsGroup) {
   EXPECT_EQ(*(err + 2), "     OF INPUT CURVE FOR SIDE FRICTION");
   const std::string detail = "     PILE GROUP 1 AT DEPTH ";
   EXPECT_EQ((err + 3)->substr(0, detail.size()), detail);
+}
+
+// A second klova started in a folder where a run is going on ends at once
+// with 91 naming the folder and touches nothing there, not even the
+// stop-flag file; the first run ends as it would have alone, its reports
+// those of a lone run of the model. (The first run is held stopped while the
+// second one starts, so that it is surely going on.)
+TEST_F(Klova, SecondRunInARunningFolderIsRefusedAtOnce) {
+  Model m;
+  m.ncases = 3;
+  write_file("model.inp", model_text(m));
+  std::filesystem::create_directory("lone");
+  std::filesystem::copy_file("Names.dat", "lone/Names.dat");
+  std::filesystem::copy_file("model.inp", "lone/model.inp");
+  const Outcome lone = run({"lone"});
+  ASSERT_EQ(lone.status, 0) << lone.err;
+
+  const pid_t first = start({});
+  ASSERT_GT(first, 0);
+  const auto limit = Clock::now() + std::chrono::seconds(60);
+  while (!exists("runtime.log") && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(::kill(first, SIGSTOP), 0);
+  int ws = 0;
+  ASSERT_EQ(::waitpid(first, &ws, WNOHANG), 0) << "the first run ended before the second one started";
+
+  const auto folder = [] {
+    auto m = snapshot(".");
+    m.erase("klova2.stdout");
+    m.erase("klova2.stderr");
+    return m;
+  };
+  struct stat flag {};
+  ASSERT_EQ(::stat("stop.flag", &flag), 0);
+  const auto before = folder();
+  const auto t0 = Clock::now();
+  const Outcome second = finish(start({}, "2"), "2");
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 10.0);
+  EXPECT_EQ(second.status, 91);
+  EXPECT_EQ(second.err,
+            "klova: RUN FILE ERROR: " + std::filesystem::current_path().string() +
+                ": another run holds this folder (its lock file Names.dat.lock): expected one run at "
+                "a time in a folder\n");
+  EXPECT_EQ(second.out, "");
+  EXPECT_TRUE(folder() == before) << "the second run changed a file of the first";
+  struct stat flag_after {};
+  ASSERT_EQ(::stat("stop.flag", &flag_after), 0);
+  EXPECT_EQ(flag_after.st_mtim.tv_sec, flag.st_mtim.tv_sec);
+  EXPECT_EQ(flag_after.st_mtim.tv_nsec, flag.st_mtim.tv_nsec);
+
+  ASSERT_EQ(::kill(first, SIGCONT), 0);
+  const Outcome o = finish(first);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(comparable_reports(".") == comparable_reports("lone"))
+      << "the first run's reports differ from a lone run's";
+}
+
+// A run killed outright leaves no lock behind: the kernel lets go of it
+// with the process, and the next run in the folder goes ahead.
+TEST_F(Klova, KilledRunLeavesNoStaleLock) {
+  const pid_t pid = start_long_run();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  EXPECT_EQ(finish(pid).status, 128 + SIGKILL);
+  write_file("model.inp", model_text(Model{}));
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 0) << o.err;
+}
+
+// A results report that cannot be written refuses the run with 91 naming
+// it, before any report of the earlier run changes (a run used to rewrite
+// the echo, log, summary and short results first).
+TEST_F(Klova, UnwritableResultsReportRefusesTheRunBeforeAnyReportChanges) {
+  struct Case {
+    const char* why;
+    std::string name;  // line 7 of Names.dat
+    bool read_only;    // made read-only (not a refusal for a superuser)
+    std::string piece;
+  };
+  const Case cases[] = {
+      {"read-only results report", "results.out", true,
+       "klova: RUN FILE ERROR: results.out: results report, line 7 of Names.dat: Permission denied: "
+       "expected a file the run can open for writing\n"},
+      {"results report in a missing folder", "gone/results.out", false,
+       "klova: RUN FILE ERROR: gone/results.out: results report, line 7 of Names.dat: No such file or "
+       "directory: expected a file the run can create\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    if (c.read_only && ::geteuid() == 0) continue;  // permissions do not bind a superuser
+    write_names();
+    write_file("model.inp", model_text(Model{}));
+    ASSERT_EQ(run().status, 0);  // the earlier run's reports
+    Model other;
+    other.lateral = 30000.0;
+    write_file("model.inp", model_text(other));
+    write_names({{7, c.name}});
+    if (c.read_only) {
+      ASSERT_EQ(::chmod("results.out", 0444), 0);
+    }
+    auto before = snapshot(".");
+    const Outcome o = run();
+    ::chmod("results.out", 0644);
+    EXPECT_EQ(o.status, 91);
+    EXPECT_EQ(o.err, c.piece);
+    auto after = snapshot(".");
+    for (auto* m : {&before, &after})
+      for (const char* own : {"klova.stdout", "klova.stderr"}) m->erase(own);
+    EXPECT_TRUE(after == before) << "a report changed";
+  }
+}
+
+// A soil profile whose top lies far above the pile heads: refused at once
+// with 90 when the heads lie more than 10,000 node spacings below it (the
+// p-y curves would visit every point above the heads; a 32-bit count of
+// them overflowed), analysed as usual within that.
+TEST_F(Klova, ProfileTopFarAboveThePileHeads) {
+  struct Case {
+    const char* top;
+    int status;
+    std::string piece;
+  };
+  const Case cases[] = {
+      {"-2147483649", 90,
+       "klova: INPUT DATA REFUSED: model.inp: section 7 (arrangement of pile groups), pile group 1: head "
+       "1.07374e+09 node spacings below the top of the soil profile (section 10): expected at most 10000, "
+       "the "
+       "p-y curves visit every point above the head in the soil\n"},
+      {"-1e30", 90, "pile group 1: head 5e+29 node spacings below"},
+      {"-1000", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.top);
+    std::string text = model_text(Model{});
+    const std::string layer = "SOIL LAYERS\n1\n1 1\n0.0 60.0\n";
+    text.replace(text.find(layer), layer.size(), "SOIL LAYERS\n1\n1 1\n" + std::string(c.top) + " 60.0\n");
+    write_file("model.inp", text);
+    const auto t0 = Clock::now();
+    const Outcome o = run();
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 30.0);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_NE(o.err.find(c.piece), std::string::npos) << o.err;
+  }
 }
 
 }  // namespace

@@ -70,8 +70,13 @@ std::vector<Number> numbers_of(const std::string& text) {
 const std::vector<Model>& models() {
   static const std::vector<Model> list = [] {
     std::vector<Model> m;
+    // The first byte's value picks by position: keep the order, add at the end.
     for (const char* path : {KLOVA_SOURCE_DIR "/tests/data/quick-plane.inp",
-                             KLOVA_SOURCE_DIR "/examples/all-options/all-options.inp"}) {
+                             KLOVA_SOURCE_DIR "/examples/all-options/all-options.inp",
+                             KLOVA_SOURCE_DIR "/examples/space-batter-si/space-batter-si.inp",
+                             KLOVA_SOURCE_DIR "/examples/space-envelopes/space-envelopes.inp",
+                             KLOVA_SOURCE_DIR "/examples/space-plate-cap/space-plate-cap.inp",
+                             KLOVA_SOURCE_DIR "/examples/plane-estimation/plane-estimation.inp"}) {
       std::ifstream in(path, std::ios::binary);
       std::ostringstream s;
       s << in.rdbuf();

@@ -7,9 +7,10 @@
 # The corpus grows in BINDIR/../fuzz-run/corpus-<target> from one run to the
 # next. A crash, a sanitizer report or an escaped exception fails the test;
 # its reproducer is kept in BINDIR/../fuzz-run/findings/ (replay it:
-# BINDIR/<target> <file>). An input that runs longer than 60 s is kept there
-# too and reported as a hung run, without failing the test: a model that asks
-# for an unbounded amount of work is known to exist (see the README).
+# BINDIR/<target> <file>). An input that runs longer than 300 s is kept there
+# too and fails the test as a hung run. (The instrumented engine is slow:
+# valid models with many step cuts that take 1 s in a Release build took up
+# to 170 s here on a busy machine, so a shorter limit would call them hung.)
 set -uo pipefail
 bin=${1:-}
 secs=${2:-${KLOVA_FUZZ_SECONDS:-30}}
@@ -24,6 +25,10 @@ cp "$src"/examples/*/*.inp "$src"/tests/data/quick-plane.inp "$work/seeds-fuzz_i
 # fuzz_numbers: the first byte picks the model, then three bytes per change.
 printf '\000' >"$work/seeds-fuzz_numbers/quick-plane"
 printf '\001' >"$work/seeds-fuzz_numbers/all-options"
+printf '\002' >"$work/seeds-fuzz_numbers/space-batter-si"
+printf '\003' >"$work/seeds-fuzz_numbers/space-envelopes"
+printf '\004' >"$work/seeds-fuzz_numbers/space-plate-cap"
+printf '\005' >"$work/seeds-fuzz_numbers/plane-estimation"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -38,7 +43,7 @@ for target in fuzz_input fuzz_numbers; do
   else
     opts=(-max_len=64 -len_control=0)  # up to 21 changed numbers from the start
   fi
-  "$bin/$target" -max_total_time="$secs" -timeout=60 -timeout_exitcode=70 -rss_limit_mb=4096 -print_final_stats=1 \
+  "$bin/$target" -max_total_time="$secs" -timeout=300 -timeout_exitcode=70 -rss_limit_mb=4096 -print_final_stats=1 \
     "${opts[@]}" -artifact_prefix="$work/findings/$target-" "$corpus" "$work/seeds-$target" >"$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
@@ -46,8 +51,9 @@ for target in fuzz_input fuzz_numbers; do
   if [ $status -eq 0 ]; then
     echo "fuzz: $target: ${runs:-?} runs in ${secs} s (${rate:-?} per second), no finding"
   elif [ $status -eq 70 ]; then
-    echo "fuzz: $target: a run hung (over 60 s), kept in $work/findings:"
+    echo "fuzz: $target FAILED: a run hung (over 300 s), kept in $work/findings:"
     ls -1 "$work/findings" | sed -n "/^$target-timeout/p"
+    failed=1
   else
     echo "fuzz: $target FAILED (status $status); reproducer kept in $work/findings:"
     ls -1 "$work/findings" | sed -n "/^$target-/p"

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -153,6 +154,77 @@ TEST_F(NodeSetup, LayerRangesOfTheWorkedProfiles) {
       EXPECT_EQ(PILEARR.XNODE(1, j), c.d0 + (j - 1)) << "node " << j;
       EXPECT_EQ(PILEARR.XNODE2(1, j), c.d0 + (j - 1)) << "node " << j;
     }
+  }
+}
+
+// The points above the head are counted, not stepped through: for spacings
+// that are not binary fractions, the first point of each layer is the one a
+// point-by-point walk at depths d0 - n dv finds, a point on a layer top
+// included.
+TEST_F(NodeSetup, CountedPointsAboveTheHeadMatchAPointByPointWalk) {
+  struct Case {
+    std::vector<double> tops, bottoms;
+    int n;
+    double plen, d0;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{0, 10, 20}, {10, 20, 60}, 30, 3.0, 25.0},          // spacing 0.1, tops on points
+      {{0, 3.3, 7.7, 9.9}, {3.3, 7.7, 9.9, 50}, 7, 2.1, 12.3},  // spacing 0.3
+      {{-4.2, 0.6, 1.2}, {0.6, 1.2, 50}, 50, 30.0, 13.0},   // spacing 0.6, a thin layer
+      {{0, 10.2, 10.4, 20}, {10.2, 10.4, 20, 90}, 3, 2.1, 30.7},  // two layer tops in one step
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "head at " << c.d0 << ", spacing " << c.plen / c.n);
+    layers(c.tops, c.bottoms);
+    pile(c.n, c.plen, c.d0);
+    int p = 1, code = 0;
+    NODE2D(p, code);
+    ASSERT_EQ(code, 0);
+    // Reference walk: point n lies at d0 - n dv; a point at or above the top
+    // of the current layer moves the walk up a layer and opens nothing.
+    const double dv = c.plen / c.n;
+    std::vector<int> first(c.tops.size() + 1, 0);
+    int k = 1;
+    for (std::size_t L = 1; L <= c.tops.size(); ++L)
+      if (c.tops[L - 1] < c.d0) k = static_cast<int>(L);
+    for (int n = 1; k >= 1 && c.d0 - n * dv >= c.tops[0]; ++n) {
+      if (c.d0 - n * dv > c.tops[k - 1]) {
+        first[k] = 1 - n;
+      } else {
+        --k;
+      }
+    }
+    for (std::size_t L = 1; L <= c.tops.size(); ++L) {
+      if (first[L] == 0) continue;  // a layer the walk opened not: the walk down sets it
+      EXPECT_EQ(CURVARR.LAYFLAG1(1, static_cast<int>(L)), first[L]) << "layer " << L;
+    }
+  }
+}
+
+// A layer top far above the head (the whole range of doubles) takes no time
+// and overflows no count: the first point's number is the exact count while
+// it fits, else held at -(2^30 - 1); the layer below keeps its own points.
+TEST_F(NodeSetup, LayerTopFarAboveTheHeadIsCountedWithoutOverflow) {
+  struct Case {
+    double top;
+    int expect_first;
+  };
+  const Case cases[] = {
+      {-1.0e6, -1000023},                   // 25 + 1e6 points, the last one on the top
+      {-2147483649.0 * 12.0, -1073741823},  // the 32-bit overflow of a point-by-point count
+      {-1.0e30, -1073741823},               // beyond every whole step of a double
+      {-std::numeric_limits<double>::max(), -1073741823},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "top of layer 1 at " << c.top);
+    layers({c.top, 10}, {10, 40});
+    pile(10, 10.0, 25.0);
+    int p = 1, code = 0;
+    NODE(p, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ranges(), (std::vector<Range>{{c.expect_first, -14}, {-13, 11}}));
   }
 }
 
@@ -351,6 +423,56 @@ TEST_F(NodeSetup, PreparationRefusesBatterOfNinetyDegreesOrMore) {
     if (c.expect != 0) {
       EXPECT_NE(msg.find("pile group 3"), std::string::npos) << msg;
       EXPECT_NE(msg.find("expected a batter below 90 degrees"), std::string::npos) << msg;
+    } else {
+      EXPECT_EQ(msg, "");
+    }
+  }
+}
+
+// A head more than 10,000 vertical node spacings below the top of the soil
+// profile is refused, naming the pile group and the depth in spacings; at
+// 10,000 it passes, and so does a pile with user p-y curves, whose set-up
+// walks no layer, and the cap entry, which numbers no point above its top.
+TEST_F(NodeSetup, PreparationRefusesAHeadTooFarBelowTheProfileTop) {
+  struct Case {
+    const char* what;
+    int pile;      // 1: the pile group, 2: the cap entry
+    double below;  // head below the top of layer 1, in spacings
+    bool space;
+    bool userpy;
+    int expect;
+    const char* names;
+  };
+  const Case cases[] = {
+      {"at the limit", 1, 10000.0, false, false, 0, ""},
+      {"one spacing deeper", 1, 10001.0, false, false, 90,
+       "section 7 (arrangement of pile groups), pile group 1: head 10001 node spacings below"},
+      {"space head far down", 1, 1.0e30, true, false, 90, "pile group 1: head 1e+30 node spacings below"},
+      {"user p-y curves walk no layer", 1, 1.0e30, false, true, 0, ""},
+      {"the cap entry has a set-up of its own", 2, 1.0e30, false, false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew_block(RUNSTATE);
+    layers({-50.0, 0.0}, {0.0, 100.0});
+    pile(4, 2.0, 0.0);  // spacing 0.5
+    PILEARR.IPILEPROP(2) = 1;
+    PILEARR.XHEADP(2) = PILEARR.XHEAD(2) = -50.0;
+    PILEARR.IPYSET(1) = c.userpy ? 1 : 0;
+    ANLFLAGS.KUSERPY = c.userpy ? 1 : 0;
+    ANLFLAGS.NDIM = c.space ? 3 : 2;
+    const double head = -50.0 + 0.5 * c.below;
+    (c.space ? PILEARR.XHEAD(c.pile) : PILEARR.XHEADP(c.pile)) = head;
+    int code = 0;
+    NODEPREP(code);
+    EXPECT_EQ(code, c.expect);
+    const std::string msg(RUNSTATE.ERRMSG.trimmed());
+    if (c.expect != 0) {
+      EXPECT_NE(msg.find(c.names), std::string::npos) << msg;
+      EXPECT_NE(
+          msg.find("(section 10): expected at most 10000, the p-y curves visit every point above the head"),
+          std::string::npos)
+          << msg;
     } else {
       EXPECT_EQ(msg, "");
     }

@@ -35,6 +35,13 @@ TEST_F(FuzzFound, ModelsRunToTheirEnd) {
       // level list below its first entry when the case's passes were set up.
       {"level count -1", 19, "-1", 0},
       {"level count -2147483648", 19, "-2147483648", 0},
+      // The top of the soil profile far above the pile heads: the node set-up
+      // stepped up to it one spacing at a time (a 32-bit count overflowed,
+      // or no step moved a double), and every p-y evaluation would visit
+      // each point; heads that deep are refused.
+      {"profile top -2147483649", 56, "-2147483649 30.0", CODE_INPUT_REFUSED},
+      {"profile top -1e30", 56, "-1e30 30.0", CODE_INPUT_REFUSED},
+      {"profile top -1.7e308", 56, "-1.7e308 30.0", CODE_INPUT_REFUSED},
   };
   const std::string model = read_file(std::string(KLOVA_TESTDATA) + "/quick-plane.inp");
   ASSERT_EQ(model.substr(0, 11), "QUICK PLANE");

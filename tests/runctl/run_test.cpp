@@ -184,26 +184,21 @@ TEST_F(RunTest, ShortNamesDatEndsWith91NamingTheMissingLine) {
   EXPECT_EQ(entries(), (Lines{"Names.dat"}));
 }
 
-// A run file that cannot be created (its directory does not exist) after the
-// runtime log is open: the log gets the refusal, the message names the file,
-// and never says "ANALYSIS COMPLETED"; the files opened before stay on disk.
-TEST_F(RunTest, RunFileThatCannotBeCreatedIsReportedInTheLog) {
+// A run file that cannot be created (its directory does not exist) is found
+// before any output is opened: the run ends with 91, the message names the
+// file, its role and line and the system's reason, and no report is written
+// (there is no log to take the refusal: the caller has it).
+TEST_F(RunTest, RunFileThatCannotBeCreatedIsRefusedBeforeAnyOutputIsOpened) {
   write_names({{14, "no-such-dir/axdiag.out"}});
+  write_file("model.inp", "kept\n");
   EXPECT_EQ(IKLOVA(0, 0), 0);
   EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR);
   const std::string msg(RUNSTATE.ERRMSG.trimmed());
-  EXPECT_TRUE(contains(msg, "no-such-dir/axdiag.out")) << msg;
-  EXPECT_TRUE(contains(msg, "line 14")) << msg;
-
-  const Lines log = read_lines("runtime.log");
-  ASSERT_GE(log.size(), 6u);
-  EXPECT_EQ(log[0], "     ");
-  EXPECT_EQ(log[1], "     * ERROR IN ANALYSIS *");
-  EXPECT_EQ(log[2], "     RUN FILE ERROR");
-  EXPECT_EQ(log[3], "     " + msg);
-  EXPECT_EQ(log[4].substr(0, 24), "     Execution Time    :");
-  EXPECT_FALSE(contains(read_file("runtime.log"), "ANALYSIS COMPLETED"));
-  EXPECT_TRUE(exists("results.out"));
+  EXPECT_EQ(
+      msg,
+      "no-such-dir/axdiag.out: curve-generation tables, line 14 of Names.dat: No such file or directory: "
+      "expected a file the run can create");
+  EXPECT_EQ(entries(), (Lines{"Names.dat", "Names.dat.lock", "model.inp"}));
 }
 
 // A misspelled input data file: the run ends with 91 once the runtime log is

@@ -3,11 +3,14 @@
 // without an end, and writes that fail after the analysis.
 #include "runctl/runfilechk.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,125 @@ TEST_F(RunFiles, ClashingNamesAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(snapshot("."), before) << "a file was written";
     EXPECT_FALSE(exists("runtime.log"));
   }
+}
+
+// The reports of an earlier run, one text per file the run writes.
+std::map<std::string, std::string> earlier_reports() {
+  std::map<std::string, std::string> m;
+  for (const auto& [k, name] : standard_names())
+    if (k >= 6 && k != 18 && k != 27) m[name] = "earlier run, line " + std::to_string(k) + "\n";
+  return m;
+}
+
+// Every file of the folder but the lock file, which a run leaves behind.
+std::map<std::string, std::string> without_lock(std::map<std::string, std::string> m) {
+  m.erase("Names.dat.lock");
+  return m;
+}
+
+// A file the run writes that cannot be written is refused with 91, naming
+// it, before any output is opened: every report of the earlier run stays as
+// it was (a run used to rewrite the echo, log, summary and short results
+// before it met a read-only results report). Files the run only reads (the
+// stop-flag file) or may go without (the progress file) refuse nothing.
+TEST_F(RunFiles, OutputsThatCannotBeWrittenAreRefusedBeforeAnyReportChanges) {
+  struct Case {
+    const char* why;
+    int line;
+    std::string name;
+    bool read_only;  // made read-only (not a refusal for a superuser)
+    int code;
+    std::string piece;  // of the message
+  };
+  const Case cases[] = {
+      {"results report read-only", 7, "results.out", true, CODE_RUN_FILE_ERROR,
+       "results.out: results report, line 7 of Names.dat: Permission denied: expected a file the run can "
+       "open for writing"},
+      {"results report in a missing folder", 7, "gone/results.out", false, CODE_RUN_FILE_ERROR,
+       "gone/results.out: results report, line 7 of Names.dat: No such file or directory: expected a file "
+       "the run can create"},
+      {"results report a directory", 7, "sub", false, CODE_RUN_FILE_ERROR,
+       "sub: results report, line 7 of Names.dat is a directory"},
+      // Opened only when the analysis writes its result tables.
+      {"result scratch in a missing folder", 17, "gone/res.scr", false, CODE_RUN_FILE_ERROR,
+       "result scratch, line 17 of Names.dat: No such file or directory"},
+      {"last line: axial-curve listing read-only", 28, "axcurves.out", true, CODE_RUN_FILE_ERROR,
+       "generated axial-curve listing, line 28"},
+      {"stop-flag file in a missing folder", 18, "gone/stop.flag", false, CODE_INPUT_REFUSED, "model.inp"},
+      {"progress file in a missing folder", 13, "gone/progress.txt", false, CODE_INPUT_REFUSED, "model.inp"},
+  };
+  std::filesystem::create_directory("sub");
+  const bool superuser = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    if (c.read_only && superuser) continue;  // permissions do not bind a superuser
+    for (const auto& [name, text] : earlier_reports()) {
+      ::chmod(name.c_str(), 0644);
+      write_file(name, text);
+    }
+    write_file("model.inp", kInput);
+    write_names({{c.line, c.name}});
+    if (c.read_only) {
+      ASSERT_EQ(::chmod(c.name.c_str(), 0444), 0);
+    }
+    const auto before = without_lock(snapshot("."));
+
+    EXPECT_EQ(IKLOVA(0, 0), 0);
+    EXPECT_EQ(RUNSTATE.ICOMPL, c.code);
+    const std::string msg(RUNSTATE.ERRMSG.trimmed());
+    EXPECT_TRUE(contains(msg, c.piece)) << msg;
+    if (c.code == CODE_RUN_FILE_ERROR) {
+      EXPECT_TRUE(without_lock(snapshot(".")) == before) << "a report changed";
+    }
+    EXPECT_FALSE(exists("gone"));
+    ::chmod(c.name.c_str(), 0644);
+  }
+}
+
+// A missing file the run writes is created only by the run itself: the
+// check before the run creates nothing it does not remove again.
+TEST_F(RunFiles, CheckingTheOutputsLeavesNoFileBehind) {
+  write_file("model.inp", kInput);
+  write_names();
+  EXPECT_EQ(IKLOVA(0, 0), 0);
+  ASSERT_EQ(RUNSTATE.ICOMPL, CODE_INPUT_REFUSED) << RUNSTATE.ERRMSG.trimmed();
+  // The reader refused the input: the files the analysis opens were never
+  // opened, so the check must not have left them.
+  for (const char* name :
+       {"res.scr", "cappts.scr", "push.scr", "eqstf.out", "eqstf.log", "warn.scr", "curves.dat"})
+    EXPECT_FALSE(exists(name)) << name;
+  EXPECT_TRUE(exists("runtime.log"));
+}
+
+// Another run going on in the folder (its lock held through another open
+// of the lock file) ends this one at once with 91 naming the folder: not a
+// file of the folder changes. Once the other run lets go, a run goes ahead.
+TEST_F(RunFiles, RunInAFolderThatAnotherRunHoldsIsRefused) {
+  for (const auto& [name, text] : earlier_reports()) write_file(name, text);
+  write_file("model.inp", kInput);
+  write_names();
+  const int other = ::open("Names.dat.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const auto before = snapshot(".");
+
+  EXPECT_EQ(IKLOVA(0, 0), 0);
+  EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR);
+  EXPECT_EQ(
+      std::string(RUNSTATE.ERRMSG.trimmed()),
+      std::filesystem::current_path().string() +
+          ": another run holds this folder (its lock file Names.dat.lock): expected one run at a time in "
+          "a folder");
+  EXPECT_TRUE(snapshot(".") == before) << "a file changed";
+
+  ::close(other);
+  EXPECT_EQ(IKLOVA(0, 0), 0);
+  EXPECT_EQ(RUNSTATE.ICOMPL, CODE_INPUT_REFUSED) << RUNSTATE.ERRMSG.trimmed();
+  // The run gave the lock back when it ended.
+  const int again = ::open("Names.dat.lock", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(again, 0);
+  EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0);
+  ::close(again);
 }
 
 // Outputs nobody wants may all go to /dev/null: no clash among them.

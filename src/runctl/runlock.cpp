@@ -1,0 +1,85 @@
+// runlock.cpp - RunFolderLock, the exclusive lock of a run folder (contract
+// in runlock.hpp).
+#include "runctl/runlock.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "seqio/seqio.hpp"
+
+namespace klova {
+
+namespace {
+
+// The process's one lock: its descriptor and how many holders share it.
+// One run at a time per process, so no guard is needed.
+int g_lock_fd = -1;
+int g_holders = 0;
+
+// The run driver's hold.
+RunFolderLock g_run_hold;
+
+// The file to lock: the lock file, created when missing; in a folder that
+// cannot take it (read-only), the list itself. Non-blocking opens, so that
+// a named pipe in their place cannot hold the run up. -1 when neither opens:
+// the list cannot be read then, and the run is refused on it.
+int open_lock_target(const char* list) {
+  const int fd = ::open(RUNLOCKFILE, O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd >= 0) return fd;
+  return ::open(list, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+}  // namespace
+
+void RunFolderLock::take() {
+  if (held_) return;
+  if (g_holders > 0) {
+    ++g_holders;
+    held_ = true;
+    return;
+  }
+  constexpr const char* list = "Names.dat";
+  struct stat st {};
+  if (::stat(list, &st) != 0) return;  // no list: refused before anything is written
+  const int fd = open_lock_target(list);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    // A file system without locks cannot tell; the run goes on unlocked.
+    if (err != EWOULDBLOCK && err != EAGAIN) return;
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    seqio::IoError e(ec ? std::string(".") : folder, 0, 0, "one run at a time in a folder", "");
+    e.set_context(std::string("another run holds this folder (its lock file ") + RUNLOCKFILE + ")");
+    throw e;
+  }
+  g_lock_fd = fd;
+  g_holders = 1;
+  held_ = true;
+}
+
+void RunFolderLock::release() noexcept {
+  if (!held_) return;
+  held_ = false;
+  if (--g_holders > 0) return;
+  ::close(g_lock_fd);  // closing the last descriptor of the lock releases it
+  g_lock_fd = -1;
+}
+
+void lock_run_folder() {
+  g_run_hold.take();
+}
+
+void unlock_run_folder() noexcept {
+  g_run_hold.release();
+}
+
+}  // namespace klova
