@@ -249,7 +249,8 @@ void arm_stop_flag(std::string name) {
 struct ShortSolve {
   bool combination;
   int number;
-  std::string point;    // "pushover point 2/3 (factor 1.1)", or "" for the case's own solve
+  std::string point;    // "pushover point 2/3 (factor 1.1)", "estimation component 1, level 3",
+                        // "estimation point 1/2 (factor 1.5)", or "" for the case's own solve
   std::string outcome;  // "75.00 % of the total load" or "no convergence"
 };
 
@@ -291,6 +292,26 @@ std::vector<ShortSolve> short_solves(const std::string& stat) {
       char buf[96];
       std::snprintf(buf, sizeof buf, "pushover point %d/%d (factor %g)", pt, npt, factor);
       point = buf;
+      continue;
+    }
+    // The solves of a stiffness estimation: by load levels ("DOF : d POINT :
+    // p"), or by target deflection ("STIFFNESS ESTIMATION, POINT : i/n
+    // FACTOR : f", then its trial solves "ITER : k", which stay in the point).
+    int dof = 0;
+    if (std::sscanf(line.c_str(), " DOF : %d POINT : %d", &dof, &pt) == 2) {
+      point = "estimation component " + std::to_string(dof) + ", level " + std::to_string(pt);
+      continue;
+    }
+    if (std::sscanf(line.c_str(), " STIFFNESS ESTIMATION, POINT : %d/ %d FACTOR : %lf", &pt, &npt, &factor) ==
+        3) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "estimation point %d/%d (factor %g)", pt, npt, factor);
+      point = buf;
+      continue;
+    }
+    if (line.find("STIFFNESS ESTIMATION, ITER :") != std::string::npos) continue;
+    if (line.find("ANALYSIS DUE TO TOTAL LOAD") != std::string::npos) {
+      point.clear();  // the case's own solve after its estimation
       continue;
     }
     if (number == 0) continue;

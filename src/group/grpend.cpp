@@ -116,7 +116,9 @@ std::span<const double> six(const Vec6& v) {
 // driven component of the load, is that of the converged state reported.
 void estimation_pass(const SOLVE_t& S) {
   ESTREC(1, six(S.loadc), six(S.P0), six(S.U));
-  SOLVSTAT(STAT_COMPLETED);
+  // A solve short of its level says how far it got; its records are those
+  // of the load actually carried.
+  FRACSTAT(S.tprev);
 }
 
 // One pushover point: the cap state handed back, the pile results stored,
@@ -166,7 +168,7 @@ void target_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
   E.NPRSTCUR = GRPDATA.NPRSTEP;
   writers().EQSTFWR();
   ANLFLAGS.IRESPASS = 0;
-  SOLVSTAT(STAT_COMPLETED);
+  FRACSTAT(S.tprev);
 }
 
 // The result pass of an ordinary solve. Result true when it ran to its end.

@@ -122,7 +122,9 @@ void estimation_pass(const SOLVE2D_t& S) {
   // the last converged fraction (zero without any step, when the records
   // keep the displacements instead of dividing by it).
   ESTREC2D(1, S.loadc, S.load, S.U);
-  SOLVSTAT(STAT_COMPLETED);
+  // A solve short of its level says how far it got; its records are those
+  // of the load actually carried.
+  FRACSTAT(S.tprev);
 }
 
 // One pushover point: the cap state handed back, the pile results stored,
@@ -263,7 +265,7 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
   E.NPRSTCUR = GRPDATA.NPRSTEP;
   writers().EQSTFWR2D();
   ANLFLAGS.IRESPASS = 0;
-  SOLVSTAT(STAT_COMPLETED);
+  FRACSTAT(S.tprev);
 }
 
 }  // namespace

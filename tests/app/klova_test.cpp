@@ -528,6 +528,40 @@ TEST_F(Klova, PushoverPointShortOfItsLoadIsListed) {
                 pct + " % of the total load");
 }
 
+// The plane estimation example with its estimation case stepped by 0.25
+// (DLFMIN 0.1) and its third load level raised from 1 to 30: the solve of
+// that level along X stops short. Its status line gives the fraction
+// instead of "ANALYSIS COMPLETED", the other levels and the case's total
+// load stay completed, and klova lists the level and exits 5.
+TEST_F(Klova, EstimationLevelShortOfItsLoadIsListed) {
+  copy_example("plane-estimation", "m");
+  edit_lines("m/plane-estimation.inp", [](std::vector<std::string>& l) {
+    const auto name = std::find(l.begin(), l.end(), "CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP");
+    ASSERT_NE(name, l.end());
+    ASSERT_EQ(*(name - 1), "1.0E-5 1.0E-5 1.0 0.01");
+    *(name - 1) = "1.0E-5 1.0E-5 0.25 0.1";
+    const auto levels = std::find(name, l.end(), "0.5");
+    ASSERT_NE(levels, l.end());
+    ASSERT_EQ(*(levels + 1), "1.0");
+    *(levels + 1) = "30.0";
+  });
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 5) << o.out << o.err;
+  const std::vector<std::string> stat = read_lines("m/plane-estimation.stat");
+  const std::vector<std::string> level3 = {"      DOF :     1 POINT :     3",
+                                           "    2 SOLUTION AT    12.50 % OF THE TOTAL LOAD"};
+  EXPECT_NE(std::search(stat.begin(), stat.end(), level3.begin(), level3.end()), stat.end());
+  const std::vector<std::string> level2 = {"      DOF :     1 POINT :     2", "    1 ANALYSIS COMPLETED"};
+  EXPECT_NE(std::search(stat.begin(), stat.end(), level2.begin(), level2.end()), stat.end());
+  const std::vector<std::string> total = {"      ANALYSIS DUE TO TOTAL LOAD", "    1 ANALYSIS COMPLETED"};
+  EXPECT_NE(std::search(stat.begin(), stat.end(), total.begin(), total.end()), stat.end());
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(),
+            "     load case 1 (CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP), estimation component 1, "
+            "level 3: 12.50 % of the total load");
+}
+
 // Ctrl-C during a long plate analysis (the example's plate stepped from
 // 0.01, which takes many iterations and halvings): the stepping checks the
 // stop-flag file before every plate iteration, so klova ends with the stop
