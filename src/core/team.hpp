@@ -53,4 +53,14 @@ void parallel_rows(int first, int last, F&& body) {
 // more than the calling thread).
 int team_started();
 
+// Loop accounting, for measuring how much of a run its team loops cover:
+// team_account(n), n > 0, starts adding the processor time each calling
+// thread spends in its outermost loops of at least n rows (its own block on
+// a larger team, the whole loop on a team of one; a loop of fewer rows
+// cannot keep n threads busy and is not counted) and team_account(0) stops
+// it; off by default, when a loop costs nothing extra. team_loop_seconds()
+// is the sum so far.
+void team_account(int min_rows);
+double team_loop_seconds();
+
 }  // namespace klova
