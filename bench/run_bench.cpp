@@ -31,9 +31,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/team.hpp"
@@ -213,15 +215,26 @@ Run run_model(const fs::path& dir, int reps, const std::string& name = "plane-so
   return {*std::min_element(walls.begin(), walls.end()), median(cpus), median(serials), median(peaks), ok};
 }
 
-// A report without its date, time and directory lines.
-std::string undated(const std::string& text) {
+// A fingerprint of a report without its date, time and directory lines.
+// The report is scanned in place and only its hash kept: the runs are
+// forked from this process, whose resident memory would count in their
+// peak.
+std::size_t undated_hash(const fs::path& p) {
+  const std::string text = read_file(p);
   std::string out;
-  for (const auto& l : lines_of(text)) {
-    if (l.find("Date:") == std::string::npos && l.find("Time") == std::string::npos &&
-        l.find("Path to file") == std::string::npos)
-      out += l + "\n";
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view l(text.data() + at, end - at);
+    if (l.find("Date:") == std::string_view::npos && l.find("Time") == std::string_view::npos &&
+        l.find("Path to file") == std::string_view::npos) {
+      out.append(l);
+      out += '\n';
+    }
+    at = end + 1;
   }
-  return out;
+  return std::hash<std::string>{}(out);
 }
 
 fs::path model_dir(const fs::path& root, const std::string& name, const std::string& input,
@@ -241,12 +254,12 @@ void team_table(const fs::path& root, const std::string& tag, const fs::path& ex
   std::printf("%8s %10s %10s %9s %11s %9s %s\n", "threads", "wall s", "cpu s", "speedup", "efficiency", "peak MB",
               "");
   double t1 = 0.0, serial = 0.0;
-  std::string res1;
+  std::size_t res1 = 0;
   for (const int n : {1, 2, 4, 8}) {
     const fs::path d = model_dir(root, tag + std::to_string(size) + "_t" + std::to_string(n), input(size, n), example);
     const Run r = run_model(d, reps, name);
     if (n == 1) t1 = r.wall, serial = r.serial;
-    const std::string res = undated(read_file(d / (name + ".res")));
+    const std::size_t res = undated_hash(d / (name + ".res"));
     if (n == 1) res1 = res;
     std::printf("%8d %10.3f %10.3f %9.2f %10.1f%% %9.1f %s%s\n", n, r.wall, r.cpu, t1 / r.wall,
                 100.0 * t1 / (n * r.wall), r.peak, r.completed ? "" : "NOT COMPLETED ",

@@ -12,7 +12,7 @@
 // SMOVESET.)
 //
 // These run on the solver's thread between the parallel pile loops, which
-// read the profiles.
+// read the profiles; each runs its piles over the team.
 #pragma once
 
 namespace klova {

@@ -83,9 +83,10 @@ void ENVWRITEP(const int& half) {
   const int nhingez = hinges.hingez;  // piles with a z hinge
   const int nhingey = hinges.hingey;  // piles with a y hinge (space)
 
-  // 5.-6. The tables read the scratch file back, with the current case's
-  // switches.
+  // 5.-6. The tables read the scratch file back (read once for all), with
+  // the current case's switches.
   RESSCRCLOSE();
+  const ScratchImage image;
   ColMask sel;
   const int tabflag = 0;
   COLSET(tabflag, allls, R.IAXVAR, ndim, sel);

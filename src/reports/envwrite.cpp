@@ -43,10 +43,11 @@ void ENVWRITE(const int& kind, const int& env, const EnvWriterParts& parts) {
       ngroup, c.env, SHORTRES, [&](const PileCopy& pc, PileCounts&) { SECTSHORT(pc, parts.half); }, RESFILE,
       [&](const PileCopy& pc, PileCounts&) { SECTREPORT(c, pc, parts.half, parts.ptoptables); }, counts);
 
-  // 6. The summary tables read the scratch file back.
+  // 6. The summary tables read the scratch file back, read once for all.
   RESSCRCLOSE();
   ColMask sel;
   COLSET(c.tabflag, allls, R.IAXVAR, ndim, sel);
+  const ScratchImage image;
   parts.summary(c.tabflag, ngroup, R.IRESCASE, allls, ndim, sel);
 }
 

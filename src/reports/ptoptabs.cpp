@@ -138,7 +138,15 @@ void PTOPEXT(const int& unit, const bool& minimum, const int& first, const int& 
 
 void PTOPSCAN(const int& npile, const int& want1, const int& want2, const ScratchUse& use) {
   if (npile < 1) return;
-  open_run_file(RESSCR);
+  // The writer's copy of the file when it made one, else the file itself.
+  const bool image = ScratchImage::replay(static_cast<long>(npile) * RESSCR_RECS);
+  struct EndReplay {
+    bool on;
+    ~EndReplay() {
+      if (on) ScratchImage::end_replay();
+    }
+  } end_replay{image};
+  if (!image) open_run_file(RESSCR);
   for (int k = 1; k <= npile; ++k)
     for (int rec = 1; rec <= RESSCR_RECS; ++rec) {
       if (rec == want1 || rec == want2)
@@ -146,7 +154,7 @@ void PTOPSCAN(const int& npile, const int& want1, const int& want2, const Scratc
       else
         RESRDSKIP(RESSCR);
     }
-  seqio::close(RESSCR);
+  if (!image) seqio::close(RESSCR);
 }
 
 void MINMAXLOC(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, const ExtVals& vals, ExtVals& vmin,

@@ -91,4 +91,26 @@ void RESRDDEPAX(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& de
 // Skips one record ("(A30)"); throws at the end of the file.
 void RESRDSKIP(const int& unit);
 
+// The scratch file read once for the summary tables of one writer call.
+// While a ScratchImage lives, the readers above take the lines of RESSCR
+// from its copy of the file instead of the unit: the first ScratchImage
+// replay after it was made reads the whole file (by FILENAMES.RESSCR) into
+// memory, and each replay then serves its lines from the start, with the
+// same line numbers and file name in any message. replay(lines) is false
+// (nothing to replay; read the unit as before) when the file could not be
+// read whole or holds fewer than `lines` lines, so a short or unreadable
+// file fails exactly where a reading of the unit fails. Calling thread only.
+class ScratchImage {
+ public:
+  ScratchImage();
+  ~ScratchImage();
+  ScratchImage(const ScratchImage&) = delete;
+  ScratchImage& operator=(const ScratchImage&) = delete;
+
+  // Starts a replay of the first `lines` lines of the file when the image
+  // holds them; the readers then take them in order until end_replay.
+  static bool replay(long lines);
+  static void end_replay();
+};
+
 }  // namespace klova

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -329,6 +330,43 @@ TEST_F(PtopTabs, ShortScratchFileEndsTheRunWithItsName) {
   // Three piles claimed, two written: the third group is missing.
   try {
     PTOPTAB2D(1, 1, 3, select({}));
+    FAIL() << "a missing group was read";
+  } catch (const seqio::IoError& e) {
+    EXPECT_NE(e.file().find("res.scr"), std::string::npos);
+  }
+}
+
+// The writer's copy of the scratch file: the tables read the file once and
+// print what they print from the file itself, even when the file changes
+// after the first reading; a copy that lacks piles leaves the tables to the
+// file, which fails as before.
+TEST_F(PtopTabs, TablesFromTheWritersCopyOfTheScratchFile) {
+  write_two_piles();
+  const ColMask sel = select({2, 9});
+  PTOPTABS2D(0, 2, 0, -1, 2, sel);
+  const auto from_file = summary();
+  seqio::open(SUMFILE, "summary.out");  // afresh: the first write cuts it
+  {
+    // PTOPTABS2D's sequence, the file spoilt after the first table.
+    const ScratchImage image;
+    PTOPSYSHEAD(1);
+    PTOPTAB2D(1, 1, 2, sel);
+    std::ofstream("res.scr") << "not a scratch record\n";
+    PTOPTAB2D(1, 2, 2, sel);
+    PTOPSYSHEAD(2);
+    PTOPTAB2D(2, 1, 2, sel);
+    PTOPTAB2D(2, 2, 2, sel);
+    PTOPSYSHEAD(3);
+    PTOPTAB2D(3, 1, 2, sel);
+    PTOPTAB2D(3, 2, 2, sel);
+  }
+  EXPECT_EQ(summary(), from_file);
+
+  seqio::open(SUMFILE, "summary.out");
+  write_two_piles();
+  const ScratchImage image;
+  try {
+    PTOPTAB2D(1, 1, 3, select({}));  // three piles claimed, two in the copy
     FAIL() << "a missing group was read";
   } catch (const seqio::IoError& e) {
     EXPECT_NE(e.file().find("res.scr"), std::string::npos);
