@@ -1,6 +1,7 @@
 // resscr.cpp - records of the result scratch file (see resscr.hpp).
 #include "reports/resscr.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cstdlib>
@@ -111,17 +112,19 @@ double read_real(const Field& f) {
   return std::strtod(c_text.c_str(), nullptr);
 }
 
-// The installed image of the scratch file (ScratchImage): its lines as
-// read_text gives them, the line number of the first, the file name; and
-// the replay cursor.
+// The installed image of the scratch file (ScratchImage): its lines as they
+// stand, one after the other in `text` (line k from ends[k - 1] to ends[k]),
+// the line number of the first, the file name; and the replay cursor.
 struct Image {
   bool loaded = false;
   bool whole = false;  // every line of the file was read
   std::string file;
   long first = 1;
-  std::vector<std::string> lines;
+  std::string text;
+  std::vector<std::size_t> ends{0};
   bool replaying = false;
   std::size_t next = 0;
+  std::size_t lines() const { return ends.size() - 1; }
 };
 Image* g_image = nullptr;
 
@@ -133,7 +136,12 @@ std::string next_line(int unit, long& lineno, std::string& name, const std::stri
     Image& im = *g_image;
     lineno = im.first + static_cast<long>(im.next);
     file = &im.file;
-    return im.lines[im.next++];
+    // As read_text gives it: cut at the width, blank-padded to it.
+    const std::size_t from = im.ends[im.next], n = std::min(im.ends[im.next + 1] - from, kLineWidth);
+    ++im.next;
+    std::string line(im.text, from, n);
+    line.resize(kLineWidth, ' ');
+    return line;
   }
   lineno = seqio::current_line(unit);
   name = seqio::name_of(unit);
@@ -147,13 +155,15 @@ void load(Image& im) {
     open_run_file(RESSCR);
     im.file = seqio::name_of(RESSCR);
     im.first = seqio::current_line(RESSCR);
-    while (!seqio::at_eof(RESSCR)) im.lines.push_back(seqio::read_text(RESSCR, kLineWidth));
+    while (!seqio::at_eof(RESSCR)) {
+      im.text += seqio::read_line(RESSCR);
+      im.ends.push_back(im.text.size());
+    }
     seqio::close(RESSCR);
     im.whole = true;
   } catch (...) {
     // Left to the readers of the unit, which fail where they always did.
     seqio::close(RESSCR);
-    im.lines.clear();
   }
 }
 
@@ -278,7 +288,7 @@ bool ScratchImage::replay(long lines) {
   if (g_image == nullptr) return false;
   Image& im = *g_image;
   if (!im.loaded) load(im);
-  if (!im.whole || static_cast<long>(im.lines.size()) < lines) return false;
+  if (!im.whole || static_cast<long>(im.lines()) < lines) return false;
   im.replaying = true;
   im.next = 0;
   return true;
