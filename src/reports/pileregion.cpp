@@ -21,10 +21,10 @@ namespace {
 
 constexpr int kHeadRow = 4;  // node-table row of the pile head
 
-// Piles formatted per block: enough work to spread over a team (a pile
-// takes some 0.2 ms), few enough that their lines held in memory stay a
-// few megabytes.
-constexpr int kBlockPiles = 128;
+// Piles formatted per block: enough work to spread over a team of eight (a
+// pile takes some 0.2 ms), few enough that their lines held in memory (up to
+// some 100 kB a pile) stay a few megabytes.
+constexpr int kBlockPiles = 32;
 
 // Nothing may leave a parallel region: a section that fails (it only writes
 // files, whose errors the file layer records itself) records what stopped it.

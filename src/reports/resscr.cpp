@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/filenames.hpp"
@@ -123,10 +125,12 @@ struct Image {
   std::string text;
   std::vector<std::size_t> ends{0};
   bool replaying = false;
-  std::size_t next = 0;
   std::size_t lines() const { return ends.size() - 1; }
 };
 Image* g_image = nullptr;
+// The next line of the replay on this thread (each thread of a parallel
+// replay reads its own lines).
+thread_local std::size_t tl_next = 0;
 
 // Reads the next line of `unit` (blank-padded to kLineWidth), noting its line
 // number and the file's name for messages; from the image while it replays.
@@ -134,11 +138,11 @@ Image* g_image = nullptr;
 std::string next_line(int unit, long& lineno, std::string& name, const std::string*& file) {
   if (g_image != nullptr && g_image->replaying && unit == RESSCR) {
     Image& im = *g_image;
-    lineno = im.first + static_cast<long>(im.next);
+    lineno = im.first + static_cast<long>(tl_next);
     file = &im.file;
     // As read_text gives it: cut at the width, blank-padded to it.
-    const std::size_t from = im.ends[im.next], n = std::min(im.ends[im.next + 1] - from, kLineWidth);
-    ++im.next;
+    const std::size_t from = im.ends[tl_next], n = std::min(im.ends[tl_next + 1] - from, kLineWidth);
+    ++tl_next;
     std::string line(im.text, from, n);
     line.resize(kLineWidth, ' ');
     return line;
@@ -155,6 +159,10 @@ void load(Image& im) {
     open_run_file(RESSCR);
     im.file = seqio::name_of(RESSCR);
     im.first = seqio::current_line(RESSCR);
+    // The text is at most the file's size: no regrowth doubling the copy.
+    std::error_code size_error;
+    const auto bytes = std::filesystem::file_size(im.file, size_error);
+    if (!size_error) im.text.reserve(static_cast<std::size_t>(bytes));
     while (!seqio::at_eof(RESSCR)) {
       im.text += seqio::read_line(RESSCR);
       im.ends.push_back(im.text.size());
@@ -268,7 +276,7 @@ void RESRDDEPAX(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& de
 
 void RESRDSKIP(const int& unit) {
   if (g_image != nullptr && g_image->replaying && unit == RESSCR) {
-    ++g_image->next;
+    ++tl_next;
     return;
   }
   (void)seqio::read_text(unit, 30);
@@ -290,8 +298,12 @@ bool ScratchImage::replay(long lines) {
   if (!im.loaded) load(im);
   if (!im.whole || static_cast<long>(im.lines()) < lines) return false;
   im.replaying = true;
-  im.next = 0;
+  tl_next = 0;
   return true;
+}
+
+void ScratchImage::replay_from(long line) {
+  tl_next = static_cast<std::size_t>(line - 1);
 }
 
 void ScratchImage::end_replay() {

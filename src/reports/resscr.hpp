@@ -23,8 +23,9 @@
 // value (DEPTHROW and DEPTHAXIS are 417 characters).
 //
 // Threads: the writers run in the second section of a writer's per-pile
-// region, one pile's region after the other; the readers on the calling
-// thread after the writer has closed the file.
+// region, each pile's records captured and written in pile order; the
+// readers after the writer has closed the file, on the calling thread, or
+// on the team while a ScratchImage replays.
 #pragma once
 
 #include <span>
@@ -99,7 +100,8 @@ void RESRDSKIP(const int& unit);
 // same line numbers and file name in any message. replay(lines) is false
 // (nothing to replay; read the unit as before) when the file could not be
 // read whole or holds fewer than `lines` lines, so a short or unreadable
-// file fails exactly where a reading of the unit fails. Calling thread only.
+// file fails exactly where a reading of the unit fails. Made, replayed and
+// ended on the calling thread.
 class ScratchImage {
  public:
   ScratchImage();
@@ -109,7 +111,10 @@ class ScratchImage {
 
   // Starts a replay of the first `lines` lines of the file when the image
   // holds them; the readers then take them in order until end_replay.
+  // During a replay any thread may read: replay_from(line) makes the
+  // calling thread's next read take line `line` (1-based) of the image.
   static bool replay(long lines);
+  static void replay_from(long line);
   static void end_replay();
 };
 

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <array>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -371,6 +374,42 @@ TEST_F(PtopTabs, TablesFromTheWritersCopyOfTheScratchFile) {
   } catch (const seqio::IoError& e) {
     EXPECT_NE(e.file().find("res.scr"), std::string::npos);
   }
+}
+
+// A record that cannot be read, from the copy on a team and from the file
+// pile by pile: the same lines before it, the same error (file and line).
+TEST_F(PtopTabs, BadRecordFailsAtTheSamePlaceFromTheCopyAndFromTheFile) {
+  write_two_piles();
+  auto lines = scratch();
+  ASSERT_EQ(lines.size(), 16u);
+  lines[8] = "     xxxxxx";  // record 1 of pile 2: no pile number
+  {
+    std::ofstream f("res.scr");
+    for (const auto& l : lines) f << l << '\n';
+  }
+  std::vector<std::string> got[2];
+  long line[2] = {0, 0};
+  const int threads = omp_get_max_threads();
+  omp_set_num_threads(4);
+  for (int copy = 0; copy < 2; ++copy) {
+    SCOPED_TRACE(copy ? "from the copy" : "from the file");
+    seqio::open(SUMFILE, "summary.out");
+    std::unique_ptr<ScratchImage> image(copy ? new ScratchImage : nullptr);
+    try {
+      PTOPTAB2D(1, 1, 2, select({}));
+      ADD_FAILURE() << "a bad record was read";
+    } catch (const seqio::IoError& e) {
+      EXPECT_NE(e.file().find("res.scr"), std::string::npos);
+      line[copy] = e.line();
+    }
+    got[copy] = summary();
+  }
+  omp_set_num_threads(threads);
+  EXPECT_EQ(line[0], 9);
+  EXPECT_EQ(line[1], 9);
+  EXPECT_EQ(got[1], got[0]);
+  ASSERT_FALSE(got[0].empty());
+  EXPECT_EQ(got[0].back().substr(0, 13), "            1") << "pile 1's row, the last line";
 }
 
 }  // namespace
