@@ -254,6 +254,24 @@ void MINMAXLOC(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, const
   }
 }
 
+namespace {
+
+// The rows of a pile-top table from record `want` of every pile: row(v)
+// reads the record into v and writes the pile's line; the first n values
+// of each pile, in pile order, make the extremes returned.
+Extremes ptop_rows(int npile, int want, int n, const std::function<void(ExtVals&)>& row) {
+  Extremes ext;
+  std::vector<ExtVals> vals = pile_values(npile);
+  scan_rows(
+      npile, want, 0, [&](int k, int /*rec*/) { row(vals[static_cast<std::size_t>(k - 1)]); },
+      [&](int k, int /*rec*/) {
+        MINMAXLOC(k, n, ext.pmin, ext.pmax, vals[static_cast<std::size_t>(k - 1)], ext.vmin, ext.vmax);
+      });
+  return ext;
+}
+
+}  // namespace
+
 void PTOPSYSHEAD(const int& which) {
   switch (which) {
     case 1:
@@ -328,23 +346,15 @@ void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& se
   const int n = stress ? 7 : 6;
   const int first = stress ? 7 : 1;
   const int want = stress ? 4 : 2 * (sys - 1) + qty;
-  Extremes ext;
-  std::vector<ExtVals> vals = pile_values(npile);
-  scan_rows(
-      npile, want, 0,
-      [&](int k, int /*rec*/) {
-        ExtVals& v = vals[static_cast<std::size_t>(k - 1)];
-        int pile = 0;
-        RESRDPTOP(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
-        WRBLANKS(SUMFILE, 5);
-        WRINT(SUMFILE, 6, pile);
-        WRBLANKS(SUMFILE, 5);
-        for (int i = first; i <= n; ++i) WRREALG(SUMFILE, 13, 4, v(i));
-        WREOL(SUMFILE);
-      },
-      [&](int k, int /*rec*/) {
-        MINMAXLOC(k, n, ext.pmin, ext.pmax, vals[static_cast<std::size_t>(k - 1)], ext.vmin, ext.vmax);
-      });
+  const Extremes ext = ptop_rows(npile, want, n, [&](ExtVals& v) {
+    int pile = 0;
+    RESRDPTOP(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
+    WRBLANKS(SUMFILE, 5);
+    WRINT(SUMFILE, 6, pile);
+    WRBLANKS(SUMFILE, 5);
+    for (int i = first; i <= n; ++i) WRREALG(SUMFILE, 13, 4, v(i));
+    WREOL(SUMFILE);
+  });
 
   // 4.-5. Closing empty line; the extremes over the piles, when there are any.
   seqio::write(SUMFILE, "()");
@@ -374,26 +384,18 @@ void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& 
   // 2.-3. One row per pile from record 1 (2, 3, 4) of its group.
   const int n = (qty == 1) ? 3 : 4;
   const int want = 2 * (sys - 1) + qty;
-  Extremes ext;
-  std::vector<ExtVals> vals = pile_values(npile);
-  scan_rows(
-      npile, want, 0,
-      [&](int k, int /*rec*/) {
-        ExtVals& v = vals[static_cast<std::size_t>(k - 1)];
-        int pile = 0;
-        RESRDPTOP2D(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
-        WRBLANKS(SUMFILE, 7);
-        WRINT(SUMFILE, 6, pile);
-        WRBLANKS(SUMFILE, 6);
-        for (int i = 1; i <= n; ++i) {
-          WRREALG(SUMFILE, 11, 4, v(i));
-          WRBLANKS(SUMFILE, 2);
-        }
-        WREOL(SUMFILE);
-      },
-      [&](int k, int /*rec*/) {
-        MINMAXLOC(k, n, ext.pmin, ext.pmax, vals[static_cast<std::size_t>(k - 1)], ext.vmin, ext.vmax);
-      });
+  const Extremes ext = ptop_rows(npile, want, n, [&](ExtVals& v) {
+    int pile = 0;
+    RESRDPTOP2D(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
+    WRBLANKS(SUMFILE, 7);
+    WRINT(SUMFILE, 6, pile);
+    WRBLANKS(SUMFILE, 6);
+    for (int i = 1; i <= n; ++i) {
+      WRREALG(SUMFILE, 11, 4, v(i));
+      WRBLANKS(SUMFILE, 2);
+    }
+    WREOL(SUMFILE);
+  });
 
   // 4.-5. Closing empty line; the extremes over the piles, when there are any.
   seqio::write(SUMFILE, "()");
