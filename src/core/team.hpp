@@ -49,6 +49,16 @@ void parallel_rows(int first, int last, F&& body) {
       const_cast<void*>(static_cast<const void*>(&body)));
 }
 
+// The same with at most `threads` threads (the calling thread's
+// omp_get_max_threads() left as it is).
+template <class F>
+void parallel_rows(int first, int last, int threads, F&& body) {
+  using Body = std::remove_reference_t<F>;
+  team_detail::run_rows(
+      first, last, threads, [](void* ctx, int i) { (*static_cast<Body*>(ctx))(i); },
+      const_cast<void*>(static_cast<const void*>(&body)));
+}
+
 // Threads the team has started so far (0 before the first loop that needed
 // more than the calling thread).
 int team_started();

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/setthrds.hpp"
 #include "core/team.hpp"
+#include "model/blocks.hpp"
 #include "model/filenames.hpp"
 #include "model/labels.hpp"
 #include "model/reportline.hpp"
@@ -180,7 +182,8 @@ constexpr int kBlockPiles = 256;
 // on the team, a block of piles at a time, each pile's lines captured and
 // written in pile order, so the table is the same on any team; a pile whose
 // record cannot be read has its lines up to the failure written, then its
-// failure is thrown, as a walk pile by pile would. Without a copy the walk
+// failure is thrown, as a walk pile by pile would. The team is that of the
+// case's pile loops. Without a copy the walk
 // is PTOPSCAN's, pile by pile.
 void scan_rows(int npile, int want1, int want2, const std::function<void(int, int)>& row,
                const std::function<void(int, int)>& fold) {
@@ -205,7 +208,7 @@ void scan_rows(int npile, int want1, int want2, const std::function<void(int, in
   std::vector<PileLines> block(static_cast<std::size_t>(std::min(kBlockPiles, npile)));
   for (int first = 1; first <= npile; first += kBlockPiles) {
     const int last = std::min(npile, first + kBlockPiles - 1);
-    parallel_rows(first, last, [&](const int k) {
+    parallel_rows(first, last, loop_threads(RUNOPTS.NTHRUSER, npile), [&](const int k) {
       PileLines& out = block[static_cast<std::size_t>(k - first)];
       out.text[0].clear();
       out.failure = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/setthrds.hpp"
 #include "core/team.hpp"
 #include "model/blocks.hpp"
 #include "model/sectsoil.hpp"
@@ -48,7 +49,7 @@ void clear_envelopes(int ncap, int nptop, int nnode) {
   auto& NODEMAX = WRKARR.NODEMAX;
   auto& NODEMIN = WRKARR.NODEMIN;
   const bool nodes = NODEENVSET.load(std::memory_order_relaxed);
-  parallel_rows(1, NGROUP, [&](const int p) {
+  const auto pile = [&](const int p) {
     for (int q = 1; q <= nptop; ++q) {
       PTOPENV1(p, q) = 0.0;
       PTOPENV2(p, q) = 0.0;
@@ -64,7 +65,13 @@ void clear_envelopes(int ncap, int nptop, int nnode) {
         NODEMIN(p, n, q) = 0.0;
       }
     }
-  });
+  };
+  // The pile-top entries alone are little work: no team for them. The node
+  // envelopes go over as many threads as the last case's pile loops had.
+  if (nodes)
+    parallel_rows(1, NGROUP, loop_threads(RUNOPTS.NTHRUSER, NGROUP), pile);
+  else
+    for (int p = 1; p <= NGROUP; ++p) pile(p);
   NODEENVSET.store(false, std::memory_order_relaxed);
 }
 

@@ -13,7 +13,8 @@ namespace klova {
 // entry NGROUP+1) keeps its value. The node envelopes are left as they are
 // while NODEENVSET is clear (they are zero: nothing has stored into them
 // since the allocation or the last reset); the reset clears NODEENVSET.
-// Runs the piles over the team; call it outside any parallel loop.
+// Clearing node envelopes runs the piles over the team (as many threads as
+// a pile loop of the current case words gets); call it outside any team loop.
 void ENVRST2D();
 // Space: the same with cap entries 1-6, pile-top quantities 1-13 and node
 // quantities 1-29.
