@@ -1,11 +1,12 @@
 // plate_analysis_bench.cpp - the whole plate analysis.
 //
-// A 20 by 20 cap of 20 by 20 8-node elements on 20 linear piles (head
-// forces -K d, head stiffness -K, in place of the single-pile analyses), a
-// uniform load over the cap in 10 load steps: CAPFEM from the file list to
-// the closed files. Printed: the time per iteration (element loop, loads,
-// assembly, frontal solve, traces), which is the analysis without the pile
-// analyses. Aim: a few seconds for the whole analysis.
+// A 20 by 20 cap of 20 by 20 8-node elements on 20 linear piles, and the
+// same cap of 40 by 40 elements on 16 piles (head forces -K d, head
+// stiffness -K, in place of the single-pile analyses), a uniform load over
+// the cap in 10 load steps: CAPFEM from the file list to the closed files.
+// Printed: the time per iteration (element loop, loads, assembly, frontal
+// solve, traces), which is the analysis without the pile analyses. Aim: a
+// few seconds for the whole 20 by 20 analysis.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKLOVA_BENCH=ON
 //   cmake --build build-bench --target plate_analysis_bench && build-bench/bin/plate_analysis_bench
@@ -45,12 +46,13 @@ void linear_stif(const int&, Mat6& Kh, const Vec6&, const Vec6&, const int&, con
     for (int j = 1; j <= 6; ++j) Kh(i, j) = i == j ? -k[i - 1] : 0.0;
 }
 
-// The deck: group coordinates, loads along -X (down on the plate).
-void write_deck() {
-  const PlateMesh m = plate_mesh(20, 20, 0.0, 0.0, 20.0, 20.0);
+// The deck of an n by n mesh on 20 piles (5 by 4) or 16 (4 by 4): group
+// coordinates, loads along -X (down on the plate).
+void write_deck(int n, int piles) {
+  const PlateMesh m = plate_mesh(n, n, 0.0, 0.0, 20.0, 20.0);
   std::ofstream f("cap_plate.dat");
   f << " BENCH CAP\n"
-    << m.npoin << ' ' << m.nelem << " 1 8 2 0 0 0 " << m.nelem << " 0 0 0 0 0 20 1\n"
+    << m.npoin << ' ' << m.nelem << " 1 8 2 0 0 0 " << m.nelem << " 0 0 0 0 0 " << piles << " 1\n"
     << "0.1 0.0 1.0 0.001 20 0.0001\n";
   for (int e = 1; e <= m.nelem; ++e) {
     f << e << ' ' << e << " 1";
@@ -60,8 +62,13 @@ void write_deck() {
   for (int p = 1; p <= m.npoin; ++p) f << p << ' ' << p << " 0 " << m.y[p - 1] << ' ' << m.z[p - 1] << '\n';
   f << "1 3.0E6 0.2 1.0\n";
   for (int e = 1; e <= m.nelem; ++e) f << e << " -10.0 0 0 0 0 0\n";
-  for (double z : {-6.0, -2.0, 2.0, 6.0})
-    for (double y : {-8.0, -4.0, 0.0, 4.0, 8.0}) f << "0 " << y << ' ' << z << " 0 0 0 0 0 0\n";
+  if (piles == 20) {
+    for (double z : {-6.0, -2.0, 2.0, 6.0})
+      for (double y : {-8.0, -4.0, 0.0, 4.0, 8.0}) f << "0 " << y << ' ' << z << " 0 0 0 0 0 0\n";
+  } else {
+    for (double z : {-7.5, -2.5, 2.5, 7.5})
+      for (double y : {-7.5, -2.5, 2.5, 7.5}) f << "0 " << y << ' ' << z << " 0 0 0 0 0 0\n";
+  }
   std::ofstream("gslab.dat") << "cap_plate.key\ncap_plate.dat\ncap_plate.lst\ncap_plate.stp\ncap_plate.log\n";
 }
 
@@ -70,8 +77,9 @@ void BM_PlateAnalysis(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   FILENAMES.INPFILE = "cap.inp";
-  GRPSCAL.NGROUP = 20;
-  write_deck();
+  const int n = static_cast<int>(state.range(0)), piles = static_cast<int>(state.range(1));
+  GRPSCAL.NGROUP = piles;
+  write_deck(n, piles);
   const PlatePileCalls saved = plate_pile_calls();
   plate_pile_calls() = {&linear_head, &linear_stif};
   set_plate_error_sink(&count_iterations);
@@ -94,5 +102,5 @@ void BM_PlateAnalysis(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlateAnalysis)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlateAnalysis)->Args({20, 20})->Args({40, 16})->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_MAIN();

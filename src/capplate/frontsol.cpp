@@ -1,7 +1,9 @@
 // frontsol.cpp - FRONTSOL: the frontal solver of the plate analysis.
 #include "capplate/frontsol.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,66 +17,88 @@ namespace klova {
 
 namespace {
 
-// One eliminated equation: the front row at its elimination (pivot
-// included), its right-hand side, its front position and its variable.
+// One eliminated equation read back: the front row at its elimination
+// (pivot included; CAP values), its right-hand side, its front position and
+// its variable.
 struct Equation {
-  std::vector<double> row;
+  const double* row = nullptr;
   double rhs = 0.0;
   int pos = 0;
   int var = 0;
 };
 
 // The equations in elimination order, read back last to first: in memory
-// while they fit the limit, then all of them in "fort2".
+// while they fit the limit, then all of them in "fort2". The memory store is
+// one flat buffer of rows kept from one solve to the next on the thread, so
+// that the iterations of a plate analysis neither allocate per equation nor
+// touch fresh pages again.
 class EquationStore {
  public:
-  explicit EquationStore(int frontcap) : cap_(frontcap) {}
+  // Empties the store for a solve with front capacity frontcap and room
+  // for at most `most` equations.
+  void reset(int frontcap, std::size_t most) {
+    cap_ = static_cast<std::size_t>(frontcap);
+    file_ = false;
+    rows_.clear();
+    tail_.clear();
+    const std::size_t fit = FRONT_MEMORY_LIMIT / record_bytes();
+    const std::size_t want = std::min(most, fit) * cap_;
+    if (rows_.capacity() < want) rows_.reserve(want);
+  }
   void push(const std::vector<double>& row, double rhs, int pos, int var) {
-    if (!file_ && (mem_.size() + 1) * record_bytes() > FRONT_MEMORY_LIMIT) spill();
+    if (!file_ && (tail_.size() + 1) * record_bytes() > FRONT_MEMORY_LIMIT) spill();
     if (file_) {
-      write(row, rhs, pos, var);
+      write(row.data(), rhs, pos, var);
     } else {
-      mem_.push_back({row, rhs, pos, var});
+      rows_.insert(rows_.end(), row.begin(), row.begin() + static_cast<std::ptrdiff_t>(cap_));
+      tail_.push_back({nullptr, rhs, pos, var});
     }
   }
-  // The last equation not yet taken.
-  void pop(Equation& e) {
+  // The last equation not yet taken; its row stays valid until the next
+  // pop or reset.
+  Equation pop() {
     if (!file_) {
-      e = std::move(mem_.back());
-      mem_.pop_back();
-      return;
+      Equation e = tail_.back();
+      tail_.pop_back();
+      e.row = rows_.data() + tail_.size() * cap_;
+      return e;
     }
     // Step back over the record, read it, step back again.
     seqio::backspace(PLATEFRONT);
     seqio::RecordReader r(seqio::read_record(PLATEFRONT));
     seqio::backspace(PLATEFRONT);
-    e.row.resize(static_cast<std::size_t>(cap_));
-    for (double& v : e.row) v = r.f64();
+    read_row_.resize(cap_);
+    for (double& v : read_row_) v = r.f64();
+    Equation e;
+    e.row = read_row_.data();
     e.rhs = r.f64();
     e.pos = r.i32();
     e.var = r.i32();
+    return e;
   }
-  bool in_file() const { return file_; }
 
  private:
-  std::size_t record_bytes() const { return (static_cast<std::size_t>(cap_) + 1) * 8 + 8; }
+  std::size_t record_bytes() const { return (cap_ + 1) * 8 + 8; }
   void spill() {
     if (!seqio::is_open(PLATEFRONT)) seqio::open(PLATEFRONT, "fort2", seqio::Form::Unformatted);
     seqio::rewind(PLATEFRONT);
     file_ = true;
-    for (const Equation& e : mem_) write(e.row, e.rhs, e.pos, e.var);
-    mem_.clear();
-    mem_.shrink_to_fit();
+    for (std::size_t k = 0; k < tail_.size(); ++k)
+      write(rows_.data() + k * cap_, tail_[k].rhs, tail_[k].pos, tail_[k].var);
+    rows_.clear();
+    tail_.clear();
   }
-  void write(const std::vector<double>& row, double rhs, int pos, int var) {
+  void write(const double* row, double rhs, int pos, int var) {
     seqio::RecordBuilder b;
-    for (double v : row) b.f64(v);
+    for (std::size_t k = 0; k < cap_; ++k) b.f64(row[k]);
     b.f64(rhs).i32(pos).i32(var);
     seqio::write_record(PLATEFRONT, b.bytes());
   }
-  int cap_;
+  std::size_t cap_ = 0;
   bool file_ = false;
-  std::vector<Equation> mem_;
+  std::vector<double> rows_;     // the rows in memory, cap_ values each, in elimination order
+  std::vector<Equation> tail_;   // their right-hand sides, positions and variables (row unset)
+  std::vector<double> read_row_;  // the row last read back from the file
 };
 
 // The packed upper triangle of the front matrix: positions a, b (1-based).
@@ -129,7 +153,9 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
   int FRONTCUR = 0, NELIM = 0;
   for (int u : {PLATEFRONT, PLATEELEM, PLATEFORT4})
     if (seqio::is_open(u)) seqio::rewind(u);
-  EquationStore store(CAP);
+  // Every variable of a node in an element is eliminated once.
+  thread_local EquationStore store;
+  store.reset(CAP, static_cast<std::size_t>(NDOFN) * NPOIN);
   std::vector<int> ELVAR(NEVAB + 1), ELDEST(NEVAB + 1);
 
   const auto restore = [&] {
@@ -210,7 +236,9 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
           const double f = EQROW[q - 1];
           FRRHS[q] -= b * f / pivot;
           if (std::abs(f) < sp(1.0e-30f)) continue;
-          for (int r = 1; r <= q; ++r) FRMAT[at(r, q)] -= f * EQROW[r - 1] / pivot;
+          // Column q of the packed triangle, rows 1..q, at(1, q) on.
+          double* col = FRMAT.data() + at(1, q);
+          for (int r = 1; r <= q; ++r) col[r - 1] -= f * EQROW[r - 1] / pivot;
         }
       }
       FRVAR[p] = 0;
@@ -219,9 +247,8 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
   }
 
   // Back-substitution, the equations last to first.
-  Equation eq;
   for (int n = 0; n < NELIM; ++n) {
-    store.pop(eq);
+    const Equation eq = store.pop();
     const int p = eq.pos, v = eq.var;
     const double pivot = eq.row[p - 1];
     if (VARFIX[v] == 1) {
@@ -231,9 +258,9 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
       gl(v) = -s;  // the reaction
       ds(v) = FRVAL[p];
     } else {
-      eq.row[p - 1] = 0.0;
+      // The pivot's own coefficient counts as zero here.
       double s = eq.rhs;
-      for (int q = 1; q <= CAP; ++q) s -= eq.row[q - 1] * FRVAL[q];
+      for (int q = 1; q <= CAP; ++q) s -= (q == p ? 0.0 : eq.row[q - 1]) * FRVAL[q];
       FRVAL[p] = s / pivot;
       ds(v) = FRVAL[p];
       if (VARFIX[v] == 2) gl(v) = FRVAL[p] * gl(v);

@@ -20,6 +20,11 @@ int thread_ceiling() {
   return std::max(1, std::min(INITIAL_MAX_THREADS, omp_get_num_procs()));
 }
 
+int loop_threads(int user, int piles) {
+  const int pile_loop = 0;
+  return std::max(1, std::min(thread_count_rule(user, omp_get_num_procs(), piles, pile_loop), thread_ceiling()));
+}
+
 int thread_count_rule(const int user, const int procs, const int piles, const int report) {
   // The user's count, never more than the processors; otherwise leave one
   // processor free with two or three processors and two from four on.

@@ -24,6 +24,12 @@ int thread_count_rule(int user, int procs, int piles, int report);
 // driver prints it as NTHRMAX.
 int thread_ceiling();
 
+// The threads SETTHRDS would give a pile loop over `piles` rows for the
+// case's count `user`, without setting anything or raising a counter: for
+// the engine's smaller loops over the piles (envelope reset, loading
+// profiles, summary tables), which follow the case's choice. At least 1.
+int loop_threads(int user, int piles);
+
 // SETTHRDS(user, maxthr, recent, run, piles, report): chooses the number of
 // threads of the next parallel region and sets it.
 //   user    in: the case's thread count NTHRUSER (0: automatic)

@@ -2,6 +2,7 @@
 #include "core/team.hpp"
 
 #include <omp.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -249,11 +250,39 @@ Team& team() {
   return t;
 }
 
+// Loop accounting (team_account): the least rows of a loop counted (0 off),
+// the depth of team loops of this thread, and the processor time calling
+// threads spent in their outermost counted loops (ns).
+std::atomic<int> g_account{0};
+thread_local int tl_depth = 0;
+std::atomic<long long> g_loop_ns{0};
+
+long long thread_cpu_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
 }  // namespace
 
 namespace team_detail {
 
 void run_rows(int first, int last, int threads, RowFn fn, void* ctx) {
+  const int least = g_account.load(std::memory_order_relaxed);
+  if (least <= 0 || last - first + 1 < least || tl_depth > 0) {
+    team().run(first, last, threads, fn, ctx);
+    return;
+  }
+  // The calling thread's own processor time covers the loop's whole work
+  // on a team of one; the block of a larger team is what it ran itself.
+  struct Depth {
+    long long t0 = thread_cpu_ns();
+    Depth() { ++tl_depth; }
+    ~Depth() {
+      --tl_depth;
+      g_loop_ns.fetch_add(thread_cpu_ns() - t0, std::memory_order_relaxed);
+    }
+  } depth;
   team().run(first, last, threads, fn, ctx);
 }
 
@@ -265,6 +294,14 @@ int team_threads() {
 
 int team_started() {
   return team().started();
+}
+
+void team_account(int min_rows) {
+  g_account.store(min_rows, std::memory_order_relaxed);
+}
+
+double team_loop_seconds() {
+  return 1.0e-9 * static_cast<double>(g_loop_ns.load(std::memory_order_relaxed));
 }
 
 }  // namespace klova

@@ -49,8 +49,28 @@ void parallel_rows(int first, int last, F&& body) {
       const_cast<void*>(static_cast<const void*>(&body)));
 }
 
+// The same with at most `threads` threads (the calling thread's
+// omp_get_max_threads() left as it is).
+template <class F>
+void parallel_rows(int first, int last, int threads, F&& body) {
+  using Body = std::remove_reference_t<F>;
+  team_detail::run_rows(
+      first, last, threads, [](void* ctx, int i) { (*static_cast<Body*>(ctx))(i); },
+      const_cast<void*>(static_cast<const void*>(&body)));
+}
+
 // Threads the team has started so far (0 before the first loop that needed
 // more than the calling thread).
 int team_started();
+
+// Loop accounting, for measuring how much of a run its team loops cover:
+// team_account(n), n > 0, starts adding the processor time each calling
+// thread spends in its outermost loops of at least n rows (its own block on
+// a larger team, the whole loop on a team of one; a loop of fewer rows
+// cannot keep n threads busy and is not counted) and team_account(0) stops
+// it; off by default, when a loop costs nothing extra. team_loop_seconds()
+// is the sum so far.
+void team_account(int min_rows);
+double team_loop_seconds();
 
 }  // namespace klova

@@ -12,7 +12,8 @@
 // SMOVESET.)
 //
 // These run on the solver's thread between the parallel pile loops, which
-// read the profiles.
+// read the profiles; each runs its piles over the team of the case's pile
+// loops.
 #pragma once
 
 namespace klova {

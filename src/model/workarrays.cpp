@@ -226,7 +226,10 @@ void ALLOCWRK(int& code) {
     code = map_array(a, bounds, ordinal, fail_at);
     return code == kOk;
   });
-  if (code == kOk) return;
+  if (code == kOk) {
+    NODEENVSET.store(false, std::memory_order_relaxed);
+    return;
+  }
 
   // Arrays 1..ordinal-1 were mapped by this call (a still-allocated one would
   // have stopped the loop earlier): release exactly those.

@@ -62,32 +62,31 @@ void ENVWRITEP(const int& half) {
   const int allls = ALLLSCURVE();
 
   // 2.-3. Heading of the short results; the scratch file holds only this
-  // step's records; the hinge counters of this call.
+  // step's records.
   seqio::write(SHORTRES, "(2X,'    * COMPUTATION ON INDIVIDUAL PILE *')");
   RESSCROPEN();
-  int nhingez = 0;  // piles with a z hinge
-  int nhingey = 0;  // piles with a y hinge (space)
 
-  // 4. One pile at a time. Section 1 writes the scratch records 1 to 8 (no
+  // 4. The piles in order. Section 1 writes the scratch records 1 to 8 (no
   // table of the results report: a pushover step prints none per pile) and
   // counts the pile's hinges.
   EnvCall records_only;
-  PileCopy pc;
-  for (int i = 1; i <= ngroup; ++i) {
-    PILECOPY(i, 0, pc);
-    PILEREGION(
-        ngroup, SHORTRES, [&] { SECTSHORTP(pc, half); }, RESSCR,
-        [&] {
-          SECTREPORT(records_only, pc, half, nullptr);
-          HINGECNT(pc.pile, nhingez, pc.ntip, pc.tab);
-          if (space)
-            HINGECOUNT(pc.pile, nhingey, pc.ntip, pc.tab, HINGE_COLY, PILEARR.HINGEY, PILEARR.NHINGEY);
-        });
-  }
+  PileCounts hinges;
+  PILEREGION(
+      ngroup, 0, SHORTRES, [&](const PileCopy& pc, PileCounts&) { SECTSHORTP(pc, half); }, RESSCR,
+      [&](const PileCopy& pc, PileCounts& count) {
+        SECTREPORT(records_only, pc, half, nullptr);
+        HINGECNT(pc.pile, count.hingez, pc.ntip, pc.tab);
+        if (space)
+          HINGECOUNT(pc.pile, count.hingey, pc.ntip, pc.tab, HINGE_COLY, PILEARR.HINGEY, PILEARR.NHINGEY);
+      },
+      hinges);
+  const int nhingez = hinges.hingez;  // piles with a z hinge
+  const int nhingey = hinges.hingey;  // piles with a y hinge (space)
 
-  // 5.-6. The tables read the scratch file back, with the current case's
-  // switches.
+  // 5.-6. The tables read the scratch file back (read once for all), with
+  // the current case's switches.
   RESSCRCLOSE();
+  const ScratchImage image;
   ColMask sel;
   const int tabflag = 0;
   COLSET(tabflag, allls, R.IAXVAR, ndim, sel);

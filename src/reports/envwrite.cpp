@@ -37,20 +37,17 @@ void ENVWRITE(const int& kind, const int& env, const EnvWriterParts& parts) {
   // 4. The scratch file holds only this call's records.
   RESSCROPEN();
 
-  // 5. One pile at a time; the next region starts after both sections of the
-  // previous one ended, so every file's line order is fixed.
-  PileCopy pc;
-  for (int i = 1; i <= ngroup; ++i) {
-    PILECOPY(i, c.env, pc);
-    PILEREGION(
-        ngroup, SHORTRES, [&] { SECTSHORT(pc, parts.half); }, RESFILE,
-        [&] { SECTREPORT(c, pc, parts.half, parts.ptoptables); });
-  }
+  // 5. The piles in order, formatted over the team.
+  PileCounts counts;
+  PILEREGION(
+      ngroup, c.env, SHORTRES, [&](const PileCopy& pc, PileCounts&) { SECTSHORT(pc, parts.half); }, RESFILE,
+      [&](const PileCopy& pc, PileCounts&) { SECTREPORT(c, pc, parts.half, parts.ptoptables); }, counts);
 
-  // 6. The summary tables read the scratch file back.
+  // 6. The summary tables read the scratch file back, read once for all.
   RESSCRCLOSE();
   ColMask sel;
   COLSET(c.tabflag, allls, R.IAXVAR, ndim, sel);
+  const ScratchImage image;
   parts.summary(c.tabflag, ngroup, R.IRESCASE, allls, ndim, sel);
 }
 

@@ -31,8 +31,7 @@ struct EnvWriterParts {
 //     maxima (any other);
 //  3. the table M heading on SHORTRES;
 //  4. RESSCR opened afresh;
-//  5. per pile 1..NGROUP: PILECOPY, then PILEREGION with SECTSHORT and
-//     SECTREPORT;
+//  5. PILEREGION over piles 1..NGROUP with SECTSHORT and SECTREPORT;
 //  6. RESSCR closed; COLSET with the call's table flag and ALLLSCURVE; the
 //     summary tables.
 // Runs on the calling thread; opening RESSCR may throw seqio::IoError.

@@ -1,7 +1,10 @@
 // pileregion.cpp - PILECOPY and PILEREGION (see pileregion.hpp).
 #include "reports/pileregion.hpp"
 
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "core/setthrds.hpp"
 #include "core/team.hpp"
@@ -18,9 +21,15 @@ namespace {
 
 constexpr int kHeadRow = 4;  // node-table row of the pile head
 
+// Piles formatted per block: enough work to spread over a team of eight (a
+// pile takes some 0.2 ms), few enough that their lines held in memory (up to
+// some 100 kB a pile) stay a few megabytes.
+constexpr int kBlockPiles = 32;
+
 // Nothing may leave a parallel region: a section that fails (it only writes
 // files, whose errors the file layer records itself) records what stopped it.
-void guarded_section(int unit, const PileSection& body) noexcept {
+template <class F>
+void guarded_section(int unit, const F& body) noexcept {
   try {
     body();
   } catch (const std::exception& e) {
@@ -57,18 +66,43 @@ void PILECOPY(const int& i, const int& env, PileCopy& pc) {
     for (int r = kHeadRow; r <= pc.ntip; ++r) pc.tab(r, q) = N(i, r, q);
 }
 
-void PILEREGION(const int& npile, const int& unit0, const PileSection& section0, const int& unit1,
-                const PileSection& section1) {
+const int kRegionUnits[kRegionUnitCount] = {SHORTRES, RESFILE, RESSCR};
+
+void PILEREGION(const int& npile, const int& env, const int& unit0, const PileSection& section0,
+                const int& unit1, const PileSection& section1, PileCounts& counts) {
   auto& R = RUNOPTS;
-  const int report = 1;
+  const int report = 0;  // the piles are the rows of the loop
   SETTHRDS(R.NTHRUSER, R.NTHRMAX, R.NTHRUSED(1), R.NTHRUSED(2), npile, report);
   const double t0 = wall_seconds();
-  parallel_rows(0, 1, [&](const int sec) {
-    if (sec == 0)
-      guarded_section(unit0, section0);
-    else
-      guarded_section(unit1, section1);
-  });
+  counts = {};
+  // One pile's captured lines (unit by unit, as kRegionUnits) and counts;
+  // the texts keep their memory from block to block.
+  struct PileLines {
+    std::string text[kRegionUnitCount];
+    PileCounts counts;
+  };
+  std::vector<PileLines> block(static_cast<std::size_t>(std::min(kBlockPiles, std::max(npile, 0))));
+  for (int first = 1; first <= npile; first += kBlockPiles) {
+    const int last = std::min(npile, first + kBlockPiles - 1);
+    parallel_rows(first, last, [&](const int i) {
+      // The copy of a pile is large: one per thread, reused.
+      thread_local PileCopy pc;
+      PileLines& out = block[static_cast<std::size_t>(i - first)];
+      for (std::string& t : out.text) t.clear();
+      out.counts = {};
+      const seqio::Capture capture(kRegionUnits, out.text);
+      PILECOPY(i, env, pc);
+      guarded_section(unit0, [&] { section0(pc, out.counts); });
+      guarded_section(unit1, [&] { section1(pc, out.counts); });
+    });
+    for (int i = first; i <= last; ++i) {
+      const PileLines& out = block[static_cast<std::size_t>(i - first)];
+      for (int k = 0; k < kRegionUnitCount; ++k)
+        if (!out.text[k].empty()) seqio::write_raw(kRegionUnits[k], out.text[k]);
+      counts.hingez += out.counts.hingez;
+      counts.hingey += out.counts.hingey;
+    }
+  }
   R.TPARREP += wall_seconds() - t0;
 }
 

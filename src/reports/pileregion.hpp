@@ -1,12 +1,13 @@
 // pileregion.hpp - the per-pile part that every pile results writer shares:
-// the pile's private working copy and the parallel region of two report
-// sections that writes it out.
+// the pile's private working copy and the region that writes the piles out.
 //
-// A writer walks its piles in order; for each it fills a PileCopy on the
-// calling thread, then runs PILEREGION, whose two sections only read that
-// copy. Section 0 writes the short results (or whatever single unit the
-// writer gives it), section 1 the other units; no unit is written by both, so
-// every file gets its lines in pile order whatever the thread timing.
+// A writer hands PILEREGION two sections. For each pile the region fills a
+// PileCopy, then runs section 0, which writes the short results (or
+// whatever single unit the writer gives it), and section 1, which writes
+// the other units; both only read the copy. The piles are formatted on the
+// team, a block of piles at a time, each pile's lines held apart; the
+// calling thread then writes each block's lines out in pile order, so every
+// file gets its lines in pile order whatever the thread timing.
 #pragma once
 
 #include <functional>
@@ -40,18 +41,35 @@ struct PileCopy {
 // 13 pile-top columns are copied; node rows only 4..n+4, column by column.
 void PILECOPY(const int& i, const int& env, PileCopy& pc);
 
-// One section of the region; it writes files only.
-using PileSection = std::function<void()>;
+// What the sections count while they write (hinge zones of a pushover
+// step): each pile's counts are added up after the pile is written.
+struct PileCounts {
+  int hingez = 0;  // piles with a z hinge
+  int hingey = 0;  // piles with a y hinge
+};
 
-// PILEREGION(npile, unit0, section0, unit1, section1): sets the thread count
-// by SETTHRDS with the report flag 1 (at most two, at most npile; raises
-// RUNOPTS.NTHRUSED), runs the sections as a statically scheduled loop over
-// 0 and 1 (two threads: one each; one thread: section 0 first) and adds the
-// region's wall time to RUNOPTS.TPARREP. Nothing leaves the region: a
-// section that throws is recorded as a write error of its unit (unit0 or
-// unit1, the unit it writes first), which the file layer reports after the
-// writer returns. Call it on the calling thread, outside any region.
-void PILEREGION(const int& npile, const int& unit0, const PileSection& section0, const int& unit1,
-                const PileSection& section1);
+// One section of the region: writes pile pc's lines (formatted text on the
+// units of kRegionUnits only) and adds to counts; it may change only pile
+// pc.pile's own rows of shared arrays.
+using PileSection = std::function<void(const PileCopy& pc, PileCounts& counts)>;
+
+// The units the sections of a region may write.
+inline constexpr int kRegionUnitCount = 3;
+extern const int kRegionUnits[kRegionUnitCount];  // SHORTRES, RESFILE, RESSCR
+
+// PILEREGION(npile, env, unit0, section0, unit1, section1, counts): the
+// pile results of piles 1..npile in order: for each, PILECOPY(i, env), then
+// section0 and section1. The thread count is set by SETTHRDS as for a pile
+// loop (report flag 0; raises RUNOPTS.NTHRUSED); the piles are formatted
+// over the team in blocks, each pile's lines captured apart, and each block
+// is written out on the calling thread in pile order, so every unit's file
+// is the same on any number of threads. The region's wall time is added to
+// RUNOPTS.TPARREP. Nothing leaves the region: a section that throws is
+// recorded as a write error of its unit (unit0 or unit1, the unit it writes
+// first), which the file layer reports after the writer returns; the lines
+// it wrote before are kept. counts (out): the sums of the piles' counts.
+// Call it on the calling thread, outside any team loop.
+void PILEREGION(const int& npile, const int& env, const int& unit0, const PileSection& section0,
+                const int& unit1, const PileSection& section1, PileCounts& counts);
 
 }  // namespace klova

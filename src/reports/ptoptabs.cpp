@@ -1,11 +1,17 @@
 // ptoptabs.cpp - the pile-top summary tables (see ptoptabs.hpp).
 #include "reports/ptoptabs.hpp"
 
+#include <algorithm>
 #include <array>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/setthrds.hpp"
+#include "core/team.hpp"
+#include "model/blocks.hpp"
 #include "model/filenames.hpp"
 #include "model/labels.hpp"
 #include "model/reportline.hpp"
@@ -111,6 +117,13 @@ struct Extremes {
   }
 };
 
+// Per pile the values its table row read (zeros until then).
+std::vector<ExtVals> pile_values(int npile) {
+  ExtVals zero;
+  zero.fill(0.0);
+  return std::vector<ExtVals>(static_cast<std::size_t>(std::max(npile, 0)), zero);
+}
+
 }  // namespace
 
 void PTOPEXT2D(const int& unit, const bool& minimum, const int& n, const ExtVals& v, const ExtPos& pos) {
@@ -138,7 +151,15 @@ void PTOPEXT(const int& unit, const bool& minimum, const int& first, const int& 
 
 void PTOPSCAN(const int& npile, const int& want1, const int& want2, const ScratchUse& use) {
   if (npile < 1) return;
-  open_run_file(RESSCR);
+  // The writer's copy of the file when it made one, else the file itself.
+  const bool image = ScratchImage::replay(static_cast<long>(npile) * RESSCR_RECS);
+  struct EndReplay {
+    bool on;
+    ~EndReplay() {
+      if (on) ScratchImage::end_replay();
+    }
+  } end_replay{image};
+  if (!image) open_run_file(RESSCR);
   for (int k = 1; k <= npile; ++k)
     for (int rec = 1; rec <= RESSCR_RECS; ++rec) {
       if (rec == want1 || rec == want2)
@@ -146,8 +167,73 @@ void PTOPSCAN(const int& npile, const int& want1, const int& want2, const Scratc
       else
         RESRDSKIP(RESSCR);
     }
-  seqio::close(RESSCR);
+  if (!image) seqio::close(RESSCR);
 }
+
+namespace {
+
+// Piles whose table rows are formatted together on the team.
+constexpr int kBlockPiles = 256;
+
+// A table's walk over the records want1 and want2 of every pile, as
+// PTOPSCAN: row(k, rec) reads the record and writes the pile's table lines
+// on SUMFILE; fold(k, rec) then takes what row read, in pile order on the
+// calling thread. From the writer's copy of the scratch file the rows run
+// on the team, a block of piles at a time, each pile's lines captured and
+// written in pile order, so the table is the same on any team; a pile whose
+// record cannot be read has its lines up to the failure written, then its
+// failure is thrown, as a walk pile by pile would. The team is that of the
+// case's pile loops. Without a copy the walk
+// is PTOPSCAN's, pile by pile.
+void scan_rows(int npile, int want1, int want2, const std::function<void(int, int)>& row,
+               const std::function<void(int, int)>& fold) {
+  if (npile < 1) return;
+  if (!ScratchImage::replay(static_cast<long>(npile) * RESSCR_RECS)) {
+    PTOPSCAN(npile, want1, want2, [&](int k, int rec) {
+      row(k, rec);
+      fold(k, rec);
+    });
+    return;
+  }
+  struct EndReplay {
+    ~EndReplay() { ScratchImage::end_replay(); }
+  } end_replay;
+  const int first_rec = want1 > 0 && (want2 <= 0 || want1 <= want2) ? want1 : want2;
+  const int second_rec = first_rec == want1 ? want2 : want1;
+  struct PileLines {
+    std::string text[1];
+    std::exception_ptr failure;
+  };
+  static constexpr int kUnits[1] = {SUMFILE};
+  std::vector<PileLines> block(static_cast<std::size_t>(std::min(kBlockPiles, npile)));
+  for (int first = 1; first <= npile; first += kBlockPiles) {
+    const int last = std::min(npile, first + kBlockPiles - 1);
+    parallel_rows(first, last, loop_threads(RUNOPTS.NTHRUSER, npile), [&](const int k) {
+      PileLines& out = block[static_cast<std::size_t>(k - first)];
+      out.text[0].clear();
+      out.failure = nullptr;
+      const seqio::Capture capture(kUnits, out.text);
+      try {
+        for (const int rec : {first_rec, second_rec}) {
+          if (rec < 1 || rec > RESSCR_RECS) continue;
+          ScratchImage::replay_from(static_cast<long>(k - 1) * RESSCR_RECS + rec);
+          row(k, rec);
+        }
+      } catch (...) {
+        out.failure = std::current_exception();
+      }
+    });
+    for (int k = first; k <= last; ++k) {
+      PileLines& out = block[static_cast<std::size_t>(k - first)];
+      if (!out.text[0].empty()) seqio::write_raw(SUMFILE, out.text[0]);
+      if (out.failure) std::rethrow_exception(out.failure);
+      for (const int rec : {first_rec, second_rec})
+        if (rec >= 1 && rec <= RESSCR_RECS) fold(k, rec);
+    }
+  }
+}
+
+}  // namespace
 
 void MINMAXLOC(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, const ExtVals& vals, ExtVals& vmin,
                ExtVals& vmax) {
@@ -170,6 +256,24 @@ void MINMAXLOC(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, const
     }
   }
 }
+
+namespace {
+
+// The rows of a pile-top table from record `want` of every pile: row(v)
+// reads the record into v and writes the pile's line; the first n values
+// of each pile, in pile order, make the extremes returned.
+Extremes ptop_rows(int npile, int want, int n, const std::function<void(ExtVals&)>& row) {
+  Extremes ext;
+  std::vector<ExtVals> vals = pile_values(npile);
+  scan_rows(
+      npile, want, 0, [&](int k, int /*rec*/) { row(vals[static_cast<std::size_t>(k - 1)]); },
+      [&](int k, int /*rec*/) {
+        MINMAXLOC(k, n, ext.pmin, ext.pmax, vals[static_cast<std::size_t>(k - 1)], ext.vmin, ext.vmax);
+      });
+  return ext;
+}
+
+}  // namespace
 
 void PTOPSYSHEAD(const int& which) {
   switch (which) {
@@ -245,18 +349,14 @@ void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& se
   const int n = stress ? 7 : 6;
   const int first = stress ? 7 : 1;
   const int want = stress ? 4 : 2 * (sys - 1) + qty;
-  Extremes ext;
-  ExtVals vals;
-  vals.fill(0.0);
-  PTOPSCAN(npile, want, 0, [&](int k, int /*rec*/) {
+  const Extremes ext = ptop_rows(npile, want, n, [&](ExtVals& v) {
     int pile = 0;
-    RESRDPTOP(RESSCR, pile, std::span<double>(&vals(1), static_cast<std::size_t>(n)));
+    RESRDPTOP(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
     WRBLANKS(SUMFILE, 5);
     WRINT(SUMFILE, 6, pile);
     WRBLANKS(SUMFILE, 5);
-    for (int i = first; i <= n; ++i) WRREALG(SUMFILE, 13, 4, vals(i));
+    for (int i = first; i <= n; ++i) WRREALG(SUMFILE, 13, 4, v(i));
     WREOL(SUMFILE);
-    MINMAXLOC(k, n, ext.pmin, ext.pmax, vals, ext.vmin, ext.vmax);
   });
 
   // 4.-5. Closing empty line; the extremes over the piles, when there are any.
@@ -287,21 +387,17 @@ void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& 
   // 2.-3. One row per pile from record 1 (2, 3, 4) of its group.
   const int n = (qty == 1) ? 3 : 4;
   const int want = 2 * (sys - 1) + qty;
-  Extremes ext;
-  ExtVals vals;
-  vals.fill(0.0);
-  PTOPSCAN(npile, want, 0, [&](int k, int /*rec*/) {
+  const Extremes ext = ptop_rows(npile, want, n, [&](ExtVals& v) {
     int pile = 0;
-    RESRDPTOP2D(RESSCR, pile, std::span<double>(&vals(1), static_cast<std::size_t>(n)));
+    RESRDPTOP2D(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
     WRBLANKS(SUMFILE, 7);
     WRINT(SUMFILE, 6, pile);
     WRBLANKS(SUMFILE, 6);
     for (int i = 1; i <= n; ++i) {
-      WRREALG(SUMFILE, 11, 4, vals(i));
+      WRREALG(SUMFILE, 11, 4, v(i));
       WRBLANKS(SUMFILE, 2);
     }
     WREOL(SUMFILE);
-    MINMAXLOC(k, n, ext.pmin, ext.pmax, vals, ext.vmin, ext.vmax);
   });
 
   // 4.-5. Closing empty line; the extremes over the piles, when there are any.
@@ -327,30 +423,36 @@ void PTOPDEPTAB(const int& qty, const int& npile, const ColMask& sel) {
 
   // 2.-3. Per pile the value row (record 5 or 7) and its depth row (6 or 8).
   Extremes ext;
-  ExtVals vals;
-  ExtVals depths;
+  std::vector<ExtVals> vals = pile_values(npile);
   const int valrec = minimum ? 5 : 7;
-  PTOPSCAN(npile, valrec, valrec + 1, [&](int k, int rec) {
-    if (rec == valrec) {
-      int pile = 0;
-      RESRDDEPROW(RESSCR, pile, vals);
-      WRBLANKS(SUMFILE, 1);
-      WRINT(SUMFILE, 8, pile);
-      WRBLANKS(SUMFILE, 1);
-      for (int c = 1; c <= NODEQTY; ++c)
-        if (sel(c) > 0) WRREALG(SUMFILE, 12, 4, vals(c));
-      WREOL(SUMFILE);
-      // All 29 quantities enter the extremes; the depths do not.
-      MINMAXLOC(k, NODEQTY, ext.pmin, ext.pmax, vals, ext.vmin, ext.vmax);
-    } else {
-      FStr<5> label;
-      RESRDDEPAX(RESSCR, label, depths);
-      seqio::write(SUMFILE, "(5X,A5,\\)", {label.view()});
-      for (int c = 1; c <= NODEQTY; ++c)
-        if (sel(c) > 0) WRREALG(SUMFILE, 12, 4, depths(c));
-      WREOL(SUMFILE);
-    }
-  });
+  scan_rows(
+      npile, valrec, valrec + 1,
+      [&](int k, int rec) {
+        if (rec == valrec) {
+          ExtVals& v = vals[static_cast<std::size_t>(k - 1)];
+          int pile = 0;
+          RESRDDEPROW(RESSCR, pile, v);
+          WRBLANKS(SUMFILE, 1);
+          WRINT(SUMFILE, 8, pile);
+          WRBLANKS(SUMFILE, 1);
+          for (int c = 1; c <= NODEQTY; ++c)
+            if (sel(c) > 0) WRREALG(SUMFILE, 12, 4, v(c));
+          WREOL(SUMFILE);
+        } else {
+          ExtVals depths;
+          FStr<5> label;
+          RESRDDEPAX(RESSCR, label, depths);
+          seqio::write(SUMFILE, "(5X,A5,\\)", {label.view()});
+          for (int c = 1; c <= NODEQTY; ++c)
+            if (sel(c) > 0) WRREALG(SUMFILE, 12, 4, depths(c));
+          WREOL(SUMFILE);
+        }
+      },
+      [&](int k, int rec) {
+        // All 29 quantities enter the extremes; the depths do not.
+        if (rec == valrec)
+          MINMAXLOC(k, NODEQTY, ext.pmin, ext.pmax, vals[static_cast<std::size_t>(k - 1)], ext.vmin, ext.vmax);
+      });
 
   // 4.-5. Closing empty line; the extreme over the piles of each selected
   // column and the pile where it occurs, when there are piles.

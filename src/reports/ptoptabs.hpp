@@ -12,7 +12,9 @@
 // piles of the selected along-pile columns, with their depths.
 //
 // Runs on the calling thread after the writer has closed RESSCR; each table
-// reopens it by name (FILENAMES.RESSCR) and reads it from its start. With no
+// reads it from its start: from the writer's copy in memory while the writer
+// keeps one (ScratchImage, resscr.hpp), else reopening it by name
+// (FILENAMES.RESSCR). With no
 // piles the tables print their titles and headings only (no rows, no
 // extreme lines). A short or malformed scratch file ends the run with
 // seqio::IoError naming the file and line.
@@ -80,8 +82,9 @@ using ScratchUse = std::function<void(int, int)>;
 
 // PTOPSCAN(npile, want1, want2, use): walks the eight records of every pile
 // of RESSCR: for the records want1 and want2 (1..8; 0 = none) calls use, which
-// must read that record; every other record is skipped. Opens the file by
-// name and closes it; nothing is opened when npile < 1.
+// must read that record; every other record is skipped. Replays the
+// writer's copy of the file when there is one that holds every record, else
+// opens the file by name and closes it; nothing is read when npile < 1.
 void PTOPSCAN(const int& npile, const int& want1, const int& want2, const ScratchUse& use);
 
 // The labels of a plane heading: qty 1 the displacements (length twice,

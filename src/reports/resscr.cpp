@@ -1,12 +1,15 @@
 // resscr.cpp - records of the result scratch file (see resscr.hpp).
 #include "reports/resscr.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/filenames.hpp"
@@ -24,11 +27,11 @@ namespace {
 constexpr std::size_t kLineWidth = 512;
 
 // One fixed-column field of a record being read: columns first..last
-// (1-based) of `line`, which was line `lineno` of the unit's file.
+// (1-based) of `line`, which was line `lineno` of the file `file`.
 struct Field {
   const std::string& line;
   long lineno;
-  int unit;
+  const std::string& file;
   int first;
   int last;
 
@@ -40,18 +43,18 @@ struct Field {
     std::string found(text());
     while (!found.empty() && found.back() == ' ') found.pop_back();
     found.erase(0, found.find_first_not_of(' ') == std::string::npos ? found.size() : found.find_first_not_of(' '));
-    throw seqio::IoError(seqio::name_of(unit), lineno, first,
+    throw seqio::IoError(file, lineno, first,
                          expected + " in columns " + std::to_string(first) + "-" + std::to_string(last), found);
   }
 };
 
 // The field without blanks (blanks inside a numeric field are not significant;
-// an all-blank field reads as zero).
-std::string squeeze(std::string_view s) {
-  std::string t;
+// an all-blank field reads as zero), into t. The readers keep their texts in
+// per-thread buffers: a table reads thousands of fields.
+void squeeze(std::string_view s, std::string& t) {
+  t.clear();
   for (char ch : s)
     if (ch != ' ') t.push_back(ch);
-  return t;
 }
 
 bool digits(const std::string& s, std::size_t& i) {
@@ -61,7 +64,8 @@ bool digits(const std::string& s, std::size_t& i) {
 }
 
 int read_int(const Field& f) {
-  const std::string s = squeeze(f.text());
+  thread_local std::string s;
+  squeeze(f.text(), s);
   if (s.empty()) return 0;
   std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
   if (!digits(s, i) || i != s.size()) f.refuse("an integer");
@@ -77,9 +81,10 @@ int read_int(const Field& f) {
 // optional sign, or a bare sign (a three-digit exponent, "1.00000-100");
 // also Infinity and NaN as the descriptors write them.
 double read_real(const Field& f) {
-  const std::string s = squeeze(f.text());
+  thread_local std::string s, lower, c_text;
+  squeeze(f.text(), s);
   if (s.empty()) return 0.0;
-  std::string lower;
+  lower.clear();
   for (char ch : s) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
   if (lower == "infinity" || lower == "+infinity" || lower == "inf" || lower == "+inf")
     return std::numeric_limits<double>::infinity();
@@ -93,7 +98,7 @@ double read_real(const Field& f) {
     any = digits(s, i) || any;
   }
   if (!any) f.refuse("a real number");
-  std::string c_text = s.substr(0, i);
+  c_text.assign(s, 0, i);
   if (i < s.size()) {
     // Exponent: E/D[sign]digits or sign digits.
     std::size_t j = i;
@@ -104,16 +109,70 @@ double read_real(const Field& f) {
     if (!digits(s, j) || j != s.size()) f.refuse("a real number");
     c_text += 'e';
     if (s[ds - 1] == '-') c_text += '-';
-    c_text += s.substr(ds);
+    c_text.append(s, ds, std::string::npos);
   }
   return std::strtod(c_text.c_str(), nullptr);
 }
 
+// The installed image of the scratch file (ScratchImage): its lines as they
+// stand, one after the other in `text` (line k from ends[k - 1] to ends[k]),
+// the line number of the first, the file name; and the replay cursor.
+struct Image {
+  bool loaded = false;
+  bool whole = false;  // every line of the file was read
+  std::string file;
+  long first = 1;
+  std::string text;
+  std::vector<std::size_t> ends{0};
+  bool replaying = false;
+  std::size_t lines() const { return ends.size() - 1; }
+};
+Image* g_image = nullptr;
+// The next line of the replay on this thread (each thread of a parallel
+// replay reads its own lines).
+thread_local std::size_t tl_next = 0;
+
 // Reads the next line of `unit` (blank-padded to kLineWidth), noting its line
-// number for messages.
-std::string next_line(int unit, long& lineno) {
+// number and the file's name for messages; from the image while it replays.
+// `file` refers to the image's name or to `name`, which holds the unit's.
+std::string next_line(int unit, long& lineno, std::string& name, const std::string*& file) {
+  if (g_image != nullptr && g_image->replaying && unit == RESSCR) {
+    Image& im = *g_image;
+    lineno = im.first + static_cast<long>(tl_next);
+    file = &im.file;
+    // As read_text gives it: cut at the width, blank-padded to it.
+    const std::size_t from = im.ends[tl_next], n = std::min(im.ends[tl_next + 1] - from, kLineWidth);
+    ++tl_next;
+    std::string line(im.text, from, n);
+    line.resize(kLineWidth, ' ');
+    return line;
+  }
   lineno = seqio::current_line(unit);
+  name = seqio::name_of(unit);
+  file = &name;
   return seqio::read_text(unit, kLineWidth);
+}
+
+void load(Image& im) {
+  im.loaded = true;
+  try {
+    open_run_file(RESSCR);
+    im.file = seqio::name_of(RESSCR);
+    im.first = seqio::current_line(RESSCR);
+    // The text is at most the file's size: no regrowth doubling the copy.
+    std::error_code size_error;
+    const auto bytes = std::filesystem::file_size(im.file, size_error);
+    if (!size_error) im.text.reserve(static_cast<std::size_t>(bytes));
+    while (!seqio::at_eof(RESSCR)) {
+      im.text += seqio::read_line(RESSCR);
+      im.ends.push_back(im.text.size());
+    }
+    seqio::close(RESSCR);
+    im.whole = true;
+  } catch (...) {
+    // Left to the readers of the unit, which fail where they always did.
+    seqio::close(RESSCR);
+  }
 }
 
 }  // namespace
@@ -169,46 +228,86 @@ void RESDEPTHREC(const int& pile, const FArray<double, E1<NODEQTY>>& vmin, const
 
 void RESRDPTOP2D(const int& unit, int& pile, std::span<double> vals) {
   long ln = 0;
-  const std::string line = next_line(unit, ln);
-  pile = read_int(Field{line, ln, unit, 6, 11});
+  std::string name;
+  const std::string* file = nullptr;
+  const std::string line = next_line(unit, ln, name, file);
+  pile = read_int(Field{line, ln, *file, 6, 11});
   for (std::size_t k = 0; k < vals.size(); ++k) {
     const int last = 29 + 14 * static_cast<int>(k);
-    vals[k] = read_real(Field{line, ln, unit, last - 11, last});
+    vals[k] = read_real(Field{line, ln, *file, last - 11, last});
   }
 }
 
 void RESRDPTOP(const int& unit, int& pile, std::span<double> vals) {
   long ln = 0;
-  const std::string line = next_line(unit, ln);
-  pile = read_int(Field{line, ln, unit, 6, 11});
+  std::string name;
+  const std::string* file = nullptr;
+  const std::string line = next_line(unit, ln, name, file);
+  pile = read_int(Field{line, ln, *file, 6, 11});
   for (std::size_t k = 0; k < vals.size(); ++k) {
     const int first = 16 + 14 * static_cast<int>(k);
-    vals[k] = read_real(Field{line, ln, unit, first, first + 13});
+    vals[k] = read_real(Field{line, ln, *file, first, first + 13});
   }
 }
 
 void RESRDDEPROW(const int& unit, int& pile, FArray<double, E1<NODEQTY>>& vals) {
   long ln = 0;
-  const std::string line = next_line(unit, ln);
-  pile = read_int(Field{line, ln, unit, 1, 9});
+  std::string name;
+  const std::string* file = nullptr;
+  const std::string line = next_line(unit, ln, name, file);
+  pile = read_int(Field{line, ln, *file, 1, 9});
   for (int k = 1; k <= NODEQTY; ++k) {
     const int last = 25 + 14 * (k - 1);
-    vals(k) = read_real(Field{line, ln, unit, last - 11, last});
+    vals(k) = read_real(Field{line, ln, *file, last - 11, last});
   }
 }
 
 void RESRDDEPAX(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& depths) {
   long ln = 0;
-  const std::string line = next_line(unit, ln);
+  std::string name;
+  const std::string* file = nullptr;
+  const std::string line = next_line(unit, ln, name, file);
   label = std::string_view(line).substr(5, 5);
   for (int k = 1; k <= NODEQTY; ++k) {
     const int last = 25 + 14 * (k - 1);
-    depths(k) = read_real(Field{line, ln, unit, last - 10, last});
+    depths(k) = read_real(Field{line, ln, *file, last - 10, last});
   }
 }
 
 void RESRDSKIP(const int& unit) {
+  if (g_image != nullptr && g_image->replaying && unit == RESSCR) {
+    ++tl_next;
+    return;
+  }
   (void)seqio::read_text(unit, 30);
+}
+
+ScratchImage::ScratchImage() {
+  assert(g_image == nullptr);
+  g_image = new Image;
+}
+
+ScratchImage::~ScratchImage() {
+  delete g_image;
+  g_image = nullptr;
+}
+
+bool ScratchImage::replay(long lines) {
+  if (g_image == nullptr) return false;
+  Image& im = *g_image;
+  if (!im.loaded) load(im);
+  if (!im.whole || static_cast<long>(im.lines()) < lines) return false;
+  im.replaying = true;
+  tl_next = 0;
+  return true;
+}
+
+void ScratchImage::replay_from(long line) {
+  tl_next = static_cast<std::size_t>(line - 1);
+}
+
+void ScratchImage::end_replay() {
+  if (g_image != nullptr) g_image->replaying = false;
 }
 
 }  // namespace klova

@@ -23,8 +23,9 @@
 // value (DEPTHROW and DEPTHAXIS are 417 characters).
 //
 // Threads: the writers run in the second section of a writer's per-pile
-// region, one pile's region after the other; the readers on the calling
-// thread after the writer has closed the file.
+// region, each pile's records captured and written in pile order; the
+// readers after the writer has closed the file, on the calling thread, or
+// on the team while a ScratchImage replays.
 #pragma once
 
 #include <span>
@@ -90,5 +91,31 @@ void RESRDDEPROW(const int& unit, int& pile, FArray<double, E1<NODEQTY>>& vals);
 void RESRDDEPAX(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& depths);
 // Skips one record ("(A30)"); throws at the end of the file.
 void RESRDSKIP(const int& unit);
+
+// The scratch file read once for the summary tables of one writer call.
+// While a ScratchImage lives, the readers above take the lines of RESSCR
+// from its copy of the file instead of the unit: the first ScratchImage
+// replay after it was made reads the whole file (by FILENAMES.RESSCR) into
+// memory, and each replay then serves its lines from the start, with the
+// same line numbers and file name in any message. replay(lines) is false
+// (nothing to replay; read the unit as before) when the file could not be
+// read whole or holds fewer than `lines` lines, so a short or unreadable
+// file fails exactly where a reading of the unit fails. Made, replayed and
+// ended on the calling thread.
+class ScratchImage {
+ public:
+  ScratchImage();
+  ~ScratchImage();
+  ScratchImage(const ScratchImage&) = delete;
+  ScratchImage& operator=(const ScratchImage&) = delete;
+
+  // Starts a replay of the first `lines` lines of the file when the image
+  // holds them; the readers then take them in order until end_replay.
+  // During a replay any thread may read: replay_from(line) makes the
+  // calling thread's next read take line `line` (1-based) of the image.
+  static bool replay(long lines);
+  static void replay_from(long line);
+  static void end_replay();
+};
 
 }  // namespace klova

@@ -173,6 +173,30 @@ inline std::string list_text(std::initializer_list<Item> items) {
 // Raw text: appended as it stands ("\n" ends lines). Used by copies of files.
 void write_raw(int unit, std::string_view text) noexcept;
 
+// Capture of the calling thread's text writes. While a Capture lives, every
+// formatted, free-format and raw write statement of the thread that made it
+// on one of `units` is appended to the text of the same index in `texts`
+// instead of reaching the unit, which is not touched (not even checked for
+// being open). For work spread over threads whose lines must reach the
+// files in a fixed order: each thread captures its part and the caller
+// writes the texts out with write_raw in that order. A Capture made inside
+// another replaces it until it ends. texts.size() must be units.size().
+class Capture {
+ public:
+  Capture(std::span<const int> units, std::span<std::string> texts) noexcept;
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  // The text of `unit` when the calling thread captures it, else nullptr.
+  static std::string* text_of(int unit) noexcept;
+
+ private:
+  std::span<const int> units_;
+  std::span<std::string> texts_;
+  Capture* outer_;
+};
+
 // Write statements (formatted, free-format, raw and unformatted records)
 // the calling thread has issued since it started, whether they succeeded or
 // not. A caller that may skip work on a later call compares it before and

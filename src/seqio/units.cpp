@@ -205,9 +205,19 @@ std::string list_record(std::span<const Item> items) {
   return s;
 }
 
-// Appends one statement's text to a unit. `report`: record failures.
+// Appends one statement's text to a unit, or to the calling thread's
+// capture of it. `report`: record failures.
 bool emit(int unit, std::string_view text, bool report) noexcept {
   count_statement();
+  if (std::string* t = Capture::text_of(unit)) {
+    try {
+      t->append(text);
+      return true;
+    } catch (...) {
+      if (report) record_context(unit_label(unit), "no memory left for the captured lines");
+      return false;
+    }
+  }
   Unit* u = unit_at(unit);
   if (u == nullptr) {
     if (report)
@@ -489,6 +499,27 @@ bool at_eof(int unit) {
 }
 
 // ---------------------------------------------------------------- writes
+
+namespace {
+thread_local Capture* tl_capture = nullptr;  // the calling thread's innermost capture
+}  // namespace
+
+Capture::Capture(std::span<const int> units, std::span<std::string> texts) noexcept
+    : units_(units), texts_(texts), outer_(tl_capture) {
+  tl_capture = this;
+}
+
+Capture::~Capture() {
+  tl_capture = outer_;
+}
+
+std::string* Capture::text_of(int unit) noexcept {
+  const Capture* c = tl_capture;
+  if (c == nullptr) return nullptr;
+  for (std::size_t k = 0; k < c->units_.size() && k < c->texts_.size(); ++k)
+    if (c->units_[k] == unit) return &c->texts_[k];
+  return nullptr;
+}
 
 // One formatted write statement: the text is built outside the unit's lock
 // (threads format in parallel) and appended under it, so the statement's

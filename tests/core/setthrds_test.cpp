@@ -117,6 +117,19 @@ TEST_F(ThreadState, NeverMoreThreadsThanTheProcessMayUse) {
   }
 }
 
+// The smaller pile loops follow the count a pile loop would get, and never
+// touch the team size or run with no thread at all.
+TEST_F(ThreadState, LoopThreadsAsAPileLoopWithoutSettingAnything) {
+  omp_set_num_threads(1);
+  for (const int user : {0, 1, 2, 8})
+    for (const int piles : {0, 1, 3, 2500}) {
+      const int rule = std::min(thread_count_rule(user, omp_get_num_procs(), piles, 0), thread_ceiling());
+      EXPECT_EQ(loop_threads(user, piles), std::max(rule, 1)) << "user " << user << ", piles " << piles;
+    }
+  EXPECT_EQ(loop_threads(1, 2500), 1);
+  EXPECT_EQ(omp_get_max_threads(), 1);
+}
+
 TEST_F(ThreadState, MaximaOnlyRise) {
   const int procs = omp_get_num_procs();
   int recent = 0, run = 50;  // the run's maximum already above anything set here

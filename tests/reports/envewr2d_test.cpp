@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/setthrds.hpp"
 #include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
 #include "reports/envewr.hpp"
@@ -419,8 +420,8 @@ TEST_F(Envewr2d, EnvelopeArgumentsSelectWordingAndSource) {
 
 TEST_F(Envewr2d, OneAndTwoThreadsWriteTheSameFiles) {
   // Six piles of 40 increments, every print option on and every pile with
-  // its own values: two sections writing side by side must leave the same
-  // bytes as one thread running them in turn.
+  // its own values: piles formatted side by side must leave the same bytes
+  // as one thread writing them in turn.
   property(1, 40, 480.0);
   model(6);
   auto& W = WRKARR;
@@ -438,25 +439,25 @@ TEST_F(Envewr2d, OneAndTwoThreadsWriteTheSameFiles) {
 }
 
 TEST_F(Envewr2d, ThreadRuleAndReportTime) {
-  // At most two threads, never more than piles; each region's wall time
-  // (scripted clock: 0.5 s, then 0.25 s) joins TPARREP.
+  // The rule of a pile loop, so never more threads than piles; the region's
+  // wall time (scripted clock: 0.5 s) joins TPARREP once per call.
   struct Case {
-    int npile, user, used;
+    int npile, user;
   };
-  const int procs = omp_get_num_procs();
-  const Case cases[] = {{1, 2, 1}, {2, 8, std::min(2, procs)}, {2, 1, 1}};
+  const Case cases[] = {{1, 2}, {2, 8}, {2, 1}, {5, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.npile) + " piles, user count " + std::to_string(c.user));
     model(c.npile);
     RUNOPTS.NTHRUSER = c.user;
     RUNOPTS.NTHRUSED(1) = RUNOPTS.NTHRUSED(2) = 0;
     RUNOPTS.TPARREP = 1.0;
-    script_clock({10.0, 10.5, 20.0, 20.25});
+    script_clock({10.0, 10.5});
     int kind = 0, env = 0;
     ENVEWR2D(kind, env);
-    EXPECT_EQ(RUNOPTS.NTHRUSED(1), c.used);
-    EXPECT_EQ(RUNOPTS.NTHRUSED(2), c.used);
-    EXPECT_DOUBLE_EQ(RUNOPTS.TPARREP, c.npile == 1 ? 1.5 : 1.75);
+    const int used = std::min({c.user, c.npile, omp_get_num_procs(), thread_ceiling()});
+    EXPECT_EQ(RUNOPTS.NTHRUSED(1), used);
+    EXPECT_EQ(RUNOPTS.NTHRUSED(2), used);
+    EXPECT_DOUBLE_EQ(RUNOPTS.TPARREP, 1.5);
   }
 }
 

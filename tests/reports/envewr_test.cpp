@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/setthrds.hpp"
 #include "group/grpend.hpp"
 #include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
@@ -1031,9 +1032,8 @@ TEST_F(Envewr, ForcesInThousandsOnReportsAndScratchNotOnShortResults) {
 // ---------------------------------------------------------------- threads and edge cases
 
 TEST_F(Envewr, OneAndEightThreadsWriteTheSameFiles) {
-  // Five piles of 40 increments, every print option on: the two sections
-  // writing side by side leave the same bytes as one thread; the writer
-  // never uses more than two threads.
+  // Five piles of 40 increments, every print option on: the piles
+  // formatted side by side leave the same bytes as one thread.
   property(1, 40, 480.0);
   model(5);
   auto& W = WRKARR;
@@ -1043,7 +1043,9 @@ TEST_F(Envewr, OneAndEightThreadsWriteTheSameFiles) {
   CAPENVS.IPRTCUR = 2;
   CAPENVS.NPRSTCUR = 3;
   const auto used = same_files_on_threads({1, 8}, [] { call(0, 0); });
-  EXPECT_EQ(used, (std::vector<int>{1, std::min(2, omp_get_num_procs())}));
+  // The piles are the rows of the writer's loop: as many threads as a pile
+  // loop of five piles gets.
+  EXPECT_EQ(used, (std::vector<int>{1, std::min(thread_count_rule(8, omp_get_num_procs(), 5, 0), thread_ceiling())}));
 }
 
 TEST_F(Envewr, NoPilesWritesHeadingsOnly) {

@@ -386,7 +386,7 @@ TEST_F(PushWriter, FilesAreTheSameOnOneAndEightThreads) {
   marks(3, 28, {5, 6});
   GRPDATA.IPRINT = 2;
   const auto used = same_files_on_threads({1, 8}, [] { ENVEWR2DP(); });
-  for (int u : used) EXPECT_LE(u, 2);
+  for (int u : used) EXPECT_LE(u, 5);  // at most one thread per pile
 }
 
 TEST_F(PushWriter, SpaceFilesAreTheSameOnOneAndEightThreads) {
@@ -396,7 +396,7 @@ TEST_F(PushWriter, SpaceFilesAreTheSameOnOneAndEightThreads) {
   marks(4, 29, {6, 7});
   GRPDATA.IPRINT = 2;
   const auto used = same_files_on_threads({1, 8}, [] { ENVEWRP(); });
-  for (int u : used) EXPECT_LE(u, 2);
+  for (int u : used) EXPECT_LE(u, 5);  // at most one thread per pile
 }
 
 }  // namespace

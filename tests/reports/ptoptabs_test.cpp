@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <array>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -333,6 +337,79 @@ TEST_F(PtopTabs, ShortScratchFileEndsTheRunWithItsName) {
   } catch (const seqio::IoError& e) {
     EXPECT_NE(e.file().find("res.scr"), std::string::npos);
   }
+}
+
+// The writer's copy of the scratch file: the tables read the file once and
+// print what they print from the file itself, even when the file changes
+// after the first reading; a copy that lacks piles leaves the tables to the
+// file, which fails as before.
+TEST_F(PtopTabs, TablesFromTheWritersCopyOfTheScratchFile) {
+  write_two_piles();
+  const ColMask sel = select({2, 9});
+  PTOPTABS2D(0, 2, 0, -1, 2, sel);
+  const auto from_file = summary();
+  seqio::open(SUMFILE, "summary.out");  // afresh: the first write cuts it
+  {
+    // PTOPTABS2D's sequence, the file spoilt after the first table.
+    const ScratchImage image;
+    PTOPSYSHEAD(1);
+    PTOPTAB2D(1, 1, 2, sel);
+    std::ofstream("res.scr") << "not a scratch record\n";
+    PTOPTAB2D(1, 2, 2, sel);
+    PTOPSYSHEAD(2);
+    PTOPTAB2D(2, 1, 2, sel);
+    PTOPTAB2D(2, 2, 2, sel);
+    PTOPSYSHEAD(3);
+    PTOPTAB2D(3, 1, 2, sel);
+    PTOPTAB2D(3, 2, 2, sel);
+  }
+  EXPECT_EQ(summary(), from_file);
+
+  seqio::open(SUMFILE, "summary.out");
+  write_two_piles();
+  const ScratchImage image;
+  try {
+    PTOPTAB2D(1, 1, 3, select({}));  // three piles claimed, two in the copy
+    FAIL() << "a missing group was read";
+  } catch (const seqio::IoError& e) {
+    EXPECT_NE(e.file().find("res.scr"), std::string::npos);
+  }
+}
+
+// A record that cannot be read, from the copy on a team and from the file
+// pile by pile: the same lines before it, the same error (file and line).
+TEST_F(PtopTabs, BadRecordFailsAtTheSamePlaceFromTheCopyAndFromTheFile) {
+  write_two_piles();
+  auto lines = scratch();
+  ASSERT_EQ(lines.size(), 16u);
+  lines[8] = "     xxxxxx";  // record 1 of pile 2: no pile number
+  {
+    std::ofstream f("res.scr");
+    for (const auto& l : lines) f << l << '\n';
+  }
+  std::vector<std::string> got[2];
+  long line[2] = {0, 0};
+  const int threads = omp_get_max_threads();
+  omp_set_num_threads(4);
+  for (int copy = 0; copy < 2; ++copy) {
+    SCOPED_TRACE(copy ? "from the copy" : "from the file");
+    seqio::open(SUMFILE, "summary.out");
+    std::unique_ptr<ScratchImage> image(copy ? new ScratchImage : nullptr);
+    try {
+      PTOPTAB2D(1, 1, 2, select({}));
+      ADD_FAILURE() << "a bad record was read";
+    } catch (const seqio::IoError& e) {
+      EXPECT_NE(e.file().find("res.scr"), std::string::npos);
+      line[copy] = e.line();
+    }
+    got[copy] = summary();
+  }
+  omp_set_num_threads(threads);
+  EXPECT_EQ(line[0], 9);
+  EXPECT_EQ(line[1], 9);
+  EXPECT_EQ(got[1], got[0]);
+  ASSERT_FALSE(got[0].empty());
+  EXPECT_EQ(got[0].back().substr(0, 13), "            1") << "pile 1's row, the last line";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // The envelope arrays are bound to small buffers here (piles 1..3 and the
 // cap entry 4), filled with a marker, reset, and scanned entry by entry:
 // exactly the entries of the analysis's quantities for piles 1..NGROUP turn
-// to zero. A bounds-checked build also stops any write past the piles.
+// to zero, at the node rows of each pile's results (4 to 4 + its NINC; all
+// rows for a pile without a valid property) and only when a store has
+// written the node envelopes since they were last zero. A bounds-checked
+// build also stops any write past the piles.
 #include "runctl/envrst.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 
 #include "model/blocks.hpp"
 #include "model/loadtypnam.hpp"
+#include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
 #include "runctl/resetblocks.hpp"
 
@@ -32,6 +36,13 @@ class EnvrstTest : public ::testing::Test {
       ptop_[k].assign(ENTRIES * 13, MARK);
       ptop_view(k) = WrkArr<double, 2>(ptop_[k].data(), {Dim{1, ENTRIES}, Dim{1, 13}});
     }
+    // Pile 1: 5 increments (rows 4-9); pile 2: 200 (rows 4-204); pile 3: no
+    // valid property (rows 1-207); the cap entry 4: property 1.
+    prop_ = {1, 2, 0, 1};
+    pile_prop() = WrkArr<int, 1>(prop_.data(), {Dim{1, ENTRIES}});
+    PILESECT.NINC(1) = 5;
+    PILESECT.NINC(2) = 200;
+    NODEENVSET = true;
     nmax_.assign(ENTRIES * 207 * 29, MARK);
     nmin_.assign(ENTRIES * 207 * 29, MARK);
     W.NODEMAX = WrkArr<double, 3>(nmax_.data(), {Dim{1, ENTRIES}, Dim{1, 207}, Dim{1, 29}});
@@ -48,6 +59,17 @@ class EnvrstTest : public ::testing::Test {
     for (int k = 0; k < 4; ++k) ptop_view(k).reset();
     WRKARR.NODEMAX.reset();
     WRKARR.NODEMIN.reset();
+    pile_prop().reset();
+    NODEENVSET = false;
+  }
+  static WrkArr<int, 1>& pile_prop() { return PILEARR.IPILEPROP; }
+  // Node rows a reset clears for pile p.
+  static bool cleared_row(int p, int n) {
+    switch (p) {
+      case 1: return n >= 4 && n <= 9;
+      case 2: return n >= 4 && n <= 204;
+      default: return true;
+    }
   }
   static WrkArr<double, 2>& ptop_view(int k) {
     auto& W = WRKARR;
@@ -56,7 +78,8 @@ class EnvrstTest : public ::testing::Test {
   }
   // Entries of the first `nptop` (`nnode`) quantities of piles 1..ngroup and
   // the first `ncap` cap entries are 0; every other entry keeps the marker.
-  void expect_reset(int ngroup, int ncap, int nptop, int nnode) {
+  // With nodes false the node envelopes keep the marker throughout.
+  void expect_reset(int ngroup, int ncap, int nptop, int nnode, bool nodes = true) {
     const auto& E = CAPENVS;
     for (int i = 1; i <= 8; ++i) {
       const double want = i <= ncap ? 0.0 : MARK;
@@ -73,7 +96,7 @@ class EnvrstTest : public ::testing::Test {
       }
       for (int n = 1; n <= 207; ++n)
         for (int q = 1; q <= 29; ++q) {
-          const double want = p <= ngroup && q <= nnode ? 0.0 : MARK;
+          const double want = nodes && p <= ngroup && q <= nnode && cleared_row(p, n) ? 0.0 : MARK;
           wrong += WRKARR.NODEMAX(p, n, q) != want;
           wrong += WRKARR.NODEMIN(p, n, q) != want;
         }
@@ -83,6 +106,7 @@ class EnvrstTest : public ::testing::Test {
 
   std::vector<double> ptop_[4];
   std::vector<double> nmax_, nmin_;
+  std::vector<int> prop_;
 };
 
 TEST_F(EnvrstTest, PlaneClearsItsQuantitiesOfThePilesOnly) {
@@ -113,6 +137,28 @@ TEST_F(EnvrstTest, FewerPilesThanRowsLeavesTheRestAlone) {
   GRPSCAL.NGROUP = 1;
   ENVRST2D();
   expect_reset(1, 3, 8, 8);
+}
+
+// Node envelopes nothing has stored into since they were last zero are left
+// alone (their pages stay uncommitted); the reset itself marks them so, and
+// a store marks them written again.
+TEST_F(EnvrstTest, NodeEnvelopesAreClearedOnlyAfterAStore) {
+  GRPSCAL.NGROUP = 3;
+  NODEENVSET = false;
+  ENVRST();
+  expect_reset(3, 6, 13, 29, false);
+
+  SetUp();
+  GRPSCAL.NGROUP = 3;
+  ENVRST();
+  EXPECT_FALSE(NODEENVSET.load());
+  auto& NODEMAX = WRKARR.NODEMAX;
+  NODEMAX(1, 5, 1) = MARK;  // inside pile 1's rows, yet no store has said so
+  ENVRST();
+  EXPECT_EQ(NODEMAX(1, 5, 1), MARK);
+  NODEENVSET = true;  // as the node-result store sets it
+  ENVRST();
+  expect_reset(3, 6, 13, 29);
 }
 
 // ------------------------------------------------------------ LOADTYPNAM

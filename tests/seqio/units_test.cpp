@@ -257,6 +257,41 @@ TEST_F(Units, WriteStatementUsesItsFormat) {
   EXPECT_EQ(slurp("run.log"), "     READING SECTION1\n  1/ 40\n");
 }
 
+// A capture takes the thread's text writes on its units (open lines
+// included) and leaves the files and other units alone; an inner capture
+// replaces the outer until it ends; other threads write through.
+TEST_F(Units, CaptureTakesTheThreadsWritesOnItsUnits) {
+  open(10, path("a.out"));
+  open(11, path("b.out"));
+  const int units[] = {10, 12};
+  std::string texts[2], inner[1];
+  {
+    const Capture capture(units, texts);
+    write(10, "('A',I2,\\)", {1});
+    write(10, "('|')");
+    write_list(12, {7});  // unit 12 is not open: captured all the same
+    write(11, "('B')");   // not captured
+    {
+      const int only[] = {10};
+      const Capture nested(only, inner);
+      write(10, "('IN')");
+      write(12, "('LOST')");  // not in the inner capture: to unit 12, which is not open
+    }
+    write_raw(10, "A2\n");
+#pragma omp parallel num_threads(2)
+    if (omp_get_thread_num() == 1) write(11, "('C')");
+  }
+  EXPECT_EQ(texts[0], "A 1|\nA2\n");
+  EXPECT_EQ(texts[1], "            7\n");
+  EXPECT_EQ(inner[0], "IN\n");
+  EXPECT_TRUE(take_write_error()) << "the write on unit 12 outside any capture of it";
+  write(10, "('AFTER')");
+  close(10);
+  close(11);
+  EXPECT_EQ(slurp("a.out"), "AFTER\n");
+  EXPECT_EQ(slurp("b.out"), "B\nC\n");
+}
+
 TEST_F(Units, WriteToAUnitNotOpenIsRecordedNotThrown) {
   write_list(44, {1});  // noexcept: a throw would end the test program
   const auto e = take_write_error();
