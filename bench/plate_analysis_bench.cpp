@@ -6,17 +6,13 @@
 // the cap in 10 load steps: CAPFEM from the file list to the closed files.
 // Printed: the time per iteration (element loop, loads, assembly, frontal
 // solve, traces), which is the analysis without the pile analyses, and the
-// processor time of all threads per analysis. Aim: a few seconds for the
-// whole 20 by 20 analysis. The frontal eliminations run on as many threads
-// as OMP_NUM_THREADS gives (the case's thread count is set to it):
-//
-//   cd build-bench && OMP_NUM_THREADS=8 bin/plate_analysis_bench --benchmark_filter=40/16
+// processor time of all threads per analysis (the machine may be shared,
+// so the wall time alone can mislead). Aim: a few seconds for the whole 20
+// by 20 analysis.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKLOVA_BENCH=ON
 //   cmake --build build-bench --target plate_analysis_bench && build-bench/bin/plate_analysis_bench
 #include <benchmark/benchmark.h>
-
-#include <omp.h>
 
 #include <chrono>
 #include <ctime>
@@ -86,8 +82,6 @@ void BM_PlateAnalysis(benchmark::State& state) {
   FILENAMES.INPFILE = "cap.inp";
   const int n = static_cast<int>(state.range(0)), piles = static_cast<int>(state.range(1));
   GRPSCAL.NGROUP = piles;
-  const int saved_threads = RUNOPTS.NTHRUSER;
-  RUNOPTS.NTHRUSER = omp_get_max_threads();
   write_deck(n, piles);
   const PlatePileCalls saved = plate_pile_calls();
   plate_pile_calls() = {&linear_head, &linear_stif};
@@ -107,10 +101,8 @@ void BM_PlateAnalysis(benchmark::State& state) {
   }
   set_plate_error_sink(nullptr);
   plate_pile_calls() = saved;
-  RUNOPTS.NTHRUSER = saved_threads;
   state.counters["iterations"] = benchmark::Counter(iterations, benchmark::Counter::kAvgIterations);
   state.counters["ms_per_iteration"] = iterations > 0 ? 1000.0 * seconds / iterations : 0.0;
-  state.counters["threads"] = omp_get_max_threads();
   state.counters["cpu_s_per_analysis"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 

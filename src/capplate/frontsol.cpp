@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "capplate/plateunits.hpp"
-#include "core/setthrds.hpp"
 #include "core/sp.hpp"
-#include "core/team.hpp"
-#include "model/blocks.hpp"
 #include "model/runstate.hpp"
 #include "seqio/seqio.hpp"
 
@@ -110,44 +107,6 @@ std::size_t at(int a, int b) {
   return static_cast<std::size_t>(b) * (b - 1) / 2 + a - 1;
 }
 
-// Column blocks per thread of an elimination: the team may run a loop on
-// fewer threads than asked (when its blocks would be too short), and finer
-// blocks keep the work of those threads about equal too.
-constexpr int CHUNKS_PER_THREAD = 4;
-
-// The shortest block of columns worth a thread of its own, in microseconds:
-// the eliminations follow each other within a few microseconds, so the team
-// is awake and a block costs it little more than the handing over.
-constexpr int MIN_BLOCK_US = 4;
-
-// Fronts narrower than this are eliminated on the calling thread: their
-// columns are too little work to be worth handing to the team.
-constexpr int MIN_SPLIT_FRONT = 64;
-
-// Splits columns 1..n of one elimination into blocks of about equal work:
-// column q costs about q operations (its rows 1..q), so the work up to
-// column q grows as q squared and block j of m ends at n sqrt(j / m). Sets
-// bounds[0] = 0 and bounds[j] the last column of block j (increasing,
-// bounds[m] = n) and returns m: threads * CHUNKS_PER_THREAD blocks, never
-// more than n, and 1 for a single thread or a narrow front. bounds holds at
-// least threads * CHUNKS_PER_THREAD + 1 entries.
-int front_chunks(int n, int threads, std::vector<int>& bounds) {
-  bounds[0] = 0;
-  if (threads <= 1 || n < MIN_SPLIT_FRONT) {
-    bounds[1] = n;
-    return 1;
-  }
-  const int want = std::min(threads * CHUNKS_PER_THREAD, n);
-  int m = 0;
-  for (int j = 1; j <= want; ++j) {
-    const int q = j == want ? n
-                            : static_cast<int>(std::lround(n * std::sqrt(static_cast<double>(j) / want)));
-    // Rounding may repeat a bound near the start, where columns are short.
-    if (q > bounds[m]) bounds[++m] = q;
-  }
-  return m;
-}
-
 }  // namespace
 
 int mark_last_appearances(const PlateInt2& ELNOD, int nnode, int nelem, int npoin) {
@@ -198,10 +157,6 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
   thread_local EquationStore store;
   store.reset(CAP, static_cast<std::size_t>(NDOFN) * NPOIN);
   std::vector<int> ELVAR(NEVAB + 1), ELDEST(NEVAB + 1);
-  // The eliminations' threads follow the case's thread count, as the pile
-  // loops do; CHUNK holds the column blocks of one elimination.
-  const int threads = loop_threads(RUNOPTS.NTHRUSER, CAP);
-  std::vector<int> CHUNK(static_cast<std::size_t>(threads) * CHUNKS_PER_THREAD + 1, 0);
 
   const auto restore = [&] {
     for (int e = 1; e <= NELEM; ++e)
@@ -277,25 +232,13 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
         const double x = gl(v);
         for (int q = 1; q <= FRONTCUR; ++q) FRRHS[q] -= EQROW[q - 1] * x;
       } else {
-        // Columns lo..hi of the elimination; each column q writes only its
-        // own entries and FRRHS[q], so blocks of columns run on different
-        // threads with every value computed as on one.
-        const auto columns = [&FRMAT, &FRRHS, &EQROW, b, pivot](int lo, int hi) {
-          for (int q = lo; q <= hi; ++q) {
-            const double f = EQROW[q - 1];
-            FRRHS[q] -= b * f / pivot;
-            if (std::abs(f) < sp(1.0e-30f)) continue;
-            // Column q of the packed triangle, rows 1..q, at(1, q) on.
-            double* col = FRMAT.data() + at(1, q);
-            for (int r = 1; r <= q; ++r) col[r - 1] -= f * EQROW[r - 1] / pivot;
-          }
-        };
-        const int chunks = front_chunks(FRONTCUR, threads, CHUNK);
-        if (chunks <= 1) {
-          columns(1, FRONTCUR);
-        } else {
-          parallel_rows_close(1, chunks, threads, MIN_BLOCK_US,
-                              [&](int j) { columns(CHUNK[j - 1] + 1, CHUNK[j]); });
+        for (int q = 1; q <= FRONTCUR; ++q) {
+          const double f = EQROW[q - 1];
+          FRRHS[q] -= b * f / pivot;
+          if (std::abs(f) < sp(1.0e-30f)) continue;
+          // Column q of the packed triangle, rows 1..q, at(1, q) on.
+          double* col = FRMAT.data() + at(1, q);
+          for (int r = 1; r <= q; ++r) col[r - 1] -= f * EQROW[r - 1] / pivot;
         }
       }
       FRVAR[p] = 0;

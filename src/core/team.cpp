@@ -45,10 +45,10 @@ constexpr Clock::duration kMinBlock = std::chrono::microseconds(200);
 // while the thread is still awake, which saves the latency of waking it; the
 // processor time spent looking stays within a tenth of the work, and a team
 // that has nothing to do sleeps.
-constexpr Clock::duration kMaxLook = std::chrono::microseconds(50);
 Clock::duration look_time(Clock::duration block) {
+  const Clock::duration cap = std::chrono::microseconds(50);
   const Clock::duration t = block / 10;
-  return t < kMaxLook ? t : kMaxLook;
+  return t < cap ? t : cap;
 }
 
 // Tries `ready` until it holds or `look` has passed; true when it held.
@@ -77,9 +77,7 @@ class Team {
     }
   }
 
-  // close: a loop of parallel_rows_close, min_block its least block.
-  void run(int first, int last, int threads, team_detail::RowFn fn, void* ctx, bool close,
-           Clock::duration min_block) {
+  void run(int first, int last, int threads, team_detail::RowFn fn, void* ctx) {
     const int n = last - first + 1;
     if (n <= 0) return;
     if (threads > n) threads = n;
@@ -93,7 +91,7 @@ class Team {
     Site& site = site_of(fn);
     if (site.row > Clock::duration::zero()) {
       const auto work = site.row * n;
-      const auto useful = std::max<long long>(1, work / min_block);
+      const auto useful = std::max<long long>(1, work / kMinBlock);
       if (useful < threads) threads = static_cast<int>(useful);
     }
     if (threads <= 1 || !grow(threads - 1)) {
@@ -103,7 +101,7 @@ class Team {
       return;
     }
 
-    job_ = Job{first, last, threads, fn, ctx, close};
+    job_ = Job{first, last, threads, fn, ctx};
     failure_ = nullptr;
     remaining_.store(threads - 1, std::memory_order_relaxed);
     // Each thread's ticket (a release store) publishes job_ to it.
@@ -124,7 +122,7 @@ class Team {
     }
     // The last thread to finish brings remaining_ to 0 and then signals.
     const auto finished = [this] { return remaining_.load(std::memory_order_acquire) == 0; };
-    if (!look_for(close ? kMaxLook : look_time(Clock::now() - t0), finished)) {
+    if (!look_for(look_time(Clock::now() - t0), finished)) {
       std::unique_lock<std::mutex> lock(done_mu_);
       done_cv_.wait(lock, finished);
     }
@@ -157,7 +155,6 @@ class Team {
     int threads = 1;
     team_detail::RowFn fn = nullptr;
     void* ctx = nullptr;
-    bool close = false;  // more such loops follow closely: look longer for them
   };
   // A thread of the team: it runs one block for each new ticket.
   struct Worker {
@@ -206,8 +203,7 @@ class Team {
       } catch (...) {
         keep_failure(std::current_exception());
       }
-      // job_ stays as it is until this thread has counted itself off.
-      look = job_.close ? kMaxLook : look_time(Clock::now() - t0);
+      look = look_time(Clock::now() - t0);
       if (remaining_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         { const std::lock_guard<std::mutex> lock(done_mu_); }
         done_cv_.notify_one();
@@ -271,15 +267,10 @@ long long thread_cpu_ns() {
 
 namespace team_detail {
 
-namespace {
-
-// Runs the loop on the team, adding the calling thread's processor time to
-// the loop accounting when it is on and the loop counts.
-void account_and_run(int first, int last, int threads, RowFn fn, void* ctx, bool close,
-                     Clock::duration min_block) {
+void run_rows(int first, int last, int threads, RowFn fn, void* ctx) {
   const int least = g_account.load(std::memory_order_relaxed);
   if (least <= 0 || last - first + 1 < least || tl_depth > 0) {
-    team().run(first, last, threads, fn, ctx, close, min_block);
+    team().run(first, last, threads, fn, ctx);
     return;
   }
   // The calling thread's own processor time covers the loop's whole work
@@ -292,19 +283,7 @@ void account_and_run(int first, int last, int threads, RowFn fn, void* ctx, bool
       g_loop_ns.fetch_add(thread_cpu_ns() - t0, std::memory_order_relaxed);
     }
   } depth;
-  team().run(first, last, threads, fn, ctx, close, min_block);
-}
-
-}  // namespace
-
-void run_rows(int first, int last, int threads, RowFn fn, void* ctx) {
-  account_and_run(first, last, threads, fn, ctx, false, kMinBlock);
-}
-
-void run_rows_close(int first, int last, int threads, int min_block_us, RowFn fn, void* ctx) {
-  const Clock::duration min_block =
-      min_block_us > 0 ? Clock::duration(std::chrono::microseconds(min_block_us)) : kMinBlock;
-  account_and_run(first, last, threads, fn, ctx, true, min_block);
+  team().run(first, last, threads, fn, ctx);
 }
 
 int team_threads() {

@@ -38,9 +38,6 @@ namespace klova {
 namespace team_detail {
 using RowFn = void (*)(void* ctx, int i);
 void run_rows(int first, int last, int threads, RowFn fn, void* ctx);
-// The same with the least block of min_block_us microseconds (0: the usual
-// 200) and the threads looking for the next loop for 50 microseconds.
-void run_rows_close(int first, int last, int threads, int min_block_us, RowFn fn, void* ctx);
 int team_threads();  // omp_get_max_threads() of the calling thread
 }  // namespace team_detail
 
@@ -59,21 +56,6 @@ void parallel_rows(int first, int last, int threads, F&& body) {
   using Body = std::remove_reference_t<F>;
   team_detail::run_rows(
       first, last, threads, [](void* ctx, int i) { (*static_cast<Body*>(ctx))(i); },
-      const_cast<void*>(static_cast<const void*>(&body)));
-}
-
-// The same for loops that follow each other within microseconds thousands
-// of times (the eliminations of the frontal solver): blocks may be as short
-// as min_block_us microseconds, and after its block a thread (and the
-// caller, for the end of the loop) keeps looking for the next one for 50
-// microseconds before it sleeps, so that the next loop finds the team awake
-// instead of paying a wake-up per thread. That looking costs processor time
-// only while such loops keep coming.
-template <class F>
-void parallel_rows_close(int first, int last, int threads, int min_block_us, F&& body) {
-  using Body = std::remove_reference_t<F>;
-  team_detail::run_rows_close(
-      first, last, threads, min_block_us, [](void* ctx, int i) { (*static_cast<Body*>(ctx))(i); },
       const_cast<void*>(static_cast<const void*>(&body)));
 }
 

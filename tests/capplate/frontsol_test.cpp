@@ -14,9 +14,6 @@
 
 #include "capplate/capmodwr.hpp"
 #include "capplate/plateunits.hpp"
-#include "core/setthrds.hpp"
-#include "core/team.hpp"
-#include "model/blocks.hpp"
 #include "model/runstate.hpp"
 #include "runctl/rundir_fixture.hpp"
 
@@ -183,29 +180,6 @@ TEST_F(FrontalSolver, TheFileStoreGivesTheSameBitsAsTheMemoryStore) {
   EXPECT_TRUE(std::equal(mem.begin(), mem.end(), S.DSDIS.data()));
   EXPECT_TRUE(exists("fort2"));
   EXPECT_GT(std::filesystem::file_size("fort2"), 0u);
-}
-
-TEST_F(FrontalSolver, EveryThreadCountGivesTheSameBits) {
-  // Fronts of about 160 variables: wide enough that the eliminations are
-  // split over the team's threads.
-  model(12, 12, some_restraints(), 21);
-  const auto& S = PLATESTORE;
-  const int saved = RUNOPTS.NTHRUSER;
-  RUNOPTS.NTHRUSER = 1;
-  ASSERT_EQ(solve(), 0);
-  const std::vector<double> d1(S.DSDIS.data(), S.DSDIS.data() + S.DSDIS.size());
-  const std::vector<double> g1(S.GLVEC.data(), S.GLVEC.data() + S.GLVEC.size());
-  for (const int threads : {2, 3, 4}) {
-    RUNOPTS.NTHRUSER = threads;
-    ASSERT_EQ(solve(), 0);
-    EXPECT_TRUE(std::equal(d1.begin(), d1.end(), S.DSDIS.data())) << threads << " threads";
-    EXPECT_TRUE(std::equal(g1.begin(), g1.end(), S.GLVEC.data())) << threads << " threads";
-  }
-  RUNOPTS.NTHRUSER = saved;
-  // The eliminations did run on more than one thread where the process has them.
-  if (thread_ceiling() >= 2) {
-    EXPECT_GT(team_started(), 0);
-  }
 }
 
 TEST_F(FrontalSolver, RenumberingTheNodesChangesNoNodesValues) {
