@@ -5,14 +5,17 @@
 // stiffness -K, in place of the single-pile analyses), a uniform load over
 // the cap in 10 load steps: CAPFEM from the file list to the closed files.
 // Printed: the time per iteration (element loop, loads, assembly, frontal
-// solve, traces), which is the analysis without the pile analyses. Aim: a
-// few seconds for the whole 20 by 20 analysis.
+// solve, traces), which is the analysis without the pile analyses, and the
+// processor time of all threads per analysis (the machine may be shared,
+// so the wall time alone can mislead). Aim: a few seconds for the whole 20
+// by 20 analysis.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKLOVA_BENCH=ON
 //   cmake --build build-bench --target plate_analysis_bench && build-bench/bin/plate_analysis_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,13 +87,15 @@ void BM_PlateAnalysis(benchmark::State& state) {
   plate_pile_calls() = {&linear_head, &linear_stif};
   set_plate_error_sink(&count_iterations);
   int iterations = 0;
-  double seconds = 0.0;
+  double seconds = 0.0, cpu = 0.0;
   for (auto _ : state) {
     g_iterations = 0;
     int code = 0;
     const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();  // the process's processor time, all threads
     CAPFEM(code);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     if (code != 0) state.SkipWithError("the plate analysis failed");
     iterations += g_iterations;
   }
@@ -98,6 +103,7 @@ void BM_PlateAnalysis(benchmark::State& state) {
   plate_pile_calls() = saved;
   state.counters["iterations"] = benchmark::Counter(iterations, benchmark::Counter::kAvgIterations);
   state.counters["ms_per_iteration"] = iterations > 0 ? 1000.0 * seconds / iterations : 0.0;
+  state.counters["cpu_s_per_analysis"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
