@@ -158,7 +158,7 @@ std::string read_progress(const std::string& name) {
 
 // The completion report of the runtime log: from the last completion message
 // line ("ANALYSIS COMPLETED", the stop notice or the error line) to the end.
-// The report is the log's last few lines; only those are read.
+// The report is the log's last few lines; only the last 64 are kept.
 std::vector<std::string> completion_lines(const std::string& log) {
   const std::vector<std::string> lines = klova::app::text_lines(log, 0, 64);
   for (std::size_t i = lines.size(); i-- > 0;) {

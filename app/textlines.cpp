@@ -22,7 +22,7 @@ std::vector<std::string> text_lines(const std::string& name, std::size_t first, 
 
   std::deque<std::string> tail;  // the last `last` lines
   std::string line;
-  bool open_line = false;  // bytes of a line without its end yet
+  bool too_long = false;  // the line being read is over MAXLINE: skipped to its end
   const auto keep = [&](std::string&& l) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
     if (first > 0) {
@@ -39,19 +39,26 @@ std::vector<std::string> text_lines(const std::string& name, std::size_t first, 
     while (at < n && (first == 0 || out.size() < first)) {
       const void* nl = std::memchr(buf + at, '\n', n - at);
       const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - buf) : n;
-      if (line.size() + (end - at) > seqio::MAXLINE + 1) return first > 0 ? out : std::vector<std::string>();
-      line.append(buf + at, end - at);
-      open_line = true;
+      // A line over the bound ends a read from the start (what follows it
+      // is not trusted); a tail read skips it and goes on, so that a good
+      // report at the end of a long log is still found.
+      if (too_long || line.size() + (end - at) > seqio::MAXLINE + 1) {
+        if (first > 0) return out;
+        too_long = true;
+        line.clear();
+      } else {
+        line.append(buf + at, end - at);
+      }
       at = end;
       if (nl) {
-        keep(std::move(line));
+        if (!too_long) keep(std::move(line));
         line.clear();
-        open_line = false;
+        too_long = false;
         ++at;
       }
     }
   }
-  if (open_line && (first == 0 || out.size() < first)) keep(std::move(line));
+  if (!line.empty() && !too_long && (first == 0 || out.size() < first)) keep(std::move(line));
   if (first == 0) out.assign(std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
   return out;
 }

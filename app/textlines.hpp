@@ -12,8 +12,9 @@ namespace klova::app {
 
 // The lines of the regular file `name`, without their line ends (CR LF read
 // as LF): the first `first` lines at most when `first` > 0, otherwise the
-// last `last` lines. Reading stops at a line longer than seqio::MAXLINE (that line
-// and those after it are not read). Empty when the file is missing, cannot
+// last `last` lines. A line longer than seqio::MAXLINE ends a read of the
+// first lines (that line and those after it are not read); a read of the last
+// lines skips it. Empty when the file is missing, cannot
 // be read or is not a regular file (a named pipe would block the reader).
 std::vector<std::string> text_lines(const std::string& name, std::size_t first, std::size_t last = 0);
 

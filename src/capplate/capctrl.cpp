@@ -1,6 +1,8 @@
 // capctrl.cpp - the plate model's storage: its sizes, obtaining and releasing it.
 #include "capplate/capctrl.hpp"
 
+#include "capplate/frontsol.hpp"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -131,6 +133,7 @@ std::string obtain_plate_storage() {
 void release_plate_storage() noexcept {
   auto& S = PLATESTORE;
   S = PLATESTORE_t{};  // empty views, and the backing stores handed back
+  FRONTFREE();         // and the frontal solver's equation store
 }
 
 namespace testhooks {

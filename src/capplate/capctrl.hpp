@@ -141,7 +141,8 @@ PlateStorageSize plate_storage_size(const CAPCTRL_t& c);
 // asked for), for the refused-run path (code 90).
 std::string obtain_plate_storage();
 
-// Releases every array of PLATESTORE (its views become empty).
+// Releases every array of PLATESTORE (its views become empty) and the
+// calling thread's frontal equation store (FRONTFREE).
 void release_plate_storage() noexcept;
 
 namespace testhooks {

@@ -32,13 +32,15 @@ void CAPPLATE(const Vec6& load, int& code) {
   CAPFEM(code);
   if (code != 0) return;
   // The stepping may stop below the full load: the run log says where, and
-  // the status line gives the part of the load carried (the last converged
-  // time over the final time), so the solve counts as one that stopped
-  // short. A plate that reaches its full load writes no status line.
+  // the status line gives the part of the load carried (the load factor of
+  // the last converged time, (TCONV - TINI) / (TEND - TINI), 0 when no step
+  // converged), so the solve counts as one that stopped short. A plate that
+  // reaches its full load writes no status line.
   const auto& c = CAPCTRL;
   if (c.KSHORT == 1) {
     seqio::write(RUNLOG, "(/5X,'** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =',F10.4)", {c.TCONV});
-    SOLVSTAT(STAT_PARTIAL, c.TEND > 0.0 ? 100.0 * c.TCONV / c.TEND : 0.0);
+    const double span = c.TEND - c.TINI;
+    SOLVSTAT(STAT_PARTIAL, span > 0.0 ? 100.0 * (c.TCONV - c.TINI) / span : 0.0);
   }
 }
 

@@ -18,8 +18,8 @@ namespace klova {
 //             solve's load vector is not used: the loads are the deck's.
 //             A stepping that ended below the full load writes a warning
 //             with the last converged time to the run log and the status
-//             line "2 SOLUTION AT x % OF THE TOTAL LOAD" (x = 100 TCONV /
-//             TEND); the run goes on. A full-load analysis writes no status
+//             line "2 SOLUTION AT x % OF THE TOTAL LOAD" (x = 100 (TCONV -
+//             TINI) / (TEND - TINI)); the run goes on. A full-load analysis writes no status
 //             line.
 // load: the solve's cap load FX, FY, FZ, MX, MY, MZ at the origin (read).
 // code: the run's completion code (in/out); a plate file that cannot be

@@ -155,7 +155,7 @@ std::string time_line_fault(const CAPCTRL_t& c) {
   if (!(steps <= MAXSTEPS))
     return "the time line (DT " + msg_real(c.DT) + ", TINI " + msg_real(c.TINI) + ", TEND " + msg_real(c.TEND) +
            ", DTMIN " + msg_real(c.DTMIN) + ") allows " + msg_real(steps) + " load steps; at most " +
-           std::to_string(MAXSTEPS) + " are analysed ((TEND - TINI) / DTMIN)";
+           msg_real(MAXSTEPS) + " are analysed ((TEND - TINI) / DTMIN)";
   return {};
 }
 

@@ -31,7 +31,7 @@ struct Equation {
 // while they fit the limit, then all of them in "fort2". The memory store is
 // one flat buffer of rows kept from one solve to the next on the thread, so
 // that the iterations of a plate analysis neither allocate per equation nor
-// touch fresh pages again.
+// touch fresh pages again; FRONTFREE hands it back when the analysis ends.
 class EquationStore {
  public:
   // Empties the store for a solve with front capacity frontcap and room
@@ -99,7 +99,11 @@ class EquationStore {
   std::vector<double> rows_;     // the rows in memory, cap_ values each, in elimination order
   std::vector<Equation> tail_;   // their right-hand sides, positions and variables (row unset)
   std::vector<double> read_row_;  // the row last read back from the file
+
+  friend void klova::FRONTFREE() noexcept;
 };
+
+thread_local EquationStore t_store;  // this thread's store, reused by its solves
 
 // The packed upper triangle of the front matrix: positions a, b (1-based).
 std::size_t at(int a, int b) {
@@ -154,7 +158,7 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
   for (int u : {PLATEFRONT, PLATEELEM, PLATEFORT4})
     if (seqio::is_open(u)) seqio::rewind(u);
   // Every variable of a node in an element is eliminated once.
-  thread_local EquationStore store;
+  EquationStore& store = t_store;
   store.reset(CAP, static_cast<std::size_t>(NDOFN) * NPOIN);
   std::vector<int> ELVAR(NEVAB + 1), ELDEST(NEVAB + 1);
 
@@ -267,6 +271,12 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
     }
   }
   restore();
+}
+
+void FRONTFREE() noexcept {
+  std::vector<double>().swap(t_store.rows_);
+  std::vector<Equation>().swap(t_store.tail_);
+  std::vector<double>().swap(t_store.read_row_);
 }
 
 }  // namespace klova

@@ -34,6 +34,11 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
               const PlateInt1& FIXNOD, const PlateReal2& GLVEC, const PlateReal3& ELSTF,
               const PlateInt2& FIXCOD, const PlateInt2& ELNOD, int& code);
 
+// Hands back the memory of the calling thread's equation store, which
+// FRONTSOL keeps from one solve to the next (called when a plate analysis
+// ends).
+void FRONTFREE() noexcept;
+
 // The eliminated equations are kept in memory up to this many bytes and
 // go to the framed scratch file "fort2" (unit 2) beyond; tests lower it to
 // run both stores.

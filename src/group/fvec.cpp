@@ -8,7 +8,6 @@
 #include "group/pilehead.hpp"
 #include "group/piletran.hpp"
 #include "model/blocks.hpp"
-#include "model/rangefault.hpp"
 #include "model/clock.hpp"
 #include "model/workarrays.hpp"
 
@@ -41,7 +40,6 @@ void FVEC(Vec6& F, const Vec6& u, int& code) {
     PILEHEAD(i, P, d, c);
     MATVEC6(row, A, P, 1);  // head forces moved to the origin
     pcode(i) = c;
-    if (entry == 0 && is_range_code(c)) KEEPRANGE(i);  // the completion message names the pile
     if (c == 0) {
       for (int k = 1; k <= 6; ++k) PILEFORCE(i, k, 1) = row(k);
     }

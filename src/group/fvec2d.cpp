@@ -6,7 +6,6 @@
 #include "group/fvec.hpp"
 #include "group/pilehead.hpp"
 #include "model/blocks.hpp"
-#include "model/rangefault.hpp"
 #include "model/clock.hpp"
 #include "model/workarrays.hpp"
 
@@ -45,7 +44,6 @@ void FVEC2D(Vec3& F, const Vec3& u, int& code) {
     Vec3 row;
     PILEHEAD2D(i, u, row, c);
     pcode(i) = c;
-    if (entry == 0 && is_range_code(c)) KEEPRANGE(i);  // the completion message names the pile
     if (c == 0) {
       for (int k = 1; k <= 3; ++k) PILEFORCE(i, k, 1) = row(k);
     }

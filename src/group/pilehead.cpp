@@ -7,6 +7,7 @@
 #include "core/matvec.hpp"
 #include "group/piletran.hpp"
 #include "loadtransfer/tzshapes.hpp"
+#include "model/rangefault.hpp"
 #include "model/workarrays.hpp"
 #include "pile/axhead.hpp"
 #include "pile/llpiter.hpp"
@@ -15,8 +16,20 @@
 
 namespace klova {
 
+namespace {
+
+// A soil lookup of this pile's analysis that left its input curve: the
+// completion message names the pile. Kept here, where every caller's
+// analysis passes (the group force vectors, the tangents, the plate's heads).
+void keep_range(const int pile, const int entry, int& code) {
+  if (entry == 0 && is_range_code(get_code_atomic(code))) KEEPRANGE(pile);
+}
+
+}  // namespace
+
 void PILEHEAD2D(const int& pile, const Vec3& u, Vec3& row, int& code) {
   const auto& A = PILEARR;
+  const int entry = get_code_atomic(code);
   // 1.-2. Transfer from pile axes at the head to global axes at the origin.
   const double psi = A.BATANG(pile);
   const double s = std::sin(psi), c = std::cos(psi);
@@ -48,6 +61,7 @@ void PILEHEAD2D(const int& pile, const Vec3& u, Vec3& row, int& code) {
   int ipile = pile;
   NODE2D(ipile, code);
   LLPITER2D(pile, d(2), d(3), N, V, M, code, d, T, dprof, fprof);
+  keep_range(pile, entry, code);
 
   // 7. The row's n piles, back to global axes at the origin.
   Vec3 head;
@@ -62,6 +76,7 @@ void PILEHEAD2D(const int& pile, const Vec3& u, Vec3& row, int& code) {
 
 void PILEHEAD(const int& pile, Vec6& P, const Vec6& d, int& code) {
   const auto& A = PILEARR;
+  const int entry = get_code_atomic(code);
   // 1.-3. Zero forces; head displacements in pile axes, e = D d.
   P.fill(0.0);
   Mat6 TA, TB, C, D;
@@ -85,6 +100,7 @@ void PILEHEAD(const int& pile, Vec6& P, const Vec6& d, int& code) {
   int ipile = pile;
   NODE(ipile, code);
   LLPITER(pile, e(2), -e(6), e(3), e(5), N, T, Vy, Vz, Mz, My, code, e, C, dprof, fprof);
+  keep_range(pile, entry, code);
 
   // 8. Forces of the pile on the cap, back to global axes.
   if (get_code_atomic(code) != 0) return;

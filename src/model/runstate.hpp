@@ -26,7 +26,8 @@ inline constexpr int CODE_RUN_FILE_ERROR = 91;  // a run file cannot be read or 
 struct RUNSTATE_t {
   int ICOMPL = 0;     // completion code of the last run: 0 completed, 4 stopped,
                       // 90/91 refused, other analysis codes, or the allocation status
-  FStr<1024> ERRMSG;  // message of a refused run (file, line, column, expected); blank otherwise
+  FStr<1024> ERRMSG;  // message of a refused run (file, line, column, expected), or of a lookup
+                      // beyond an input soil curve (codes 22-27: pile group, depths); blank otherwise
   std::vector<std::string> WARNINGS;  // the first MAXKEPTWARN input warnings of the run, in order
   long NWARNINGS = 0;                 // input warnings of the run in all (every one is in the runtime log)
 };

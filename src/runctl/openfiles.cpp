@@ -232,11 +232,10 @@ void open_run_file(int unit, seqio::Form form, bool buffered) {
   if (name.empty())
     throw seqio::IoError(std::string(FILENAMES.NAMESDAT.trimmed()), f->line, 0,
                          "the name of the " + std::string(f->role), "a blank line");
+  refuse_unusable_kind(unit, name, describe(*f));
   try {
-    refuse_unusable_kind(unit, name, describe(*f));
     seqio::open(unit, name, form, buffered);
   } catch (seqio::IoError& e) {
-    if (e.context().rfind(describe(*f), 0) == 0) throw;  // already says which file
     // Keep the file layer's reason, say which file of the run it is.
     e.set_context(e.context().empty() ? describe(*f) : describe(*f) + ": " + e.context());
     throw;

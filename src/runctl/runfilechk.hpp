@@ -28,7 +28,7 @@ inline constexpr std::size_t NAMEFIELD = 256;
 // 256-character field: no NUL byte, and no more characters than the field
 // holds once trailing blanks are dropped. `list` is the list's own name, for
 // the message. Throws seqio::IoError ("Names.dat, line 5, col 257: input data
-// file: a name of 268 characters: expected at most 256 characters").
+// file: a name of 268 characters: expected a name of at most 256 characters").
 void check_name_line(int k, std::string_view raw, const std::string& list);
 
 // Checks that the lines 5 to 28 of FILENAMES name distinct files, and that
