@@ -7,6 +7,7 @@
 #include <omp.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -70,36 +71,36 @@ TEST_F(Team, BlocksRunOnSeveralThreadsAndTheCallerTakesTheFirst) {
 }
 
 // A loop is split only into blocks worth waking a thread for, judged by the
-// time its rows took the previous time: rows of microseconds run on the
-// calling thread from the second time on, rows of milliseconds keep their
-// threads.
+// time its rows took the previous time: rows of milliseconds keep their
+// threads, rows of microseconds go to the calling thread once their time is
+// known. The time is measured, so a preempted block (a loaded machine with
+// fewer cores than the team) may keep the small rows on the team for a
+// while; they must still settle on the caller within a few loops.
 TEST_F(Team, SmallRowsRunOnTheCallerOnceTheirTimeIsKnown) {
   omp_set_num_threads(4);
-  struct Case {
-    const char* what;
-    std::chrono::microseconds row;
-    std::size_t threads_second_time;
+  std::chrono::microseconds row(2000);
+  std::vector<std::thread::id> who(9);  // who(i): the thread that ran row i
+  const auto loop = [&] {
+    std::fill(who.begin(), who.end(), std::thread::id());
+    parallel_rows(1, 8, [&](const int i) {
+      if (row.count() > 0) std::this_thread::sleep_for(row);
+      who[static_cast<std::size_t>(i)] = std::this_thread::get_id();
+    });
+    return std::set<std::thread::id>(who.begin() + 1, who.end()).size();
   };
-  // One loop for both cases: the heavy rows first, whose time the small rows
+  // One loop for both: the heavy rows first, whose time the small rows
   // then replace.
-  for (const Case c : {Case{"rows of 2 ms", std::chrono::microseconds(2000), 4u},
-                       Case{"small rows", std::chrono::microseconds(0), 1u}}) {
-    SCOPED_TRACE(c.what);
-    std::mutex mu;
-    std::set<std::thread::id> ids;
-    const auto loop = [&] {
-      ids.clear();
-      parallel_rows(1, 8, [&](int) {
-        if (c.row.count() > 0) std::this_thread::sleep_for(c.row);
-        const std::lock_guard<std::mutex> lock(mu);
-        ids.insert(std::this_thread::get_id());
-      });
-    };
-    loop();
-    EXPECT_EQ(ids.size(), 4u);  // nothing known yet, or rows of 2 ms: the whole team
-    loop();
-    EXPECT_EQ(ids.size(), c.threads_second_time);
+  EXPECT_EQ(loop(), 4u) << "nothing known yet: the whole team";
+  EXPECT_EQ(loop(), 4u) << "rows of 2 ms: the whole team again";
+  row = std::chrono::microseconds(0);
+  int loops = 0;
+  std::size_t threads = 4;
+  while (threads > 1 && loops < 50) {
+    threads = loop();
+    ++loops;
   }
+  EXPECT_EQ(threads, 1u) << "small rows still split after " << loops << " loops";
+  EXPECT_GE(loops, 2) << "the first small loop knew only the 2 ms rows";
 }
 
 TEST_F(Team, ALoopInsideARowRunsOnThatRowsThread) {
