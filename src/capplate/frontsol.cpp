@@ -210,10 +210,21 @@ void ELIMCOLS(double* FRMAT, const double* val, const std::ptrdiff_t* off, int n
     // Columns a < b together over the rows they share, then b alone.
     double* ca = column(held);
     double* cb = column(kq);
-    const V2 fab = {val[held], f}, pv = {pivot, pivot};
-    for (int k = 0; k <= held; ++k) {
+    const V2 fa = {val[held], val[held]}, fb = {f, f}, pv = {pivot, pivot};
+    int k = 0;
+    for (; k + 1 <= held; k += 2) {
+      V2 e;
+      __builtin_memcpy(&e, val + k, sizeof e);
+      const V2 ta = fa * e / pv;
+      const V2 tb = fb * e / pv;
+      ca[off[k]] -= ta[0];
+      ca[off[k + 1]] -= ta[1];
+      cb[off[k]] -= tb[0];
+      cb[off[k + 1]] -= tb[1];
+    }
+    if (k == held) {
       const V2 e = {val[k], val[k]};
-      const V2 t = fab * e / pv;
+      const V2 t = V2{val[held], f} * e / pv;
       ca[off[k]] -= t[0];
       cb[off[k]] -= t[1];
     }
