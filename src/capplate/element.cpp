@@ -316,7 +316,8 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
     // 9. The matrix for the solver, the stress record for the results.
     for (int r = 1; r <= nevab; ++r)
       for (int col = 1; col <= nevab; ++col) ELSTF(r, col, e) = EKEL(r, col);
-    seqio::RecordBuilder rec;
+    static thread_local seqio::RecordBuilder rec;
+    rec.clear();
     for (std::size_t k = 0; k < W.DBPG.size(); ++k) rec.f64(W.DBPG.data()[k]);
     for (std::size_t k = 0; k < W.DBMG.size(); ++k) rec.f64(W.DBMG.data()[k]);
     for (std::size_t k = 0; k < W.GPCOD.size(); ++k) rec.f64(W.GPCOD.data()[k]);

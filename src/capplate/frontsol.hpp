@@ -34,9 +34,9 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
               const PlateInt1& FIXNOD, const PlateReal2& GLVEC, const PlateReal3& ELSTF,
               const PlateInt2& FIXCOD, const PlateInt2& ELNOD, int& code);
 
-// Hands back the memory of the calling thread's equation store, which
-// FRONTSOL keeps from one solve to the next (called when a plate analysis
-// ends).
+// Hands back the memory of the calling thread's equation store and front
+// matrix, which FRONTSOL keeps from one solve to the next (called when a
+// plate analysis ends).
 void FRONTFREE() noexcept;
 
 // The eliminated equations are kept in memory up to this many bytes and

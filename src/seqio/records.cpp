@@ -163,13 +163,18 @@ void backspace(int unit) {
 RecordBuilder& RecordBuilder::i32(std::int32_t v) {
   unsigned char b[4];
   put_u32(b, static_cast<std::uint32_t>(v));
-  for (unsigned char c : b) buf_.push_back(static_cast<std::byte>(c));
+  const std::size_t at = buf_.size();
+  buf_.resize(at + 4);
+  std::memcpy(buf_.data() + at, b, 4);
   return *this;
 }
 
+// Little-endian, whatever the machine's order.
 RecordBuilder& RecordBuilder::f64(double v) {
   const auto bits = std::bit_cast<std::uint64_t>(v);
-  for (int b = 0; b < 8; ++b) buf_.push_back(static_cast<std::byte>(bits >> (8 * b)));
+  const std::size_t at = buf_.size();
+  buf_.resize(at + 8);
+  for (int b = 0; b < 8; ++b) buf_[at + static_cast<std::size_t>(b)] = static_cast<std::byte>(bits >> (8 * b));
   return *this;
 }
 

@@ -262,6 +262,7 @@ class RecordBuilder {
   RecordBuilder& f64(double v);
   RecordBuilder& text(std::string_view s);
   std::span<const std::byte> bytes() const { return buf_; }
+  void clear() { buf_.clear(); }  // empty again, keeping the room for the next record
 
  private:
   std::vector<std::byte> buf_;

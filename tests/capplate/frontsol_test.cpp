@@ -7,13 +7,17 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "capplate/capmodwr.hpp"
 #include "capplate/plateunits.hpp"
+#include "core/sp.hpp"
 #include "model/runstate.hpp"
 #include "runctl/rundir_fixture.hpp"
 
@@ -43,9 +47,10 @@ class FrontalSolver : public test::RunDir {
 
   // A written nx by ny mesh (8-node elements, 6 degrees of freedom per node),
   // `extra` nodes in no element, random positive definite element matrices
-  // and random element vectors; `perm` renumbers the nodes (new = perm[old]).
+  // and random element vectors; `perm` renumbers the nodes (new = perm[old]);
+  // `blocks` uncouples the components as a plate element does.
   void model(int nx, int ny, const std::vector<Restraint>& fix, unsigned seed, int extra = 0,
-             std::vector<int> perm = {}) {
+             std::vector<int> perm = {}, bool blocks = false) {
     const PlateMesh m = plate_mesh(nx, ny, 0.0, 0.0, 2.0 * nx, 2.0 * ny);
     auto& c = CAPCTRL;
     c.NPOIN = m.npoin + extra, c.NELEM = m.nelem, c.NNODE = 8, c.NVFIX = static_cast<int>(fix.size());
@@ -62,7 +67,14 @@ class FrontalSolver : public test::RunDir {
     for (int e = 1; e <= m.nelem; ++e) {
       for (int j = 1; j <= 8; ++j) S.ELNOD(j, e) = perm[m.elnod[e - 1][j - 1]];
       Eigen::MatrixXd B = Eigen::MatrixXd::NullaryExpr(48, 48, [&] { return u(gen); });
-      const Eigen::MatrixXd K = B * B.transpose() + 2.0 * Eigen::MatrixXd::Identity(48, 48);
+      Eigen::MatrixXd K = B * B.transpose() + 2.0 * Eigen::MatrixXd::Identity(48, 48);
+      // As in a plate element: membrane (1-2), bending (3-5) and drilling (6)
+      // uncoupled, which leaves exact zeros in every front row.
+      const auto group = [](int i) { return i % 6 < 2 ? 0 : i % 6 < 5 ? 1 : 2; };
+      if (blocks)
+        for (int i = 0; i < 48; ++i)
+          for (int j = 0; j < 48; ++j)
+            if (group(i) != group(j)) K(i, j) = 0.0;
       for (int i = 1; i <= 48; ++i) {
         S.ELVEC(i, e) = u(gen);
         for (int j = 1; j <= 48; ++j) S.ELSTF(i, j, e) = K(i - 1, j - 1);
@@ -180,6 +192,162 @@ TEST_F(FrontalSolver, TheFileStoreGivesTheSameBitsAsTheMemoryStore) {
   EXPECT_TRUE(std::equal(mem.begin(), mem.end(), S.DSDIS.data()));
   EXPECT_TRUE(exists("fort2"));
   EXPECT_GT(std::filesystem::file_size("fort2"), 0u);
+}
+
+// The frontal elimination written out plainly: every front entry of every
+// pivot row updated, zeros included, the rows kept whole. The solver skips
+// the zero entries of a pivot row and keeps its rows packed; it must give
+// these bits exactly. Returns the displacements and the global vector by
+// variable, or at a zero pivot empty vectors and the pivot's variable.
+struct Literal {
+  std::vector<double> d, g;
+  int zero_pivot = 0;
+};
+Literal literal_frontsol() {
+  const auto& c = CAPCTRL;
+  const auto& S = PLATESTORE;
+  const int CAP = c.FRONTCAP, nvar = 6 * c.NPOIN;
+  Literal out;
+  out.d.assign(nvar + 1, 0.0);
+  out.g.assign(nvar + 1, 0.0);
+  for (int n = 1; n <= c.NPOIN; ++n)
+    for (int k = 1; k <= 6; ++k) out.d[(n - 1) * 6 + k] = S.DSDIS(k, n);
+  std::vector<int> fixc(nvar + 1, 0);
+  for (int i = 1; i <= c.NVFIX; ++i)
+    for (int k = 1; k <= 6; ++k) {
+      const int v = (S.FIXNOD(i) - 1) * 6 + k;
+      out.g[v] = S.FIXVAL(k, i);
+      fixc[v] = S.FIXCOD(k, i);
+    }
+  // Last appearances, on a copy of the connectivity.
+  std::vector<int> elnod(S.ELNOD.data(), S.ELNOD.data() + S.ELNOD.size());
+  PlateInt2 EL(elnod.data(), {Dim{1, 8}, Dim{1, c.NELEM}});
+  mark_last_appearances(EL, 8, c.NELEM, c.NPOIN);
+  std::vector<std::vector<double>> a(CAP + 1, std::vector<double>(CAP + 1, 0.0));  // a[r][q], r <= q
+  std::vector<double> rhs(CAP + 1, 0.0), val(CAP + 1, 0.0);
+  std::vector<int> fvar(CAP + 1, 0);
+  struct Eq {
+    std::vector<double> row;
+    double b;
+    int p, v;
+  };
+  std::vector<Eq> eqs;
+  const auto A = [&a](int r, int q) -> double& { return r <= q ? a[r][q] : a[q][r]; };
+  int cur = 0;
+  for (int e = 1; e <= c.NELEM; ++e) {
+    int var[49], dest[49];
+    for (int i = 1; i <= 48; ++i) {
+      const int m = EL((i - 1) / 6 + 1, e);
+      var[i] = (m < 0 ? -1 : 1) * ((std::abs(m) - 1) * 6 + (i - 1) % 6 + 1);
+      int p = 0;
+      for (int q = 1; q <= cur && !p; ++q)
+        if (fvar[q] == std::abs(var[i])) p = q;
+      for (int q = 1; q <= CAP && !p; ++q)
+        if (fvar[q] == 0) fvar[p = q] = std::abs(var[i]), cur = std::max(cur, q);
+      dest[i] = p;
+    }
+    for (int i = 1; i <= 48; ++i) {
+      rhs[dest[i]] += S.ELVEC(i, e);
+      for (int j = 1; j <= i; ++j) A(dest[i], dest[j]) += S.ELSTF(j, i, e);
+    }
+    for (int i = 1; i <= 48; ++i) {
+      if (var[i] >= 0) continue;
+      const int v = -var[i];
+      int p = 0;
+      for (int q = 1; q <= cur && !p; ++q)
+        if (fvar[q] == v) p = q;
+      if (!p) continue;
+      std::vector<double> row(CAP + 1, 0.0);
+      for (int q = 1; q <= CAP; ++q) row[q] = A(p, q), A(p, q) = 0.0;
+      const double b = rhs[p], pivot = row[p];
+      rhs[p] = 0.0;
+      eqs.push_back({row, b, p, v});
+      if (!(pivot > 0.0 || pivot < 0.0)) return {{}, {}, v};
+      row[p] = 0.0;
+      if (fixc[v] == 1) {
+        for (int q = 1; q <= cur; ++q) rhs[q] -= row[q] * out.g[v];
+      } else {
+        for (int q = 1; q <= cur; ++q) {
+          rhs[q] -= b * row[q] / pivot;
+          if (std::abs(row[q]) < sp(1.0e-30f)) continue;
+          for (int r = 1; r <= q; ++r) a[r][q] -= row[q] * row[r] / pivot;
+        }
+      }
+      fvar[p] = 0;
+      while (cur > 0 && fvar[cur] == 0) --cur;
+    }
+  }
+  for (auto it = eqs.rbegin(); it != eqs.rend(); ++it) {
+    const int p = it->p, v = it->v;
+    double s = it->b;
+    if (fixc[v] == 1) {
+      val[p] = out.g[v];
+      for (int q = 1; q <= CAP; ++q) s -= it->row[q] * val[q];
+      out.g[v] = -s;
+      out.d[v] = val[p];
+    } else {
+      for (int q = 1; q <= CAP; ++q) s -= (q == p ? 0.0 : it->row[q]) * val[q];
+      val[p] = s / it->row[p];
+      out.d[v] = val[p];
+      if (fixc[v] == 2) out.g[v] = val[p] * out.g[v];
+    }
+  }
+  return out;
+}
+
+// Bits of a double, so that -0 and +0 and every NaN compare apart.
+std::uint64_t bits(double x) {
+  return std::bit_cast<std::uint64_t>(x);
+}
+
+// Meshes whose pivot rows are mostly zeros (uncoupled components) and dense
+// ones, with restraints, both stores, and an element entry that is not
+// finite: the solver's numbers are the plain elimination's to the bit.
+TEST_F(FrontalSolver, SkippingZeroEntriesGivesThePlainEliminationsBits) {
+  struct Case {
+    const char* what;
+    int nx, ny;
+    bool blocks, restrained;
+    std::size_t limit;  // the memory store's limit (0: every equation to the file)
+    double odd;         // put into one off-diagonal pair of element 1 (0: none)
+    int i, j;           // at local variables i and j
+  };
+  const std::size_t mem = std::size_t{256} << 20;
+  // Local variable 1 is u of a restrained node, 9 is w of a free one: the
+  // NaN reaches every value through the right-hand side, no pivot. 7 and 21
+  // are u and w of two free nodes: the infinity reaches a pivot.
+  const Case cases[] = {
+      {"uncoupled, free", 3, 2, true, false, mem, 0.0, 0, 0},
+      {"uncoupled, restrained", 4, 3, true, true, mem, 0.0, 0, 0},
+      {"uncoupled, file store", 3, 3, true, true, 0, 0.0, 0, 0},
+      {"dense, restrained", 2, 3, false, true, mem, 0.0, 0, 0},
+      {"uncoupled, a NaN entry in a restrained row", 3, 2, true, true, mem, std::nan(""), 1, 9},
+      {"uncoupled, an infinite entry between free variables", 3, 2, true, true, mem, HUGE_VAL, 7, 21},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    release_plate_storage();
+    model(cs.nx, cs.ny, cs.restrained ? some_restraints() : std::vector<Restraint>{}, 21, 0, {}, cs.blocks);
+    auto& S = PLATESTORE;
+    if (cs.odd != 0.0) S.ELSTF(cs.i, cs.j, 1) = S.ELSTF(cs.j, cs.i, 1) = cs.odd;
+    const Literal want = literal_frontsol();
+    FRONT_MEMORY_LIMIT = cs.limit;
+    const int code = solve();
+    if (want.zero_pivot > 0) {
+      EXPECT_EQ(code, CODE_INPUT_REFUSED);
+      const std::string why(RUNSTATE.ERRMSG.trimmed());
+      EXPECT_NE(why.find("zero pivot for variable " + std::to_string(want.zero_pivot) + " "), std::string::npos)
+          << why;
+      continue;
+    }
+    ASSERT_EQ(code, 0);
+    int differ = 0;
+    for (int v = 1; v <= 6 * CAPCTRL.NPOIN; ++v) {
+      const int n = (v - 1) / 6 + 1, k = (v - 1) % 6 + 1;
+      differ += bits(S.DSDIS(k, n)) != bits(want.d[v]) || bits(S.GLVEC(k, n)) != bits(want.g[v]);
+    }
+    EXPECT_EQ(differ, 0) << "variables whose bits differ";
+  }
 }
 
 TEST_F(FrontalSolver, RenumberingTheNodesChangesNoNodesValues) {
