@@ -36,8 +36,8 @@ struct Equation {
 // The equations in elimination order, read back last to first: in memory
 // while they fit the limit, then all of them in "fort2". A row in memory
 // keeps its entries other than +0 (a pivot row is mostly empty front
-// positions and entries the elimination never reached), and is rebuilt
-// whole when read back, so the back-substitution sees the row as it was.
+// positions and entries the elimination never reached), which is all the
+// back-substitution needs; a row from the file comes whole, as written.
 // The buffers are kept from one solve to the next on the thread, so that
 // the iterations of a plate analysis neither allocate per equation nor
 // touch fresh pages again; FRONTFREE hands them back when the analysis
