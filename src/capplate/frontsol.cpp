@@ -2,6 +2,7 @@
 #include "capplate/frontsol.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <bit>
 #include <cstdint>
 #include <cmath>
@@ -56,8 +57,10 @@ class EquationStore {
   }
   // Keeps the equation of row (cap_ values), whose entries other than +0
   // are the nnz values val at front positions less one off.
+  // Every push of a solve comes before its first pop.
   void push(const double* row, const double* val, const std::ptrdiff_t* off, int nnz, double rhs, int pos,
             int var) {
+    assert(taken_ == vals_.size() && "no equation is kept once the back-substitution has begun");
     if (!file_ && (tail_.size() + 1) * record_bytes() > FRONT_MEMORY_LIMIT) spill();
     if (file_) {
       write(row, rhs, pos, var);
@@ -128,6 +131,7 @@ class EquationStore {
     vals_.clear();
     where_.clear();
     tail_.clear();
+    taken_ = 0;
   }
   void write(const double* row, double rhs, int pos, int var) {
     seqio::RecordBuilder b;
@@ -180,13 +184,14 @@ void update_rows(double* col, double f, double pivot, const double* val, const s
 // ELIMCOLS: the elimination of one pivot from the front matrix,
 //   c(r, q) = c(r, q) - e(q) e(r) / pivot,  1 <= r <= q <= FRONTCUR,
 // over the pivot row's nonzero entries e only. FRMAT is the packed upper
-// triangle (at); val(0..nnz-1) are the row's entries other than zero at
+// triangle (at); val(0..nnz-1) are the row's entries other than +0 at
 // front positions off + 1, ascending, the pivot's own left out; erow is
 // the whole row (0-based, the pivot's entry zero). A column whose entry is
 // below 1e-30 in size is left as it is. The quotients are exactly those of
 // the update over every row: a zero entry changes no coefficient, c - (f 0)
 // / pivot being c itself, since no coefficient of the front is ever -0 (it
-// starts +0 and only sums and differences reach it); a column whose entry
+// starts +0 and only sums and differences reach it, rounding to nearest,
+// the only mode the engine uses); a column whose entry
 // is not finite takes every row, as 0 times it is not zero. The division
 // is the cost, so two columns share one.
 void ELIMCOLS(double* FRMAT, const double* val, const std::ptrdiff_t* off, int nnz, const double* erow,
@@ -315,12 +320,17 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
     // 5. Destinations in the front.
     for (int i = 1; i <= NEVAB; ++i) {
       const int v = std::abs(ELVAR[i]);
-      int p = POSOF[v];
+      // A node outside 1..NPOIN (which the deck reader refuses) has no
+      // entry in POSOF: it is looked for in the front, and never eliminated.
+      const bool mapped = v >= 1 && static_cast<std::size_t>(v) < POSOF.size();
+      int p = mapped ? POSOF[v] : 0;
+      for (int q = 1; q <= FRONTCUR && p == 0 && !mapped; ++q)
+        if (FRVAR[q] == v) p = q;
       for (int q = 1; q <= CAP && p == 0; ++q)
         if (FRVAR[q] == 0) {
           p = q;
           FRVAR[q] = v;
-          POSOF[v] = q;
+          if (mapped) POSOF[v] = q;
           if (q > FRONTCUR) FRONTCUR = q;
         }
       if (p == 0) {

@@ -295,9 +295,10 @@ Literal literal_frontsol() {
   return out;
 }
 
-// Bits of a double, so that -0 and +0 and every NaN compare apart.
-std::uint64_t bits(double x) {
-  return std::bit_cast<std::uint64_t>(x);
+// The same double to the bit, -0 and +0 apart; any two NaNs agree, as
+// which NaN's sign survives a product of two NaNs is the compiler's choice.
+bool same(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (std::isnan(a) && std::isnan(b));
 }
 
 // Meshes whose pivot rows are mostly zeros (uncoupled components) and dense
@@ -311,18 +312,26 @@ TEST_F(FrontalSolver, SkippingZeroEntriesGivesThePlainEliminationsBits) {
     std::size_t limit;  // the memory store's limit (0: every equation to the file)
     double odd;         // put into one off-diagonal pair of element 1 (0: none)
     int i, j;           // at local variables i and j
+    double load;        // the last element's load on its last variable, eliminated last (0: none)
+    double fixed;       // the prescribed value of node 1's u, restrained (code 1) (0: as listed)
   };
   const std::size_t mem = std::size_t{256} << 20;
   // Local variable 1 is u of a restrained node, 9 is w of a free one: the
   // NaN reaches every value through the right-hand side, no pivot. 7 and 21
   // are u and w of two free nodes: the infinity reaches a pivot.
+  // An infinite load on the variable eliminated last, or an infinite
+  // prescribed value, makes one front value infinite in the
+  // back-substitution while the others stay finite: a zero coefficient
+  // against it must give NaN there, as in the plain sums.
   const Case cases[] = {
-      {"uncoupled, free", 3, 2, true, false, mem, 0.0, 0, 0},
-      {"uncoupled, restrained", 4, 3, true, true, mem, 0.0, 0, 0},
-      {"uncoupled, file store", 3, 3, true, true, 0, 0.0, 0, 0},
-      {"dense, restrained", 2, 3, false, true, mem, 0.0, 0, 0},
-      {"uncoupled, a NaN entry in a restrained row", 3, 2, true, true, mem, std::nan(""), 1, 9},
-      {"uncoupled, an infinite entry between free variables", 3, 2, true, true, mem, HUGE_VAL, 7, 21},
+      {"uncoupled, free", 3, 2, true, false, mem, 0.0, 0, 0, 0.0, 0.0},
+      {"uncoupled, restrained", 4, 3, true, true, mem, 0.0, 0, 0, 0.0, 0.0},
+      {"uncoupled, file store", 3, 3, true, true, 0, 0.0, 0, 0, 0.0, 0.0},
+      {"dense, restrained", 2, 3, false, true, mem, 0.0, 0, 0, 0.0, 0.0},
+      {"uncoupled, a NaN entry in a restrained row", 3, 2, true, true, mem, std::nan(""), 1, 9, 0.0, 0.0},
+      {"uncoupled, an infinite entry between free variables", 3, 2, true, true, mem, HUGE_VAL, 7, 21, 0.0, 0.0},
+      {"uncoupled, an infinite load eliminated last", 3, 2, true, true, mem, 0.0, 0, 0, HUGE_VAL, 0.0},
+      {"uncoupled, an infinite prescribed value", 3, 2, true, true, mem, 0.0, 0, 0, 0.0, HUGE_VAL},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
@@ -330,6 +339,8 @@ TEST_F(FrontalSolver, SkippingZeroEntriesGivesThePlainEliminationsBits) {
     model(cs.nx, cs.ny, cs.restrained ? some_restraints() : std::vector<Restraint>{}, 21, 0, {}, cs.blocks);
     auto& S = PLATESTORE;
     if (cs.odd != 0.0) S.ELSTF(cs.i, cs.j, 1) = S.ELSTF(cs.j, cs.i, 1) = cs.odd;
+    if (cs.load != 0.0) S.ELVEC(48, CAPCTRL.NELEM) = cs.load;
+    if (cs.fixed != 0.0) S.FIXVAL(1, 1) = cs.fixed;
     const Literal want = literal_frontsol();
     FRONT_MEMORY_LIMIT = cs.limit;
     const int code = solve();
@@ -344,7 +355,7 @@ TEST_F(FrontalSolver, SkippingZeroEntriesGivesThePlainEliminationsBits) {
     int differ = 0;
     for (int v = 1; v <= 6 * CAPCTRL.NPOIN; ++v) {
       const int n = (v - 1) / 6 + 1, k = (v - 1) % 6 + 1;
-      differ += bits(S.DSDIS(k, n)) != bits(want.d[v]) || bits(S.GLVEC(k, n)) != bits(want.g[v]);
+      differ += !same(S.DSDIS(k, n), want.d[v]) || !same(S.GLVEC(k, n), want.g[v]);
     }
     EXPECT_EQ(differ, 0) << "variables whose bits differ";
   }
