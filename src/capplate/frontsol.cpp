@@ -191,9 +191,9 @@ void update_rows(double* col, double f, double pivot, const double* val, const s
 // the update over every row: a zero entry changes no coefficient, c - (f 0)
 // / pivot being c itself, since no coefficient of the front is ever -0 (it
 // starts +0 and only sums and differences reach it, rounding to nearest,
-// the only mode the engine uses); a column whose entry
-// is not finite takes every row, as 0 times it is not zero. The division
-// is the cost, so two columns share one.
+// the only mode the engine uses); a column whose entry is not finite takes
+// every row, as 0 times it is not zero. The division is the cost: each
+// gives two quotients, and two columns share one pass over the rows.
 void ELIMCOLS(double* FRMAT, const double* val, const std::ptrdiff_t* off, int nnz, const double* erow,
               double pivot) {
   // Column q holds rows 1..q from at(1, q) on.
