@@ -893,5 +893,24 @@ TEST_F(Klova, FaultsVisibleInTheInputAreRefusedWhenItIsRead) {
   }
 }
 
+// A side friction of 1e308 passes every check of the file, but the axial
+// curve generated from it overflows: the run ends with code 90 naming the
+// curve, its list entry, row and property, and the curve is not printed.
+TEST_F(Klova, AGeneratedCurveThatIsNotFiniteIsNeverPrinted) {
+  const std::string row = "50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0";
+  write_file("model.inp", replaced(model_text(Model{}), row, "50.0 300.0 0.0 0.0 0.0 0.02 0.5 1e308 0.0"));
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 90) << o.err;
+  EXPECT_NE(o.err.find("klova: INPUT DATA REFUSED: model.inp: generated axial curve 1 (section 13, entry 1: "
+                       "arrangement row 1, pile property 1): expected finite axial loads and displacements, found "
+                       "'point 1: -inf, -inf'"),
+            std::string::npos)
+      << o.err;
+  const std::string echo = read_file("echo.out");
+  EXPECT_EQ(echo.find("GENERATED INTERNALLY"), std::string::npos);
+  EXPECT_EQ(echo.find("Infinity"), std::string::npos);
+  EXPECT_EQ(echo.find("NaN"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace klova
