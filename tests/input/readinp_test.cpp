@@ -1178,6 +1178,20 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
       {"CROSS SECTIONS\n", "11.5e6 30 2000 2000", "11.5e6 30 0 2000",
        "cross section 1, group 9.7 item 3 (Iz): expected a value above 0, found '0'"},
       {"CROSS SECTIONS\n", "12 0 0 0.5 1 0", "12 0 0 -0.5 1 0", "group 9.8 item 4 (XSTHICK)"},
+      // Values the model forms from a section: finite, rigidities above 0.
+      {"CROSS SECTIONS\n", "24 452 16286", "1e-300 452 16286",
+       "cross section 2, group 9.4n item 1 (diameter): expected a diameter from which finite, non-vanishing "
+       "section values follow (the solid section's second moment 0.0491 D^4 in internal units is 0), found "
+       "'1e-300'"},
+      {"CROSS SECTIONS\n", "11.5e6 30 2000 2000 0 4000 8e6 4e5 29e6", "11.5e6 30 2000 2000 0 4000 8e6 4e5 1e306",
+       "cross section 1, group 9.7 item 3 (Iz): expected values whose rigidity E Iz is finite and above 0 (E = "
+       "1e+306, E Iz = inf), found '2000'"},
+      {"CROSS SECTIONS\n", "11.5e6 36.9 2549 2549 0 5098 1e7 5e5 29e6", "11.5e-200 1e-200 2549 2549 0 5098 1e7 5e5 1e-200",
+       "cross section 1, group 9.5 item 2 (area): expected values whose rigidity E A is finite and above 0 (E = "
+       "1e-200, E A = 0), found '1e-200'"},
+      {"CROSS SECTIONS\n", "11.5e6 36.9 2549 2549 0 5098 1e7 5e5 29e6", "11.5e6 36.9 2549 2549 0 5098 1e308 5e5 1e-10",
+       "cross section 1, group 9.5 item 7 (Mn): expected values whose curvature at the moment capacity Mn / (E Iz) "
+       "is finite, found '1e+308'"},
       {"CROSS SECTIONS\n", "24 452 16286", "-24 452 16286",
        "cross section 2, group 9.4n item 1 (diameter): expected a value above 0, found '-24'"},
       {"CROSS SECTIONS\n", "0 4000 0 0 29e6", "0 -4000 0 0 29e6",
