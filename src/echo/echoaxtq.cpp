@@ -95,8 +95,9 @@ void check_generated_curve(const WrkArr<double, 2>& first, const WrkArr<double, 
                            const int section) {
   for (int j = 1; j <= npt; ++j) {
     if (std::isfinite(first(k, j)) && std::isfinite(second(k, j))) continue;
-    ModelRefused e(run_file_name(INPFILE), 0, 0, std::string("finite ") + values,
-                   "point " + std::to_string(j) + ": " + msg_real(first(k, j)) + ", " + msg_real(second(k, j)));
+    ModelRefused e(
+        run_file_name(INPFILE), 0, 0, std::string("finite ") + values,
+        "point " + std::to_string(j) + ": " + msg_real(first(k, j)) + ", " + msg_real(second(k, j)));
     e.set_context(std::string(what) + " " + std::to_string(k) + " (section " + std::to_string(section) +
                   ", entry " + std::to_string(k) + ": arrangement row " + std::to_string(row) +
                   ", pile property " + std::to_string(prop) + ")");

@@ -96,8 +96,9 @@ void InputReader::refuse(std::string_view group, int item, std::string_view name
   throw_noted(std::move(e));
 }
 
-void InputReader::refuse_earlier(int section, long line, std::string_view group, int item, std::string_view name,
-                                 std::string_view expected, std::string_view found) const {
+void InputReader::refuse_earlier(int section, long line, std::string_view group, int item,
+                                 std::string_view name, std::string_view expected,
+                                 std::string_view found) const {
   assert(section >= 1 && section <= 22);
   const std::string where = "section " + std::to_string(section) + " (" +
                             std::string(INPUT_SECTIONS[static_cast<std::size_t>(section)]) + ")";

@@ -64,8 +64,8 @@ void CHKPILETIPS(InputReader& in) {
     in.refuse_earlier(7, line, row, item, "X of the pile head",
                       "a pile that ends within the soil profile: the pile of " + prop_text + ", " +
                           show_real(P.PLENIN(prop)) + " long, reaches X = " + msg_real(CVODEPTH(deepest)) +
-                          ", below the bottom of the deepest soil layer (layer " + std::to_string(nlay) + ", X = " +
-                          show_real(S.XBIN(nlay)) + " at line " +
+                          ", below the bottom of the deepest soil layer (layer " + std::to_string(nlay) +
+                          ", X = " + show_real(S.XBIN(nlay)) + " at line " +
                           std::to_string(INPLINES.LAYLINE[static_cast<std::size_t>(nlay)]) + ")",
                       show_real(head));
   }

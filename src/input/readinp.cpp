@@ -596,15 +596,16 @@ void check_copied_row(InputReader& in, const std::string& row, int r, const Head
   const auto [it, fresh] = heads.emplace(key, r);
   if (fresh) return;
   const int first = it->second;
-  const std::string before =
-      " other than those of row " + num(first) + " (line " +
-      std::to_string(INPLINES.ROWLINE[static_cast<std::size_t>(first)]) + "): two ";
+  const std::string before = " other than those of row " + num(first) + " (line " +
+                             std::to_string(INPLINES.ROWLINE[static_cast<std::size_t>(first)]) + "): two ";
   if (space)
     in.refuse(row, 0, {},
-              "a head (CorX, CorY, CorZ) or angles (ALPHA, BETA, THETA)" + before + "piles cannot stand in one place",
-              show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]) + ", " + show_real(key[3]) +
-                  ", " + show_real(key[4]) + ", " + show_real(key[5]));
-  in.refuse(row, 0, {}, "a head (X, Y) or batter angle (ALPHA)" + before + "rows of piles cannot stand in one place",
+              "a head (CorX, CorY, CorZ) or angles (ALPHA, BETA, THETA)" + before +
+                  "piles cannot stand in one place",
+              show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]) + ", " +
+                  show_real(key[3]) + ", " + show_real(key[4]) + ", " + show_real(key[5]));
+  in.refuse(row, 0, {},
+            "a head (X, Y) or batter angle (ALPHA)" + before + "rows of piles cannot stand in one place",
             show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]));
 }
 
@@ -636,8 +637,8 @@ void read_arrangement(InputReader& in) {
       read_run<double>(
           in, row, 4, [&](int k) -> double& { return A.GRPIN2R(r, 5 + k); }, 13);
       INPLINES.ROWLINE[static_cast<std::size_t>(r)] = in.last_line();
-      check_copied_row(in, row, r, HeadKey{A.GRPIN2R(r, 6), A.GRPIN2R(r, 7), A.GRPIN2R(r, 8), 0.0, 0.0, 0.0}, false,
-                       heads);
+      check_copied_row(in, row, r, HeadKey{A.GRPIN2R(r, 6), A.GRPIN2R(r, 7), A.GRPIN2R(r, 8), 0.0, 0.0, 0.0},
+                       false, heads);
     }
   } else if (ANLFLAGS.NDIM == 3) {
     const int n = read_count(in, "group 7.1", "NROWS3D", S.NROWS3D, MAXROWS, "rows in the arrangement table");
@@ -751,9 +752,10 @@ void check_diameter(InputReader& in, const std::string& group, int item, double 
   const double d2 = d * d;
   const double i4 = sp(0.0491f) * (d2 * d2);
   if (std::isfinite(i4) && i4 >= std::numeric_limits<double>::min()) return;
+  const std::string moment =
+      "the solid section's second moment 0.0491 D^4 in internal units is " + show_real(i4);
   in.refuse(group, item, "diameter",
-            "a diameter from which finite, non-vanishing section values follow (the solid section's second "
-            "moment 0.0491 D^4 in internal units is " + show_real(i4) + ")",
+            "a diameter from which finite, non-vanishing section values follow (" + moment + ")",
             show_real(diam));
 }
 
@@ -780,7 +782,8 @@ void check_derived_values(InputReader& in, const std::string& group, const Secti
     const double d2 = d * d;
     return sp(0.0491f) * (d2 * d2);
   };
-  const auto rigid = [&](int item, std::string_view name, double input, double product, std::string_view what) {
+  const auto rigid = [&](int item, std::string_view name, double input, double product,
+                         std::string_view what) {
     if (std::isfinite(product) && product > 0.0) return;
     in.refuse(group, item, name,
               std::string("values whose rigidity ") + std::string(what) + " is finite and above 0 (E = " +
@@ -792,13 +795,17 @@ void check_derived_values(InputReader& in, const std::string& group, const Secti
   const double eiy = moment(v.iy) * v.e;
   if (space) rigid(at.iy, "Iy", v.iy, eiy, "E Iy");
   rigid(at.area, "area", v.area, CVISECAREA(v.area) * v.e, "E A");
-  const auto finite = [&](int item, std::string_view name, double input, double value, std::string_view what) {
+  const auto finite = [&](int item, std::string_view name, double input, double value,
+                          std::string_view what) {
     if (std::isfinite(value)) return;
-    in.refuse(group, item, name, std::string("values whose ") + std::string(what) + " is finite", show_real(input));
+    in.refuse(group, item, name, std::string("values whose ") + std::string(what) + " is finite",
+              show_real(input));
   };
   if (space) {
-    finite(at.my, "XSMNY", v.my, std::sqrt(v.mz * v.mz + v.my * v.my), "moment capacity (resultant of both axes)");
-    finite(at.vy, "XSVNY", v.vy, std::sqrt(v.vz * v.vz + v.vy * v.vy), "shear capacity (resultant of both axes)");
+    finite(at.my, "XSMNY", v.my, std::sqrt(v.mz * v.mz + v.my * v.my),
+           "moment capacity (resultant of both axes)");
+    finite(at.vy, "XSVNY", v.vy, std::sqrt(v.vz * v.vz + v.vy * v.vy),
+           "shear capacity (resultant of both axes)");
   }
   if (mnflag) {
     finite(at.mz, "Mn", v.mz, v.mz / eiz, "curvature at the moment capacity Mn / (E Iz)");
@@ -828,7 +835,8 @@ void check_dimensions(InputReader& in, const std::string& group, Val&& v) {
   // A pipe's wall is half the difference of its diameters: an internal
   // diameter at or above the diameter leaves no wall (0: none given).
   if (v(2) > 0.0 && !(v(2) < v(1)))
-    in.refuse(group, 2, names[2], "an internal diameter below the diameter (" + show_real(v(1)) + "), or 0 for none",
+    in.refuse(group, 2, names[2],
+              "an internal diameter below the diameter (" + show_real(v(1)) + "), or 0 for none",
               show_real(v(2)));
 }
 template <class Val>
@@ -867,10 +875,11 @@ void read_elastic_section(InputReader& in, const std::string& xs, int c) {
       P.XSVNY(c, 1));
   const bool mnflag = P.XSMNFLAG(c) > 0;
   auto values = [&](const auto& cs, int e) {
-    return SectionValues{cs(c, 1),  cs(c, 10), cs(c, 11),      cs(c, 12),     cs(c, 15),
+    return SectionValues{cs(c, 1),  cs(c, 10), cs(c, 11),     cs(c, 12),    cs(c, 15),
                          cs(c, 16), cs(c, 17), P.XSMNY(c, e), P.XSVNY(c, e)};
   };
-  check_derived_values(in, xs + "group 9.5", SectionItems{2, 3, 4, 7, 8, 9, 13, 14}, values(P.CSTOP, 1), mnflag);
+  check_derived_values(in, xs + "group 9.5", SectionItems{2, 3, 4, 7, 8, 9, 13, 14}, values(P.CSTOP, 1),
+                       mnflag);
   if (P.XSTAPER(c) > 0) {
     read_run<double>(in, xs + "group 9.6", 8, [&](int k) -> double& { return P.CSBOT(c, k); });
     check_dimensions(in, xs + "group 9.6", [&](int k) { return P.CSBOT(c, k); });
@@ -917,10 +926,11 @@ void read_nonlinear_section(InputReader& in, const std::string& xs, int c) {
         in.non_negative(g, k, names[k - 1], v[k - 1]);
     }
     check_diameter(in, g, 1, P.CSTOP(c, 1));
-    check_derived_values(in, g, SectionItems{2, 3, 4, 6, 7, 8, 10, 11},
-                         SectionValues{P.CSTOP(c, 1), P.CSTOP(c, 10), P.CSTOP(c, 11), P.CSTOP(c, 12), P.CSTOP(c, 15),
-                                       P.CSTOP(c, 16), P.CSTOP(c, 17), P.XSMNY(c, 1), P.XSVNY(c, 1)},
-                         false);
+    check_derived_values(
+        in, g, SectionItems{2, 3, 4, 6, 7, 8, 10, 11},
+        SectionValues{P.CSTOP(c, 1), P.CSTOP(c, 10), P.CSTOP(c, 11), P.CSTOP(c, 12), P.CSTOP(c, 15),
+                      P.CSTOP(c, 16), P.CSTOP(c, 17), P.XSMNY(c, 1), P.XSVNY(c, 1)},
+        false);
   }
   in.read(xs + "group 9.5n",
           {P.XSNLTYPE(c), P.XSNLDIM(c, 1), P.XSNLDIM(c, 2), P.XSNLDIM(c, 3), P.XSNLDIM(c, 4), P.XSNLDIM(c, 5),
@@ -1072,22 +1082,22 @@ void check_criterion_values(InputReader& in, int l, long count_line, const std::
                                   [&](const Need& n) { return n.ksoil == L.KSOILIN(l); });
   if (need == std::end(needs)) return;
   const std::string ly = "layer " + num(l) + ", ";
-  const std::string why = std::string(need->soil) + " (soil code " + num(need->ksoil) + ") needs a " + need->name +
-                          " above 0 at the top and the bottom of the layer";
+  const std::string why = std::string(need->soil) + " (soil code " + num(need->ksoil) + ") needs a " +
+                          need->name + " above 0 at the top and the bottom of the layer";
   const int nrow = L.NPROWIN(l);
   const int npar = L.NPARIN(l);
   if (nrow < 2 || npar < need->par) {
     const bool rows = nrow < 2;
-    in.refuse_earlier(10, count_line, ly + "group 10.4", rows ? 1 : 2, rows ? "NPROWIN" : "NPARIN",
-                      (rows ? std::string("2 parameter rows: ") : "at least " + num(need->par) + " parameters: ") +
-                          why,
-                      num(rows ? nrow : npar));
+    in.refuse_earlier(
+        10, count_line, ly + "group 10.4", rows ? 1 : 2, rows ? "NPROWIN" : "NPARIN",
+        (rows ? std::string("2 parameter rows: ") : "at least " + num(need->par) + " parameters: ") + why,
+        num(rows ? nrow : npar));
   }
   for (int j = 1; j <= 2; ++j) {
     const double v = L.SOILPAR(l, j, need->par);
     if (v > 0.0) continue;
-    in.refuse_earlier(10, row_lines[static_cast<std::size_t>(j)], ly + "row " + num(j) + ", group 10.5", need->par,
-                      need->name, "a value above 0: " + why, show_real(v));
+    in.refuse_earlier(10, row_lines[static_cast<std::size_t>(j)], ly + "row " + num(j) + ", group 10.5",
+                      need->par, need->name, "a value above 0: " + why, show_real(v));
   }
 }
 
@@ -1106,7 +1116,8 @@ void read_soil_layers(InputReader& in) {
     if (L.KSOILIN(l) == 5 && ANLFLAGS.KUSERPY != 1)
       in.refuse(ly + "group 10.2", 2, "KSOILIN",
                 "a soil code other than 5 (p-y curves given by the user) when the control line gives no user "
-                "p-y curves (KUSERPY = " + num(ANLFLAGS.KUSERPY) + ")",
+                "p-y curves (KUSERPY = " +
+                    num(ANLFLAGS.KUSERPY) + ")",
                 "5");
     in.read(ly + "group 10.3", {L.XTIN(l), L.XBIN(l)}, 1, {"XTIN", "XBIN"});
     INPLINES.LAYLINE[static_cast<std::size_t>(l)] = in.last_line();

@@ -54,7 +54,9 @@ std::string model_text(const Model& m) {
       "TINY PLANE GROUP\n"
       "piles in soft clay\n"
       "CONTROL LINE\n"
-      "1 2 0 0 " + std::string(m.user_py ? "1" : "0") + " 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n"
+      "1 2 0 0 " +
+      std::string(m.user_py ? "1" : "0") +
+      " 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n"
       "PILE CAP\n"
       "6.0 6.0 3.0 0.0 0.0 0\n"
       "LOAD CASES\n" +
@@ -819,8 +821,8 @@ TEST_F(Klova, FaultsVisibleInTheInputAreRefusedWhenItIsRead) {
   const std::string row1 = "50.0 300.0 0.0 0.0 0.0 0.02";
   const std::string row2 = "50.0 600.0 0.0 0.0 0.0 0.02";
   auto soil = [&](const char* code, const std::string& r1, const std::string& r2) {
-    return replaced(replaced(replaced(plain, layer, "1 " + std::string(code) + "\n0.0 60.0\n2 9\n"), row1, r1),
-                    row2, r2);
+    return replaced(
+        replaced(replaced(plain, layer, "1 " + std::string(code) + "\n0.0 60.0\n2 9\n"), row1, r1), row2, r2);
   };
   const std::string sand = soil("4", "50.0 0.0 0.0 0.0 0.0 0.0", row2);
   const std::string silt = soil("7", "50.0 300.0 30.0 0.0 0.0 0.02", row2);
@@ -840,15 +842,19 @@ TEST_F(Klova, FaultsVisibleInTheInputAreRefusedWhenItIsRead) {
   const std::string prop_line = "line " + std::to_string(line_of(plain, " 40.0 1\n"));
   const std::vector<Case> cases = {
       {"sand without a friction angle", sand, line_of(sand, "50.0 0.0 0.0"),
-       "section 10 (soil layers), layer 1, row 1, group 10.5 item 3 (friction angle): expected a value above 0: "
+       "section 10 (soil layers), layer 1, row 1, group 10.5 item 3 (friction angle): expected a value above "
+       "0: "
        "sand (soil code 4) needs a friction angle above 0 at the top and the bottom of the layer, found '0'"},
       {"silt without a friction angle at the bottom", silt, line_of(silt, row2),
-       "section 10 (soil layers), layer 1, row 2, group 10.5 item 3 (friction angle): expected a value above 0: "
+       "section 10 (soil layers), layer 1, row 2, group 10.5 item 3 (friction angle): expected a value above "
+       "0: "
        "silt (soil code 7) needs a friction angle above 0 at the top and the bottom of the layer, found '0'"},
       {"API sand without a friction angle at the top", api, line_of(api, "50.0 0.0 0.0"),
-       "layer 1, row 1, group 10.5 item 3 (friction angle): expected a value above 0: API sand (soil code 8)"},
+       "layer 1, row 1, group 10.5 item 3 (friction angle): expected a value above 0: API sand (soil code "
+       "8)"},
       {"weak rock without strength", rock, line_of(rock, "50.0 0.0 0.0"),
-       "layer 1, row 1, group 10.5 item 2 (uniaxial compressive strength): expected a value above 0: weak rock "
+       "layer 1, row 1, group 10.5 item 2 (uniaxial compressive strength): expected a value above 0: weak "
+       "rock "
        "(soil code 9) needs a uniaxial compressive strength above 0"},
       {"vuggy limestone without strength", lime, line_of(lime, "50.0 0.0 0.0"),
        "layer 1, row 2, group 10.5 item 2 (uniaxial compressive strength): expected a value above 0: vuggy "
@@ -857,27 +863,39 @@ TEST_F(Klova, FaultsVisibleInTheInputAreRefusedWhenItIsRead) {
        "layer 1, group 10.4 item 1 (NPROWIN): expected 2 parameter rows: sand (soil code 4) needs a friction "
        "angle above 0 at the top and the bottom of the layer, found '1'"},
       {"user p-y curves that are not there", user_py, line_of(user_py, "1 5\n"),
-       "section 10 (soil layers), layer 1, group 10.2 item 2 (KSOILIN): expected a soil code other than 5 (p-y "
+       "section 10 (soil layers), layer 1, group 10.2 item 2 (KSOILIN): expected a soil code other than 5 "
+       "(p-y "
        "curves given by the user) when the control line gives no user p-y curves (KUSERPY = 0), found '5'"},
       {"a pile longer than the profile", model_text(shallow), line_of(plain, "0.0 4.000000 0.0 0.0"),
-       "section 7 (arrangement of pile groups), row 1 item 13 (X of the pile head): expected a pile that ends "
-       "within the soil profile: the pile of pile property 1 (" + prop_line + "), 40 long, reaches X = 40, below "
-       "the bottom of the deepest soil layer (layer 1, X = 30 at " + layer_line + "), found '0'"},
+       "section 7 (arrangement of pile groups), row 1 item 13 (X of the pile head): expected a pile that "
+       "ends "
+       "within the soil profile: the pile of pile property 1 (" +
+           prop_line +
+           "), 40 long, reaches X = 40, below "
+           "the bottom of the deepest soil layer (layer 1, X = 30 at " +
+           layer_line + "), found '0'"},
       {"two rows in one place", copied, line_of(copied, "0.0 4.000000 0.0 0.0", "0.0 4.000000 0.0 0.0"),
-       "section 7 (arrangement of pile groups), row 2: expected a head (X, Y) or batter angle (ALPHA) other than "
-       "those of row 1 (" + row1_line + "): two rows of piles cannot stand in one place, found '0, 4, 0'"},
+       "section 7 (arrangement of pile groups), row 2: expected a head (X, Y) or batter angle (ALPHA) other "
+       "than "
+       "those of row 1 (" +
+           row1_line + "): two rows of piles cannot stand in one place, found '0, 4, 0'"},
       {"a diameter of 1e-308", tiny, line_of(tiny, "1e-308"),
-       "section 9 (cross sections), cross section 1, group 9.4 item 1 (diameter): expected a diameter from which "
-       "finite, non-vanishing section values follow (the solid section's second moment 0.0491 D^4 in internal "
+       "section 9 (cross sections), cross section 1, group 9.4 item 1 (diameter): expected a diameter from "
+       "which "
+       "finite, non-vanishing section values follow (the solid section's second moment 0.0491 D^4 in "
+       "internal "
        "units is 0), found '1e-308'"},
       {"an internal diameter above the diameter", inside, line_of(inside, "16.0 16.5"),
-       "cross section 1, group 9.4 item 2 (internal diameter): expected an internal diameter below the diameter "
+       "cross section 1, group 9.4 item 2 (internal diameter): expected an internal diameter below the "
+       "diameter "
        "(16), or 0 for none, found '16.5'"},
       {"a wall of 0", no_wall, line_of(no_wall, "16.0 16.0"),
-       "group 9.4 item 2 (internal diameter): expected an internal diameter below the diameter (16), or 0 for "
+       "group 9.4 item 2 (internal diameter): expected an internal diameter below the diameter (16), or 0 "
+       "for "
        "none, found '16'"},
       {"an infinite bending stiffness", stiff, line_of(stiff, "1e307"),
-       "cross section 1, group 9.5 item 3 (Iz): expected values whose rigidity E Iz is finite and above 0 (E = "
+       "cross section 1, group 9.5 item 3 (Iz): expected values whose rigidity E Iz is finite and above 0 (E "
+       "= "
        "1e+307, E Iz = inf), found '731.9'"},
   };
   for (const Case& c : cases) {
@@ -901,10 +919,11 @@ TEST_F(Klova, AGeneratedCurveThatIsNotFiniteIsNeverPrinted) {
   write_file("model.inp", replaced(model_text(Model{}), row, "50.0 300.0 0.0 0.0 0.0 0.02 0.5 1e308 0.0"));
   const Outcome o = run();
   EXPECT_EQ(o.status, 90) << o.err;
-  EXPECT_NE(o.err.find("klova: INPUT DATA REFUSED: model.inp: generated axial curve 1 (section 13, entry 1: "
-                       "arrangement row 1, pile property 1): expected finite axial loads and displacements, found "
-                       "'point 1: -inf, -inf'"),
-            std::string::npos)
+  EXPECT_NE(
+      o.err.find("klova: INPUT DATA REFUSED: model.inp: generated axial curve 1 (section 13, entry 1: "
+                 "arrangement row 1, pile property 1): expected finite axial loads and displacements, found "
+                 "'point 1: -inf, -inf'"),
+      std::string::npos)
       << o.err;
   const std::string echo = read_file("echo.out");
   EXPECT_EQ(echo.find("GENERATED INTERNALLY"), std::string::npos);

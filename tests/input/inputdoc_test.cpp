@@ -53,7 +53,8 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
            // One Poisson's ratio rule for the input's plate record and the deck.
            "Poisson's ratio of the cap, above -1 and below 0.5",
            // Copied rows: head and angles in both analyses.
-           "In both analyses two rows with the same pile head and the same angles are refused: in the plane X, Y "
+           "In both analyses two rows with the same pile head and the same angles are refused: in the plane "
+           "X, Y "
            "and ALPHA (items 13 to 15), in space CorX, CorY, CorZ, ALPHA, BETA and THETA (items 18 to 23).",
            "a pile must end within the soil profile",
            "above 0 for sand (4), silt (7) and API sand (8)",

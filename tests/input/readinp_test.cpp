@@ -968,7 +968,8 @@ TEST_F(ReadInp, BadFilesAreRefusedWithTheirPlace) {
       {"DLFMIN negative", edit(full, "LOAD CASES\n", "0.01 0.001 0.5 0.05", "0.01 0.001 0.5 -0.05"),
        "group 3.4 item 4 (LCDLFMIN): expected a value above 0, found '-0.05'"},
       {"DLFAC below DLFMIN", edit(full, "LOAD CASES\n", "0.01 0.001 0.5 0.05", "0.01 0.001 1e-308 0.05"),
-       "model.inp, line 20: section 3 (load cases), load case 1, group 3.4 item 3 (LCDLFAC): expected at least "
+       "model.inp, line 20: section 3 (load cases), load case 1, group 3.4 item 3 (LCDLFAC): expected at "
+       "least "
        "LCDLFMIN = 0.05, found '1e-308'"},
       {"DLFAC just below DLFMIN", edit(full, "LOAD CASES\n", "0.01 0.001 0.5 0.05", "0.01 0.001 0.0499 0.05"),
        "group 3.4 item 3 (LCDLFAC): expected at least LCDLFMIN = 0.05, found '0.0499'"},
@@ -1146,7 +1147,8 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
        "load combination 1, group 4.6 item 1 (CBBENDRF): expected a value above 0, found '0'"},
       // Sections 5 and 6: set depths from the top down.
       {"DISTRIBUTED LOAD SETS\n", "20 5.5", "-20 5.5",
-       "section 5 (distributed-load sets), set 1, point 2, group 5.3 item 1 (depth): expected a depth at or below "
+       "section 5 (distributed-load sets), set 1, point 2, group 5.3 item 1 (depth): expected a depth at or "
+       "below "
        "that of the point before (0), found '-20'"},
       // Section 7: piles, springs, multipliers.
       {"ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 -3 1 0 0 0 1",
@@ -1183,14 +1185,20 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
        "cross section 2, group 9.4n item 1 (diameter): expected a diameter from which finite, non-vanishing "
        "section values follow (the solid section's second moment 0.0491 D^4 in internal units is 0), found "
        "'1e-300'"},
-      {"CROSS SECTIONS\n", "11.5e6 30 2000 2000 0 4000 8e6 4e5 29e6", "11.5e6 30 2000 2000 0 4000 8e6 4e5 1e306",
-       "cross section 1, group 9.7 item 3 (Iz): expected values whose rigidity E Iz is finite and above 0 (E = "
+      {"CROSS SECTIONS\n", "11.5e6 30 2000 2000 0 4000 8e6 4e5 29e6",
+       "11.5e6 30 2000 2000 0 4000 8e6 4e5 1e306",
+       "cross section 1, group 9.7 item 3 (Iz): expected values whose rigidity E Iz is finite and above 0 (E "
+       "= "
        "1e+306, E Iz = inf), found '2000'"},
-      {"CROSS SECTIONS\n", "11.5e6 36.9 2549 2549 0 5098 1e7 5e5 29e6", "11.5e-200 1e-200 2549 2549 0 5098 1e7 5e5 1e-200",
-       "cross section 1, group 9.5 item 2 (area): expected values whose rigidity E A is finite and above 0 (E = "
+      {"CROSS SECTIONS\n", "11.5e6 36.9 2549 2549 0 5098 1e7 5e5 29e6",
+       "11.5e-200 1e-200 2549 2549 0 5098 1e7 5e5 1e-200",
+       "cross section 1, group 9.5 item 2 (area): expected values whose rigidity E A is finite and above 0 "
+       "(E = "
        "1e-200, E A = 0), found '1e-200'"},
-      {"CROSS SECTIONS\n", "11.5e6 36.9 2549 2549 0 5098 1e7 5e5 29e6", "11.5e6 36.9 2549 2549 0 5098 1e308 5e5 1e-10",
-       "cross section 1, group 9.5 item 7 (Mn): expected values whose curvature at the moment capacity Mn / (E Iz) "
+      {"CROSS SECTIONS\n", "11.5e6 36.9 2549 2549 0 5098 1e7 5e5 29e6",
+       "11.5e6 36.9 2549 2549 0 5098 1e308 5e5 1e-10",
+       "cross section 1, group 9.5 item 7 (Mn): expected values whose curvature at the moment capacity Mn / "
+       "(E Iz) "
        "is finite, found '1e+308'"},
       {"CROSS SECTIONS\n", "24 452 16286", "-24 452 16286",
        "cross section 2, group 9.4n item 1 (diameter): expected a value above 0, found '-24'"},
@@ -1434,7 +1442,8 @@ TEST_F(ReadInp, WholeModelChecksDrawTheLineWhereTheAnalysisDoes) {
   const std::vector<Case> cases = {
       {"SOIL LAYERS\n", "20 80\n", "20 59.09\n", ""},
       {"SOIL LAYERS\n", "20 80\n", "20 59.08\n",
-       "section 7 (arrangement of pile groups), row 1 item 13 (X of the pile head): expected a pile that ends "
+       "section 7 (arrangement of pile groups), row 1 item 13 (X of the pile head): expected a pile that "
+       "ends "
        "within the soil profile: the pile of pile property 1 (line 75), 60 long, reaches X = 59.0885",
        68},
       {"ARRANGEMENT\n", "0 4 -10 0", "0 -4 -10 0", ""},
@@ -1442,7 +1451,8 @@ TEST_F(ReadInp, WholeModelChecksDrawTheLineWhereTheAnalysisDoes) {
        "row 2: expected a head (X, Y) or batter angle (ALPHA) other than those of row 1 (line 68)", 71},
       {"CROSS SECTIONS\n", "24 23 0", "24 23.999 0", ""},
       {"CROSS SECTIONS\n", "20 19 0", "20 20.5 0",
-       "cross section 1, group 9.6 item 2 (internal diameter): expected an internal diameter below the diameter "
+       "cross section 1, group 9.6 item 2 (internal diameter): expected an internal diameter below the "
+       "diameter "
        "(20), or 0 for none, found '20.5'"},
   };
   const std::string full = join(kFull);
