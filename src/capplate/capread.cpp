@@ -506,7 +506,8 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
       seqio::read_list(PLATEDECK, {m, E, nu, t});
       in_range(m, 1, c.NMATS, "a material number");
       if (!(E > 0.0)) refuse("a Young's modulus above 0", msg_real(E));
-      if (!(nu > -1.0 && nu < 1.0)) refuse("a Poisson's ratio between -1 and 1", msg_real(nu));
+      // The bounds of an isotropic material, as the input's plate record has them.
+      if (!(nu > -1.0 && nu < 0.5)) refuse("a Poisson's ratio above -1 and below 0.5", msg_real(nu));
       if (!(t > 0.0)) refuse("a thickness above 0", msg_real(t));
       PROPM(1, m) = E, PROPM(2, m) = nu, PROPM(3, m) = t;
       write(PLATELIST, "(1X,I5,7X,5E14.6)", {m, E, nu, t});

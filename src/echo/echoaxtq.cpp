@@ -3,6 +3,8 @@
 // echo, with the working tables of the user curves, the generated curves
 // and the redirection of every pile without a user curve to its generated
 // one.
+#include <cmath>
+#include <string>
 #include <string_view>
 
 #include "echo/echotables.hpp"
@@ -12,8 +14,10 @@
 #include "model/curveblocks.hpp"
 #include "model/filenames.hpp"
 #include "model/labels.hpp"
+#include "model/modelchk.hpp"
 #include "model/rangefault.hpp"
 #include "model/reportline.hpp"
+#include "model/runstate.hpp"
 #include "model/sectsoil.hpp"
 #include "model/units.hpp"
 #include "model/units_table.hpp"
@@ -81,6 +85,26 @@ void store_branch(WrkArr<double, 2>& first, WrkArr<double, 2>& second, WrkArr<in
   second(k, n + 1) = 0.0;
 }
 
+// A generated curve is computed from the section and the soil: values that
+// overflowed or lost their meaning on the way (a section far out of scale)
+// must never reach the echo as a curve. Refuses generated curve k (entry k
+// of its generation list, for arrangement row `row` with pile property
+// `prop`) when a point of it is not finite.
+void check_generated_curve(const WrkArr<double, 2>& first, const WrkArr<double, 2>& second, const int npt,
+                           const int k, const int row, const int prop, const char* what, const char* values,
+                           const int section) {
+  for (int j = 1; j <= npt; ++j) {
+    if (std::isfinite(first(k, j)) && std::isfinite(second(k, j))) continue;
+    ModelRefused e(
+        run_file_name(INPFILE), 0, 0, std::string("finite ") + values,
+        "point " + std::to_string(j) + ": " + msg_real(first(k, j)) + ", " + msg_real(second(k, j)));
+    e.set_context(std::string(what) + " " + std::to_string(k) + " (section " + std::to_string(section) +
+                  ", entry " + std::to_string(k) + ": arrangement row " + std::to_string(row) +
+                  ", pile property " + std::to_string(prop) + ")");
+    throw e;
+  }
+}
+
 // Whether some pile 1..NGROUP has curve number 0 in `sel`.
 bool some_pile_without(const WrkArr<int, 1>& sel) {
   for (int i = 1; i <= GRPSCAL.NGROUP; ++i)
@@ -138,6 +162,8 @@ void table_h(int& code) {
       }
       store_branch(G.AXGENLOAD, G.AXGENDISP, G.AXGENNPT, k, b, n, load, disp);
     }
+    check_generated_curve(G.AXGENLOAD, G.AXGENDISP, G.AXGENNPT(k), k, p, q, "generated axial curve",
+                          "axial loads and displacements", 13);
   }
   seqio::close(AXCURVOUT);
 
@@ -194,6 +220,8 @@ void table_i(int& code) {
       if (code != 0) return;
       store_branch(G.TQGENTORQ, G.TQGENROT, G.TQGENNPT, k, b, n, torque, rot);
     }
+    check_generated_curve(G.TQGENTORQ, G.TQGENROT, G.TQGENNPT(k), k, p, q, "generated torque curve",
+                          "torques and rotations", 14);
   }
 
   write(ECHOFILE, "(/5X,'TORQUE-ROTATION CURVES',' GENERATED INTERNALLY ')");
@@ -215,7 +243,8 @@ void table_i(int& code) {
 // non-zero code from a curve generator (a soil lookup beyond its input
 // curve, 22..27; a zero e50 or tip cohesion, 32..35) ends the echo at once.
 // A generated curve that would divide by a zero radius or torsional
-// rigidity refuses the model (ModelRefused from TRCURVGEN).
+// rigidity refuses the model (ModelRefused from TRCURVGEN), as does a
+// generated curve with a point that is not finite (before it is printed).
 void ECHOAXTQ(int& code) {
   table_h(code);
   if (code != 0) return;

@@ -52,9 +52,10 @@ std::string InputReader::file() const {
   return seqio::name_of(unit_);
 }
 
-std::string InputReader::context_of(std::string_view group, int item, std::string_view name) const {
-  // "<where>, <group> item <k> (<name>)", each piece only when given.
-  std::string c = where();
+namespace {
+
+// "<where>, <group> item <k> (<name>)", each piece only when given.
+std::string context_text(std::string c, std::string_view group, int item, std::string_view name) {
   std::string g(group);
   if (item > 0) g += (g.empty() ? "item " : " item ") + std::to_string(item);
   if (!g.empty()) {
@@ -67,6 +68,12 @@ std::string InputReader::context_of(std::string_view group, int item, std::strin
     c += ')';
   }
   return c;
+}
+
+}  // namespace
+
+std::string InputReader::context_of(std::string_view group, int item, std::string_view name) const {
+  return context_text(where(), group, item, name);
 }
 
 void InputReader::fail(long line, const std::string& context, std::string_view expected,
@@ -87,6 +94,15 @@ void InputReader::refuse(std::string_view group, int item, std::string_view name
   seqio::IoError e(file(), last_line_, 0, std::string(expected), printable(found));
   e.set_context(context_of(group, shown_item(item), name));
   throw_noted(std::move(e));
+}
+
+void InputReader::refuse_earlier(int section, long line, std::string_view group, int item,
+                                 std::string_view name, std::string_view expected,
+                                 std::string_view found) const {
+  assert(section >= 1 && section <= 22);
+  const std::string where = "section " + std::to_string(section) + " (" +
+                            std::string(INPUT_SECTIONS[static_cast<std::size_t>(section)]) + ")";
+  fail(line, context_text(where, group, item, name), expected, found);
 }
 
 std::size_t InputReader::read(std::string_view group, std::initializer_list<seqio::ReadItem> items,

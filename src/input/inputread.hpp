@@ -154,6 +154,13 @@ class InputReader {
   // (<name>): expected <expected>, found '<found>'".
   [[noreturn]] void refuse(std::string_view group, int item, std::string_view name, std::string_view expected,
                            std::string_view found) const;
+  // Refuses an item read earlier, once what it must agree with has been read
+  // too (a pile against the soil profile): the message names section
+  // `section`, the group, the item and `line`, the line the item was read
+  // from, rather than the section and line being read.
+  [[noreturn]] void refuse_earlier(int section, long line, std::string_view group, int item,
+                                   std::string_view name, std::string_view expected,
+                                   std::string_view found) const;
 
   // --- deferred index checks ------------------------------------------------
 

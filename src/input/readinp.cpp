@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include "core/sp.hpp"
 #include "input/datehdr.hpp"
 #include "input/inputread.hpp"
+#include "input/piletips.hpp"
 #include "input/readcurves.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
@@ -38,6 +40,7 @@
 #include "model/labels.hpp"
 #include "model/modelchk.hpp"
 #include "model/runstate.hpp"
+#include "model/units.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
@@ -579,26 +582,31 @@ void check_row_springs(InputReader& in, const std::string& row, int item0, int c
   pos(6, "y-multiplier Z");
 }
 
-// A space row is one pile: two rows with the same head and the same angles
-// put two piles into one place (most often a copied line). Piles that share
-// a head with different angles (a battered pair) are fine. `heads` maps the
-// head and angles of the rows before to their row number.
+// A space row is one pile, a plane row a line of equal piles: two rows with
+// the same head and the same angles put their piles into one place (most
+// often a copied line). Piles that share a head with different angles (a
+// battered pair) are fine. `key` holds the row's head and angles (space:
+// CorX, CorY, CorZ, ALPHA, BETA, THETA; plane: X, Y, ALPHA and three zeros);
+// `heads` maps the keys of the rows before to their row number.
 using HeadKey = std::array<double, 6>;
-void check_copied_row(InputReader& in, const std::string& row, int r, std::map<HeadKey, int>& heads) {
-  const auto& A = PILEARR;
-  HeadKey key;
-  for (int k = 0; k < 6; ++k) key[static_cast<std::size_t>(k)] = A.GRPIN3R(r, 8 + k);
+void check_copied_row(InputReader& in, const std::string& row, int r, const HeadKey& key, bool space,
+                      std::map<HeadKey, int>& heads) {
   // A value that is not a number equals nothing (and would upset the order).
   if (std::any_of(key.begin(), key.end(), [](double v) { return std::isnan(v); })) return;
   const auto [it, fresh] = heads.emplace(key, r);
   if (fresh) return;
   const int first = it->second;
+  const std::string before = " other than those of row " + num(first) + " (line " +
+                             std::to_string(INPLINES.ROWLINE[static_cast<std::size_t>(first)]) + "): two ";
+  if (space)
+    in.refuse(row, 0, {},
+              "a head (CorX, CorY, CorZ) or angles (ALPHA, BETA, THETA)" + before +
+                  "piles cannot stand in one place",
+              show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]) + ", " +
+                  show_real(key[3]) + ", " + show_real(key[4]) + ", " + show_real(key[5]));
   in.refuse(row, 0, {},
-            "a head (CorX, CorY, CorZ) or angles (ALPHA, BETA, THETA) other than those of row " + num(first) +
-                " (line " + std::to_string(INPLINES.ROWLINE[static_cast<std::size_t>(first)]) +
-                "): two piles cannot stand in one place",
-            show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]) + ", " + show_real(key[3]) +
-                ", " + show_real(key[4]) + ", " + show_real(key[5]));
+            "a head (X, Y) or batter angle (ALPHA)" + before + "rows of piles cannot stand in one place",
+            show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]));
 }
 
 void read_arrangement(InputReader& in) {
@@ -629,6 +637,8 @@ void read_arrangement(InputReader& in) {
       read_run<double>(
           in, row, 4, [&](int k) -> double& { return A.GRPIN2R(r, 5 + k); }, 13);
       INPLINES.ROWLINE[static_cast<std::size_t>(r)] = in.last_line();
+      check_copied_row(in, row, r, HeadKey{A.GRPIN2R(r, 6), A.GRPIN2R(r, 7), A.GRPIN2R(r, 8), 0.0, 0.0, 0.0},
+                       false, heads);
     }
   } else if (ANLFLAGS.NDIM == 3) {
     const int n = read_count(in, "group 7.1", "NROWS3D", S.NROWS3D, MAXROWS, "rows in the arrangement table");
@@ -655,7 +665,9 @@ void read_arrangement(InputReader& in) {
       read_run<double>(
           in, row, 7, [&](int k) -> double& { return A.GRPIN3R(r, 7 + k); }, 18);
       INPLINES.ROWLINE[static_cast<std::size_t>(r)] = in.last_line();
-      check_copied_row(in, row, r, heads);
+      HeadKey key;
+      for (int k = 0; k < 6; ++k) key[static_cast<std::size_t>(k)] = A.GRPIN3R(r, 8 + k);
+      check_copied_row(in, row, r, key, true, heads);
     }
   }
 }
@@ -674,6 +686,7 @@ void read_properties(InputReader& in) {
     in.count(pr + "group 8.2", 2, "NSECTIN", nsect, MAXSECTIN, "sections in a pile property");
     P.NSECTIN(p) = nsect;
     in.read(pr + "group 8.3", {P.NINCIN(p), P.PLENIN(p), P.IPTYPEIN(p)}, 1, {"NINCIN", "PLENIN", "IPTYPEIN"});
+    INPLINES.PROPLINE[static_cast<std::size_t>(p)] = in.last_line();
     // The node arrays hold 207 points: the head, NINC increments and the
     // points around them.
     in.range(pr + "group 8.3", 1, "NINCIN", P.NINCIN(p), 1, MAXNINC);
@@ -729,6 +742,77 @@ void read_name(InputReader& in, const std::string& group, FStr<80>& slot) {
   slot.assign(s);
 }
 
+// The p-y and load-transfer curves scale with powers of a section's
+// diameter, down to the solid section's second moment 0.0491 D^4 that
+// stands in for a second moment not given: a diameter whose fourth power
+// (in internal units) overflows or falls below the smallest normal number
+// would make them infinite or not a number.
+void check_diameter(InputReader& in, const std::string& group, int item, double diam) {
+  const double d = CVISECLEN(diam);
+  const double d2 = d * d;
+  const double i4 = sp(0.0491f) * (d2 * d2);
+  if (std::isfinite(i4) && i4 >= std::numeric_limits<double>::min()) return;
+  const std::string moment =
+      "the solid section's second moment 0.0491 D^4 in internal units is " + show_real(i4);
+  in.refuse(group, item, "diameter",
+            "a diameter from which finite, non-vanishing section values follow (" + moment + ")",
+            show_real(diam));
+}
+
+// The values of one end of a cross section that the model forms from its
+// items: where an item of the group named `group` sits (0: not in it).
+struct SectionItems {
+  int area, iz, iy, mz, vz, e, my, vy;
+};
+struct SectionValues {
+  double diam, area, iz, iy, mz, vz, e, my, vy;
+};
+
+// Refuses the group whose values give the model a rigidity E I or E A that
+// is not finite and above 0, a capacity (space: the resultant of both axes)
+// or a curvature at the specified moment capacity that is not finite. The
+// second moments are those the model uses (given, or 0.0491 D^4).
+void check_derived_values(InputReader& in, const std::string& group, const SectionItems& at,
+                          const SectionValues& v, bool mnflag) {
+  const bool space = ANLFLAGS.NDIM == 3;
+  const double d = CVISECLEN(v.diam);
+  const auto moment = [d](double input) {
+    const double i = CVISECINER(input);
+    if (i >= sp(1.0e-10f)) return i;
+    const double d2 = d * d;
+    return sp(0.0491f) * (d2 * d2);
+  };
+  const auto rigid = [&](int item, std::string_view name, double input, double product,
+                         std::string_view what) {
+    if (std::isfinite(product) && product > 0.0) return;
+    in.refuse(group, item, name,
+              std::string("values whose rigidity ") + std::string(what) + " is finite and above 0 (E = " +
+                  show_real(v.e) + ", " + std::string(what) + " = " + show_real(product) + ")",
+              show_real(input));
+  };
+  const double eiz = moment(v.iz) * v.e;
+  rigid(at.iz, "Iz", v.iz, eiz, "E Iz");
+  const double eiy = moment(v.iy) * v.e;
+  if (space) rigid(at.iy, "Iy", v.iy, eiy, "E Iy");
+  rigid(at.area, "area", v.area, CVISECAREA(v.area) * v.e, "E A");
+  const auto finite = [&](int item, std::string_view name, double input, double value,
+                          std::string_view what) {
+    if (std::isfinite(value)) return;
+    in.refuse(group, item, name, std::string("values whose ") + std::string(what) + " is finite",
+              show_real(input));
+  };
+  if (space) {
+    finite(at.my, "XSMNY", v.my, std::sqrt(v.mz * v.mz + v.my * v.my),
+           "moment capacity (resultant of both axes)");
+    finite(at.vy, "XSVNY", v.vy, std::sqrt(v.vz * v.vz + v.vy * v.vy),
+           "shear capacity (resultant of both axes)");
+  }
+  if (mnflag) {
+    finite(at.mz, "Mn", v.mz, v.mz / eiz, "curvature at the moment capacity Mn / (E Iz)");
+    if (space) finite(at.my, "XSMNY", v.my, v.my / eiy, "curvature at the moment capacity XSMNY / (E Iy)");
+  }
+}
+
 // The section values of one end (CSTOP or CSBOT) after groups 9.4/9.6 and
 // 9.5/9.7. Every dimension, modulus, capacity and perimeter is 0 or more
 // (0: not given); the p-y curves need a diameter, the pile a cross-section
@@ -747,6 +831,13 @@ void check_dimensions(InputReader& in, const std::string& group, Val&& v) {
                                                "flange thickness",
                                                "web thickness"};
   for (int k = 2; k <= 8; ++k) in.non_negative(group, k, names[k], v(k));
+  check_diameter(in, group, 1, v(1));
+  // A pipe's wall is half the difference of its diameters: an internal
+  // diameter at or above the diameter leaves no wall (0: none given).
+  if (v(2) > 0.0 && !(v(2) < v(1)))
+    in.refuse(group, 2, names[2],
+              "an internal diameter below the diameter (" + show_real(v(1)) + "), or 0 for none",
+              show_real(v(2)));
 }
 template <class Val>
 void check_stiffness(InputReader& in, const std::string& group, Val&& v, double perim, double mny,
@@ -782,6 +873,13 @@ void read_elastic_section(InputReader& in, const std::string& xs, int c) {
   check_stiffness(
       in, xs + "group 9.5", [&](int k) { return P.CSTOP(c, k); }, P.XSPERIM(c, 1), P.XSMNY(c, 1),
       P.XSVNY(c, 1));
+  const bool mnflag = P.XSMNFLAG(c) > 0;
+  auto values = [&](const auto& cs, int e) {
+    return SectionValues{cs(c, 1),  cs(c, 10), cs(c, 11),     cs(c, 12),    cs(c, 15),
+                         cs(c, 16), cs(c, 17), P.XSMNY(c, e), P.XSVNY(c, e)};
+  };
+  check_derived_values(in, xs + "group 9.5", SectionItems{2, 3, 4, 7, 8, 9, 13, 14}, values(P.CSTOP, 1),
+                       mnflag);
   if (P.XSTAPER(c) > 0) {
     read_run<double>(in, xs + "group 9.6", 8, [&](int k) -> double& { return P.CSBOT(c, k); });
     check_dimensions(in, xs + "group 9.6", [&](int k) { return P.CSBOT(c, k); });
@@ -791,6 +889,8 @@ void read_elastic_section(InputReader& in, const std::string& xs, int c) {
     check_stiffness(
         in, xs + "group 9.7", [&](int k) { return P.CSBOT(c, k); }, P.XSPERIM(c, 2), P.XSMNY(c, 2),
         P.XSVNY(c, 2));
+    check_derived_values(in, xs + "group 9.7", SectionItems{2, 3, 4, 7, 8, 9, 12, 13}, values(P.CSBOT, 2),
+                         mnflag);
   }
   // Group 9.8: the steel-shape kind, two items not used, the wall thickness
   // (the one real), the round-shape flag, one item not used.
@@ -825,6 +925,12 @@ void read_nonlinear_section(InputReader& in, const std::string& xs, int c) {
       else
         in.non_negative(g, k, names[k - 1], v[k - 1]);
     }
+    check_diameter(in, g, 1, P.CSTOP(c, 1));
+    check_derived_values(
+        in, g, SectionItems{2, 3, 4, 6, 7, 8, 10, 11},
+        SectionValues{P.CSTOP(c, 1), P.CSTOP(c, 10), P.CSTOP(c, 11), P.CSTOP(c, 12), P.CSTOP(c, 15),
+                      P.CSTOP(c, 16), P.CSTOP(c, 17), P.XSMNY(c, 1), P.XSVNY(c, 1)},
+        false);
   }
   in.read(xs + "group 9.5n",
           {P.XSNLTYPE(c), P.XSNLDIM(c, 1), P.XSNLDIM(c, 2), P.XSNLDIM(c, 3), P.XSNLDIM(c, 4), P.XSNLDIM(c, 5),
@@ -951,6 +1057,50 @@ void check_soil_parameters(InputReader& in, const std::string& group, int npar, 
     in.refuse(group, 3, names[3], "an angle below 90 degrees", show_real(par(3)));
 }
 
+// The value a layer's p-y criterion cannot do without, at the top (row 1)
+// and the bottom (row 2) of the layer: the friction angle of sand, silt and
+// API sand, the uniaxial compressive strength of vuggy limestone and weak
+// rock. A criterion divides by it, or its curves vanish (the analysis would
+// stop at the first node in the layer). Row 2 or the parameter not read at
+// all (NPROWIN below 2, NPARIN too small) refuses the count that left it out.
+void check_criterion_values(InputReader& in, int l, long count_line, const std::array<long, 3>& row_lines) {
+  const auto& L = SOILINP;
+  struct Need {
+    int ksoil;
+    const char* soil;
+    int par;
+    const char* name;
+  };
+  static constexpr Need needs[] = {
+      {4, "sand", 3, "friction angle"},
+      {7, "silt", 3, "friction angle"},
+      {8, "API sand", 3, "friction angle"},
+      {6, "vuggy limestone", 2, "uniaxial compressive strength"},
+      {9, "weak rock", 2, "uniaxial compressive strength"},
+  };
+  const auto* need = std::find_if(std::begin(needs), std::end(needs),
+                                  [&](const Need& n) { return n.ksoil == L.KSOILIN(l); });
+  if (need == std::end(needs)) return;
+  const std::string ly = "layer " + num(l) + ", ";
+  const std::string why = std::string(need->soil) + " (soil code " + num(need->ksoil) + ") needs a " +
+                          need->name + " above 0 at the top and the bottom of the layer";
+  const int nrow = L.NPROWIN(l);
+  const int npar = L.NPARIN(l);
+  if (nrow < 2 || npar < need->par) {
+    const bool rows = nrow < 2;
+    in.refuse_earlier(
+        10, count_line, ly + "group 10.4", rows ? 1 : 2, rows ? "NPROWIN" : "NPARIN",
+        (rows ? std::string("2 parameter rows: ") : "at least " + num(need->par) + " parameters: ") + why,
+        num(rows ? nrow : npar));
+  }
+  for (int j = 1; j <= 2; ++j) {
+    const double v = L.SOILPAR(l, j, need->par);
+    if (v > 0.0) continue;
+    in.refuse_earlier(10, row_lines[static_cast<std::size_t>(j)], ly + "row " + num(j) + ", group 10.5",
+                      need->par, need->name, "a value above 0: " + why, show_real(v));
+  }
+}
+
 void read_soil_layers(InputReader& in) {
   in.section(10, "soil layers");
   auto& L = SOILINP;
@@ -961,7 +1111,16 @@ void read_soil_layers(InputReader& in) {
     in.read(ly + "group 10.2", {layno, L.KSOILIN(l)}, 1, {"layer number", "KSOILIN"});
     // The soil code selects the p-y criterion; outside 1..14 there is none.
     in.range(ly + "group 10.2", 2, "KSOILIN", L.KSOILIN(l), 1, 14);
+    // Soil code 5 takes its curves from section 12, which only KUSERPY = 1
+    // reads: without it the layer has no p-y curve at all.
+    if (L.KSOILIN(l) == 5 && ANLFLAGS.KUSERPY != 1)
+      in.refuse(ly + "group 10.2", 2, "KSOILIN",
+                "a soil code other than 5 (p-y curves given by the user) when the control line gives no user "
+                "p-y curves (KUSERPY = " +
+                    num(ANLFLAGS.KUSERPY) + ")",
+                "5");
     in.read(ly + "group 10.3", {L.XTIN(l), L.XBIN(l)}, 1, {"XTIN", "XBIN"});
+    INPLINES.LAYLINE[static_cast<std::size_t>(l)] = in.last_line();
     // The profile is one depth column, layer after layer: a layer must have
     // a thickness and must not reach above the bottom of the layer before
     // (a gap between layers is soil without resistance, and allowed).
@@ -976,15 +1135,19 @@ void read_soil_layers(InputReader& in) {
     int nrow = L.NPROWIN(l);
     int npar = L.NPARIN(l);
     in.read(ly + "group 10.4", {nrow, npar}, 1, {"NPROWIN", "NPARIN"});
+    const long count_line = in.last_line();
     in.count(ly + "group 10.4", 1, "NPROWIN", nrow, MAXPROWIN, "parameter rows in a layer");
     in.count(ly + "group 10.4", 2, "NPARIN", npar, MAXPARIN, "parameters in a row");
     L.NPROWIN(l) = nrow;
     L.NPARIN(l) = npar;
+    std::array<long, 3> row_lines{};
     for (int j = 1; j <= nrow; ++j) {
       const std::string g = ly + "row " + num(j) + ", group 10.5";
       read_run<double>(in, g, npar < 0 ? 0 : npar, [&](int k) -> double& { return L.SOILPAR(l, j, k); });
       check_soil_parameters(in, g, npar, [&](int k) { return L.SOILPAR(l, j, k); });
+      if (j <= 2) row_lines[static_cast<std::size_t>(j)] = in.last_line();
     }
+    check_criterion_values(in, l, count_line, row_lines);
   }
 }
 
@@ -1067,6 +1230,8 @@ void READINP(int& code) {
 
   // Indices that may name what a later section defines.
   in.check_deferred();
+  // The piles against the soil profile, now that both are read.
+  CHKPILETIPS(in);
 
   // 10. Done.
   code = 0;

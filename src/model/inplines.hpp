@@ -15,6 +15,8 @@ struct INPLINES_t {
   std::array<long, MAXROWS + 1> ROWLINE{};  // (1..NGROUP) line of row r's coordinates and angles
   std::array<long, MAXLCASE + 1> KFLINE{};  // (1..NLCASE) line of case i's group 3.6 (LCKFSTIFF)
   std::array<long, MAXLCASE + 1> PUSHLINE{};  // (1..NLCASE) line of case i's group 3.7 (LCPUSH)
+  std::array<long, MAXPROPIN + 1> PROPLINE{};  // (1..NPROPIN) line of property p's group 8.3 (PLENIN)
+  std::array<long, MAXLAYIN + 1> LAYLINE{};    // (1..NLAYIN) line of layer L's group 10.3 (XTIN, XBIN)
 };
 
 inline INPLINES_t INPLINES{};

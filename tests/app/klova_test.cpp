@@ -46,6 +46,7 @@ struct Model {
   std::string dlfmin = "0.01";
   int maxit = 100;
   std::string soil_bottom = "60.0";  // depth of the layer's bottom, ft
+  bool user_py = false;              // the piles take user p-y curves (one set, 0 to 40 ft)
 };
 
 std::string model_text(const Model& m) {
@@ -53,7 +54,9 @@ std::string model_text(const Model& m) {
       "TINY PLANE GROUP\n"
       "piles in soft clay\n"
       "CONTROL LINE\n"
-      "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n"
+      "1 2 0 0 " +
+      std::string(m.user_py ? "1" : "0") +
+      " 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n"
       "PILE CAP\n"
       "6.0 6.0 3.0 0.0 0.0 0\n"
       "LOAD CASES\n" +
@@ -70,12 +73,16 @@ std::string model_text(const Model& m) {
   t += "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOAD SETS\n0\nSOIL MOVEMENT SETS\n0\n";
   t += "ARRANGEMENT OF PILE GROUPS\n" + std::to_string(m.rows) + "\n";
   for (int r = 1; r <= m.rows; ++r)
-    t += "2 2 1 0 0 0 1\n0.0 3.0 1.0 1.0 1.0\n0.0 " + std::to_string(4.0 * r) + " 0.0 0.0\n";
+    t += std::string(m.user_py ? "2 2 1 1 0 0 1" : "2 2 1 0 0 0 1") + "\n0.0 3.0 1.0 1.0 1.0\n0.0 " +
+         std::to_string(4.0 * r) + " 0.0 0.0\n";
   t += "PILE PROPERTIES\n1\n1 1\n" + std::to_string(m.ninc) + " 40.0 1\n0.0 40.0 1\n";
   t += "CROSS SECTIONS\n1\n0 0 1 0\n'PIPE 16 X 0.500'\n16.0 15.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
        "11.2E6 24.35 731.9 731.9 0.0 1.6396E10 0.0 0.0 29.0E6 0.0 50.27 0 0.0 0.0 0\n0 0 0 0.0 0 0\n'NONE'\n";
   t += "SOIL LAYERS\n1\n1 1\n0.0 " + m.soil_bottom + "\n2 9\n"
        "50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 600.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n";
+  if (m.user_py)
+    t += "USER P-Y CURVES\n1\n1 2\n0.0\n3\n0.0 0.0\n500.0 0.5\n1000.0 2.0\n"
+         "40.0\n3\n0.0 0.0\n2000.0 0.5\n4000.0 2.0\n";
   t += "AXIAL-CURVE GENERATION LIST\n1\n1\nUSER MOMENT-CURVATURE SETS\n0\n"
        "MOMENT-CURVATURE CURVES\n0\nSECOND CURVE GROUP\n0\n";
   return t;
@@ -598,13 +605,15 @@ TEST_F(Klova, CtrlCStopsAPlateAnalysis) {
   EXPECT_EQ(read_file("m/stop.flag"), "1\n");
 }
 
-// A pile 40 ft long in a soil profile 30 ft deep, with axial curves
-// generated from the soil: the side-friction lookup leaves its input curve.
-// The run ends with code 25, and the message names the pile group and the
-// depths, on stderr and in the runtime log.
+// A pile 40 ft long with user p-y curves (so that the file is not refused
+// for it) in a soil profile 30 ft deep, with axial curves generated from the
+// soil: the side-friction lookup leaves its input curve. The run ends with
+// code 25, and the message names the pile group and the depths, on stderr
+// and in the runtime log.
 TEST_F(Klova, PileLongerThanTheSoilProfileNamesItsGroup) {
   Model m;
   m.soil_bottom = "30.0";
+  m.user_py = true;
   write_file("model.inp", model_text(m));
   const Outcome o = run();
   EXPECT_EQ(o.status, 25) << o.out << o.err;
@@ -772,6 +781,154 @@ TEST_F(Klova, ProfileTopFarAboveThePileHeads) {
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_NE(o.err.find(c.piece), std::string::npos) << o.err;
   }
+}
+
+// `text` with its first `old` replaced by `repl` (a test fails when `old` is
+// not there).
+std::string replaced(std::string text, const std::string& old, const std::string& repl) {
+  const std::size_t at = text.find(old);
+  EXPECT_NE(at, std::string::npos) << old;
+  if (at != std::string::npos) text.replace(at, old.size(), repl);
+  return text;
+}
+
+// The 1-based number of the line of `text` on which the first `piece` after
+// the first `after` begins.
+int line_of(const std::string& text, const std::string& piece, const std::string& after = "") {
+  const std::size_t from = text.find(after);
+  const std::size_t at = text.find(piece, from == std::string::npos ? 0 : from + after.size());
+  EXPECT_NE(at, std::string::npos) << piece;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// Faults of the input data file that the analysis would meet only while it
+// runs (a pile below the soil profile, a criterion without its friction
+// angle or strength, user p-y curves that are not there, two rows of piles
+// in one place) and sections from which the model would form values that
+// are not finite: each ends the run with code 90 before any analysis, and
+// the message names the line, section, group and item at fault.
+TEST_F(Klova, FaultsVisibleInTheInputAreRefusedWhenItIsRead) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;          // the line the message names
+    std::string tail;  // the message after "model.inp, line L: "
+  };
+  const std::string plain = model_text(Model{});
+  Model shallow;
+  shallow.soil_bottom = "30.0";
+  const std::string layer = "1 1\n0.0 60.0\n2 9\n";
+  const std::string row1 = "50.0 300.0 0.0 0.0 0.0 0.02";
+  const std::string row2 = "50.0 600.0 0.0 0.0 0.0 0.02";
+  auto soil = [&](const char* code, const std::string& r1, const std::string& r2) {
+    return replaced(
+        replaced(replaced(plain, layer, "1 " + std::string(code) + "\n0.0 60.0\n2 9\n"), row1, r1), row2, r2);
+  };
+  const std::string sand = soil("4", "50.0 0.0 0.0 0.0 0.0 0.0", row2);
+  const std::string silt = soil("7", "50.0 300.0 30.0 0.0 0.0 0.02", row2);
+  const std::string api = soil("8", "50.0 0.0 0.0 0.0 0.0 0.0", "50.0 0.0 32.0 0.0 0.0 0.0");
+  const std::string rock = soil("9", "50.0 0.0 0.0 0.0 1e5 0.0005", "50.0 600.0 0.0 0.0 1e5 0.0005");
+  const std::string lime = soil("6", row1, "50.0 0.0 0.0 0.0 0.0 0.02");
+  const std::string one_row = replaced(soil("4", "50.0 0.0 30.0 0.0 0.0 0.0", row2), "2 9\n", "1 9\n");
+  const std::string copied = replaced(plain, "0.0 8.000000 0.0 0.0", "0.0 4.000000 0.0 0.0");
+  const std::string pipe = "16.0 15.0 0.0";
+  const std::string tiny = replaced(plain, pipe, "1e-308 0.0 0.0");
+  const std::string inside = replaced(plain, pipe, "16.0 16.5 0.0");
+  const std::string no_wall = replaced(plain, pipe, "16.0 16.0 0.0");
+  const std::string stiff = replaced(plain, "29.0E6", "1e307");
+  const std::string user_py = replaced(plain, layer, "1 5\n0.0 60.0\n2 9\n");
+  const std::string layer_line = "line " + std::to_string(line_of(plain, "0.0 60.0\n"));
+  const std::string row1_line = "line " + std::to_string(line_of(plain, "0.0 4.000000 0.0 0.0"));
+  const std::string prop_line = "line " + std::to_string(line_of(plain, " 40.0 1\n"));
+  const std::vector<Case> cases = {
+      {"sand without a friction angle", sand, line_of(sand, "50.0 0.0 0.0"),
+       "section 10 (soil layers), layer 1, row 1, group 10.5 item 3 (friction angle): expected a value above "
+       "0: "
+       "sand (soil code 4) needs a friction angle above 0 at the top and the bottom of the layer, found '0'"},
+      {"silt without a friction angle at the bottom", silt, line_of(silt, row2),
+       "section 10 (soil layers), layer 1, row 2, group 10.5 item 3 (friction angle): expected a value above "
+       "0: "
+       "silt (soil code 7) needs a friction angle above 0 at the top and the bottom of the layer, found '0'"},
+      {"API sand without a friction angle at the top", api, line_of(api, "50.0 0.0 0.0"),
+       "layer 1, row 1, group 10.5 item 3 (friction angle): expected a value above 0: API sand (soil code "
+       "8)"},
+      {"weak rock without strength", rock, line_of(rock, "50.0 0.0 0.0"),
+       "layer 1, row 1, group 10.5 item 2 (uniaxial compressive strength): expected a value above 0: weak "
+       "rock "
+       "(soil code 9) needs a uniaxial compressive strength above 0"},
+      {"vuggy limestone without strength", lime, line_of(lime, "50.0 0.0 0.0"),
+       "layer 1, row 2, group 10.5 item 2 (uniaxial compressive strength): expected a value above 0: vuggy "
+       "limestone (soil code 6)"},
+      {"sand of one parameter row", one_row, line_of(one_row, "1 9\n"),
+       "layer 1, group 10.4 item 1 (NPROWIN): expected 2 parameter rows: sand (soil code 4) needs a friction "
+       "angle above 0 at the top and the bottom of the layer, found '1'"},
+      {"user p-y curves that are not there", user_py, line_of(user_py, "1 5\n"),
+       "section 10 (soil layers), layer 1, group 10.2 item 2 (KSOILIN): expected a soil code other than 5 "
+       "(p-y "
+       "curves given by the user) when the control line gives no user p-y curves (KUSERPY = 0), found '5'"},
+      {"a pile longer than the profile", model_text(shallow), line_of(plain, "0.0 4.000000 0.0 0.0"),
+       "section 7 (arrangement of pile groups), row 1 item 13 (X of the pile head): expected a pile that "
+       "ends "
+       "within the soil profile: the pile of pile property 1 (" +
+           prop_line +
+           "), 40 long, reaches X = 40, below "
+           "the bottom of the deepest soil layer (layer 1, X = 30 at " +
+           layer_line + "), found '0'"},
+      {"two rows in one place", copied, line_of(copied, "0.0 4.000000 0.0 0.0", "0.0 4.000000 0.0 0.0"),
+       "section 7 (arrangement of pile groups), row 2: expected a head (X, Y) or batter angle (ALPHA) other "
+       "than "
+       "those of row 1 (" +
+           row1_line + "): two rows of piles cannot stand in one place, found '0, 4, 0'"},
+      {"a diameter of 1e-308", tiny, line_of(tiny, "1e-308"),
+       "section 9 (cross sections), cross section 1, group 9.4 item 1 (diameter): expected a diameter from "
+       "which "
+       "finite, non-vanishing section values follow (the solid section's second moment 0.0491 D^4 in "
+       "internal "
+       "units is 0), found '1e-308'"},
+      {"an internal diameter above the diameter", inside, line_of(inside, "16.0 16.5"),
+       "cross section 1, group 9.4 item 2 (internal diameter): expected an internal diameter below the "
+       "diameter "
+       "(16), or 0 for none, found '16.5'"},
+      {"a wall of 0", no_wall, line_of(no_wall, "16.0 16.0"),
+       "group 9.4 item 2 (internal diameter): expected an internal diameter below the diameter (16), or 0 "
+       "for "
+       "none, found '16'"},
+      {"an infinite bending stiffness", stiff, line_of(stiff, "1e307"),
+       "cross section 1, group 9.5 item 3 (Iz): expected values whose rigidity E Iz is finite and above 0 (E "
+       "= "
+       "1e+307, E Iz = inf), found '731.9'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("model.inp", c.text);
+    const Outcome o = run();
+    EXPECT_EQ(o.status, 90) << o.err;
+    const std::string head = "klova: INPUT DATA REFUSED: model.inp, line " + std::to_string(c.line) + ": ";
+    const std::size_t at = o.err.find(head);
+    ASSERT_NE(at, std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(c.tail, at + head.size()), std::string::npos) << o.err;
+    EXPECT_EQ(read_file("results.out").find("ANALYSIS FOR LOAD CASE"), std::string::npos);
+  }
+}
+
+// A side friction of 1e308 passes every check of the file, but the axial
+// curve generated from it overflows: the run ends with code 90 naming the
+// curve, its list entry, row and property, and the curve is not printed.
+TEST_F(Klova, AGeneratedCurveThatIsNotFiniteIsNeverPrinted) {
+  const std::string row = "50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0";
+  write_file("model.inp", replaced(model_text(Model{}), row, "50.0 300.0 0.0 0.0 0.0 0.02 0.5 1e308 0.0"));
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 90) << o.err;
+  EXPECT_NE(
+      o.err.find("klova: INPUT DATA REFUSED: model.inp: generated axial curve 1 (section 13, entry 1: "
+                 "arrangement row 1, pile property 1): expected finite axial loads and displacements, found "
+                 "'point 1: -inf, -inf'"),
+      std::string::npos)
+      << o.err;
+  const std::string echo = read_file("echo.out");
+  EXPECT_EQ(echo.find("GENERATED INTERNALLY"), std::string::npos);
+  EXPECT_EQ(echo.find("Infinity"), std::string::npos);
+  EXPECT_EQ(echo.find("NaN"), std::string::npos);
 }
 
 }  // namespace

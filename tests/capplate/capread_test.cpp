@@ -291,6 +291,9 @@ TEST_F(PlateDeck, ValuesTheModelCannotUseAreRefused) {
            {"thickness 0", ok, one_element() + "1 2.0E6 0.25 0\n", good_time},
            {"E below 0", ok, one_element() + "1 -2.0E6 0.25 0.4\n", good_time},
            {"Poisson's ratio 1", ok, one_element() + "1 2.0E6 1.0 0.4\n", good_time},
+           // The input's plate record refuses 0.5 and more: one rule for both.
+           {"Poisson's ratio 0.5", ok, one_element() + "1 2.0E6 0.5 0.4\n", good_time},
+           {"Poisson's ratio -1", ok, one_element() + "1 2.0E6 -1.0 0.4\n", good_time},
            {"element number 2 of 1", ok, "2 1 1 1 2 3 4 5 6 7 8\n", good_time},
            {"material 3 of 1", ok, "1 1 3 1 2 3 4 5 6 7 8\n", good_time},
            {"node number 9 of 8", ok, "1 1 1 1 2 3 4 5 6 7 8\n9 9 0 0 0\n", good_time},

@@ -30,5 +30,51 @@ TEST(InputDoc, EverySectionOfTheReaderHasItsHeading) {
   }
 }
 
+// The text of a document with every run of blanks and line ends as one
+// blank, so that a rule can be looked for whatever its line breaks.
+std::string folded_doc(const std::string& name) {
+  std::ifstream in(std::string(KLOVA_SOURCE_DIR) + "/docs/" + name);
+  EXPECT_TRUE(in) << name << " is missing";
+  std::string out;
+  for (char c; in.get(c);) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+// The rules the reader and the model checks apply, as the documents state
+// them, and none of the statements the engine does not hold to.
+TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
+  const std::string input = folded_doc("input.md");
+  const std::string deck = folded_doc("plate-deck.md");
+  for (const char* rule : {
+           // One Poisson's ratio rule for the input's plate record and the deck.
+           "Poisson's ratio of the cap, above -1 and below 0.5",
+           // Copied rows: head and angles in both analyses.
+           "In both analyses two rows with the same pile head and the same angles are refused: in the plane "
+           "X, Y "
+           "and ALPHA (items 13 to 15), in space CorX, CorY, CorZ, ALPHA, BETA and THETA (items 18 to 23).",
+           "a pile must end within the soil profile",
+           "above 0 for sand (4), silt (7) and API sand (8)",
+           "above 0 for vuggy limestone (6) and weak rock (9)",
+           "only with `KUSERPY` = 1",
+           "an internal diameter above 0 below the diameter",
+           "with `LCKFSTIFF` above 0 and `LCPUSH` above 0 is refused (code 90)",
+           "a row with neither is refused when a load case or combination is analysed",
+       })
+    EXPECT_NE(input.find(rule), std::string::npos) << "docs/input.md does not say: " << rule;
+  EXPECT_NE(deck.find("Poisson's ratio (above -1 and below 0.5"), std::string::npos);
+  for (const char* stale : {
+           "two rows with the same pile-head position are refused",
+           "each estimation pass runs on into a pushover pass",
+           "generated axial curve (section 13) | | 0 none |",
+           "generated axial curve (entry of section 13) | | 0 none; used when item 5 is 0 |",
+           "| 3 | friction angle | degrees | 0 or more, below 90 |",
+       })
+    EXPECT_EQ(input.find(stale), std::string::npos) << "docs/input.md still says: " << stale;
+}
+
 }  // namespace
 }  // namespace klova

@@ -201,7 +201,7 @@ const std::vector<Line> kFull = {
     {10, "2 9"},
     {10, "60 500 0 0 0 0.02 0.5 0 0"},
     {10, "62 600 0 0 0 0.01 0.5 0 0"},
-    {10, "2 4"},
+    {10, "2 1"},
     {10, "20 80"},
     {10, "1 -1"},
     {10, ""},
@@ -227,6 +227,8 @@ std::string edit(const std::string& text, const std::string& anchor, const std::
   if (a == std::string::npos || p == std::string::npos) return s;
   return s.replace(p, old.size(), repl);
 }
+
+struct EditCase;
 
 class ReadInp : public test::RunDir {
  protected:
@@ -282,6 +284,9 @@ class ReadInp : public test::RunDir {
     seqio::close_all();
     return "";
   }
+
+  // Reads each edit of `base` (see EditCase) and checks what it gives.
+  void expect_edits(const std::string& base, const std::vector<EditCase>& cases);
 
   // The lines of the runtime log that begin "     READING ".
   std::vector<std::string> reading_lines() {
@@ -758,7 +763,7 @@ TEST_F(ReadInp, FullModelStoresEveryGroup) {
   EXPECT_EQ(L.SOILPAR(1, 2, 1), 62.0);
   EXPECT_EQ(L.SOILPAR(1, 2, 6), 0.01);
   EXPECT_EQ(L.SOILPAR(1, 2, 10), 0.0);
-  EXPECT_EQ(L.KSOILIN(2), 4);
+  EXPECT_EQ(L.KSOILIN(2), 1);
   EXPECT_EQ(L.NPROWIN(2), 1);
   EXPECT_EQ(L.NPARIN(2), -1);
   EXPECT_EQ(L.SOILPAR(2, 1, 1), 0.0);
@@ -963,7 +968,8 @@ TEST_F(ReadInp, BadFilesAreRefusedWithTheirPlace) {
       {"DLFMIN negative", edit(full, "LOAD CASES\n", "0.01 0.001 0.5 0.05", "0.01 0.001 0.5 -0.05"),
        "group 3.4 item 4 (LCDLFMIN): expected a value above 0, found '-0.05'"},
       {"DLFAC below DLFMIN", edit(full, "LOAD CASES\n", "0.01 0.001 0.5 0.05", "0.01 0.001 1e-308 0.05"),
-       "model.inp, line 20: section 3 (load cases), load case 1, group 3.4 item 3 (LCDLFAC): expected at least "
+       "model.inp, line 20: section 3 (load cases), load case 1, group 3.4 item 3 (LCDLFAC): expected at "
+       "least "
        "LCDLFMIN = 0.05, found '1e-308'"},
       {"DLFAC just below DLFMIN", edit(full, "LOAD CASES\n", "0.01 0.001 0.5 0.05", "0.01 0.001 0.0499 0.05"),
        "group 3.4 item 3 (LCDLFAC): expected at least LCDLFMIN = 0.05, found '0.0499'"},
@@ -1047,7 +1053,7 @@ TEST_F(ReadInp, BadFilesAreRefusedWithTheirPlace) {
        "section 10 (soil layers), group 10.1 (NLAYIN): expected at most 20 soil layers"},
       {"soil code 0", edit(full, "SOIL LAYERS\n", "1 1\n", "1 0\n"),
        "layer 1, group 10.2 item 2 (KSOILIN): expected an integer in 1..14, found '0'"},
-      {"soil code 15", edit(full, "SOIL LAYERS\n", "2 4\n", "2 15\n"),
+      {"soil code 15", edit(full, "SOIL LAYERS\n", "2 1\n", "2 15\n"),
        "layer 2, group 10.2 item 2 (KSOILIN): expected an integer in 1..14, found '15'"},
       {"parameter rows 3", edit(full, "SOIL LAYERS\n", "2 9\n", "3 9\n"),
        "layer 1, group 10.4 item 1 (NPROWIN): expected at most 2 parameter rows"},
@@ -1141,7 +1147,8 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
        "load combination 1, group 4.6 item 1 (CBBENDRF): expected a value above 0, found '0'"},
       // Sections 5 and 6: set depths from the top down.
       {"DISTRIBUTED LOAD SETS\n", "20 5.5", "-20 5.5",
-       "section 5 (distributed-load sets), set 1, point 2, group 5.3 item 1 (depth): expected a depth at or below "
+       "section 5 (distributed-load sets), set 1, point 2, group 5.3 item 1 (depth): expected a depth at or "
+       "below "
        "that of the point before (0), found '-20'"},
       // Section 7: piles, springs, multipliers.
       {"ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 -3 1 0 0 0 1",
@@ -1173,6 +1180,26 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
       {"CROSS SECTIONS\n", "11.5e6 30 2000 2000", "11.5e6 30 0 2000",
        "cross section 1, group 9.7 item 3 (Iz): expected a value above 0, found '0'"},
       {"CROSS SECTIONS\n", "12 0 0 0.5 1 0", "12 0 0 -0.5 1 0", "group 9.8 item 4 (XSTHICK)"},
+      // Values the model forms from a section: finite, rigidities above 0.
+      {"CROSS SECTIONS\n", "24 452 16286", "1e-300 452 16286",
+       "cross section 2, group 9.4n item 1 (diameter): expected a diameter from which finite, non-vanishing "
+       "section values follow (the solid section's second moment 0.0491 D^4 in internal units is 0), found "
+       "'1e-300'"},
+      {"CROSS SECTIONS\n", "11.5e6 30 2000 2000 0 4000 8e6 4e5 29e6",
+       "11.5e6 30 2000 2000 0 4000 8e6 4e5 1e306",
+       "cross section 1, group 9.7 item 3 (Iz): expected values whose rigidity E Iz is finite and above 0 (E "
+       "= "
+       "1e+306, E Iz = inf), found '2000'"},
+      {"CROSS SECTIONS\n", "11.5e6 36.9 2549 2549 0 5098 1e7 5e5 29e6",
+       "11.5e-200 1e-200 2549 2549 0 5098 1e7 5e5 1e-200",
+       "cross section 1, group 9.5 item 2 (area): expected values whose rigidity E A is finite and above 0 "
+       "(E = "
+       "1e-200, E A = 0), found '1e-200'"},
+      {"CROSS SECTIONS\n", "11.5e6 36.9 2549 2549 0 5098 1e7 5e5 29e6",
+       "11.5e6 36.9 2549 2549 0 5098 1e308 5e5 1e-10",
+       "cross section 1, group 9.5 item 7 (Mn): expected values whose curvature at the moment capacity Mn / "
+       "(E Iz) "
+       "is finite, found '1e+308'"},
       {"CROSS SECTIONS\n", "24 452 16286", "-24 452 16286",
        "cross section 2, group 9.4n item 1 (diameter): expected a value above 0, found '-24'"},
       {"CROSS SECTIONS\n", "0 4000 0 0 29e6", "0 -4000 0 0 29e6",
@@ -1255,6 +1282,32 @@ TEST_F(ReadInp, ValuesWithoutAMeaningAreRefusedAtReadTime) {
   }
 }
 
+// One edit of a model and what reading it gives: the first `old` after
+// `anchor` becomes `repl`; the file is refused with `tail` in the message,
+// on the line of `repl` or on `line` when that is given, or read ("" tail).
+struct EditCase {
+  const char* anchor;
+  const char* old;
+  const char* repl;
+  const char* tail;  // "" accepted
+  int line = 0;      // the line refused, when not that of `repl`
+};
+
+void ReadInp::expect_edits(const std::string& base, const std::vector<EditCase>& cases) {
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.repl);
+    const std::string text = edit(base, c.anchor, c.old, c.repl);
+    const std::string msg = refusal(text);
+    if (*c.tail == '\0') {
+      EXPECT_EQ(msg, "");
+      continue;
+    }
+    const int line = c.line != 0 ? c.line : line_of(text, c.anchor, c.repl);
+    EXPECT_EQ(msg.rfind("model.inp, line " + std::to_string(line) + ": ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.tail), std::string::npos) << msg;
+  }
+}
+
 // A space model of two vertical piles under a 4 by 4 cap that is a plate
 // (IPLATE 2, plate record on line 7), heads at Y = Z = -1.2 and 1.2.
 std::string space_plate_model() {
@@ -1273,13 +1326,7 @@ std::string space_plate_model() {
 // A battered pair sharing a head, Poisson's ratios just inside the range and
 // a plane model's plate record with no thickness are accepted.
 TEST_F(ReadInp, PlateValuesAndCopiedRowsAreRefusedAtReadTime) {
-  struct Case {
-    const char* anchor;
-    const char* old;
-    const char* repl;
-    const char* tail;  // "" accepted
-    int line = 0;      // the line refused, when not that of `repl`
-  };
+  using Case = EditCase;
   const std::vector<Case> cases = {
       {"PILE CAP\n", "4 4 1.2 0 0 0", "4 4 0 0 0 0",
        "section 2 (pile cap), group 2.1 item 3 (CAPTHICK): expected a value above 0 for the plate model of the "
@@ -1304,18 +1351,7 @@ TEST_F(ReadInp, PlateValuesAndCopiedRowsAreRefusedAtReadTime) {
   };
   const std::string base = space_plate_model();
   ASSERT_EQ(line_of(base, "ARRANGEMENT\n", "0 -1.2 -1.2 0 90 0 0.5"), 20);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.repl);
-    const std::string text = edit(base, c.anchor, c.old, c.repl);
-    const std::string msg = refusal(text);
-    if (*c.tail == '\0') {
-      EXPECT_EQ(msg, "");
-      continue;
-    }
-    const int line = c.line != 0 ? c.line : line_of(text, c.anchor, c.repl);
-    EXPECT_EQ(msg.rfind("model.inp, line " + std::to_string(line) + ": ", 0), 0u) << msg;
-    EXPECT_NE(msg.find(c.tail), std::string::npos) << msg;
-  }
+  expect_edits(base, cases);
   // The plane analysis has no plate: its record is read and not checked.
   std::string plane = edit(base, "CONTROL LINE\n", "2 3 0 2", "2 2 0 2");
   plane = edit(plane, "PILE CAP\n", "4 4 1.2 0 0 0\n0 0 4 4 2.5e7 0.2", "4 4 0 0 0 0\n0 0 0 0 0 0.7");
@@ -1395,6 +1431,36 @@ TEST_F(ReadInp, ValuesWithAMeaningAreAccepted) {
   EXPECT_EQ(LCASEDBL.LCSCALE(1), -1.5);
 }
 
+// The checks that look at the whole model draw their lines where the
+// analysis does. The full model's piles are 60 long with depths adjusted for
+// batter (10 degrees): their nodes reach X = 60 cos 10 = 59.088, so a
+// profile down to 59.09 holds them and one down to 59.08 does not. Two rows
+// at one head are refused only with one batter angle too (a battered pair
+// is a model); an internal diameter just below the diameter is a pipe.
+TEST_F(ReadInp, WholeModelChecksDrawTheLineWhereTheAnalysisDoes) {
+  using Case = EditCase;
+  const std::vector<Case> cases = {
+      {"SOIL LAYERS\n", "20 80\n", "20 59.09\n", ""},
+      {"SOIL LAYERS\n", "20 80\n", "20 59.08\n",
+       "section 7 (arrangement of pile groups), row 1 item 13 (X of the pile head): expected a pile that "
+       "ends "
+       "within the soil profile: the pile of pile property 1 (line 75), 60 long, reaches X = 59.0885",
+       68},
+      {"ARRANGEMENT\n", "0 4 -10 0", "0 -4 -10 0", ""},
+      {"ARRANGEMENT\n", "0 4 -10 0", "0 -4 10 0",
+       "row 2: expected a head (X, Y) or batter angle (ALPHA) other than those of row 1 (line 68)", 71},
+      {"CROSS SECTIONS\n", "24 23 0", "24 23.999 0", ""},
+      {"CROSS SECTIONS\n", "20 19 0", "20 20.5 0",
+       "cross section 1, group 9.6 item 2 (internal diameter): expected an internal diameter below the "
+       "diameter "
+       "(20), or 0 for none, found '20.5'"},
+  };
+  const std::string full = join(kFull);
+  ASSERT_EQ(line_of(full, "PILE PROPERTIES\n", "100 60 1"), 75);
+  ASSERT_EQ(line_of(full, "ARRANGEMENT\n", "0 -4 10 0"), 68);
+  expect_edits(full, cases);
+}
+
 // Items beyond a group on its last line are skipped and reported once per
 // line in the runtime log; the run goes on. A decimal comma in a soil
 // parameter row of 9 reads "0,02" as two items: the row's items shift and
@@ -1437,7 +1503,8 @@ TEST_F(ReadInp, RealInAnArrangementRow) {
   // Rows 1 to 3 follow the count on line 16; a pile cap with one discarded
   // list of 32 values adds 34 lines before them.
   std::string rows = "3\n";
-  for (int r = 1; r <= 2; ++r) rows += "1 1 0 0 0 0 0\n0 0 1 1 1\n0 0 0 0\n";
+  // (two piles in one place are refused: the rows stand at Y = 1 and 2)
+  for (int r = 1; r <= 2; ++r) rows += "1 1 0 0 0 0 0\n0 0 1 1 1\n0 " + std::to_string(r) + " 0 0\n";
   rows += "1" + std::string(10, ' ') + "2.5 0 0 0 0 0\n0 0 1 1 1\n0 0 0 0\n";
   std::string text = edit(join(kMinimal), "ARRANGEMENT\n", "0\n", rows);
   std::string list = "0 0 0 0 0 1\n1\n32\n";

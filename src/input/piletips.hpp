@@ -1,0 +1,23 @@
+// piletips.hpp - the piles of the arrangement table against the depth of the
+// soil profile, once the whole input data file is read.
+#pragma once
+
+#include "input/inputread.hpp"
+
+namespace klova {
+
+// CHKPILETIPS: refuses (seqio::IoError through `in`, naming the arrangement
+// row, its line and the pile property's length and line) a pile whose
+// nodes would reach below the bottom of the deepest soil layer: the node
+// set-up of the analysis stops such a pile (codes 3 and 13). A model
+// without soil layers is left to the analysis. A pile that takes user p-y curves
+// (KUSERPY = 1 and a set in its row) needs no layer and is not checked.
+// The nodes are placed as the node set-up places them, in internal units:
+// from the head X down the pile length in NINCIN steps, each h cos(batter)
+// deep when depths are adjusted for batter piles (IBATADJ = 1), h
+// otherwise; a tip up to 1e-8 below the deepest bottom is accepted.
+// Needs the arrangement rows, properties and layers as read and the row's
+// property number checked (run after InputReader::check_deferred).
+void CHKPILETIPS(InputReader& in);
+
+}  // namespace klova
