@@ -15,6 +15,7 @@ struct INPLINES_t {
   std::array<long, MAXROWS + 1> ROWLINE{};  // (1..NGROUP) line of row r's coordinates and angles
   std::array<long, MAXLCASE + 1> KFLINE{};  // (1..NLCASE) line of case i's group 3.6 (LCKFSTIFF)
   std::array<long, MAXLCASE + 1> PUSHLINE{};  // (1..NLCASE) line of case i's group 3.7 (LCPUSH)
+  std::array<long, MAXLAYIN + 1> LAYERLINE{};  // (1..NLAYIN) line of layer l's group 10.2 (number, soil code)
 };
 
 inline INPLINES_t INPLINES{};
