@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "capplate/capelfor.hpp"
@@ -215,9 +216,10 @@ void CAPFEM(int& code) {
       if (code != 0) return fail();
       // The element records are read back for the stresses: a record that
       // did not reach its file (a full disk) ends the run here, naming it.
-      seqio::flush(PLATEELEM);
-      if (auto w = seqio::take_write_error()) {
-        refuse_run(code, CODE_RUN_FILE_ERROR, std::string("plate analysis: cannot write: ") + w->what());
+      if (const int err = seqio::flush(PLATEELEM); err != 0) {
+        refuse_run(code, CODE_RUN_FILE_ERROR,
+                   "plate analysis: cannot write: " + seqio::name_of(PLATEELEM) + ": the file cannot be written (" +
+                       std::error_code(err, std::generic_category()).message() + ")");
         return fail();
       }
       seqio::write_list(PLATETRACE, {"ITER = ", c.ITER, c.ISTEP});

@@ -369,7 +369,12 @@ void accept_run_outputs() {
   check_outputs_writable();
   check_plate_outputs_writable();
   clear_earlier_outputs();
-  seqio::release_output();
+  try {
+    seqio::release_output();
+  } catch (const seqio::IoError& e) {
+    // A write that failed: reported as every failed write of the run is.
+    seqio::record_write_error(e);
+  }
 }
 
 }  // namespace klova

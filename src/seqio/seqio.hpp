@@ -102,7 +102,11 @@ bool try_open(int unit, const std::string& path, Form form = Form::Formatted,
               bool buffered = false) noexcept;
 void close(int unit) noexcept;  // closing a unit that is not open does nothing
 void close_all() noexcept;
-void flush(int unit) noexcept;
+// Writes what the unit holds into its file. Returns 0, or the errno of the
+// first write into the file that failed since the unit was opened (also one
+// that failed before this call), so that a caller about to read the file
+// back can tell that it is incomplete.
+int flush(int unit) noexcept;
 void rewind(int unit);  // position at the start; the next write cuts the file there
 bool is_open(int unit) noexcept;
 std::string name_of(int unit);  // path given at open, "" when not open

@@ -128,6 +128,7 @@ void reset_state(Unit& u) {
   u.win_off = 0;
   u.held = false;
   u.held_cut = 0;
+  u.write_err = 0;
 }
 
 // Held output (hold_output): the switch, and what held units left when they
@@ -387,6 +388,7 @@ bool put(Unit& u, std::string_view bytes, bool ends_line, bool report) noexcept 
     if (u.held) {
       u.held_cut = u.pos;
     } else if (u.regular && ::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) {
+      if (u.write_err == 0) u.write_err = errno;
       if (report)
         record_write_error(file_error(u.path, 0, "the file cannot be cut at the write position", errno));
       return false;
@@ -413,6 +415,7 @@ bool flush_locked(Unit& u, bool report) noexcept {
   if (u.wbuf.empty() || u.held) return true;  // held output stays in memory
   const int err = write_out(u);
   if (err == 0) return true;
+  if (u.write_err == 0) u.write_err = err;
   if (report) {
     try {
       record_write_error(file_error(u.path, 0, "the file cannot be written", err));
@@ -551,11 +554,12 @@ void close_all() noexcept {
   for (int unit = 0; unit <= MAXUNIT; ++unit) close(unit);
 }
 
-void flush(int unit) noexcept {
+int flush(int unit) noexcept {
   Unit* u = unit_at(unit);
-  if (u == nullptr) return;
+  if (u == nullptr) return 0;
   const std::lock_guard<std::mutex> lock(u->mu);
   if (u->fd >= 0) detail::flush_locked(*u, true);
+  return u->write_err;
 }
 
 // Positions the unit at the start of its file; the next write cuts it there.
