@@ -68,6 +68,10 @@ Writes (each rewritten from its start, or created):
   input echo (line 6), results report (7), summary report (8), plot data (9),
   runtime log (10), status file (11), short results (12), progress file (13),
   and the listings, traces and scratch files of lines 14-28.
+  Nothing is written until the input is read and prepared: a run refused
+  before then (90, 91) leaves every file of DIR as it was, the progress file
+  aside. A run that stops later keeps what it wrote, and its status file ends
+  with "RUN ENDED WITH CODE n: ...".
 Plate cap (space models only): with IPLATE on the control line every space
   solve writes "gslab.dat" (the plate file list) and plate files named after
   the input data file (model.inp gives model_plate.dat and so on).
