@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -69,6 +68,10 @@ Writes (each rewritten from its start, or created):
   input echo (line 6), results report (7), summary report (8), plot data (9),
   runtime log (10), status file (11), short results (12), progress file (13),
   and the listings, traces and scratch files of lines 14-28.
+  Nothing is written until the input is read and prepared: a run refused
+  before then (90, 91) leaves every file of DIR as it was, the progress file
+  aside. A run that stops later keeps what it wrote, and its status file ends
+  with "RUN ENDED WITH CODE n: ...".
 Plate cap (space models only): with IPLATE on the control line every space
   solve writes "gslab.dat" (the plate file list) and plate files named after
   the input data file (model.inp gives model_plate.dat and so on).
@@ -208,23 +211,48 @@ void on_signal(int sig) {
   (void)!::write(STDERR_FILENO, msg, sizeof msg - 1);
 }
 
-// True when `a` and `b` name one file (both exist and are the same file).
-bool same_file(const std::string& a, const std::string& b) {
+// `name` as a full path: absolute, "." and ".." resolved, the links of the
+// part that exists followed.
+std::filesystem::path full_path(const std::string& name) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
+  const fs::path abs = fs::absolute(fs::path(name), ec);
+  if (ec) return fs::path(name).lexically_normal();
+  const fs::path p = fs::weakly_canonical(abs, ec);
+  return ec ? abs.lexically_normal() : p;
+}
+
+// True when `a` and `b` name one file: both exist and are the same file, or
+// their full paths are equal (a file not made yet).
+bool same_file(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec) && !ec) return true;
+  return full_path(a) == full_path(b);
 }
 
 // Clears the stop-flag file named on line 18 of Names.dat and routes SIGINT
 // and SIGTERM to on_signal. The name is taken as the engine takes it (its
 // first 256 characters, trailing blanks dropped). A stop-flag line that names
-// one of the run's inputs is never written (it would destroy the model): the
-// signals then keep their default action. A name too long to keep, likewise.
+// the list itself or the file of another line is never written (it would
+// destroy the list, the model or a report; the engine refuses such a list):
+// the signals then keep their default action. A name too long to keep,
+// likewise.
 void arm_stop_flag(std::string name) {
   if (name.size() > 256) name.resize(256);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty() || name.size() >= sizeof g_stop_file) return;
-  for (const int line : {5, 27}) {
-    if (same_file(name, names_line(line))) {
+  if (same_file(name, "Names.dat")) {
+    std::fprintf(stderr, "klova: the stop-flag file %s (line 18 of Names.dat) is Names.dat itself; not written\n",
+                 name.c_str());
+    return;
+  }
+  for (int line = 5; line <= 28; ++line) {
+    if (line == 18) continue;
+    std::string other = names_line(line);
+    if (other.size() > 256) other.resize(256);
+    while (!other.empty() && other.back() == ' ') other.pop_back();
+    if (same_file(name, other)) {
       std::fprintf(
           stderr, "klova: the stop-flag file %s (line 18 of Names.dat) is the file of line %d; not written\n",
           name.c_str(), line);
@@ -245,113 +273,18 @@ void arm_stop_flag(std::string name) {
 
 // ---------------------------------------------------------------- short solves
 
-// A load case or combination whose solve stopped short of its full load.
-struct ShortSolve {
-  bool combination;
-  int number;
-  std::string point;    // "pushover point 2/3 (factor 1.1)", "estimation component 1, level 3",
-                        // "estimation point 1/2 (factor 1.5)", or "" for the case's own solve
-  std::string outcome;  // "75.00 % of the total load" or "no convergence"
-};
-
-// Reads the status file: after each "LOAD CASE : n" or "LOAD COMB. : n"
-// heading, the solve status lines that say the full load was not reached
-// (2 a part of the load, 3 and 6 no convergence, 7 a singular stiffness
-// matrix). One entry per case or combination and pushover point: its last
-// such status. An envelope heading ends the solves of the series.
-std::vector<ShortSolve> short_solves(const std::string& stat) {
-  std::ifstream in(stat);
-  std::vector<ShortSolve> out;
-  std::string line;
-  bool comb = false;
-  int number = 0;
-  std::string point;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    int n = 0;
-    if (std::sscanf(line.c_str(), "LOAD CASE : %d", &n) == 1) {
-      comb = false;
-      number = n;
-      point.clear();
-      continue;
-    }
-    if (std::sscanf(line.c_str(), "LOAD COMB. : %d", &n) == 1) {
-      comb = true;
-      number = n;
-      point.clear();
-      continue;
-    }
-    if (line.starts_with("LOAD CASE ENV") || line.starts_with("LOAD COMB. ENV")) {
-      number = 0;
-      continue;
-    }
-    int pt = 0, npt = 0;
-    double factor = 0.0;
-    if (std::sscanf(line.c_str(), " INCREMENTAL/PUSHOVER ANALYSIS, POINT : %d/ %d FACTOR : %lf", &pt, &npt,
-                    &factor) == 3) {
-      char buf[96];
-      std::snprintf(buf, sizeof buf, "pushover point %d/%d (factor %g)", pt, npt, factor);
-      point = buf;
-      continue;
-    }
-    // The solves of a stiffness estimation: by load levels ("DOF : d POINT :
-    // p"), or by target deflection ("STIFFNESS ESTIMATION, POINT : i/n
-    // FACTOR : f", then its trial solves "ITER : k", which stay in the point).
-    int dof = 0;
-    if (std::sscanf(line.c_str(), " DOF : %d POINT : %d", &dof, &pt) == 2) {
-      point = "estimation component " + std::to_string(dof) + ", level " + std::to_string(pt);
-      continue;
-    }
-    if (std::sscanf(line.c_str(), " STIFFNESS ESTIMATION, POINT : %d/ %d FACTOR : %lf", &pt, &npt, &factor) ==
-        3) {
-      char buf[96];
-      std::snprintf(buf, sizeof buf, "estimation point %d/%d (factor %g)", pt, npt, factor);
-      point = buf;
-      continue;
-    }
-    if (line.find("STIFFNESS ESTIMATION, ITER :") != std::string::npos) continue;
-    if (line.find("ANALYSIS DUE TO TOTAL LOAD") != std::string::npos) {
-      point.clear();  // the case's own solve after its estimation
-      continue;
-    }
-    if (number == 0) continue;
-    int status = 0;
-    char rest[128] = {};
-    if (std::sscanf(line.c_str(), " %d %127[^\n]", &status, rest) != 2) continue;
-    std::string outcome;
-    double pct = 0.0;
-    if (status == 2 && std::sscanf(rest, "SOLUTION AT %lf", &pct) == 1) {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.2f %% of the total load", pct);
-      outcome = buf;
-    } else if (status == 3 || status == 6) {
-      outcome = "no convergence";
-    } else if (status == 7) {
-      outcome = "no convergence (singular stiffness matrix)";
-    } else {
-      continue;
-    }
-    if (!out.empty() && out.back().combination == comb && out.back().number == number &&
-        out.back().point == point)
-      out.back().outcome = outcome;
-    else
-      out.push_back({comb, number, point, outcome});
-  }
-  return out;
-}
-
 // "load case 2 (WIND LOAD, 100 CYCLES): 37.50 % of the total load", or
 // "load case 1 (PUSH), pushover point 2/3 (factor 1.1): 93.75 % of the total load"
-std::string describe(const ShortSolve& s) {
-  const bool known = s.number >= 1 && s.number <= 100;
+std::string describe(const klova::SHORTSOLVE_t& s) {
+  const bool known = s.NUMBER >= 1 && s.NUMBER <= 100;
   std::string name;
   if (known)
     name = std::string(
-        (s.combination ? klova::COMBTAB.CBNAME(s.number) : klova::LCASETAB.LCNAME(s.number)).trimmed());
-  std::string d = (s.combination ? "load combination " : "load case ") + std::to_string(s.number);
+        (s.COMBINATION ? klova::COMBTAB.CBNAME(s.NUMBER) : klova::LCASETAB.LCNAME(s.NUMBER)).trimmed());
+  std::string d = (s.COMBINATION ? "load combination " : "load case ") + std::to_string(s.NUMBER);
   if (!name.empty()) d += " (" + name + ")";
-  if (!s.point.empty()) d += ", " + s.point;
-  return d + ": " + s.outcome;
+  if (!s.POINT.empty()) d += ", " + s.POINT;
+  return d + ": " + s.OUTCOME;
 }
 
 // Shows each new progress message on stderr until the run ends.
@@ -469,9 +402,10 @@ int main(int argc, char** argv) {
   if (code != 0) return code;
   if (rc != 0) return rc;  // a completed analysis whose work arrays could not be released
 
-  // Completed: did every solve carry its full load?
-  const std::vector<ShortSolve> shorts = short_solves(names_line(11));
-  for (const ShortSolve& s : shorts) std::printf("     %s\n", describe(s).c_str());
+  // Completed: did every solve carry its full load? The engine's own record
+  // says, not the status file, which the user may send to /dev/null.
+  const std::vector<klova::SHORTSOLVE_t>& shorts = klova::RUNSTATE.SHORTS;
+  for (const klova::SHORTSOLVE_t& s : shorts) std::printf("     %s\n", describe(s).c_str());
   std::fflush(stdout);
   return shorts.empty() ? 0 : EXIT_SHORT;
 }

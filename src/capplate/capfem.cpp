@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "capplate/capelfor.hpp"
@@ -213,6 +214,14 @@ void CAPFEM(int& code) {
       CAPSTIFF(S.XYNOD, S.PROPM, S.ASDIS, S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.ELSTF,
                S.EDGSTF, S.CSTFXY, S.NSNOD, S.DSELM, S.CSELM, S.CTELM, S.ESCOD, S.ELNOD, S.ELMAT, code);
       if (code != 0) return fail();
+      // The element records are read back for the stresses: a record that
+      // did not reach its file (a full disk) ends the run here, naming it.
+      if (const int err = seqio::flush(PLATEELEM); err != 0) {
+        refuse_run(code, CODE_RUN_FILE_ERROR,
+                   "plate analysis: cannot write: " + seqio::name_of(PLATEELEM) + ": the file cannot be written (" +
+                       std::error_code(err, std::generic_category()).message() + ")");
+        return fail();
+      }
       seqio::write_list(PLATETRACE, {"ITER = ", c.ITER, c.ISTEP});
       CAPELFOR(S.XYNOD, S.ELVEC, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
                S.ELCOD, S.ELNOD, code);

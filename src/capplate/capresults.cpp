@@ -109,7 +109,8 @@ void CAPSTRES(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
       for (std::size_t k = 0; k < W.DBMG.size(); ++k) W.DBMG.data()[k] = r.f64();
       for (std::size_t k = 0; k < W.GPCOD.size(); ++k) W.GPCOD.data()[k] = r.f64();
     } catch (const seqio::IoError& x) {
-      refuse_run(code, CODE_INPUT_REFUSED,
+      // A scratch file the run wrote itself: a run-file error, not the input's.
+      refuse_run(code, CODE_RUN_FILE_ERROR,
                  "plate element stress record " + std::to_string(e) + " cannot be read: " + x.what());
       return;
     }

@@ -4,7 +4,9 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/sp.hpp"
@@ -98,7 +100,35 @@ bool SOLVSTOP(int& code) {
 
 // ---------------------------------------------------------------- status lines
 
+namespace {
+
+// What a status line says of a solve that stopped short of its full load, as
+// the run's record keeps it; "" for a solve that reached it.
+std::string short_outcome(int status, double percent) {
+  char buf[64];
+  switch (status) {
+    case STAT_COMPLETED:
+    case STAT_TGTOUTSIDE:
+      return {};
+    case STAT_PARTIAL:
+      std::snprintf(buf, sizeof buf, "%.2f %% of the total load", percent);
+      return buf;
+    case STAT_NOCONVCAP:
+    case STAT_NOCONVPILE:
+      return "no convergence";
+    case STAT_SINGULAR:
+      return "no convergence (singular stiffness matrix)";
+    default:
+      return "stopped short (status " + std::to_string(status) + ")";
+  }
+}
+
+}  // namespace
+
 void SOLVSTAT(const int& status, const double& percent) {
+  // Every status line of a solve passes here: the record of short solves is
+  // kept beside the status file, whatever becomes of that file.
+  if (std::string outcome = short_outcome(status, percent); !outcome.empty()) record_short_solve(std::move(outcome));
   switch (status) {
     case STAT_COMPLETED:
       write(STATFILE, "('    1 ANALYSIS COMPLETED')");

@@ -1109,6 +1109,7 @@ void read_soil_layers(InputReader& in) {
     const std::string ly = "layer " + num(l) + ", ";
     int layno = 0;
     in.read(ly + "group 10.2", {layno, L.KSOILIN(l)}, 1, {"layer number", "KSOILIN"});
+    INPLINES.LAYERLINE[static_cast<std::size_t>(l)] = in.last_line();
     // The soil code selects the p-y criterion; outside 1..14 there is none.
     in.range(ly + "group 10.2", 2, "KSOILIN", L.KSOILIN(l), 1, 14);
     // Soil code 5 takes its curves from section 12, which only KUSERPY = 1

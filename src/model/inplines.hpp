@@ -17,6 +17,7 @@ struct INPLINES_t {
   std::array<long, MAXLCASE + 1> PUSHLINE{};  // (1..NLCASE) line of case i's group 3.7 (LCPUSH)
   std::array<long, MAXPROPIN + 1> PROPLINE{};  // (1..NPROPIN) line of property p's group 8.3 (PLENIN)
   std::array<long, MAXLAYIN + 1> LAYLINE{};    // (1..NLAYIN) line of layer L's group 10.3 (XTIN, XBIN)
+  std::array<long, MAXLAYIN + 1> LAYERLINE{};  // (1..NLAYIN) line of layer l's group 10.2 (number, soil code)
 };
 
 inline INPLINES_t INPLINES{};

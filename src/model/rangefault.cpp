@@ -10,6 +10,7 @@ namespace {
 
 thread_local RangeFault t_note;  // the last failed lookup of this thread (pile not set)
 RangeFault g_run;                // the run's record
+StopPlace g_stop;                // the run's stop record
 std::mutex g_mutex;
 
 }  // namespace
@@ -35,6 +36,18 @@ RangeFault RANGEFAULT() {
 void CLEARRANGE() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_run = RangeFault{};
+  g_stop = StopPlace{};
+}
+
+void NOTESTOP(const StopPlace& place) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_stop.code != 0 && g_stop.pile <= place.pile) return;
+  g_stop = place;
+}
+
+StopPlace STOPPLACE() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_stop;
 }
 
 }  // namespace klova

@@ -1,6 +1,7 @@
 // rangefault.hpp - where a soil lookup left its input curve (run codes 22 to
 // 27): the depth looked up, the last depth of the curve, and the pile group
-// whose evaluation did it, so the completion message can name them.
+// whose evaluation did it, so the completion message can name them; and
+// where the other run-time stops of a pile or a soil layer happened.
 //
 // A lookup notes its failure on its own thread; the per-pile loop that sees
 // the code hands the note over with the pile's group number. Of several
@@ -32,8 +33,26 @@ void NOTERANGE(const double x, const double last);
 void KEEPRANGE(const int pile);
 
 // The run's record (pile 0 when nothing was recorded); cleared by
-// CLEARRANGE at the start of a run.
+// CLEARRANGE at the start of a run, with the stop record below.
 RangeFault RANGEFAULT();
 void CLEARRANGE();
+
+// Where the analysis stopped on a run-time code that no input check could
+// foresee: a pile node below the deepest soil layer (codes 3 and 13), a soil
+// layer without strength or friction angle at a node (21, 28, 30).
+struct StopPlace {
+  int code = 0;    // the code stored with the note; 0 when nothing was recorded
+  int pile = 0;    // pile group (1-based)
+  int node = 0;    // node number along the pile (codes 3 and 13; 0 when no layer exists)
+  int layer = 0;   // soil layer (codes 21, 28, 30)
+  double x = 0.0;  // depth of the node (internal length unit)
+};
+
+// NOTESTOP(place): records where a run-time stop happened, unless the record
+// already holds a lower pile group (or the same group's earlier note). Safe
+// from the threads of a per-pile loop; the record is the same on any team
+// size.
+void NOTESTOP(const StopPlace& place);
+StopPlace STOPPLACE();
 
 }  // namespace klova

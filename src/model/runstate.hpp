@@ -23,6 +23,18 @@ namespace klova {
 inline constexpr int CODE_INPUT_REFUSED = 90;   // the input data file was refused
 inline constexpr int CODE_RUN_FILE_ERROR = 91;  // a run file cannot be read or written
 
+// A solve that stopped short of its full load: the load case or combination,
+// the point of its series ("pushover point 2/3 (factor 1.1)", "estimation
+// component 1, level 3", "estimation point 1/2 (factor 1.5)", or "" for the
+// solve under the case's own load) and how far it came ("75.00 % of the
+// total load", "no convergence").
+struct SHORTSOLVE_t {
+  bool COMBINATION = false;
+  int NUMBER = 0;
+  std::string POINT;
+  std::string OUTCOME;
+};
+
 struct RUNSTATE_t {
   int ICOMPL = 0;     // completion code of the last run: 0 completed, 4 stopped,
                       // 90/91 refused, other analysis codes, or the allocation status
@@ -30,6 +42,10 @@ struct RUNSTATE_t {
                       // beyond an input soil curve (codes 22-27: pile group, depths); blank otherwise
   std::vector<std::string> WARNINGS;  // the first MAXKEPTWARN input warnings of the run, in order
   long NWARNINGS = 0;                 // input warnings of the run in all (every one is in the runtime log)
+  // The solves of the run that stopped short, one entry per case or
+  // combination and point of its series (its last short status), in order.
+  std::vector<SHORTSOLVE_t> SHORTS;
+  SHORTSOLVE_t SOLVEAT;  // where the solves now running belong (OUTCOME unused); NUMBER 0: nowhere
 };
 
 // Input warnings kept in RUNSTATE for the caller; a file of many faulty
@@ -47,6 +63,16 @@ class ModelRefused : public seqio::IoError {
  public:
   using seqio::IoError::IoError;
 };
+
+// The place of the solves that follow, set where the status file gets their
+// headings: a load case or combination (its own solve, no point yet), a point
+// of its series ("" for the solve under its total load).
+void solve_place_series(bool combination, int number);
+void solve_place_point(std::string point);
+// Records that the solve now ending stopped short with `outcome`: a new entry
+// for its place, or the outcome replaced when the last entry is that place.
+// Called where the solvers write their status lines.
+void record_short_solve(std::string outcome);
 
 // Ends the run on the refused-run path: code := kind (CODE_INPUT_REFUSED or
 // CODE_RUN_FILE_ERROR) and the message is kept for the completion report and

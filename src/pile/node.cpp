@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/atomiccode.hpp"
+#include "model/rangefault.hpp"
 #include "core/sp.hpp"
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
@@ -108,6 +109,7 @@ void node_setup(int i, int& code, double d0, int fatal) {
   // Without a soil layer every node lies below the deepest layer.
   if (nlayer < 1) {
     fatal_message(plen);
+    NOTESTOP({fatal, i, 0, 0, d0});
     set_code_atomic(code, fatal);
     return;
   }
@@ -127,6 +129,7 @@ void node_setup(int i, int& code, double d0, int fatal) {
     }
     if (d > limit) {
       fatal_message(plen);
+      NOTESTOP({fatal, i, j, 0, d});
       set_code_atomic(code, fatal);
       return;
     }

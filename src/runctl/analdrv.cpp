@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,17 @@
 namespace klova {
 
 namespace {
+
+// "2/3 (factor 1.1)": a point of a pushover or target series as its status
+// heading gives it, the factor as printed there (five decimals) without its
+// trailing zeros.
+std::string point_of(int point, int points, double factor) {
+  char printed[64];
+  std::snprintf(printed, sizeof printed, "%.5f", factor);
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%d/%d (factor %g)", point, points, std::atof(printed));
+  return buf;
+}
 
 using seqio::write;
 
@@ -300,6 +313,7 @@ bool pass_total_load(Loop& L) {
     for (int u : {RESFILE, SUMFILE}) write(u, "(//5X,'* ANALYSIS DUE TO TOTAL LOAD *'/)");
   }
   write(STATFILE, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+  solve_place_point("");
   return solve(L, Phase::Cases);
 }
 
@@ -332,6 +346,7 @@ bool pass_estimation(Loop& L, const CasePasses& cp, int& M, bool& skipped) {
     write(RUNLOG, "(5X,'DOF : ',I5,' POINT : ',I5)", {E.ESTDOF, E.ESTPT});
     seqio::flush(RUNLOG);
     write(STATFILE, "(6X,'DOF : ',I5,' POINT : ',I5)", {E.ESTDOF, E.ESTPT});
+    solve_place_point("estimation component " + std::to_string(E.ESTDOF) + ", level " + std::to_string(E.ESTPT));
     if (!solve(L, Phase::Cases)) return false;
   }
   return true;
@@ -363,6 +378,7 @@ bool pass_pushover(Loop& L, const CasePasses&, int& M) {
   seqio::flush(RUNLOG);
   write(STATFILE, "(6X,'INCREMENTAL/PUSHOVER ANALYSIS, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)",
         {E.ESTDOF, E.ESTCOUNT - 1, pf});
+  solve_place_point("pushover point " + point_of(E.ESTDOF, E.ESTCOUNT - 1, pf));
   return solve(L, Phase::Cases);
 }
 
@@ -377,6 +393,7 @@ bool pass_target_total(Loop& L, int& M) {
   write(RUNLOG, "(/5X,'ANALYSIS DUE TO TOTAL LOAD')");
   seqio::flush(RUNLOG);
   write(STATFILE, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+  solve_place_point("");
   for (int u : {RESFILE, SUMFILE}) write(u, "(//5X,'* ANALYSIS DUE TO TOTAL LOAD *'/)");
   L.F = L.F0;
   return solve(L, Phase::Cases);
@@ -444,6 +461,7 @@ bool pass_target(Loop& L, CasePasses& cp, int& M) {
   seqio::flush(RUNLOG);
   write(STATFILE, "(6X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)",
         {E.ESTDOF, E.ESTCOUNT - 1, level});
+  solve_place_point("estimation point " + point_of(E.ESTDOF, E.ESTCOUNT - 1, level));
   write(RESFILE, "(/4X,'   N:',I5,'  FACTOR :',F10.4)", {E.ESTDOF, level});
 
   // 8. The iteration.
@@ -595,6 +613,7 @@ bool run_load_cases(Loop& L) {
     write(RUNLOG, "(///5X,'LOAD CASE : ',I5/5X,'CASE NAME : ',A80)", {i, name});
     seqio::flush(RUNLOG);
     for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD CASE : ',I5)", {i});
+    solve_place_series(false, i);
 
     if (T.LCSKIP(i) == 1) {
       for (int u : {RESFILE, SUMFILE, RUNLOG}) write(u, "(5X,'NOTE: LOAD CASE WILL NOT BE ANALYZED')");
@@ -703,6 +722,7 @@ bool run_combinations(Loop& L) {
       write(u, "(///5X,'LOAD COMB. : ',I5/5X,'COMB. NAME : ',A80)", {m, name});
     seqio::flush(RUNLOG);
     for (int u : {SHORTRES, STATFILE}) write(u, "('LOAD COMB. : ',I5)", {m});
+    solve_place_series(true, m);
 
     if (C.CBSKIP(m) == 1) {
       for (int u : {RESFILE, SUMFILE, RUNLOG}) write(u, "(5X,'NOTE: LOAD COMB WILL NOT BE ANALYZED')");
@@ -732,6 +752,7 @@ bool run_combinations(Loop& L) {
     E.ESTPT = 1;
     L.F = L.F0;
     write(STATFILE, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+    solve_place_point("");
     if (!solve(L, Phase::Combinations)) return false;
 
     progress_message("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED'//)", {m, NLCOMB});

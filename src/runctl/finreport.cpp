@@ -10,6 +10,8 @@
 
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
+#include "model/inplines.hpp"
+#include "model/sectsoil.hpp"
 #include "model/labels.hpp"
 #include "model/rangefault.hpp"
 #include "model/reportline.hpp"
@@ -76,6 +78,39 @@ std::string range_detail() {
   return buf;
 }
 
+// The run-time stops that name their place: a pile below the deepest layer
+// (3, 13), a layer without strength (21) or friction angle (28, 30).
+bool is_stop_code(int code) {
+  return code == 3 || code == 13 || code == 21 || code == 28 || code == 30;
+}
+
+// Where a run-time stop of `code` happened, in the printed depth unit: the
+// pile group and its node, with the layer and its input line for a soil
+// layer's stop; "" when no place was recorded for the code.
+std::string stop_detail(int code) {
+  const StopPlace s = STOPPLACE();
+  if (s.code != code || s.pile <= 0) return {};
+  const std::string unit(ULABELS.ULDEPTH2.trimmed());
+  char buf[320];
+  if (code == 3 || code == 13) {
+    const int n = SOILLAYR.NLAYER;
+    if (s.node <= 0 || n < 1) {
+      std::snprintf(buf, sizeof buf, "PILE GROUP %d: THE SOIL PROFILE HAS NO LAYER", s.pile);
+      return buf;
+    }
+    std::snprintf(buf, sizeof buf, "PILE GROUP %d, NODE %d AT DEPTH %.3f %s, THE DEEPEST LAYER ENDS AT DEPTH %.3f %s",
+                  s.pile, s.node, CVODEPTH(s.x), unit.c_str(), CVODEPTH(SOILLAYR.XB(n)), unit.c_str());
+    return buf;
+  }
+  std::string layer = "SOIL LAYER " + std::to_string(s.layer);
+  if (s.layer >= 1 && s.layer <= MAXLAYIN && INPLINES.LAYERLINE[static_cast<std::size_t>(s.layer)] > 0)
+    layer += " (" + std::string(FILENAMES.INPFILE.trimmed()) + ", LINE " +
+             std::to_string(INPLINES.LAYERLINE[static_cast<std::size_t>(s.layer)]) + ")";
+  std::snprintf(buf, sizeof buf, "%s, PILE GROUP %d, NODE %d AT DEPTH %.3f %s", layer.c_str(), s.pile, s.node,
+                CVODEPTH(s.x), unit.c_str());
+  return buf;
+}
+
 // The lines of `code` on the runtime log, each a free-format record.
 void write_completion(int code) {
   if (code == 0) {
@@ -91,11 +126,13 @@ void write_completion(int code) {
     if (m.code != code) continue;
     for (std::string_view line : m.lines)
       if (!line.empty()) seqio::write_list(RUNLOG, {line});
-    if (is_range_code(code)) {
-      // Which pile, at what depth (the table's lines name neither), on the
-      // log and, with the table's text, for the caller as a refusal is.
-      const std::string detail = range_detail();
-      std::string msg = std::string(m.lines[0].substr(4)) + " " + std::string(m.lines[1].substr(4));
+    if (is_range_code(code) || is_stop_code(code)) {
+      // Which pile, at what depth, or which layer (the table's lines name
+      // none), on the log and, with the table's text, for the caller as a
+      // refusal is.
+      const std::string detail = is_range_code(code) ? range_detail() : stop_detail(code);
+      std::string msg = std::string(m.lines[0].substr(4));
+      if (!m.lines[1].empty()) msg += " " + std::string(m.lines[1].substr(4));
       if (!detail.empty()) {
         const std::string line = "    " + detail;
         seqio::write_list(RUNLOG, {std::string_view(line)});
@@ -196,6 +233,12 @@ void EXECTIMEP(const int& /*mode*/) {
 // holds what it held before, but a failed write is known when the message
 // is chosen.
 void FINREPORT(int& code) {
+  // The status file records how a run that did not complete ended, so that
+  // its last lines never pass for a finished run's.
+  if (code != 0)
+    seqio::write(STATFILE, "('RUN ENDED WITH CODE ',I5,': ',A)",
+                 {code, code == 4 ? "ANALYSIS STOPPED BY USER" : "ERROR IN ANALYSIS"});
+
   // 4. The stop notice goes before the summary tables.
   if (code == 4) {
     write_stop_notice(RESFILE);

@@ -17,6 +17,7 @@
 #include "model/units_table.hpp"
 #include "runctl/runfilechk.hpp"
 #include "runctl/runlock.hpp"
+#include "capplate/slabnames.hpp"
 
 namespace klova {
 
@@ -96,35 +97,81 @@ bool is_written(int unit) {
   return unit != INPFILE && unit != MCURVLST && unit != STOPFILE && unit != PROGFILE;
 }
 
-// Refuses the run unless every file it writes can be written: a file that
-// exists must be of a usable kind and open for writing (opened without
-// truncation, so nothing changes), a missing one must be creatable (created
-// and removed again). Run before the first output is opened, so that a run
-// that could not write one of its reports leaves every report as it was.
-// Blank lines are left to the open of their file.
+// Refuses `name` (`what` says which file it is) unless the run can write it:
+// a file that exists must be of a usable kind for `kind_unit`'s role and open
+// for writing (opened without truncation, so nothing changes), a missing one
+// must be creatable (created and removed again).
+void check_writable(int kind_unit, const std::string& name, const std::string& what) {
+  refuse_unusable_kind(kind_unit, name, what);
+  struct stat st {};
+  const bool exists = ::stat(name.c_str(), &st) == 0;
+  const int fd = exists ? ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
+                        : ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    if (!exists) ::unlink(name.c_str());
+    return;
+  }
+  const int err = errno;
+  // A name that appeared meanwhile, or a symbolic link to a missing file:
+  // only the run's own open can tell.
+  if (!exists && err == EEXIST) return;
+  seqio::IoError e(name, 0, 0, exists ? "a file the run can open for writing" : "a file the run can create", "");
+  e.set_context(what + ": " + std::strerror(err));
+  throw e;
+}
+
+// Refuses the run unless every file of the list that it writes can be
+// written. Run before the first output is opened, so that a run that could
+// not write one of its reports leaves every report as it was. Blank lines are
+// left to the open of their file.
 void check_outputs_writable() {
   for (const RunFile& f : RUN_FILES) {
     if (!is_written(f.unit)) continue;
     const std::string name = run_file_name(f.unit);
-    if (name.empty()) continue;
-    refuse_unusable_kind(f.unit, name, describe(f));
+    if (!name.empty()) check_writable(f.unit, name, describe(f));
+  }
+}
+
+// The same for the files of a plate cap, known once the input is read: the
+// file list, and the model files (plate mode 2) or the files of the plate
+// analysis (the other modes; the deck is read, not written). The scratch
+// files are read back, so they must be regular files.
+void check_plate_outputs_writable() {
+  const int mode = GRPDATA.IPLATE;
+  if (mode <= 0 || ANLFLAGS.NDIM != 3) return;
+  const std::array<std::string, 6> names = plate_file_names();
+  check_writable(RESFILE, "gslab.dat", "plate file list");
+  if (mode == 2) {
+    check_writable(RESFILE, names[1], "plate model deck");
+    check_writable(RESFILE, names[0], "plate keyword model file");
+    return;
+  }
+  check_writable(RESFILE, names[2], "plate listing");
+  check_writable(RESFILE, names[3], "plate step results");
+  check_writable(RESFILE, names[4], "plate log");
+  check_writable(RESFILE, names[5], "plate trace");
+  check_writable(RESSCR, "fort2", "plate equation scratch file");
+  check_writable(RESSCR, "fort3", "plate element scratch file");
+  check_writable(RESSCR, "fort4", "plate scratch file");
+}
+
+// Cuts to nothing every output of the list that exists as a regular file, so
+// that a run that ends early leaves no report of an earlier run behind as if
+// it were its own. Missing files are not created here.
+void clear_earlier_outputs() {
+  for (const RunFile& f : RUN_FILES) {
+    if (!is_written(f.unit)) continue;
+    const std::string name = run_file_name(f.unit);
     struct stat st {};
-    const bool exists = ::stat(name.c_str(), &st) == 0;
-    const int fd = exists ? ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
-                          : ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      if (!exists) ::unlink(name.c_str());
-      continue;
+    if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) continue;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+      seqio::IoError e(name, 0, 0, "a file the run can open for writing", "");
+      e.set_context(describe(f) + ": " + std::strerror(errno));
+      throw e;
     }
-    const int err = errno;
-    // A name that appeared meanwhile, or a symbolic link to a missing file:
-    // only the run's own open can tell.
-    if (!exists && err == EEXIST) continue;
-    seqio::IoError e(name, 0, 0, exists ? "a file the run can open for writing" : "a file the run can create",
-                     "");
-    e.set_context(describe(f) + ": " + std::strerror(err));
-    throw e;
+    ::close(fd);
   }
 }
 
@@ -282,7 +329,11 @@ void OPENFILES(int& code) {
   // file ends the run once the other files are open (its message goes to the
   // runtime log too), unless a stop request means nothing is read anyway; a
   // missing moment-curvature listing matters only to a model that copies it
-  // into the echo, which then ends the run (tablej.cpp).
+  // into the echo, which then ends the run (tablej.cpp). Until the input is
+  // read, converted and echoed without a refusal, the outputs are held in
+  // memory (accept_run_outputs writes them): a refused input leaves every
+  // file as it was.
+  seqio::hold_output();
   const bool have_input = input_exists(INPFILE);
   if (have_input) open_run_file(INPFILE);
   open_run_file(ECHOFILE);
@@ -310,6 +361,20 @@ void OPENFILES(int& code) {
     return;
   }
   if (!have_input) throw missing_input(INPFILE);
+}
+
+// accept_run_outputs(): see runfilechk.hpp.
+void accept_run_outputs() {
+  if (!seqio::output_held()) return;
+  check_outputs_writable();
+  check_plate_outputs_writable();
+  clear_earlier_outputs();
+  try {
+    seqio::release_output();
+  } catch (const seqio::IoError& e) {
+    // A write that failed: reported as every failed write of the run is.
+    seqio::record_write_error(e);
+  }
 }
 
 }  // namespace klova

@@ -15,6 +15,7 @@
 #include "model/workarrays.hpp"
 #include "runctl/finreport.hpp"
 #include "runctl/resetblocks.hpp"
+#include "runctl/runfilechk.hpp"
 #include "runctl/runlock.hpp"
 #include "runctl/steps.hpp"
 #include "seqio/seqio.hpp"
@@ -58,6 +59,7 @@ void run_step(int& code, int refused_code, Step&& step) {
 void RUNDRV(int& code) {
   // Every run starts from the state of a fresh process: no unit left open,
   // no write error pending, every storage block as at program start.
+  seqio::drop_output();
   seqio::close_all();
   (void)seqio::take_write_error();
   reset_blocks();
@@ -97,6 +99,21 @@ void RUNDRV(int& code) {
   // 6. Conversion, echo and analysis.
   if (code == 0) run_step(code, CODE_INPUT_REFUSED, [&] { UNITCONV(code); });
   if (code == 0) run_step(code, CODE_RUN_FILE_ERROR, [&] { INPECHO(code); });
+
+  // The outputs were held in memory until now: a run refused while its input
+  // was read, converted or echoed leaves every file as it was (its message
+  // reaches the caller in RUNSTATE); any other run writes them and goes on.
+  bool dropped = false;
+  if (seqio::output_held()) {
+    if (code == CODE_INPUT_REFUSED || code == CODE_RUN_FILE_ERROR) {
+      seqio::drop_output();
+      dropped = true;
+    } else {
+      run_step(code, CODE_RUN_FILE_ERROR, [&] { accept_run_outputs(); });
+      dropped = seqio::output_held();  // a check refused it: nothing was written
+      if (dropped) seqio::drop_output();
+    }
+  }
   if (code == 0) {
     // The p-y criteria must not tabulate curves during the solves: the main
     // loop gets the requested value back for the printed curves at the end.
@@ -111,9 +128,11 @@ void RUNDRV(int& code) {
   // run in the same process reports and uses the same maximum.
   omp_set_num_threads(R.NTHRMAX);
   R.TRUN = wall_seconds() - R.TRUN;
-  FINREPORT(code);
-  if (auto w = seqio::take_write_error(); w && code == 0)
-    refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
+  if (!dropped) {
+    FINREPORT(code);
+    if (auto w = seqio::take_write_error(); w && code == 0)
+      refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
+  }
   RUNSTATE.ICOMPL = code;
   // Units the completion report leaves open (the estimation scratch) are
   // closed too, so everything written is on disk when the call returns.
@@ -130,7 +149,9 @@ int IKLOVA(int /*a*/, int /*b*/) {
   } catch (const std::exception& e) {
     // Last guard of the library boundary: an error no step turned into a
     // code must not end the host process. The files are closed and the
-    // work arrays released; the caller sees a run-file error.
+    // work arrays released; the caller sees a run-file error. Output still
+    // held was never accepted: it is not written.
+    seqio::drop_output();
     seqio::close_all();
     (void)seqio::take_write_error();
     unlock_run_folder();

@@ -49,4 +49,15 @@ std::string unusable_kind(int unit, const std::string& name);
 // for the others.
 std::string_view usable_kinds(int unit);
 
+// The run's outputs are held in memory from the opening of the run files
+// until the input is accepted (read, converted and echoed without a
+// refusal). accept_run_outputs() then checks again that every output of the
+// list, and the plate files when the model has a plate cap, can be written;
+// cuts every output of the list that still holds an earlier run's text; and
+// writes the held output into the files. Throws seqio::IoError naming the
+// first file that cannot be written; when a check failed the output is still
+// held (the caller drops it) and no file has changed. Does nothing when no
+// output is held.
+void accept_run_outputs();
+
 }  // namespace klova

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -26,13 +27,20 @@ int g_holders = 0;
 // The run driver's hold.
 RunFolderLock g_run_hold;
 
-// The file to lock: the lock file, created when missing; in a folder that
-// cannot take it (read-only), the list itself. Non-blocking opens, so that
-// a named pipe in their place cannot hold the run up. -1 when neither opens:
-// the list cannot be read then, and the run is refused on it.
+// The file to lock: the lock file, created when missing. A lock file this
+// user may only read (another user's) is locked all the same: a descriptor
+// open for reading takes an flock as well, and every run must lock the one
+// file. Only a folder that cannot take the lock file at all (read-only, no
+// lock file in it) falls back on the list itself. Non-blocking opens, so
+// that a named pipe in their place cannot hold the run up. -1 when nothing
+// opens: the list cannot be read then, and the run is refused on it.
 int open_lock_target(const char* list) {
-  const int fd = ::open(RUNLOCKFILE, O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  int fd = ::open(RUNLOCKFILE, O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd >= 0) return fd;
+  fd = ::open(RUNLOCKFILE, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd >= 0) return fd;
+  struct stat st {};
+  if (::lstat(RUNLOCKFILE, &st) == 0) return -1;  // a lock file no run of this user can hold
   return ::open(list, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
@@ -49,7 +57,18 @@ void RunFolderLock::take() {
   struct stat st {};
   if (::stat(list, &st) != 0) return;  // no list: refused before anything is written
   const int fd = open_lock_target(list);
-  if (fd < 0) return;
+  if (fd < 0) {
+    const int err = errno;
+    struct stat lk {};
+    if (::lstat(RUNLOCKFILE, &lk) != 0) return;  // nothing to lock: the list cannot be read either
+    // A lock file that cannot be opened could be held by a run of another
+    // user: going on unlocked could share the folder with it.
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    seqio::IoError e(ec ? std::string(".") : folder, 0, 0, "one run at a time in a folder", "");
+    e.set_context(std::string("the lock file ") + RUNLOCKFILE + " cannot be opened (" + std::strerror(err) + ")");
+    throw e;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);

@@ -12,8 +12,8 @@ inline constexpr const char* RUNLOCKFILE = "Names.dat.lock";
 
 // RunFolderLock: holds the lock of the current working directory from take()
 // until release() or its destruction. The lock is an exclusive flock on
-// "Names.dat.lock" (on "Names.dat" itself when the folder cannot take the
-// lock file), so the kernel releases it when the process ends, however it
+// "Names.dat.lock", also when this user may only read it (on "Names.dat"
+// itself only when the folder holds no lock file and cannot take one), so the kernel releases it when the process ends, however it
 // ends: a killed run leaves no stale lock. Within one process the holders
 // share one lock (the command takes it before the engine does, for the
 // stop-flag file it writes first); it is given back when the last holder
@@ -27,7 +27,8 @@ class RunFolderLock {
 
   // Takes the lock at once or throws seqio::IoError naming the folder
   // ("<folder>: another run holds this folder (its lock file
-  // Names.dat.lock): expected one run at a time in a folder"); never waits.
+  // Names.dat.lock): expected one run at a time in a folder"), also when the
+  // lock file exists but cannot be opened at all; never waits.
   // Without a "Names.dat" nothing is locked or created: such a run is
   // refused before it writes anything. A second call is a no-op.
   void take();

@@ -102,12 +102,39 @@ bool try_open(int unit, const std::string& path, Form form = Form::Formatted,
               bool buffered = false) noexcept;
 void close(int unit) noexcept;  // closing a unit that is not open does nothing
 void close_all() noexcept;
-void flush(int unit) noexcept;
+// Writes what the unit holds into its file. Returns 0, or the errno of the
+// first write into the file that failed since the unit was opened (also one
+// that failed before this call), so that a caller about to read the file
+// back can tell that it is incomplete.
+int flush(int unit) noexcept;
 void rewind(int unit);  // position at the start; the next write cuts the file there
 bool is_open(int unit) noexcept;
 std::string name_of(int unit);  // path given at open, "" when not open
 // True when the unit is open and its read position is at the end of the file.
 bool at_eof(int unit);
+
+// ---------------------------------------------------------------- held output
+
+// Output held in memory until the run knows it will write its files (its
+// input accepted), so that a run refused before then leaves every file as it
+// was. Between hold_output() and release_output() or drop_output(), a unit
+// opened with open() does not touch its file: a file that exists is opened
+// for reading only (an input is read as usual), a missing one is not created,
+// and the unit's writes are kept in memory, also after it is closed.
+// Reading back a unit that holds written output is not supported (recorded as
+// a write error). try_open() is never held (the progress and stop-flag files
+// follow their own protocols).
+void hold_output() noexcept;
+bool output_held() noexcept;
+// Opens the file of every held unit as open() would (a missing file is
+// created), cuts it where its first write was and writes what was held; the
+// units still open carry on from there as if never held. Throws IoError
+// naming the first file that could not be opened or written; the others are
+// written all the same, and a unit whose file could not be opened is closed.
+void release_output();
+// Forgets every held write and closes the held units: their files stay as
+// they were.
+void drop_output() noexcept;
 
 // ---------------------------------------------------------------- formatted write
 
@@ -279,5 +306,11 @@ class RecordReader {
   std::vector<std::byte> buf_;
   std::size_t pos_ = 0;
 };
+
+namespace testhooks {
+// Makes every write into the file `path` (as given at its open, trailing
+// blanks dropped) fail as on a full disk (ENOSPC); "" disarms it.
+void fail_writes_to(const std::string& path);
+}  // namespace testhooks
 
 }  // namespace klova::seqio

@@ -16,13 +16,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "seqio/seqio.hpp"
 #include "seqio/unitstate.hpp"
@@ -46,10 +50,25 @@ IoError file_error(const std::string& name, long line, const std::string& what, 
   return e;
 }
 
+// The file whose writes fail as on a full disk (testhooks::fail_writes_to).
+std::atomic<bool> g_fail_armed{false};
+std::mutex g_fail_mu;
+std::string g_fail_path;
+
+bool write_fails(const std::string& path) noexcept {
+  if (!g_fail_armed.load()) return false;
+  const std::lock_guard<std::mutex> lock(g_fail_mu);
+  return path == g_fail_path;
+}
+
 // Writes wbuf at its place in the file. Returns 0 or the errno of the failure;
 // wbuf is emptied either way, so a failing disk is reported once per flush and
 // does not pile up memory.
 int write_out(Unit& u) noexcept {
+  if (!u.wbuf.empty() && write_fails(u.path)) {
+    u.wbuf.clear();
+    return ENOSPC;
+  }
   const char* p = u.wbuf.data();
   std::size_t left = u.wbuf.size();
   std::uint64_t off = u.pos - left;
@@ -107,10 +126,38 @@ void reset_state(Unit& u) {
   u.wbuf.clear();
   u.win.clear();
   u.win_off = 0;
+  u.held = false;
+  u.held_cut = 0;
+  u.write_err = 0;
 }
+
+// Held output (hold_output): the switch, and what held units left when they
+// were closed, in the order of their closing.
+std::atomic<bool> g_hold{false};
+struct HeldFile {
+  std::string path;
+  bool written = false;
+  std::uint64_t cut = 0;
+  std::string bytes;
+};
+std::mutex g_held_mu;
+std::vector<HeldFile> g_held_files;
 
 void close_locked(Unit& u) noexcept {
   if (u.fd < 0) return;
+  if (u.held) {
+    // The placeholder descriptor goes; what was written waits for
+    // release_output with the file's name.
+    try {
+      const std::lock_guard<std::mutex> lock(g_held_mu);
+      g_held_files.push_back({u.path, u.writing, u.held_cut, std::move(u.wbuf)});
+    } catch (...) {
+      record_context(u.path, "no memory left for the output held until the input is accepted");
+    }
+    ::close(u.fd);
+    reset_state(u);
+    return;
+  }
   flush_locked(u, true);
   if (::close(u.fd) != 0 && errno != EINTR) {
     try {
@@ -126,23 +173,66 @@ std::array<Unit, MAXUNIT + 1>& table() {
   return units;
 }
 
+// Opens `name` on the locked unit `u` while output is held: an existing file
+// for reading only, a missing one not at all (reads then meet the end of an
+// empty file). Returns 0, or the errno of the failure.
+int open_held(Unit& u, std::string name, Form form, bool buffered) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  bool regular = true;
+  if (fd < 0) {
+    if (errno != ENOENT) return errno;
+    fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+  } else {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+      ::close(fd);
+      return err;
+    }
+    regular = S_ISREG(st.st_mode);
+  }
+  u.fd = fd;
+  u.path = std::move(name);
+  u.form = form;
+  u.buffered = buffered;
+  u.writable = true;
+  u.regular = regular;
+  u.held = true;
+  return 0;
+}
+
+// Opens the file `name` as open() does: read and write, created when missing,
+// read only when that is all the file allows. Returns the descriptor, or -1
+// with errno set; `writable` says which open succeeded.
+int open_for_unit(const std::string& name, bool& writable) {
+  writable = true;
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    const int first = errno;
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      errno = first;
+      return -1;
+    }
+    writable = false;
+  }
+  return fd;
+}
+
 // Opens `path` on the locked unit `u`. Returns 0, or the errno of the failure.
-int open_locked(Unit& u, const std::string& path, Form form, bool buffered) {
+// `may_hold`: the open is held while output is held (see hold_output).
+int open_locked(Unit& u, const std::string& path, Form form, bool buffered, bool may_hold = true) {
   close_locked(u);
   // Names come from fixed-length texts: trailing blanks are not part of them.
   std::string name = path;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty()) return ENOENT;
+  if (may_hold && g_hold.load()) return open_held(u, std::move(name), form, buffered);
 
+  // A read-only input file is still read; a write to it is then refused.
   bool writable = true;
-  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    // A read-only input file is still read; a write to it is then refused.
-    const int first = errno;
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return first;
-    writable = false;
-  }
+  const int fd = open_for_unit(name, writable);
   if (fd < 0) return errno;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -240,9 +330,10 @@ bool emit(int unit, std::string_view text, bool report) noexcept {
 
 Unit::~Unit() {
   // The end of the process: keep what was written. Errors can no longer be
-  // reported (the error slot may be gone already).
+  // reported (the error slot may be gone already). Held output was never
+  // accepted: it is not written.
   if (fd < 0) return;
-  if (writing && !wbuf.empty()) write_out(*this);
+  if (writing && !wbuf.empty() && !held) write_out(*this);
   ::close(fd);
 }
 
@@ -294,7 +385,10 @@ bool put(Unit& u, std::string_view bytes, bool ends_line, bool report) noexcept 
     // First write after the open, a read, a rewind or a backspace: the file
     // ends here from now on.
     u.win.clear();
-    if (u.regular && ::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) {
+    if (u.held) {
+      u.held_cut = u.pos;
+    } else if (u.regular && ::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) {
+      if (u.write_err == 0) u.write_err = errno;
       if (report)
         record_write_error(file_error(u.path, 0, "the file cannot be cut at the write position", errno));
       return false;
@@ -311,16 +405,17 @@ bool put(Unit& u, std::string_view bytes, bool ends_line, bool report) noexcept 
   if (u.form == Form::Formatted) u.recno += static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
 
   const bool line_unit = !u.buffered && u.form == Form::Formatted;
-  if ((ends_line || u.form == Form::Unformatted) &&
+  if (!u.held && (ends_line || u.form == Form::Unformatted) &&
       u.wbuf.size() >= (line_unit ? kLineUnitCap : kBufferedCap))
     return flush_locked(u, report);
   return true;
 }
 
 bool flush_locked(Unit& u, bool report) noexcept {
-  if (u.wbuf.empty()) return true;
+  if (u.wbuf.empty() || u.held) return true;  // held output stays in memory
   const int err = write_out(u);
   if (err == 0) return true;
+  if (u.write_err == 0) u.write_err = err;
   if (report) {
     try {
       record_write_error(file_error(u.path, 0, "the file cannot be written", err));
@@ -332,6 +427,12 @@ bool flush_locked(Unit& u, bool report) noexcept {
 
 void stop_writing(Unit& u) noexcept {
   if (!u.writing) return;
+  if (u.held) {
+    // Held output is not in the file: what a read would find there is not
+    // what was written.
+    record_context(u.path, "output held until the input is accepted cannot be read back");
+    return;
+  }
   flush_locked(u, true);
   u.writing = false;
 }
@@ -436,7 +537,7 @@ bool try_open(int unit, const std::string& path, Form form, bool buffered) noexc
   if (u == nullptr) return false;
   try {
     const std::lock_guard<std::mutex> lock(u->mu);
-    return detail::open_locked(*u, path, form, buffered) == 0;
+    return detail::open_locked(*u, path, form, buffered, false) == 0;
   } catch (...) {
     return false;
   }
@@ -453,11 +554,12 @@ void close_all() noexcept {
   for (int unit = 0; unit <= MAXUNIT; ++unit) close(unit);
 }
 
-void flush(int unit) noexcept {
+int flush(int unit) noexcept {
   Unit* u = unit_at(unit);
-  if (u == nullptr) return;
+  if (u == nullptr) return 0;
   const std::lock_guard<std::mutex> lock(u->mu);
   if (u->fd >= 0) detail::flush_locked(*u, true);
+  return u->write_err;
 }
 
 // Positions the unit at the start of its file; the next write cuts it there.
@@ -471,6 +573,108 @@ void rewind(int unit) {
   u->pos = 0;
   u->recno = 0;
   u->win.clear();  // the file may have been changed through another unit
+}
+
+// ---------------------------------------------------------------- held output
+
+namespace detail {
+namespace {
+
+// Writes what a held unit kept into the file now opened on `fd`: cut where
+// the first write was, then the bytes from there. Returns 0 or an errno.
+int write_held(int fd, bool regular, std::uint64_t cut, const std::string& bytes) {
+  if (regular && ::ftruncate(fd, static_cast<off_t>(cut)) != 0) return errno;
+  Unit scratch;
+  scratch.fd = fd;
+  scratch.regular = regular;
+  scratch.wbuf = bytes;
+  scratch.pos = cut + bytes.size();
+  const int err = write_out(scratch);
+  scratch.fd = -1;  // the caller closes it
+  return err;
+}
+
+bool is_regular(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+}  // namespace detail
+
+void hold_output() noexcept {
+  detail::g_hold.store(true);
+}
+
+bool output_held() noexcept {
+  return detail::g_hold.load();
+}
+
+void release_output() {
+  detail::g_hold.store(false);
+  std::vector<detail::HeldFile> closed;
+  {
+    const std::lock_guard<std::mutex> lock(detail::g_held_mu);
+    closed.swap(detail::g_held_files);
+  }
+  std::optional<IoError> first;
+  const auto fail = [&first](const std::string& name, const std::string& what, int err) {
+    if (!first) first = detail::file_error(name, 0, what, err);
+  };
+  // The units closed while held first, in the order they were closed.
+  for (const detail::HeldFile& f : closed) {
+    bool writable = true;
+    const int fd = detail::open_for_unit(f.path, writable);
+    if (fd < 0) {
+      fail(f.path, "the file cannot be opened or created", errno);
+      continue;
+    }
+    if (f.written) {
+      const int err = writable ? detail::write_held(fd, detail::is_regular(fd), f.cut, f.bytes) : EACCES;
+      if (err != 0) fail(f.path, "the file cannot be written", err);
+    }
+    ::close(fd);
+  }
+  // Then the units still open: their files take the placeholders' place.
+  for (int unit = 0; unit <= MAXUNIT; ++unit) {
+    Unit& u = *unit_at(unit);
+    const std::lock_guard<std::mutex> lock(u.mu);
+    if (u.fd < 0 || !u.held) continue;
+    bool writable = true;
+    const int fd = detail::open_for_unit(u.path, writable);
+    if (fd < 0) {
+      fail(u.path, "the file cannot be opened or created", errno);
+      ::close(u.fd);
+      detail::reset_state(u);
+      continue;
+    }
+    ::close(u.fd);
+    u.fd = fd;
+    u.held = false;
+    u.writable = writable;
+    u.regular = detail::is_regular(fd);
+    u.win.clear();
+    if (!u.writing) continue;
+    const int err = writable ? detail::write_held(fd, u.regular, u.held_cut, u.wbuf) : EACCES;
+    u.wbuf.clear();
+    if (err != 0) fail(u.path, "the file cannot be written", err);
+  }
+  if (first) throw *first;
+}
+
+void drop_output() noexcept {
+  detail::g_hold.store(false);
+  {
+    const std::lock_guard<std::mutex> lock(detail::g_held_mu);
+    detail::g_held_files.clear();
+  }
+  for (int unit = 0; unit <= MAXUNIT; ++unit) {
+    Unit& u = *unit_at(unit);
+    const std::lock_guard<std::mutex> lock(u.mu);
+    if (u.fd < 0 || !u.held) continue;
+    ::close(u.fd);
+    detail::reset_state(u);
+  }
 }
 
 bool is_open(int unit) noexcept {
@@ -586,5 +790,13 @@ void write_raw(int unit, std::string_view text) noexcept {
 std::uint64_t statements_issued() noexcept {
   return detail::statements_on_this_thread;
 }
+
+namespace testhooks {
+void fail_writes_to(const std::string& path) {
+  const std::lock_guard<std::mutex> lock(detail::g_fail_mu);
+  detail::g_fail_path = path;
+  detail::g_fail_armed.store(!path.empty());
+}
+}  // namespace testhooks
 
 }  // namespace klova::seqio

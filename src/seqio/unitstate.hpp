@@ -38,6 +38,9 @@ struct Unit {
   std::string wbuf;       // output not yet in the file; ends at pos
   std::vector<char> win;  // read window: file bytes [win_off, win_off + win.size())
   std::uint64_t win_off = 0;
+  int write_err = 0;  // errno of the first write into the file that failed since the open
+  bool held = false;  // opened while output is held: writes stay in wbuf (see hold_output)
+  std::uint64_t held_cut = 0;  // held and written: where the file is to be cut (wbuf starts there)
 
   ~Unit();  // flushes and closes a unit left open at the end of the process
 };

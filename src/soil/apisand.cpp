@@ -11,6 +11,7 @@
 #include "core/atomiccode.hpp"
 #include "core/sp.hpp"
 #include "model/blocks.hpp"
+#include "model/rangefault.hpp"
 #include "model/labels.hpp"
 #include "model/units.hpp"
 #include "model/units_table.hpp"
@@ -52,6 +53,7 @@ class ApiSand final : public PyFrame {
     if (nd.node != nd.first && phi_ < kTiny) {
       seqio::write(RUNLOG, kZeroPhi);
       seqio::write(ECHOFILE, kZeroPhi);
+      NOTESTOP({30, a.pile, nd.node, a.layer, nd.x});
       set_code_atomic(a.code, 30);
       return false;
     }

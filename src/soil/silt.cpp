@@ -15,6 +15,7 @@
 #include "core/atomiccode.hpp"
 #include "core/sp.hpp"
 #include "model/blocks.hpp"
+#include "model/rangefault.hpp"
 #include "model/labels.hpp"
 #include "model/units.hpp"
 #include "model/units_table.hpp"
@@ -65,6 +66,7 @@ class Silt final : public PyFrame {
     if (phi_ < kTiny) {
       seqio::write(ECHOFILE, kZeroPhi);
       seqio::write(RUNLOG, kZeroPhi);
+      NOTESTOP({28, a.pile, nd.node, a.layer, nd.x});
       set_code_atomic(a.code, 28);
       return false;
     }

@@ -10,6 +10,7 @@
 #include "core/atomiccode.hpp"
 #include "core/sp.hpp"
 #include "model/blocks.hpp"
+#include "model/rangefault.hpp"
 #include "model/curveblocks.hpp"
 #include "model/labels.hpp"
 #include "model/sectsoil.hpp"
@@ -204,6 +205,7 @@ void PYWROCK(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& 
     const double c = qu / 2.0;
     if (j != first && c < tiny) {
       warn_no_strength();
+      NOTESTOP({kCodeNoStrength, pile, j, L, nd.x});
       set_code_atomic(code, kCodeNoStrength);
       return;
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,8 @@ struct Model {
   int maxit = 100;
   std::string soil_bottom = "60.0";  // depth of the layer's bottom, ft
   bool user_py = false;              // the piles take user p-y curves (one set, 0 to 40 ft)
+  std::string soil;                  // the soil layers section after its heading; "" for one soft clay layer
+  bool user_axial = false;           // the rows take a user axial curve instead of one generated from the soil
 };
 
 std::string model_text(const Model& m) {
@@ -55,8 +58,8 @@ std::string model_text(const Model& m) {
       "piles in soft clay\n"
       "CONTROL LINE\n"
       "1 2 0 0 " +
-      std::string(m.user_py ? "1" : "0") +
-      " 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n"
+      std::string(m.user_py ? "1" : "0") + " " + std::string(m.user_axial ? "1" : "0") +
+      " 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n"
       "PILE CAP\n"
       "6.0 6.0 3.0 0.0 0.0 0\n"
       "LOAD CASES\n" +
@@ -73,19 +76,36 @@ std::string model_text(const Model& m) {
   t += "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOAD SETS\n0\nSOIL MOVEMENT SETS\n0\n";
   t += "ARRANGEMENT OF PILE GROUPS\n" + std::to_string(m.rows) + "\n";
   for (int r = 1; r <= m.rows; ++r)
-    t += std::string(m.user_py ? "2 2 1 1 0 0 1" : "2 2 1 0 0 0 1") + "\n0.0 3.0 1.0 1.0 1.0\n0.0 " +
+    t += "2 2 1 " + std::string(m.user_py ? "1" : "0") + " " + std::string(m.user_axial ? "1 0 0" : "0 0 1") +
+         "\n0.0 3.0 1.0 1.0 1.0\n0.0 " +
          std::to_string(4.0 * r) + " 0.0 0.0\n";
   t += "PILE PROPERTIES\n1\n1 1\n" + std::to_string(m.ninc) + " 40.0 1\n0.0 40.0 1\n";
   t += "CROSS SECTIONS\n1\n0 0 1 0\n'PIPE 16 X 0.500'\n16.0 15.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
        "11.2E6 24.35 731.9 731.9 0.0 1.6396E10 0.0 0.0 29.0E6 0.0 50.27 0 0.0 0.0 0\n0 0 0 0.0 0 0\n'NONE'\n";
-  t += "SOIL LAYERS\n1\n1 1\n0.0 " + m.soil_bottom + "\n2 9\n"
-       "50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 600.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n";
+  if (m.soil.empty())
+    t += "SOIL LAYERS\n1\n1 1\n0.0 " + m.soil_bottom + "\n2 9\n"
+         "50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 600.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n";
+  else
+    t += "SOIL LAYERS\n" + m.soil;
   if (m.user_py)
     t += "USER P-Y CURVES\n1\n1 2\n0.0\n3\n0.0 0.0\n500.0 0.5\n1000.0 2.0\n"
          "40.0\n3\n0.0 0.0\n2000.0 0.5\n4000.0 2.0\n";
-  t += "AXIAL-CURVE GENERATION LIST\n1\n1\nUSER MOMENT-CURVATURE SETS\n0\n"
+  t += m.user_axial ? "AXIAL-CURVE GENERATION LIST\n0\nUSER AXIAL CURVES\n1\n1 2\n0.0 0.0\n1.0E6 1.0\n"
+                    : "AXIAL-CURVE GENERATION LIST\n1\n1\n";
+  t += "USER MOMENT-CURVATURE SETS\n0\n"
        "MOMENT-CURVATURE CURVES\n0\nSECOND CURVE GROUP\n0\n";
   return t;
+}
+
+// A lateral load the group cannot carry: stepped by 0.25, the solve gives up
+// once a retry's step would fall below DLFMIN 0.1.
+Model short_of_its_load() {
+  Model m;
+  m.lateral = 400000.0;
+  m.dlfac = "0.25";
+  m.dlfmin = "0.1";
+  m.maxit = 20;
+  return m;
 }
 
 // One klova process: its exit status (or 128 + the signal that ended it)
@@ -173,6 +193,15 @@ class Klova : public test::RunDir {
     return v;
   }
 
+  // The files of `dir` without what a run may change whatever its outcome:
+  // the command's own output files and the progress file `progress`.
+  static std::map<std::string, std::string> folder_files(const std::string& dir, const std::string& progress) {
+    auto m = snapshot(dir);
+    for (const char* own : {"klova.stdout", "klova.stderr"}) m.erase(own);
+    m.erase(progress);
+    return m;
+  }
+
   // The reports of a run in `dir` without what differs between two runs of one
   // model: the date and time, the folder, the timings and the team sizes.
   static std::map<std::string, std::string> comparable_reports(const std::string& dir) {
@@ -247,12 +276,7 @@ TEST_F(Klova, StopFlagThatNamesTheInputIsNeverWritten) {
 // so, klova's last line repeats its fraction with the case's name, and the
 // exit status is 5.
 TEST_F(Klova, SolveThatStopsShortExitsWithItsOwnStatus) {
-  Model m;
-  m.lateral = 400000.0;
-  m.dlfac = "0.25";
-  m.dlfmin = "0.1";
-  m.maxit = 20;
-  write_file("model.inp", model_text(m));
+  write_file("model.inp", model_text(short_of_its_load()));
   const Outcome o = run();
   EXPECT_EQ(o.status, 5) << o.out << o.err;
   const std::vector<std::string> stat = read_lines("status.out");
@@ -273,8 +297,8 @@ TEST_F(Klova, SolveThatStopsShortExitsWithItsOwnStatus) {
   EXPECT_EQ(out.back(), "     load case 1 (LATERAL LOAD 1): " + pct + " % of the total load");
 }
 
-// A misspelled input data file: code 91 with the name, on stderr and in the
-// runtime log, and no file of that name appears.
+// A misspelled input data file: code 91 with the name on stderr, and no file
+// of that name appears.
 TEST_F(Klova, MissingInputDataFile) {
   write_names({{5, "modle.inp"}});
   const Outcome o = run();
@@ -282,9 +306,10 @@ TEST_F(Klova, MissingInputDataFile) {
   EXPECT_NE(o.err.find("klova: RUN FILE ERROR: input data file 'modle.inp' does not exist"), std::string::npos)
       << o.err;
   EXPECT_FALSE(exists("modle.inp"));
-  const std::vector<std::string> log = read_lines("runtime.log");
-  EXPECT_NE(std::find(log.begin(), log.end(), "     RUN FILE ERROR"), log.end());
-  EXPECT_NE(std::find(log.begin(), log.end(), "     input data file 'modle.inp' does not exist"), log.end());
+  // Refused before any output was written: no report appears (the message
+  // is on stderr only).
+  EXPECT_FALSE(exists("runtime.log"));
+  EXPECT_FALSE(exists("echo.out"));
 }
 
 // Ctrl-C while a long model runs: klova writes 1 into the stop-flag file and
@@ -310,10 +335,16 @@ TEST_F(Klova, CtrlCStopsTheRunAtTheNextCheck) {
   const std::vector<std::string> res = read_lines("results.out");
   EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
   EXPECT_GT(read_file("echo.out").size(), 1000u);
-  // The first case never finished: no status line after its heading.
+  // The status file ends with the stop. Before it: the heading of the solve
+  // the stop broke off (no status line of its own), or, when the signal
+  // landed as a case was finishing, that case's status line; either way the
+  // run stopped long before its 30 cases.
   const std::vector<std::string> stat = read_lines("status.out");
-  ASSERT_FALSE(stat.empty());
-  EXPECT_EQ(stat.back(), "      ANALYSIS DUE TO TOTAL LOAD");
+  ASSERT_GE(stat.size(), 2u);
+  EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE     4: ANALYSIS STOPPED BY USER");
+  const std::string& before = stat[stat.size() - 2];
+  EXPECT_TRUE(before == "      ANALYSIS DUE TO TOTAL LOAD" || before == "    1 ANALYSIS COMPLETED") << before;
+  EXPECT_LT(std::count(stat.begin(), stat.end(), "      ANALYSIS DUE TO TOTAL LOAD"), 30);
 }
 
 // A second Ctrl-C does not wait for the engine's check: the process ends at
@@ -929,6 +960,295 @@ TEST_F(Klova, AGeneratedCurveThatIsNotFiniteIsNeverPrinted) {
   EXPECT_EQ(echo.find("GENERATED INTERNALLY"), std::string::npos);
   EXPECT_EQ(echo.find("Infinity"), std::string::npos);
   EXPECT_EQ(echo.find("NaN"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the folder a run leaves
+
+
+// An input refused while it is read or prepared leaves every file of the
+// folder as an earlier run left it: no report of the refused run, no mix of
+// two runs. The example is run once; then its input is spoiled, or the
+// list's input and echo lines are swapped (the input line then names the
+// earlier echo, which is refused, and the echo line the model, which must
+// survive), or the model is one the preparation refuses.
+TEST_F(Klova, RefusedInputLeavesEveryFileAsItWas) {
+  struct Case {
+    const char* why;
+    int status;
+    std::string piece;  // of stderr
+    void (*spoil)();
+  };
+  const Case cases[] = {
+      {"line 8 of the input unreadable", 90, "klova: INPUT DATA REFUSED: plane-soft-clay.inp, line 8",
+       [] {
+         edit_lines("m/plane-soft-clay.inp", [](std::vector<std::string>& l) {
+           ASSERT_GT(l.size(), 8u);
+           l[7] = "x y z";
+         });
+       }},
+      {"input and echo lines swapped", 90, "klova: INPUT DATA REFUSED: plane-soft-clay.echo, line 5",
+       [] {
+         edit_lines("m/Names.dat", [](std::vector<std::string>& l) {
+           ASSERT_EQ(l.size(), 28u);
+           std::swap(l[4], l[5]);
+         });
+       }},
+      {"soil profile far above the pile heads", 90, "node spacings below the top of the soil profile", [] {
+         edit_lines("m/plane-soft-clay.inp", [](std::vector<std::string>& l) {
+           const auto soil = std::find(l.begin(), l.end(), "SOIL LAYERS");
+           ASSERT_NE(soil, l.end());
+           ASSERT_LT(soil + 3, l.end());
+           const std::string top = *(soil + 3);
+           *(soil + 3) = "-1e30 " + top.substr(top.find(' ') + 1);
+         });
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove_all("m");
+    copy_example("plane-soft-clay", "m");
+    ASSERT_EQ(run({"m"}).status, 0);
+    const std::string progress = read_lines("m/Names.dat").at(12);
+    ASSERT_TRUE(exists("m/" + progress));
+    c.spoil();
+    const auto before = folder_files("m", progress);
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_NE(o.err.find(c.piece), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+    const auto after = folder_files("m", progress);
+    EXPECT_TRUE(after == before) << "a file of the folder changed";
+    for (const auto& [name, text] : before)
+      if (after.count(name) == 0 || after.at(name) != text) ADD_FAILURE() << name << " changed";
+  }
+}
+
+// A run that stops after its reports were opened says so in its status
+// file, and no report of an earlier run remains as if it were this run's:
+// the plot data of a run with printed curves is gone after a rerun that
+// stops in its first case (an input curve ends above the pile's tip).
+TEST_F(Klova, StoppedRunRecordsTheStopAndKeepsNoEarlierReport) {
+  Model m;
+  write_file("model.inp", model_text(m));
+  ASSERT_EQ(run().status, 0);
+  write_file("plot.out", "PLOT DATA OF AN EARLIER RUN\n");
+  write_file("trace.out", "TRACE OF AN EARLIER RUN\n");
+  m.soil_bottom = "30.0";
+  m.user_py = true;
+  write_file("model.inp", model_text(m));
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 25) << o.err;
+  const std::vector<std::string> stat = read_lines("status.out");
+  ASSERT_FALSE(stat.empty());
+  EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE    25: ERROR IN ANALYSIS");
+  EXPECT_EQ(read_file("plot.out").find("EARLIER"), std::string::npos);
+  EXPECT_EQ(read_file("trace.out").find("EARLIER"), std::string::npos);
+}
+
+// Whether a solve stopped short is the engine's own record, not a reading
+// of the status file: with the status file sent to /dev/null, the case that
+// carries only a part of its load still makes klova list it and exit 5.
+TEST_F(Klova, ShortSolveExitsFiveWithTheStatusFileDiscarded) {
+  write_file("model.inp", model_text(short_of_its_load()));
+  write_names({{11, "/dev/null"}});
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 5) << o.out << o.err;
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_GE(out.size(), 2u) << o.out;
+  EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
+  const std::string head = "     load case 1 (LATERAL LOAD 1): ";
+  const std::string tail = " % of the total load";
+  const std::string& last = out.back();
+  ASSERT_GT(last.size(), head.size() + tail.size()) << last;
+  EXPECT_EQ(last.substr(0, head.size()), head);
+  EXPECT_EQ(last.substr(last.size() - tail.size()), tail);
+  const double pct = std::stod(last.substr(head.size()));
+  EXPECT_GT(pct, 0.0);
+  EXPECT_LT(pct, 100.0);
+}
+
+// A stop-flag line that names the list itself or another file of the run
+// is never written: klova says so, the engine refuses the list (91), and
+// the list and the report an earlier run left are unchanged.
+TEST_F(Klova, StopFlagLineNamingAnotherFileIsNeverWritten) {
+  struct Case {
+    std::string name;  // line 18
+    std::string said;  // klova's line about it
+  };
+  const Case cases[] = {
+      {"Names.dat", "klova: the stop-flag file Names.dat (line 18 of Names.dat) is Names.dat itself; not written"},
+      {"results.out", "klova: the stop-flag file results.out (line 18 of Names.dat) is the file of line 7; not "
+                      "written"},
+      {"./summary.out",
+       "klova: the stop-flag file ./summary.out (line 18 of Names.dat) is the file of line 8; not written"},
+      {"curves.dat", "klova: the stop-flag file curves.dat (line 18 of Names.dat) is the file of line 24; not "
+                     "written"},
+  };
+  write_file("model.inp", model_text(Model{}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_names();
+    ASSERT_EQ(run().status, 0);
+    write_names({{18, c.name}});
+    const auto before = folder_files(".", "progress.txt");
+    const Outcome o = run();
+    EXPECT_EQ(o.status, 91) << o.err;
+    EXPECT_NE(o.err.find(c.said + "\n"), std::string::npos) << o.err;
+    EXPECT_TRUE(folder_files(".", "progress.txt") == before) << "a file changed";
+  }
+}
+
+// A plate file the run could not write refuses the run with 91 naming it
+// before any report changes (the results report used to be replaced by a
+// partial one first): the plate listing, the file list and the element
+// scratch, each made a directory (a read-only file too, where permissions
+// bind this user).
+TEST_F(Klova, UnwritablePlateFileRefusesTheRunBeforeAnyReportChanges) {
+  struct Case {
+    std::string file;  // in m/
+    std::string piece;
+  };
+  const Case cases[] = {
+      {"space-plate-cap_plate.lst", "space-plate-cap_plate.lst: plate listing is a directory"},
+      {"space-plate-cap_plate.trc", "space-plate-cap_plate.trc: plate trace is a directory"},
+      {"gslab.dat", "gslab.dat: plate file list is a directory"},
+      {"fort3", "fort3: plate element scratch file is a directory"},
+  };
+  copy_example("space-plate-cap", "m");
+  ASSERT_EQ(run({"m"}).status, 0);  // plate mode 2: the deck
+  make_plate("m/space-plate-cap.inp", '1');
+  const std::string progress = read_lines("m/Names.dat").at(12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (bool dir : {true, false}) {
+      if (!dir && ::geteuid() == 0) continue;  // permissions do not bind a superuser
+      ASSERT_EQ(run({"m"}).status, 0);
+      const std::string path = "m/" + c.file;
+      if (dir) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+      } else {
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+      }
+      const auto before = folder_files("m", progress);
+      const Outcome o = run({"m"});
+      EXPECT_EQ(o.status, 91) << o.err;
+      EXPECT_NE(o.err.find(dir ? c.piece : c.file + ": plate"), std::string::npos) << o.err;
+      EXPECT_TRUE(folder_files("m", progress) == before) << "a file changed";
+      if (dir)
+        std::filesystem::remove(path);
+      else
+        ::chmod(path.c_str(), 0644);
+    }
+  }
+}
+
+// Runs `klova` as the user nobody in a forked child (the test runs as root):
+// its exit status, or -1 when it could not be started that way.
+int run_as_nobody(const std::string& dir) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int out = ::open("nobody.stderr", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (out >= 0) ::dup2(out, 2);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(120);
+    ::execl(KLOVA_BIN, KLOVA_BIN, dir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(121);
+  }
+  int ws = 0;
+  if (::waitpid(pid, &ws, 0) != pid || !WIFEXITED(ws)) return -1;
+  return WEXITSTATUS(ws);
+}
+
+// The folder lock holds against another user: a lock file this user can
+// only read (another user's 0644 file) is locked all the same, so a second
+// run by another user while the first holds it is refused with 91 (it used
+// to lock the list instead, a different file, and share the folder).
+TEST_F(Klova, LockFileAnotherUserCannotWriteStillRefusesTheSecondRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run klova as another user";
+  write_file("model.inp", model_text(Model{}));
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  const int fd = ::open("Names.dat.lock", O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fchmod(fd, 0644), 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // the first run's hold
+  const int status = run_as_nobody(".");
+  ::close(fd);
+  if (status == 120 || status == 121 || status < 0)
+    GTEST_SKIP() << "klova cannot be started as the user nobody here (" << status << ")";
+  EXPECT_EQ(status, 91) << read_file("nobody.stderr");
+  EXPECT_NE(read_file("nobody.stderr").find("another run holds this folder"), std::string::npos)
+      << read_file("nobody.stderr");
+  EXPECT_FALSE(exists("runtime.log"));
+}
+
+// A layer whose friction angle or strength falls to zero at its bottom once
+// stopped the analysis at the node that met the zero (codes 28, 30, 21);
+// the zero is visible in the input, so the run is refused when it is read:
+// the message names the layer, its row and line and the item, and the
+// earlier run's files stay as they were.
+TEST_F(Klova, ZeroStrengthOrFrictionAngleOfALayerIsRefusedWhenRead) {
+  struct Case {
+    const char* why;
+    std::string soil;  // layer 1: code and rows
+    std::string item;  // the refused item and the criterion's rule
+  };
+  const Case cases[] = {
+      {"silt without friction angle",
+       "7\n0.0 40.0\n2 9\n50.0 300.0 30.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n",
+       "item 3 (friction angle): expected a value above 0: silt (soil code 7)"},
+      {"API sand without friction angle",
+       "8\n0.0 40.0\n2 9\n60.0 0.0 35.0 0.0 0.0 0.0 0.0 0.0 0.0\n60.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n",
+       "item 3 (friction angle): expected a value above 0: API sand (soil code 8)"},
+      {"weak rock without strength",
+       "9\n0.0 40.0\n2 9\n80.0 1000.0 0.0 0.0 100000.0 0.0005 50.0 0.0 0.0\n"
+       "80.0 0.0 0.0 0.0 100000.0 0.0005 50.0 0.0 0.0\n",
+       "item 2 (uniaxial compressive strength): expected a value above 0: weak rock (soil code 9)"},
+  };
+  write_file("model.inp", model_text(Model{}));
+  ASSERT_EQ(run().status, 0);
+  const std::string progress = read_lines("Names.dat").at(12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Model m;
+    m.soil = "1\n1 " + c.soil;
+    const std::string text = model_text(m);
+    // The line of the layer's second row: the last line of the soil section.
+    const std::size_t at = text.find("AXIAL-CURVE GENERATION LIST");
+    ASSERT_NE(at, std::string::npos);
+    const long line = std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    const auto before = folder_files(".", progress);
+    write_file("model.inp", text);
+    const Outcome o = run();
+    EXPECT_EQ(o.status, 90) << o.err;
+    EXPECT_NE(o.err.find("klova: INPUT DATA REFUSED: model.inp, line " + std::to_string(line) +
+                         ": section 10 (soil layers), layer 1, row 2, group 10.5 " + c.item),
+              std::string::npos)
+        << o.err;
+    auto after = folder_files(".", progress);
+    after["model.inp"] = before.at("model.inp");
+    EXPECT_TRUE(after == before) << "a file of the folder changed";
+    write_file("model.inp", model_text(Model{}));
+  }
+}
+
+// A pile whose nodes reach below the deepest layer is refused when the
+// input is read; a model with no soil layer at all is left to the analysis,
+// which stops it with code 13 (a user axial curve, so that no axial lookup
+// in the soil stops first): the message names the pile group and says the
+// profile has no layer, on stderr and in the runtime log.
+TEST_F(Klova, PileBelowTheDeepestLayerNamesItsNode) {
+  Model m;
+  m.user_axial = true;
+  m.soil = "0\n";
+  write_file("model.inp", model_text(m));
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 13) << o.err;
+  const std::string place = "PILE GROUP 1: THE SOIL PROFILE HAS NO LAYER";
+  EXPECT_NE(o.err.find("klova: PILE LENGTH EXTENDS BELOW THE BOTTOM OF THE DEEPEST LAYER, NODE2D: " + place + "\n"),
+            std::string::npos)
+      << o.err;
+  const std::vector<std::string> log = read_lines("runtime.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "     " + place), log.end());
 }
 
 }  // namespace

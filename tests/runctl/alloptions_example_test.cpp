@@ -75,8 +75,9 @@ TEST_F(AllOptionsExample, EverySectionIsReadAndConverted) {
 }
 
 // The moment-curvature listing is an input of a model with nonlinear cross
-// sections: without it the run ends with 91 when the echo would copy it, the
-// echo written so far stays, and no listing is created.
+// sections: without it the run ends with 91 when the echo would copy it; the
+// input was not accepted, so no report is written, and no listing is
+// created.
 TEST_F(AllOptionsExample, MissingMomentCurvatureListingEndsWith91) {
   const fs::path src = fs::path(KLOVA_TESTDATA) / ".." / ".." / "examples" / "all-options";
   fs::copy_file(src / "Names.dat", "Names.dat");
@@ -86,11 +87,8 @@ TEST_F(AllOptionsExample, MissingMomentCurvatureListingEndsWith91) {
   EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR);
   EXPECT_EQ(std::string(RUNSTATE.ERRMSG.trimmed()), "moment-curvature listing 'mcurve.lst' does not exist");
   EXPECT_FALSE(exists("mcurve.lst"));
-  const std::string echo = read_file("all-options.echo");
-  EXPECT_NE(echo.find("* TABLE J *"), std::string::npos);
-  EXPECT_EQ(echo.find("INTERNALLY GENERATED MOMENT CURVATURE"), std::string::npos);
-  EXPECT_NE(read_file("all-options.log").find("     moment-curvature listing 'mcurve.lst' does not exist"),
-            std::string::npos);
+  EXPECT_FALSE(exists("all-options.echo"));
+  EXPECT_FALSE(exists("all-options.log"));
 }
 
 }  // namespace

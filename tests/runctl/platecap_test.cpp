@@ -70,6 +70,31 @@ TEST_F(PlateCap, AnAnalysisModeAnalysesTheDeckModeTwoWrote) {
   EXPECT_EQ(files[0], files[1]);
 }
 
+// A full disk while the plate's element records are written ends the run at
+// once as a run-file error (91) naming the scratch file, not later as a
+// refused input when the records are read back.
+TEST_F(PlateCap, FullDiskAtTheElementScratchIsARunFileError) {
+  copy_example("space-plate-cap", "m");
+  std::filesystem::current_path("m");
+  int code = 0;
+  RUNDRV(code);
+  ASSERT_EQ(RUNSTATE.ICOMPL, 0) << RUNSTATE.ERRMSG.trimmed();
+  edit_line("space-plate-cap.inp", 3, [](std::string& l) { l[6] = '1'; });
+  seqio::testhooks::fail_writes_to("fort3");
+  code = 0;
+  RUNDRV(code);
+  seqio::testhooks::fail_writes_to("");
+  const std::string msg(RUNSTATE.ERRMSG.trimmed());
+  EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR) << msg;
+  EXPECT_NE(msg.find("fort3: the file cannot be written (No space left on device)"), std::string::npos) << msg;
+  const auto log = read_lines("space-plate-cap.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "     RUN FILE ERROR"), log.end());
+  const auto stat = read_lines("space-plate-cap.stat");
+  ASSERT_FALSE(stat.empty());
+  EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE    91: ERROR IN ANALYSIS");
+  std::filesystem::current_path("..");
+}
+
 // The example's input as lines, for the edits of a case.
 using Lines = std::vector<std::string>;
 using Edit = std::function<void(Lines&)>;

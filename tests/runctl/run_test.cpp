@@ -201,9 +201,10 @@ TEST_F(RunTest, RunFileThatCannotBeCreatedIsRefusedBeforeAnyOutputIsOpened) {
   EXPECT_EQ(entries(), (Lines{"Names.dat", "Names.dat.lock", "model.inp"}));
 }
 
-// A misspelled input data file: the run ends with 91 once the runtime log is
-// open, the message names the file (log and caller), and no file of that
-// name is created. With a stop request nothing would be read: the stop wins.
+// A misspelled input data file: the run ends with 91, the message names the
+// file for the caller, no file of that name is created and no report is
+// written (the refused run leaves the folder as it was). With a stop request
+// nothing would be read: the stop wins, and the log gets the stop notice.
 TEST_F(RunTest, MissingInputDataFileEndsWith91AndIsNotCreated) {
   write_names({{5, "modle.inp"}});
   script_clock({100.0, 100.0, 100.25});
@@ -211,15 +212,15 @@ TEST_F(RunTest, MissingInputDataFileEndsWith91AndIsNotCreated) {
   EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR);
   EXPECT_EQ(std::string(RUNSTATE.ERRMSG.trimmed()), "input data file 'modle.inp' does not exist");
   EXPECT_FALSE(exists("modle.inp"));
-  EXPECT_EQ(read_lines("runtime.log"), (Lines{"     ", "     * ERROR IN ANALYSIS *", "     RUN FILE ERROR",
-                                              "     input data file 'modle.inp' does not exist",
-                                              "     Execution Time    :  250 ms", processors_line(1)}));
+  EXPECT_EQ(entries(), (Lines{"Names.dat", "Names.dat.lock", "progress.txt", "stop.flag"}));
   EXPECT_FALSE(exists("mcurve.lst"));  // the listing is an input too: never created
 
   write_file("stop.flag", "1\n");
   EXPECT_EQ(IKLOVA(0, 0), 0);
   EXPECT_EQ(RUNSTATE.ICOMPL, 4);
   EXPECT_FALSE(exists("modle.inp"));
+  const Lines log = read_lines("runtime.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "      *** ANALYSIS STOPPED BY USER ***"), log.end());
 }
 
 // A blank line where a file name belongs: refused with the line and the role.

@@ -169,7 +169,9 @@ TEST_F(RunFiles, CheckingTheOutputsLeavesNoFileBehind) {
   for (const char* name :
        {"res.scr", "cappts.scr", "push.scr", "eqstf.out", "eqstf.log", "warn.scr", "curves.dat"})
     EXPECT_FALSE(exists(name)) << name;
-  EXPECT_TRUE(exists("runtime.log"));
+  // Nor does a refused input create the reports that were opened.
+  EXPECT_FALSE(exists("runtime.log"));
+  EXPECT_FALSE(exists("echo.out"));
 }
 
 // Another run going on in the folder (its lock held through another open
@@ -297,7 +299,7 @@ TEST_F(RunFiles, LinesWithoutAnEndAreRefusedWithTheirLine) {
     const std::string msg(RUNSTATE.ERRMSG.trimmed());
     EXPECT_TRUE(contains(msg, "model.inp, line 2: ")) << msg;
     EXPECT_TRUE(contains(msg, "expected a line end within 1048576 characters")) << msg;
-    EXPECT_TRUE(contains(read_file("runtime.log"), "     INPUT DATA REFUSED"));
+    EXPECT_FALSE(exists("runtime.log"));  // a refused input writes no report
   }
   {
     SCOPED_TRACE("Names.dat");

@@ -1,0 +1,38 @@
+// shortsolve.cpp - the run's record of solves that stopped short of their
+// full load (contracts in runstate.hpp).
+#include <string>
+#include <utility>
+
+#include "model/runstate.hpp"
+
+namespace klova {
+
+// solve_place_series(combination, number): the solves that follow belong to
+// load case (or combination) `number`, its own solve until a point is named.
+void solve_place_series(bool combination, int number) {
+  RUNSTATE.SOLVEAT.COMBINATION = combination;
+  RUNSTATE.SOLVEAT.NUMBER = number;
+  RUNSTATE.SOLVEAT.POINT.clear();
+}
+
+// solve_place_point(point): the solves that follow belong to `point` of the
+// current series ("" for the solve under its total load).
+void solve_place_point(std::string point) {
+  RUNSTATE.SOLVEAT.POINT = std::move(point);
+}
+
+// record_short_solve(outcome): see runstate.hpp. A solve outside any case or
+// combination is not recorded.
+void record_short_solve(std::string outcome) {
+  const SHORTSOLVE_t& at = RUNSTATE.SOLVEAT;
+  if (at.NUMBER == 0) return;
+  auto& list = RUNSTATE.SHORTS;
+  if (!list.empty() && list.back().COMBINATION == at.COMBINATION && list.back().NUMBER == at.NUMBER &&
+      list.back().POINT == at.POINT) {
+    list.back().OUTCOME = std::move(outcome);
+    return;
+  }
+  list.push_back({at.COMBINATION, at.NUMBER, at.POINT, std::move(outcome)});
+}
+
+}  // namespace klova
