@@ -93,7 +93,8 @@ so far are kept); a second Ctrl-C ends klova at once. At the end the
 completion message of the runtime log is printed, then one line per load
 case, combination or pushover point whose solve stopped short of its full
 load (the load fraction reached, or "no convergence"; a plate analysis that
-ended below its final time counts too); a refused run's message (file, line,
+ended below its final time counts too, and so does a target-deflection level
+whose last allowed trial missed its target); a refused run's message (file, line,
 column, what was expected) goes to stderr, and so do every input warning
 (the first 10 of them, each with its file and line; all are in the runtime
 log) and the message of a pile that reaches beyond an input soil curve (its
@@ -251,13 +252,15 @@ struct ShortSolve {
   int number;
   std::string point;    // "pushover point 2/3 (factor 1.1)", "estimation component 1, level 3",
                         // "estimation point 1/2 (factor 1.5)", or "" for the case's own solve
-  std::string outcome;  // "75.00 % of the total load" or "no convergence"
+  std::string outcome;  // "75.00 % of the total load", "no convergence" or
+                        // "target deflection not reached, 0.1200 against 0.0500 (error 140.00 %)"
 };
 
 // Reads the status file: after each "LOAD CASE : n" or "LOAD COMB. : n"
 // heading, the solve status lines that say the full load was not reached
 // (2 a part of the load, 3 and 6 no convergence, 7 a singular stiffness
-// matrix). One entry per case or combination and pushover point: its last
+// matrix, 11 a target-deflection level whose last allowed solve missed its
+// target). One entry per case or combination and pushover point: its last
 // such status. An envelope heading ends the solves of the series.
 std::vector<ShortSolve> short_solves(const std::string& stat) {
   std::ifstream in(stat);
@@ -319,7 +322,7 @@ std::vector<ShortSolve> short_solves(const std::string& stat) {
     char rest[128] = {};
     if (std::sscanf(line.c_str(), " %d %127[^\n]", &status, rest) != 2) continue;
     std::string outcome;
-    double pct = 0.0;
+    double pct = 0.0, reached = 0.0, target = 0.0;
     if (status == 2 && std::sscanf(rest, "SOLUTION AT %lf", &pct) == 1) {
       char buf[64];
       std::snprintf(buf, sizeof buf, "%.2f %% of the total load", pct);
@@ -328,6 +331,15 @@ std::vector<ShortSolve> short_solves(const std::string& stat) {
       outcome = "no convergence";
     } else if (status == 7) {
       outcome = "no convergence (singular stiffness matrix)";
+    } else if (status == 11 &&
+               std::sscanf(rest,
+                           "STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: %lf TARGET "
+                           "DEF.: %lf ERROR(%%): %lf",
+                           &reached, &target, &pct) == 3) {
+      char buf[128];
+      std::snprintf(buf, sizeof buf, "target deflection not reached, %.4f against %.4f (error %.2f %%)",
+                    reached, target, pct);
+      outcome = buf;
     } else {
       continue;
     }

@@ -66,7 +66,7 @@ struct Work {
   Vec6 U0;             // u at step start: the last converged displacements
   Vec6 ssum;           // sum of the increments of the current step
   Vec6 du;             // the last increment (it chooses the difference steps)
-  double work1 = 0.0;  // work of the step's first increment against its residual
+  double lever = 0.0;  // the largest distance of a pile head from the origin (STALLLEVER)
   Vec12 psum;          // point of definition: step sum (1..6) and newest reactions (7..12)
   Vec12 ptot, ptot0;   // point of definition: the total, and its value at step start
   // Values of the last iteration run, handed to the end pass when its step
@@ -217,6 +217,7 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
       w.u(i) += du(i);
       w.ssum(i) += du(i);
     }
+    const Vec6 dup = w.du;  // the increment of the iteration before
     w.du = du;
     if (S.pod) {
       for (int i = 1; i <= 6; ++i) {
@@ -260,7 +261,6 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     // Convergence test: never in the first iteration of a step, nor before
     // the twelfth while soil movements are ramped in.
     const auto span6 = [](const Vec6& v) { return std::span<const double>(v.data(), 6); };
-    if (k == 1) w.work1 = STEPWORK(6, span6(du), span6(Rv));
     if (k == 1 || (w.smflag == 1 && k <= 11)) continue;
     const bool alt = R.ICONVALT == 1;
     const bool late = k > 40;
@@ -270,11 +270,12 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
                        (late && (incrot <= kLoose || totrot <= kLoose)) || (alt && maxrot <= R.CAPTOLROT);
     if (dspok && rotok) return StepEnd::Converged;
     if (k > G.MAXITCAP) {
-      // A step whose unknowns have settled into a cycle of the size of the
-      // difference step is accepted when its last increment does next to no
-      // work against the residual.
-      const double ref = STALLREF(6, span6(w.u), span6(w.S.P0), w.tcur, w.work1);
-      if (STALLACCEPT(6, span6(du), span6(Rv), ref, G.TOLCAP)) {
+      // A step whose unknowns have settled into a two-point cycle of the
+      // size of the difference steps (the initial steps of the tangents,
+      // which only shrink) is accepted; one that is still correcting is not.
+      double h = 0.0, hr = 0.0;
+      tangent_steps(Vec6{}, k, 1, h, hr);
+      if (STALLACCEPT(6, span6(du), span6(dup), h, hr, w.lever)) {
         STALLWARN(w.step, w.tcur);
         return StepEnd::Converged;
       }
@@ -378,6 +379,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
   DLOADSAVE();
   w.smflag = 0;
   SMOVESAVE(w.smflag);
+  w.lever = STALLLEVER();
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {

@@ -98,7 +98,7 @@ bool SOLVSTOP(int& code) {
 
 // ---------------------------------------------------------------- status lines
 
-void SOLVSTAT(const int& status, const double& percent) {
+void SOLVSTAT(const int& status, const double& percent, const double& reached, const double& target) {
   switch (status) {
     case STAT_COMPLETED:
       write(STATFILE, "('    1 ANALYSIS COMPLETED')");
@@ -117,6 +117,12 @@ void SOLVSTAT(const int& status, const double& percent) {
       break;
     case STAT_TGTOUTSIDE:
       write(STATFILE, "('    10 ANALYSIS COMPLETED')");
+      break;
+    case STAT_TGTMISSED:
+      write(STATFILE,
+            "(I5,' STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',"
+            "F11.4,' ERROR(%): ',F11.4)",
+            {status, reached, target, percent});
       break;
     default:
       assert(false && "SOLVSTAT: no such status line");
