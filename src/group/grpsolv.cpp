@@ -323,9 +323,11 @@ void keep_converged(Work& w) {
 // case solves the augmented 12 x 12 system instead. A step that does not
 // converge within MAXITCAP + 1 iterations is retried from the last
 // converged state with half the increment, half way to its fraction; below
-// DLFMIN the solver gives up. Then the end pass (GRPEND) reports the last
-// converged state, and a plain result pass marks the first title word
-// "END ".
+// DLFMIN the solver gives up. A step stalled at the limit in a two-point
+// cycle that moves no pile head by more than the difference step
+// (STALLACCEPT) counts as converged, with a warning. Then the end pass
+// (GRPEND) reports the last converged state, and a plain result pass marks
+// the first title word "END ".
 //   iprflag  not read.
 //   code     in/out: 4 after a stop request, the code of a pile evaluation
 //            (also one inside a tangent), or 91 (a scratch file that cannot
