@@ -626,6 +626,50 @@ TEST_F(Klova, SmallLoadOnSoftClayConverges) {
   EXPECT_NEAR(disp[1][2], disp[0][2], h / 54.0);  // the outer rows stand 54 in from the origin
 }
 
+// The plane soft clay example with case 1 solved in one step that is never
+// halved (DLFMIN 1.0), which Newton settles in 7 iterations. With an
+// iteration limit of 5 the sixth and last iteration still corrects the sway
+// by 1.4e-5 in (60 times what the cap tolerance asks) against a residual of
+// 12 lb and 550 lb-in: not the cycle of the difference step, so the step is
+// not accepted and the case says it found no solution (exit 5), whatever
+// little work that increment does beside the large vertical displacement.
+// With a limit of 6 the step converges by its own test.
+TEST_F(Klova, StepStillCorrectingAtTheIterationLimitIsNoSolution) {
+  for (const int maxit : {5, 6}) {
+    SCOPED_TRACE(maxit);
+    const std::string dir = "m" + std::to_string(maxit);
+    copy_example("plane-soft-clay", dir);
+    edit_lines(dir + "/plane-soft-clay.inp", [&](std::vector<std::string>& l) {
+      const auto name = std::find(l.begin(), l.end(), "DEAD LOAD WITH STATIC LATERAL LOAD");
+      ASSERT_NE(name, l.end());
+      ASSERT_EQ(*(name - 2), "0 0 0 1 1 100 100");
+      *(name - 2) = "0 0 0 1 1 " + std::to_string(maxit) + " 100";
+      *(name - 1) = "1.0E-5 1.0E-5 1.0 1.0";
+    });
+    const Outcome o = run({dir});
+    const std::vector<std::string> stat = read_lines(dir + "/plane-soft-clay.stat");
+    const std::vector<std::string> log = read_lines(dir + "/plane-soft-clay.log");
+    const std::vector<std::string> case1 = {
+        "LOAD CASE :     1", "      ANALYSIS DUE TO TOTAL LOAD",
+        maxit == 5 ? "    3 NO CONVERGENCE ON PILE CAP" : "    1 ANALYSIS COMPLETED"};
+    EXPECT_NE(std::search(stat.begin(), stat.end(), case1.begin(), case1.end()), stat.end());
+    EXPECT_EQ(std::find_if(log.begin(), log.end(),
+                           [](const std::string& line) {
+                             return line.find("ACCEPTED AT THE ITERATION LIMIT") != std::string::npos;
+                           }),
+              log.end());
+    const std::vector<std::string> out = lines_of(o.out);
+    ASSERT_FALSE(out.empty());
+    if (maxit == 5) {
+      EXPECT_EQ(o.status, 5) << o.out << o.err;
+      EXPECT_EQ(out.back(), "     load case 1 (DEAD LOAD WITH STATIC LATERAL LOAD): no convergence");
+    } else {
+      EXPECT_EQ(o.status, 0) << o.out << o.err;
+      EXPECT_EQ(count_of(log, "          NUMBER OF GLOBAL ITERATIONS =    7"), 3u);
+    }
+  }
+}
+
 // The plane estimation example with its first case turned into a target-
 // deflection estimation of one level at factor 1.0: DISP Y to reach the
 // target within `tol` percent in at most two solves. The first solve runs at
