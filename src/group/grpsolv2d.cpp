@@ -219,6 +219,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     }
 
     // Update and trace.
+    const Vec3 sa = w.stepsum;  // the step sum before it: one end of a stalled cycle
     for (int k = 1; k <= 3; ++k) {
       U(k) += du(k);
       w.stepsum(k) += du(k);
@@ -254,10 +255,39 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     if (iter > G.MAXITCAP) {
       // A step whose unknowns have settled into a two-point cycle of the
       // size of the difference step (the measures above cannot pass on it)
-      // is accepted; one that is still correcting is not.
-      if (STALLACCEPT(3, span3(du), span3(dup), w.h, kStepRot, w.lever)) {
-        STALLWARN(w.step, w.tcur);
-        return StepEnd::Converged;
+      // is accepted at the state of the cycle where the cap is in
+      // equilibrium; one that is still correcting is not, and neither is a
+      // cycle whose ends do not bracket that state, nor a point-of-definition
+      // step (its residual holds the prescribed displacements' reactions).
+      if (!S.pod && STALLACCEPT(3, span3(du), span3(dup), w.h, kStepRot, w.lever)) {
+        const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
+          Vec3 Ut, Ft;
+          for (int k = 1; k <= 3; ++k) Ut(k) = u[static_cast<std::size_t>(k - 1)];
+          FVEC2D(Ft, Ut, code);
+          if (code != 0 || pile_failure()) return false;
+          Mat3 Dt;
+          CAPTERM2D(Ft, Dt, w.hload, w.hpos, Ut, w.h, kStepRot, code);
+          if (code != 0) return false;
+          for (int k = 1; k <= 3; ++k) r[static_cast<std::size_t>(k - 1)] = load(k) - Ft(k);
+          return true;
+        };
+        double ftol = 0.0, mtol = 0.0;
+        cap_force_tolerances(3, span3(load), G.TOLCAP, w.lever, ftol, mtol);
+        Vec3 t;
+        const CycleRefine end = refine_stalled_cycle(3, span3(w.ustart), span3(sa), span3(du), resid, ftol,
+                                                     mtol, w.h, kStepRot, w.lever, std::span<double>(t.data(), 3));
+        if (end == CycleRefine::Refined) {
+          // The chosen state evaluated once more: the piles' state and the
+          // cap term's report values are its own.
+          for (int k = 1; k <= 3; ++k) U(k) = w.ustart(k) + t(k);
+          Vec3 r;
+          if (!resid(span3(U), std::span<double>(r.data(), 3)))
+            return code != 0 ? StepEnd::Return : StepEnd::Failed;
+          w.stepsum = t;
+          STALLWARN(w.step, w.tcur);
+          return StepEnd::Converged;
+        }
+        if (end == CycleRefine::Stopped && code != 0) return StepEnd::Return;
       }
       w.iter = G.MAXITCAP;  // the count the messages give
       return StepEnd::Failed;
@@ -279,8 +309,10 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 // half the increment, half way to its fraction; below DLFMIN the solver
 // gives up. A step stalled at the limit in a two-point cycle that moves no
 // pile head by more than the difference step (STALLACCEPT) counts as
-// converged, with a warning. Then the end pass (GRPEND2D) reports the last
-// converged state.
+// converged, with a warning, at the state near the cycle where the cap is
+// in equilibrium within TOLCAP of the load (refine_stalled_cycle); without
+// one, or at a point of definition, it fails. Then the end pass (GRPEND2D)
+// reports the last converged state.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,
 //            or 91 (a scratch file that cannot be opened); the solve then

@@ -564,17 +564,43 @@ TEST_F(Klova, EstimationLevelShortOfItsLoadIsListed) {
             "level 3: 12.50 % of the total load");
 }
 
+// Case 1's pile heads in the results report: per pile group (in the
+// order of the arrangement) the global row of "* PILE TOP DISPLACEMENTS AND
+// REACTIONS *": DISP.X, DISP.Y, SLOPE, FOR.X, FOR.Y, BM, STRESS.
+std::vector<std::vector<double>> case1_pile_heads(const std::vector<std::string>& res) {
+  std::vector<std::vector<double>> heads;
+  const auto first = std::find(res.begin(), res.end(), "     LOAD CASE :     1");
+  const auto last = std::find(first, res.end(), "     LOAD CASE :     2");
+  for (auto it = first; it != last; ++it) {
+    if (*it != "        * PILE TOP DISPLACEMENTS AND REACTIONS *") continue;
+    const auto head = std::find_if(it, last, [](const std::string& l) { return l.starts_with("        DISP.X,IN"); });
+    if (head == last || head + 2 >= last) break;
+    std::istringstream values(*(head + 2));
+    std::vector<double> v;
+    double x = 0.0;
+    while (values >> x) v.push_back(x);
+    heads.push_back(v);
+  }
+  return heads;
+}
+
 // The plane soft clay example with case 1's load typed in kips (200 down and
 // 20 across instead of 200,000 and 20,000 lb), far below the group's
 // capacity. On soft clay's curve, steepest at zero deflection, the sway
 // settles into a two-point cycle of about 5e-6 in, which the relative test
 // of the displacements (against a step total of 2e-5 in) can never pass:
-// the step is accepted at the iteration limit with the warning that the
-// lateral displacements are resolved only to about the difference step
-// (1e-5 in), and the run completes (exit 0). A run with a ten times tighter
-// cap tolerance gives the same cap displacements: the vertical to 1e-6 of
-// itself, the sway and rotation within the difference step, the sway itself
-// below it.
+// the step is accepted at the iteration limit with the warning, and the run
+// completes (exit 0). Either end of the cycle leaves 158 lb across (eight
+// times the load) and 1,500 lb-in unbalanced, 2.5e-6 in of sway being that
+// much on the steep curve; the state accepted is the one between them where
+// the cap is in equilibrium. So the pile heads of the results report (three
+// piles a row, the rows at -54, 0 and 54 in) carry the load: across within
+// 1 % of it (0.2 lb: the forces are printed to 1e-6 kip, nine of them round
+// by at most 0.0045 lb, and the cap is balanced to 1e-5 of the load), the
+// moment about the origin within 1 % of the lateral load times the rows'
+// spacing. A run with a ten times tighter cap tolerance gives the same cap
+// displacements: the vertical to 1e-6 of itself, the sway and the rotation
+// to 1 % of themselves.
 TEST_F(Klova, SmallLoadOnSoftClayConverges) {
   struct Run {
     const char* dir;
@@ -606,6 +632,20 @@ TEST_F(Klova, SmallLoadOnSoftClayConverges) {
                        "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT, "
                        "LATERAL DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"),
               1u);
+    // Equilibrium of the pile heads (kips and kip-in in the report).
+    const std::vector<std::vector<double>> heads = case1_pile_heads(read_lines(stem + ".res"));
+    ASSERT_EQ(heads.size(), 3u);
+    const double row_y[3] = {-54.0, 0.0, 54.0};
+    double vertical = 0.0, across = 0.0, moment = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      ASSERT_EQ(heads[i].size(), 7u);
+      vertical += 3.0 * heads[i][3];
+      across += 3.0 * heads[i][4];
+      moment += 3.0 * (heads[i][5] - row_y[i] * heads[i][3]);
+    }
+    EXPECT_NEAR(vertical, 0.2, 0.002);
+    EXPECT_NEAR(across, 0.02, 0.0002);
+    EXPECT_NEAR(moment, 0.0, 0.01 * 0.02 * 54.0);
     // Case 1's cap displacements at the origin in the short results.
     const std::vector<std::string> sh = read_lines(stem + ".short");
     const auto at = std::find(sh.begin(), sh.end(), "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
@@ -618,12 +658,11 @@ TEST_F(Klova, SmallLoadOnSoftClayConverges) {
     ++n;
   }
   ASSERT_EQ(n, 2);
-  const double h = 1.0e-5;  // the difference step, in
   EXPECT_GT(disp[0][0], 0.0);
   EXPECT_NEAR(disp[1][0], disp[0][0], 1e-6 * disp[0][0]);
-  EXPECT_NEAR(disp[1][1], disp[0][1], h);
-  EXPECT_LT(std::fabs(disp[0][1]), h);
-  EXPECT_NEAR(disp[1][2], disp[0][2], h / 54.0);  // the outer rows stand 54 in from the origin
+  EXPECT_NEAR(disp[1][1], disp[0][1], 0.01 * std::fabs(disp[0][1]));
+  EXPECT_NEAR(disp[1][2], disp[0][2], 0.01 * std::fabs(disp[0][2]));
+  EXPECT_LT(std::fabs(disp[0][1]), 1.0e-5);  // below the difference step
 }
 
 // The plane soft clay example with case 1 solved in one step that is never

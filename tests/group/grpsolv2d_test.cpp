@@ -1043,12 +1043,14 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   ASSERT_NE(first, res.begin());
   EXPECT_EQ(*(first - 1), "");
   EXPECT_TRUE(contains(res, "          NUMBER OF ITERATIONS =  11"));
-  // The accepted state balances the load as far as the rule allows. DISP X
-  // has converged: the piles carry the vertical load. What they carry
-  // across (the stored pile-top forces, summed) leaves an imbalance r that
-  // does at most TOLCAP times the work of the step's first iteration over
-  // the step's last increment (both from the trace: "DDV" increments, "DFV"
-  // residuals). The sway itself is below the difference step h.
+  // The accepted state balances the load. DISP X has converged: the piles
+  // carry the vertical load. What they carry across (the stored pile-top
+  // forces, summed) leaves an imbalance r that does at most TOLCAP times
+  // the work of the step's first iteration over the step's last increment
+  // (both from the trace: "DDV" increments, "DFV" residuals), and is within
+  // TOLCAP of the load in every component: the state accepted is the one
+  // between the cycle's ends where the cap is in equilibrium. The sway
+  // itself is below the difference step h.
   Vec3 load;
   load(1) = P;
   const Vec3 got = carried();
@@ -1067,6 +1069,7 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   }
   EXPECT_GT(std::fabs(work), 0.0);
   EXPECT_LE(std::fabs(work), 1.0e-5 * std::fabs(work1));
+  expect_equilibrium(load, got, 1.0e-5);
   const Vec3 u = cap_disp();
   EXPECT_LT(std::fabs(u(2)), 1.0e-5);
 }
@@ -1087,8 +1090,11 @@ TEST_F(Solve2D, StallAtSmallLoadStepsIsAcceptedToo) {
   ASSERT_FALSE(accepted.empty());
   EXPECT_EQ(accepted.front(), accepted_line(3, "0.3750"));
   EXPECT_EQ(accepted.back(), accepted_line(8, "1.0000"));
-  // The accepted state carries the vertical load.
+  // The accepted state carries the load.
   EXPECT_NEAR(carried()(1), P, 1e-9 * P);
+  Vec3 load;
+  load(1) = P;
+  expect_equilibrium(load, carried(), 1.0e-5);
   EXPECT_LT(std::fabs(cap_disp()(2)), 1.0e-5);
 }
 
@@ -1108,6 +1114,10 @@ TEST_F(Solve2D, DirectSolveWithASmallSwayLoadIsAcceptedToo) {
     const Lines log = lines(RUNLOG);
     EXPECT_EQ(step_iterations(log), std::vector<int>{11});
     EXPECT_EQ(starting(log, "     ** WARNING **  LOAD STEP"), Lines{accepted_line(1, "1.0000")});
+    Vec3 load;
+    load(1) = 6.5625 * kHardCap;
+    load(2) = across;
+    expect_equilibrium(load, carried(), 1.0e-5);
   }
 }
 

@@ -1403,6 +1403,33 @@ TEST_F(Solve3D, PassiveResistanceAsALoadCarriesItsShare) {
   EXPECT_TRUE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
 }
 
+TEST_F(Solve3D, StalledCycleIsAcceptedAtItsStateOfEquilibrium) {
+  // A tangent at 0.49 of the stiffness overshoots each error by a factor
+  // 1 / 0.49: the cap swings about the solution, each error -1.04 times the
+  // one before, along the solution's own direction (the first error is the
+  // whole displacement). Under a load small enough that the swing stays
+  // within the difference steps, the step is the cycle that is accepted at
+  // the iteration limit. The state accepted is the one between the cycle's
+  // ends where the piles carry the load, not an end (where the imbalance
+  // is of the size of the load itself).
+  linear_batter(20);
+  g_double.scale = 0.49;
+  GRPDATA.MAXITCAP = 10;
+  GRPDATA.DLFMIN = 0.6;
+  GRPDATA.TOLCAP = 1.0e-5;
+  Vec6 P;
+  for (int k = 1; k <= 6; ++k) P(k) = 1.0e-9 * kLinLoad(k);
+  ASSERT_EQ(solve(P), 0);
+  const Lines log = lines(RUNLOG);
+  EXPECT_EQ(starting(log, "     ITERATION ").size(), 11u);
+  EXPECT_EQ(
+      starting(log, "     ** WARNING **  LOAD STEP"),
+      Lines{"     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT, LATERAL "
+            "DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"});
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  expect_equilibrium(P, carried(), 1.0e-5);
+}
+
 TEST_F(Solve3D, StepStillCorrectingAtTheIterationLimitIsNotAccepted) {
   // A tangent twice too stiff halves the error per iteration: the unknowns
   // keep moving one way, never in a cycle. However little work the last
