@@ -96,7 +96,8 @@ so far are kept); a second Ctrl-C ends klova at once. At the end the
 completion message of the runtime log is printed, then one line per load
 case, combination or pushover point whose solve stopped short of its full
 load (the load fraction reached, or "no convergence"; a plate analysis that
-ended below its final time counts too); a refused run's message (file, line,
+ended below its final time counts too, and so does a target-deflection level
+whose last allowed trial missed its target); a refused run's message (file, line,
 column, what was expected) goes to stderr, and so do every input warning
 (the first 10 of them, each with its file and line; all are in the runtime
 log) and the message of a pile that reaches beyond an input soil curve (its

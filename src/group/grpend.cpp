@@ -168,7 +168,7 @@ void target_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
   E.NPRSTCUR = GRPDATA.NPRSTEP;
   writers().EQSTFWR();
   ANLFLAGS.IRESPASS = 0;
-  FRACSTAT(S.tprev);
+  TGTSTAT(S.tprev);
 }
 
 // The result pass of an ordinary solve. Result true when it ran to its end.

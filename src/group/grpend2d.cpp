@@ -265,7 +265,7 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
   E.NPRSTCUR = GRPDATA.NPRSTEP;
   writers().EQSTFWR2D();
   ANLFLAGS.IRESPASS = 0;
-  FRACSTAT(S.tprev);
+  TGTSTAT(S.tprev);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ struct Work {
   Vec6 U0;             // u at step start: the last converged displacements
   Vec6 ssum;           // sum of the increments of the current step
   Vec6 du;             // the last increment (it chooses the difference steps)
-  double work1 = 0.0;  // work of the step's first increment against its residual
+  double lever = 0.0;  // the largest distance of a pile head from the origin (STALLLEVER)
   Vec12 psum;          // point of definition: step sum (1..6) and newest reactions (7..12)
   Vec12 ptot, ptot0;   // point of definition: the total, and its value at step start
   // Values of the last iteration run, handed to the end pass when its step
@@ -75,6 +75,47 @@ struct Work {
   Vec6 F;
   double fpy = 0.0, fpz = 0.0, fppos = 0.0;
 };
+
+// The passive force Fp of the embedded cap added to the group force F, and
+// the report values of it (its resultant across and its position) kept in w.
+void add_passive(Work& w, const Vec6& Fp, Vec6& F) {
+  if (std::fabs(Fp(2)) > 0.0)
+    w.fppos = Fp(6) / Fp(2);
+  else if (std::fabs(Fp(3)) > 0.0)
+    w.fppos = -(Fp(5) / Fp(3));
+  else
+    w.fppos = GRPSCAL.NGROUP >= 1 ? PILEARR.XHEAD(GRPSCAL.NGROUP) : 0.0;
+  w.fpy = std::fabs(Fp(2));
+  w.fpz = std::fabs(Fp(3));
+  for (int i = 1; i <= 6; ++i) F(i) += Fp(i);
+}
+
+// The out-of-balance r = -(P + F(u)) at the cap displacements u, evaluated
+// as the base state of iteration w.iter is: the reduction factors for u's
+// direction, the group force, the passive force of the embedded cap (its
+// report values and F kept in w). False when a run code is set or a pile
+// fails.
+bool out_of_balance(Work& w, const Vec6& P, const Vec6& u, Vec6& r, int& code) {
+  const auto& calls = space_calls();
+  if (GRPSCAL.KREDFAC > 0) GFACTYZ(u, P, w.iter, w.torsonly);
+  Vec6 F;
+  FVEC(F, u, code);
+  if (code != 0 || pile_failure()) return false;
+  if (GRPDATA.KPASSIVE > 0 && (CAPOPTS.STIFFPATH == 0 || CAPOPTS.STIFFPATH == 1)) {
+    Vec6 Fp;
+    if (CAPOPTS.STIFFPATH == 0)
+      calls.CAPPASV(Fp, u, code);
+    else
+      calls.CAPSPRING(Fp, u, code);
+    if (code != 0) return false;
+    add_passive(w, Fp, F);
+  }
+  CAPOPTS.PYEVALFLG = 0;
+  if (pile_failure()) return false;
+  for (int i = 1; i <= 6; ++i) r(i) = -(P(i) + F(i));
+  w.F = F;
+  return true;
+}
 
 // The tangent of iteration k at w.u and the passive term of the embedded
 // cap: K (out) the tangent as assembled, F (in/out) the group force vector
@@ -105,17 +146,7 @@ void tangent(Work& w, const Vec6& P, const int fixed, Mat6& K, Vec6& F, int& cod
       calls.HEADJAC(Kp, uc, w.du, k, fixed, code);
       passive = true;
     }
-    if (passive) {
-      if (std::fabs(Fp(2)) > 0.0)
-        w.fppos = Fp(6) / Fp(2);
-      else if (std::fabs(Fp(3)) > 0.0)
-        w.fppos = -(Fp(5) / Fp(3));
-      else
-        w.fppos = GRPSCAL.NGROUP >= 1 ? PILEARR.XHEAD(GRPSCAL.NGROUP) : 0.0;
-      w.fpy = std::fabs(Fp(2));
-      w.fpz = std::fabs(Fp(3));
-      for (int i = 1; i <= 6; ++i) F(i) += Fp(i);
-    }
+    if (passive) add_passive(w, Fp, F);
   }
   if (numeric) calls.NUMSTIFF(K, w.u, w.du, P, k, fixed, w.torsonly, code);
   if (passive)
@@ -213,10 +244,12 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     }
 
     // Update and trace.
+    const Vec6 sa = w.ssum;  // the step sum before it: one end of a stalled cycle
     for (int i = 1; i <= 6; ++i) {
       w.u(i) += du(i);
       w.ssum(i) += du(i);
     }
+    const Vec6 dup = w.du;  // the increment of the iteration before
     w.du = du;
     if (S.pod) {
       for (int i = 1; i <= 6; ++i) {
@@ -260,7 +293,6 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     // Convergence test: never in the first iteration of a step, nor before
     // the twelfth while soil movements are ramped in.
     const auto span6 = [](const Vec6& v) { return std::span<const double>(v.data(), 6); };
-    if (k == 1) w.work1 = STEPWORK(6, span6(du), span6(Rv));
     if (k == 1 || (w.smflag == 1 && k <= 11)) continue;
     const bool alt = R.ICONVALT == 1;
     const bool late = k > 40;
@@ -270,13 +302,39 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
                        (late && (incrot <= kLoose || totrot <= kLoose)) || (alt && maxrot <= R.CAPTOLROT);
     if (dspok && rotok) return StepEnd::Converged;
     if (k > G.MAXITCAP) {
-      // A step whose unknowns have settled into a cycle of the size of the
-      // difference step is accepted when its last increment does next to no
-      // work against the residual.
-      const double ref = STALLREF(6, span6(w.u), span6(w.S.P0), w.tcur, w.work1);
-      if (STALLACCEPT(6, span6(du), span6(Rv), ref, G.TOLCAP)) {
-        STALLWARN(w.step, w.tcur);
-        return StepEnd::Converged;
+      // A step whose unknowns have settled into a two-point cycle of the
+      // size of the difference steps (the initial steps of the tangents,
+      // which only shrink) is accepted at the state of the cycle where the
+      // cap is in equilibrium; one that is still correcting is not, and
+      // neither is a cycle whose ends do not bracket that state, nor a
+      // point-of-definition step (its residual holds the prescribed
+      // displacements' reactions).
+      double h = 0.0, hr = 0.0;
+      tangent_steps(Vec6{}, k, 1, h, hr);
+      if (!S.pod && STALLACCEPT(6, span6(du), span6(dup), h, hr, w.lever)) {
+        const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
+          Vec6 ut, rt;
+          for (int i = 1; i <= 6; ++i) ut(i) = u[static_cast<std::size_t>(i - 1)];
+          if (!out_of_balance(w, P, ut, rt, code)) return false;
+          for (int i = 1; i <= 6; ++i) r[static_cast<std::size_t>(i - 1)] = rt(i);
+          return true;
+        };
+        double ftol = 0.0, mtol = 0.0;
+        cap_force_tolerances(6, span6(P), G.TOLCAP, w.lever, ftol, mtol);
+        Vec6 t;
+        const CycleRefine end = refine_stalled_cycle(6, span6(w.U0), span6(sa), span6(du), resid, ftol, mtol,
+                                                     h, hr, w.lever, std::span<double>(t.data(), 6));
+        if (end == CycleRefine::Refined) {
+          // The chosen state evaluated once more: the piles' state, the
+          // factors and the passive term's report values are its own.
+          for (int i = 1; i <= 6; ++i) w.u(i) = w.U0(i) + t(i);
+          Vec6 r;
+          if (!out_of_balance(w, P, w.u, r, code)) return code != 0 ? StepEnd::Return : StepEnd::Failed;
+          w.ssum = t;
+          STALLWARN(w.step, w.tcur);
+          return StepEnd::Converged;
+        }
+        if (end == CycleRefine::Stopped && code != 0) return StepEnd::Return;
       }
       w.iter = G.MAXITCAP;
       return StepEnd::Failed;
@@ -322,9 +380,13 @@ void keep_converged(Work& w) {
 // case solves the augmented 12 x 12 system instead. A step that does not
 // converge within MAXITCAP + 1 iterations is retried from the last
 // converged state with half the increment, half way to its fraction; below
-// DLFMIN the solver gives up. Then the end pass (GRPEND) reports the last
-// converged state, and a plain result pass marks the first title word
-// "END ".
+// DLFMIN the solver gives up. A step stalled at the limit in a two-point
+// cycle that moves no pile head by more than the difference step
+// (STALLACCEPT) counts as converged, with a warning, at the state near the
+// cycle where the cap is in equilibrium within TOLCAP of the load
+// (refine_stalled_cycle); without one, or at a point of definition, it
+// fails. Then the end pass (GRPEND) reports the last converged state, and
+// a plain result pass marks the first title word "END ".
 //   iprflag  not read.
 //   code     in/out: 4 after a stop request, the code of a pile evaluation
 //            (also one inside a tangent), or 91 (a scratch file that cannot
@@ -378,6 +440,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
   DLOADSAVE();
   w.smflag = 0;
   SMOVESAVE(w.smflag);
+  w.lever = STALLLEVER();
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {

@@ -54,7 +54,8 @@ struct Work {
   Vec3 ustart;      // U at step start: the last converged displacement
   Vec3 stepsum;     // sum of the increments of the current step
   Vec3 solvesum;    // sum of all increments of the solve (point-of-definition trace)
-  double work1 = 0.0;  // |dU . R| of the first iteration of the step (stalled-step acceptance)
+  Vec3 duprev;      // the increment of the iteration before (stalled-step acceptance)
+  double lever = 0.0;  // the largest distance of a pile head from the origin (STALLLEVER)
   // Values of the last iteration run, handed to the end pass when its step
   // converges: the tangent as traced, the point-of-definition companion fk
   // and the passive-resistance report values of the base state.
@@ -218,6 +219,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     }
 
     // Update and trace.
+    const Vec3 sa = w.stepsum;  // the step sum before it: one end of a stalled cycle
     for (int k = 1; k <= 3; ++k) {
       U(k) += du(k);
       w.stepsum(k) += du(k);
@@ -243,20 +245,49 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 
     // Convergence test: never in the first iteration of a step, nor before
     // the twelfth while soil movements are ramped in.
-    if (iter == 1) w.work1 = STEPWORK(3, span3(du), span3(Rv));
+    const Vec3 dup = w.duprev;
+    w.duprev = du;
     if (iter == 1 || (w.smflag == 1 && iter <= 11)) continue;
     const bool alt = R.ICONVALT == 1;
     const bool dspok = errdsp <= G.TOLCAP || incdsp <= kTiny || totdsp <= kTiny || (alt && maxdsp <= R.CAPTOLDEF);
     const bool rotok = errrot <= G.TOLCAP || incrot <= kTiny || totrot <= kTiny || (alt && maxrot <= R.CAPTOLROT);
     if (dspok && rotok) return StepEnd::Converged;
     if (iter > G.MAXITCAP) {
-      // A step whose unknowns have settled into a cycle of the size of the
-      // difference step (the measures above cannot pass on it) is accepted
-      // when its last increment does next to no work against the residual.
-      const double ref = STALLREF(3, span3(w.U), span3(S.load), w.tcur, w.work1);
-      if (STALLACCEPT(3, span3(du), span3(Rv), ref, G.TOLCAP)) {
-        STALLWARN(w.step, w.tcur);
-        return StepEnd::Converged;
+      // A step whose unknowns have settled into a two-point cycle of the
+      // size of the difference step (the measures above cannot pass on it)
+      // is accepted at the state of the cycle where the cap is in
+      // equilibrium; one that is still correcting is not, and neither is a
+      // cycle whose ends do not bracket that state, nor a point-of-definition
+      // step (its residual holds the prescribed displacements' reactions).
+      if (!S.pod && STALLACCEPT(3, span3(du), span3(dup), w.h, kStepRot, w.lever)) {
+        const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
+          Vec3 Ut, Ft;
+          for (int k = 1; k <= 3; ++k) Ut(k) = u[static_cast<std::size_t>(k - 1)];
+          FVEC2D(Ft, Ut, code);
+          if (code != 0 || pile_failure()) return false;
+          Mat3 Dt;
+          CAPTERM2D(Ft, Dt, w.hload, w.hpos, Ut, w.h, kStepRot, code);
+          if (code != 0) return false;
+          for (int k = 1; k <= 3; ++k) r[static_cast<std::size_t>(k - 1)] = load(k) - Ft(k);
+          return true;
+        };
+        double ftol = 0.0, mtol = 0.0;
+        cap_force_tolerances(3, span3(load), G.TOLCAP, w.lever, ftol, mtol);
+        Vec3 t;
+        const CycleRefine end = refine_stalled_cycle(3, span3(w.ustart), span3(sa), span3(du), resid, ftol,
+                                                     mtol, w.h, kStepRot, w.lever, std::span<double>(t.data(), 3));
+        if (end == CycleRefine::Refined) {
+          // The chosen state evaluated once more: the piles' state and the
+          // cap term's report values are its own.
+          for (int k = 1; k <= 3; ++k) U(k) = w.ustart(k) + t(k);
+          Vec3 r;
+          if (!resid(span3(U), std::span<double>(r.data(), 3)))
+            return code != 0 ? StepEnd::Return : StepEnd::Failed;
+          w.stepsum = t;
+          STALLWARN(w.step, w.tcur);
+          return StepEnd::Converged;
+        }
+        if (end == CycleRefine::Stopped && code != 0) return StepEnd::Return;
       }
       w.iter = G.MAXITCAP;  // the count the messages give
       return StepEnd::Failed;
@@ -276,11 +307,12 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 // solves the augmented 6 x 6 system instead. A step that does not converge
 // within MAXITCAP iterations is retried from the last converged state with
 // half the increment, half way to its fraction; below DLFMIN the solver
-// gives up. A step stalled at the limit whose last increment does at most
-// TOLCAP times the larger of the work of its first and |U . P| / TCUR, the
-// work of the whole load at U scaled to it (STALLREF, STALLACCEPT), counts
-// as converged, with a warning. Then the end pass (GRPEND2D) reports the last converged
-// state.
+// gives up. A step stalled at the limit in a two-point cycle that moves no
+// pile head by more than the difference step (STALLACCEPT) counts as
+// converged, with a warning, at the state near the cycle where the cap is
+// in equilibrium within TOLCAP of the load (refine_stalled_cycle); without
+// one, or at a point of definition, it fails. Then the end pass (GRPEND2D)
+// reports the last converged state.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,
 //            or 91 (a scratch file that cannot be opened); the solve then
@@ -321,6 +353,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   SOILMOVE.MOVFAC = 1.0;
   DLOADSAVE();
   SMOVESAVE(w.smflag);
+  w.lever = STALLLEVER();
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {

@@ -104,8 +104,8 @@ namespace {
 
 // What a status line says of a solve that stopped short of its full load, as
 // the run's record keeps it; "" for a solve that reached it.
-std::string short_outcome(int status, double percent) {
-  char buf[64];
+std::string short_outcome(int status, double percent, double reached, double target) {
+  char buf[128];
   switch (status) {
     case STAT_COMPLETED:
     case STAT_TGTOUTSIDE:
@@ -118,6 +118,10 @@ std::string short_outcome(int status, double percent) {
       return "no convergence";
     case STAT_SINGULAR:
       return "no convergence (singular stiffness matrix)";
+    case STAT_TGTMISSED:
+      std::snprintf(buf, sizeof buf, "target deflection not reached, %.4f against %.4f (error %.2f %%)", reached,
+                    target, percent);
+      return buf;
     default:
       return "stopped short (status " + std::to_string(status) + ")";
   }
@@ -125,10 +129,11 @@ std::string short_outcome(int status, double percent) {
 
 }  // namespace
 
-void SOLVSTAT(const int& status, const double& percent) {
+void SOLVSTAT(const int& status, const double& percent, const double& reached, const double& target) {
   // Every status line of a solve passes here: the record of short solves is
   // kept beside the status file, whatever becomes of that file.
-  if (std::string outcome = short_outcome(status, percent); !outcome.empty()) record_short_solve(std::move(outcome));
+  if (std::string outcome = short_outcome(status, percent, reached, target); !outcome.empty())
+    record_short_solve(std::move(outcome));
   switch (status) {
     case STAT_COMPLETED:
       write(STATFILE, "('    1 ANALYSIS COMPLETED')");
@@ -147,6 +152,12 @@ void SOLVSTAT(const int& status, const double& percent) {
       break;
     case STAT_TGTOUTSIDE:
       write(STATFILE, "('    10 ANALYSIS COMPLETED')");
+      break;
+    case STAT_TGTMISSED:
+      write(STATFILE,
+            "(I5,' STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',"
+            "F11.4,' ERROR(%): ',F11.4)",
+            {status, reached, target, percent});
       break;
     default:
       assert(false && "SOLVSTAT: no such status line");

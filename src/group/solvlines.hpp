@@ -60,12 +60,21 @@ inline constexpr int STAT_NOCONVCAP = 3;     // "    3 NO CONVERGENCE ON PILE CA
 inline constexpr int STAT_NOCONVPILE = 6;    // "    6 NO CONVERGENCE ON PILES   "
 inline constexpr int STAT_SINGULAR = 7;      // "    7 SINGULAR STIFFNESS MATRIX "
 inline constexpr int STAT_TGTOUTSIDE = 10;   // "    10 ANALYSIS COMPLETED"
+inline constexpr int STAT_TGTMISSED = 11;    // "   11 STIFFNESS ESTIMATION,  MAX. ITER. REACHED, ..."
 
-// SOLVSTAT(status, percent): writes the status line `status` (1, 2, 3, 6, 7
-// or 10) to STATFILE, after the lines already there. percent (0..100) is
-// read only for status 2: the solved part of the load times 100. Any other
-// status number writes nothing (an assertion in the debug build).
-void SOLVSTAT(const int& status, const double& percent = 0.0);
+// SOLVSTAT(status, percent, reached, target): writes the status line
+// `status` (1, 2, 3, 6, 7, 10 or 11) to STATFILE, after the lines already
+// there. percent is read only for status 2, the solved part of the load
+// times 100 (0..100), and for status 11, the error of the deflection
+// reached against the target in percent. reached and target are read only
+// for status 11, the last solve a target-deflection level allows that ended
+// outside its tolerance (a solve that stopped short of its target):
+//   "   11 STIFFNESS ESTIMATION, ", " MAX. ITER. REACHED, ",
+//   " COMPUTED DEF.: " reached F11.4, " TARGET DEF.: " target F11.4,
+//   " ERROR(%): " percent F11.4
+// Any other status number writes nothing (an assertion in the debug build).
+void SOLVSTAT(const int& status, const double& percent = 0.0, const double& reached = 0.0,
+              const double& target = 0.0);
 
 // ---------------------------------------------------------------- runtime log
 

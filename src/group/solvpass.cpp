@@ -109,10 +109,21 @@ void PARTWARN(const double t) {
   seqio::flush(RUNLOG);
 }
 
+namespace {
+
+// The error of the deflection reached against the target: relative to the
+// target, absolute against a target of 0 (a relative one would divide by
+// zero).
+double target_error(const double reached, const double target) {
+  return target != 0.0 ? std::fabs((reached - target) / target) : std::fabs(reached - target);
+}
+
+}  // namespace
+
 bool TGTCHECK(const double reached) {
   auto& T = TGTHIST;
   const double target = T.TGTDISP;
-  const double err = target != 0.0 ? std::fabs((reached - target) / target) : std::fabs(reached - target);
+  const double err = target_error(reached, target);
   T.TGTREACH = reached;
   if (T.TGTSTATE == 1) {
     write(RUNLOG,
@@ -135,6 +146,22 @@ bool TGTCHECK(const double reached) {
     T.TGTSTATE = 0;
   }
   return true;
+}
+
+void TGTSTAT(const double tprev) {
+  auto& T = TGTHIST;
+  if (partial(tprev)) {
+    SOLVSTAT(STAT_PARTIAL, 100.0 * tprev);
+    return;
+  }
+  // The last solve the level allows has no further trial to correct its
+  // factor: outside the tolerance, the level stopped short of its target.
+  // Written so that a NaN error counts as missed.
+  const double err = target_error(T.TGTREACH, T.TGTDISP);
+  if (T.TGTSTATE == 1 && !(err <= T.TGTTOL / 100.0))
+    SOLVSTAT(STAT_TGTMISSED, 100.0 * err, T.TGTREACH, T.TGTDISP);
+  else
+    SOLVSTAT(STAT_COMPLETED);
 }
 
 void CAPENVN(std::span<const double> load, std::span<const double> disp) {

@@ -72,6 +72,14 @@ void PARTWARN(const double t);
 // when the equivalent-stiffness pass follows.
 bool TGTCHECK(const double reached);
 
+// TGTSTAT(tprev): the status line of the equivalent-stiffness pass of a
+// target-deflection solve that reported the fraction tprev, after TGTCHECK:
+// "2 SOLUTION AT ..." when tprev is partial; status 11 (SOLVSTAT, with the
+// error in percent, TGTREACH and TGTDISP) when the solve was the last the
+// level allows (TGTSTATE 1) and its error exceeds TGTTOL percent, or is not
+// a number; else "1 ANALYSIS COMPLETED".
+void TGTSTAT(const double tprev);
+
 // CAPENVN(load, disp): the cap envelopes of CAPENVS for the first n
 // components, n the size of the spans (3 plane, 6 space). When KSTORE is 1
 // (first stored solve of a series) ENVMAXLOAD and ENVMINLOAD first take

@@ -5,35 +5,191 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <limits>
 
+#include "core/matinv.hpp"
 #include "model/blocks.hpp"
 #include "model/estctrl.hpp"
 #include "model/filenames.hpp"
 #include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
 
-double STEPWORK(const int& n, std::span<const double> du, std::span<const double> r) {
-  assert(n >= 1 && static_cast<std::size_t>(n) <= du.size() && static_cast<std::size_t>(n) <= r.size());
-  double w = 0.0;
-  for (int k = 0; k < n; ++k) w += du[k] * r[k];
-  return std::fabs(w);
+double STALLLEVER() {
+  const auto& A = PILEARR;
+  double lever = 0.0;
+  for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+    const double x = A.XHEAD(i), y = A.YHEAD(i), z = A.ZHEAD(i);
+    lever = std::max(lever, std::sqrt(x * x + y * y + z * z));
+  }
+  return lever;
 }
 
-double STALLREF(const int& n, std::span<const double> u, std::span<const double> p0, const double& tcur,
-                const double& work1) {
-  const double whole = STEPWORK(n, u, p0) / tcur;
-  if (!std::isfinite(whole) || !std::isfinite(work1)) return std::numeric_limits<double>::quiet_NaN();
-  return std::max(work1, whole);
+bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> dup, const double& h,
+                 const double& hr, const double& lever) {
+  assert((n == 3 || n == 6) && static_cast<std::size_t>(n) <= du.size() &&
+         static_cast<std::size_t>(n) <= dup.size());
+  const int ntran = n == 3 ? 2 : 3;
+  const double rotmax = lever > 0.0 ? std::max(h / lever, hr) : hr;
+  const double scale = lever > 0.0 ? lever : 1.0;
+  double last = 0.0, sum = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const bool rot = k >= ntran;
+    const double a = du[static_cast<std::size_t>(k)], b = dup[static_cast<std::size_t>(k)];
+    // Written so that a NaN refuses the step.
+    if (!(std::fabs(a) <= (rot ? rotmax : h)) || !std::isfinite(b)) return false;
+    const double s = rot ? scale : 1.0;
+    last += (s * a) * (s * a);
+    sum += (s * (a + b)) * (s * (a + b));
+  }
+  return std::sqrt(sum) <= 0.5 * std::sqrt(last);
 }
 
-bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> r, const double& ref,
-                 const double& tolcap) {
-  const double w = STEPWORK(n, du, r);
-  // Written so that a NaN on either side refuses the step.
-  return std::isfinite(w) && std::isfinite(ref) && w <= tolcap * ref;
+namespace {
+
+// Euclidean norms of the force and moment parts of an n-component cap vector.
+void force_moment_norms(const int n, std::span<const double> v, double& f, double& m) {
+  const int nf = n == 3 ? 2 : 3;
+  f = 0.0;
+  m = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const double a = v[static_cast<std::size_t>(k)];
+    (k < nf ? f : m) += a * a;
+  }
+  f = std::sqrt(f);
+  m = std::sqrt(m);
+}
+
+}  // namespace
+
+void cap_force_tolerances(const int n, std::span<const double> load, const double tolcap, const double lever,
+                          double& ftol, double& mtol) {
+  double f = 0.0, m = 0.0;
+  force_moment_norms(n, load, f, m);
+  ftol = tolcap * f;
+  mtol = tolcap * (m + lever * f);
+}
+
+CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std::span<const double> sa,
+                                 std::span<const double> du, const CapResidual& resid, const double ftol,
+                                 const double mtol, const double h, const double hr, const double lever,
+                                 std::span<double> t) {
+  assert((n == 3 || n == 6) &&
+         static_cast<std::size_t>(n) <= std::min({base.size(), sa.size(), du.size(), t.size()}));
+  const auto N = static_cast<std::size_t>(n);
+  const std::size_t nf = n == 3 ? 2 : 3;
+  // One trial state: its step sum, displacements, residual and r . du.
+  struct Trial {
+    double ts[6] = {}, u[6] = {}, r[6] = {};
+    double g = 0.0;
+  };
+  const auto place = [&](Trial& x) {
+    for (std::size_t k = 0; k < N; ++k) x.u[k] = base[k] + x.ts[k];
+  };
+  const auto evaluate = [&](Trial& x) {
+    place(x);
+    if (!resid(std::span<const double>(x.u, N), std::span<double>(x.r, N))) return false;
+    x.g = 0.0;
+    for (std::size_t k = 0; k < N; ++k) x.g += x.r[k] * du[k];
+    return true;
+  };
+  const auto at = [&](const double s, Trial& x) {
+    for (std::size_t k = 0; k < N; ++k) x.ts[k] = sa[k] + s * du[k];
+    return evaluate(x);
+  };
+  const auto balanced = [&](const Trial& x) {
+    double f = 0.0, m = 0.0;
+    force_moment_norms(n, std::span<const double>(x.r, N), f, m);
+    return f <= ftol && m <= mtol;
+  };
+  // Written so that a NaN residual is the largest.
+  const auto smaller = [&](const Trial& a, const Trial& b) {
+    double fa = 0.0, ma = 0.0, fb = 0.0, mb = 0.0;
+    force_moment_norms(n, std::span<const double>(a.r, N), fa, ma);
+    force_moment_norms(n, std::span<const double>(b.r, N), fb, mb);
+    const double L = lever > 0.0 ? lever : 1.0;
+    return std::hypot(fa, ma / L) < std::hypot(fb, mb / L) || !std::isfinite(std::hypot(fb, mb / L));
+  };
+  const auto take = [&](const Trial& x) {
+    for (std::size_t k = 0; k < N; ++k) t[k] = x.ts[k];
+    return CycleRefine::Refined;
+  };
+
+  // The ends, and their bracket of r . du = 0.
+  double slo = 0.0, shi = 1.0;
+  Trial lo, hi;
+  if (!at(slo, lo) || !at(shi, hi)) return CycleRefine::Stopped;
+  if (!((lo.g <= 0.0 && hi.g >= 0.0) || (lo.g >= 0.0 && hi.g <= 0.0))) return CycleRefine::NoBracket;
+
+  // Bisection until the residual along the segment does no more work over
+  // du than the tolerances allow, the trial is balanced, or the bracket is
+  // below round-off.
+  double df = 0.0, dm = 0.0;
+  force_moment_norms(n, du, df, dm);
+  const double gtol = ftol * df + mtol * dm;
+  Trial best = smaller(lo, hi) ? lo : hi;
+  while (!balanced(best)) {
+    Trial mid;
+    const double s = 0.5 * (slo + shi);
+    for (std::size_t k = 0; k < N; ++k) mid.ts[k] = sa[k] + s * du[k];
+    place(mid);
+    bool atlo = true, athi = true;
+    for (std::size_t k = 0; k < N; ++k) {
+      atlo = atlo && mid.u[k] == lo.u[k];
+      athi = athi && mid.u[k] == hi.u[k];
+    }
+    if (atlo || athi) break;
+    if (!evaluate(mid)) return CycleRefine::Stopped;
+    best = mid;
+    if (std::fabs(mid.g) <= gtol) break;
+    if ((mid.g <= 0.0) == (lo.g <= 0.0)) {
+      slo = s;
+      lo = mid;
+    } else {
+      shi = s;
+      hi = mid;
+    }
+  }
+
+  // The cycle's direction need not hold the whole imbalance (the sway and
+  // the rotation are coupled): Newton iterations from there, with a
+  // central-difference tangent whose steps are a 1024th of the solver's,
+  // small beside the cycle, so that the tangent sees the stiffness the
+  // steep curve has at this scale and the iterations do not overshoot into
+  // the cycle again. A step that does not lower the residual is halved.
+  constexpr int kPolish = 20, kHalvings = 30;
+  constexpr double kShrink = 1.0 / 1024;
+  for (int it = 0; it < kPolish && !balanced(best); ++it) {
+    double J[36] = {};
+    for (std::size_t j = 0; j < N; ++j) {
+      const double e = (j < nf ? h : hr) * kShrink;
+      Trial a = best, b = best;
+      a.ts[j] -= e;
+      b.ts[j] += e;
+      if (!evaluate(a) || !evaluate(b)) return CycleRefine::Stopped;
+      for (std::size_t i = 0; i < N; ++i) J[j * N + i] = (b.r[i] - a.r[i]) / (2.0 * e);
+    }
+    int ising = 0;
+    MATINV(std::span<double>(J, 36), n, n, ising);
+    if (ising != 0) return CycleRefine::NotBalanced;
+    double dx[6] = {};
+    for (std::size_t i = 0; i < N; ++i)
+      for (std::size_t j = 0; j < N; ++j) dx[i] -= J[j * N + i] * best.r[j];
+    double lambda = 1.0;
+    bool lower = false;
+    for (int k = 0; k <= kHalvings && !lower; ++k, lambda *= 0.5) {
+      Trial x = best;
+      for (std::size_t i = 0; i < N; ++i) x.ts[i] = best.ts[i] + lambda * dx[i];
+      if (!evaluate(x)) return CycleRefine::Stopped;
+      if (smaller(x, best)) {
+        best = x;
+        lower = true;
+      }
+    }
+    if (!lower) break;
+  }
+  return balanced(best) ? take(best) : CycleRefine::NotBalanced;
 }
 
 void STALLWARN(const int& step, const double& tcur) {

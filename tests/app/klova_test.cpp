@@ -17,10 +17,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -598,6 +600,314 @@ TEST_F(Klova, EstimationLevelShortOfItsLoadIsListed) {
   EXPECT_EQ(out.back(),
             "     load case 1 (CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP), estimation component 1, "
             "level 3: 12.50 % of the total load");
+}
+
+// Case 1's pile heads in the results report: per pile group (in the
+// order of the arrangement) the global row of "* PILE TOP DISPLACEMENTS AND
+// REACTIONS *": DISP.X, DISP.Y, SLOPE, FOR.X, FOR.Y, BM, STRESS.
+std::vector<std::vector<double>> case1_pile_heads(const std::vector<std::string>& res) {
+  std::vector<std::vector<double>> heads;
+  const auto first = std::find(res.begin(), res.end(), "     LOAD CASE :     1");
+  const auto last = std::find(first, res.end(), "     LOAD CASE :     2");
+  for (auto it = first; it != last; ++it) {
+    if (*it != "        * PILE TOP DISPLACEMENTS AND REACTIONS *") continue;
+    const auto head = std::find_if(it, last, [](const std::string& l) { return l.starts_with("        DISP.X,IN"); });
+    if (head == last || head + 2 >= last) break;
+    std::istringstream values(*(head + 2));
+    std::vector<double> v;
+    double x = 0.0;
+    while (values >> x) v.push_back(x);
+    heads.push_back(v);
+  }
+  return heads;
+}
+
+// The plane soft clay example with case 1's load typed in kips (200 down and
+// 20 across instead of 200,000 and 20,000 lb), far below the group's
+// capacity. On soft clay's curve, steepest at zero deflection, the sway
+// settles into a two-point cycle of about 5e-6 in, which the relative test
+// of the displacements (against a step total of 2e-5 in) can never pass:
+// the step is accepted at the iteration limit with the warning, and the run
+// completes (exit 0). Either end of the cycle leaves 158 lb across (eight
+// times the load) and 1,500 lb-in unbalanced, 2.5e-6 in of sway being that
+// much on the steep curve; the state accepted is the one between them where
+// the cap is in equilibrium. So the pile heads of the results report (three
+// piles a row, the rows at -54, 0 and 54 in) carry the load: across within
+// 1 % of it (0.2 lb: the forces are printed to 1e-6 kip, nine of them round
+// by at most 0.0045 lb, and the cap is balanced to 1e-5 of the load), the
+// moment about the origin within 1 % of the lateral load times the rows'
+// spacing. A run with a ten times tighter cap tolerance gives the same cap
+// displacements: the vertical to 1e-6 of itself, the sway and the rotation
+// to 1 % of themselves.
+TEST_F(Klova, SmallLoadOnSoftClayConverges) {
+  struct Run {
+    const char* dir;
+    const char* tolerances;
+  };
+  std::vector<double> disp[2];
+  int n = 0;
+  for (const Run& r : {Run{"m", "1.0E-5 1.0E-5 1.0 0.01"}, Run{"t", "1.0E-6 1.0E-5 1.0 0.01"}}) {
+    SCOPED_TRACE(r.tolerances);
+    copy_example("plane-soft-clay", r.dir);
+    const std::string inp = std::string(r.dir) + "/plane-soft-clay.inp";
+    edit_lines(inp, [&](std::vector<std::string>& l) {
+      const auto name = std::find(l.begin(), l.end(), "DEAD LOAD WITH STATIC LATERAL LOAD");
+      ASSERT_NE(name, l.end());
+      ASSERT_EQ(*(name - 1), "1.0E-5 1.0E-5 1.0 0.01");
+      *(name - 1) = r.tolerances;
+      const auto load = std::find(name, l.end(), "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+      ASSERT_NE(load, l.end());
+      *load = "200.0 20.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    });
+    const Outcome o = run({r.dir});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    const std::string stem = std::string(r.dir) + "/plane-soft-clay";
+    const std::vector<std::string> stat = read_lines(stem + ".stat");
+    const std::vector<std::string> case1 = {"LOAD CASE :     1", "      ANALYSIS DUE TO TOTAL LOAD",
+                                            "    1 ANALYSIS COMPLETED"};
+    EXPECT_NE(std::search(stat.begin(), stat.end(), case1.begin(), case1.end()), stat.end());
+    EXPECT_EQ(count_of(read_lines(stem + ".log"),
+                       "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT, "
+                       "LATERAL DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"),
+              1u);
+    // Equilibrium of the pile heads (kips and kip-in in the report).
+    const std::vector<std::vector<double>> heads = case1_pile_heads(read_lines(stem + ".res"));
+    ASSERT_EQ(heads.size(), 3u);
+    const double row_y[3] = {-54.0, 0.0, 54.0};
+    double vertical = 0.0, across = 0.0, moment = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      ASSERT_EQ(heads[i].size(), 7u);
+      vertical += 3.0 * heads[i][3];
+      across += 3.0 * heads[i][4];
+      moment += 3.0 * (heads[i][5] - row_y[i] * heads[i][3]);
+    }
+    EXPECT_NEAR(vertical, 0.2, 0.002);
+    EXPECT_NEAR(across, 0.02, 0.0002);
+    EXPECT_NEAR(moment, 0.0, 0.01 * 0.02 * 54.0);
+    // Case 1's cap displacements at the origin in the short results.
+    const std::vector<std::string> sh = read_lines(stem + ".short");
+    const auto at = std::find(sh.begin(), sh.end(), "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+    ASSERT_NE(at, sh.end());
+    ASSERT_NE(at + 1, sh.end());
+    std::istringstream values(*(at + 1));
+    double v = 0.0;
+    while (values >> v) disp[n].push_back(v);
+    ASSERT_EQ(disp[n].size(), 3u) << *(at + 1);
+    ++n;
+  }
+  ASSERT_EQ(n, 2);
+  EXPECT_GT(disp[0][0], 0.0);
+  EXPECT_NEAR(disp[1][0], disp[0][0], 1e-6 * disp[0][0]);
+  EXPECT_NEAR(disp[1][1], disp[0][1], 0.01 * std::fabs(disp[0][1]));
+  EXPECT_NEAR(disp[1][2], disp[0][2], 0.01 * std::fabs(disp[0][2]));
+  EXPECT_LT(std::fabs(disp[0][1]), 1.0e-5);  // below the difference step
+}
+
+// The plane soft clay example with case 1 solved in one step that is never
+// halved (DLFMIN 1.0), which Newton settles in 7 iterations. With an
+// iteration limit of 5 the sixth and last iteration still corrects the sway
+// by 1.4e-5 in (60 times what the cap tolerance asks) against a residual of
+// 12 lb and 550 lb-in: not the cycle of the difference step, so the step is
+// not accepted and the case says it found no solution (exit 5), whatever
+// little work that increment does beside the large vertical displacement.
+// With a limit of 6 the step converges by its own test.
+TEST_F(Klova, StepStillCorrectingAtTheIterationLimitIsNoSolution) {
+  for (const int maxit : {5, 6}) {
+    SCOPED_TRACE(maxit);
+    const std::string dir = "m" + std::to_string(maxit);
+    copy_example("plane-soft-clay", dir);
+    edit_lines(dir + "/plane-soft-clay.inp", [&](std::vector<std::string>& l) {
+      const auto name = std::find(l.begin(), l.end(), "DEAD LOAD WITH STATIC LATERAL LOAD");
+      ASSERT_NE(name, l.end());
+      ASSERT_EQ(*(name - 2), "0 0 0 1 1 100 100");
+      *(name - 2) = "0 0 0 1 1 " + std::to_string(maxit) + " 100";
+      *(name - 1) = "1.0E-5 1.0E-5 1.0 1.0";
+    });
+    const Outcome o = run({dir});
+    const std::vector<std::string> stat = read_lines(dir + "/plane-soft-clay.stat");
+    const std::vector<std::string> log = read_lines(dir + "/plane-soft-clay.log");
+    const std::vector<std::string> case1 = {
+        "LOAD CASE :     1", "      ANALYSIS DUE TO TOTAL LOAD",
+        maxit == 5 ? "    3 NO CONVERGENCE ON PILE CAP" : "    1 ANALYSIS COMPLETED"};
+    EXPECT_NE(std::search(stat.begin(), stat.end(), case1.begin(), case1.end()), stat.end());
+    EXPECT_EQ(std::find_if(log.begin(), log.end(),
+                           [](const std::string& line) {
+                             return line.find("ACCEPTED AT THE ITERATION LIMIT") != std::string::npos;
+                           }),
+              log.end());
+    const std::vector<std::string> out = lines_of(o.out);
+    ASSERT_FALSE(out.empty());
+    if (maxit == 5) {
+      EXPECT_EQ(o.status, 5) << o.out << o.err;
+      EXPECT_EQ(out.back(), "     load case 1 (DEAD LOAD WITH STATIC LATERAL LOAD): no convergence");
+    } else {
+      EXPECT_EQ(o.status, 0) << o.out << o.err;
+      EXPECT_EQ(count_of(log, "          NUMBER OF GLOBAL ITERATIONS =    7"), 3u);
+    }
+  }
+}
+
+// The plane estimation example with its first case turned into a target-
+// deflection estimation of one level at factor 1.0: DISP Y to reach the
+// target within `tol` percent in at most two solves. The first solve runs at
+// factor 0 (an empty history) and misses; the second, the last the level
+// allows, runs at factor 1.0, whose sway is about 0.016 in. Against a target
+// of 0.05 in that last solve misses too: its status line says so with the
+// values of the runtime log's line, klova lists the level and exits 5.
+// Against 0.02 in within 50 % it is met: completed, exit 0.
+TEST_F(Klova, TargetDeflectionMissedAtTheLastAllowedSolveIsListed) {
+  struct Case {
+    const char* target;
+    const char* tol;
+    bool missed;
+  };
+  for (const Case& c : {Case{"0.05", "1.0", true}, Case{"0.02", "50.0", false}}) {
+    SCOPED_TRACE(std::string("target ") + c.target);
+    std::filesystem::remove_all("m");
+    copy_example("plane-estimation", "m");
+    edit_lines("m/plane-estimation.inp", [&](std::vector<std::string>& l) {
+      const auto name = std::find(l.begin(), l.end(), "CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP");
+      ASSERT_NE(name, l.end());
+      ASSERT_EQ(*(name + 1), "0 1 1 0 0 0 0 0");
+      *(name + 1) = "0 11 1 0 0 0 0 0";
+      const auto levels = std::find(name, l.end(), "3");
+      ASSERT_NE(levels, l.end());
+      ASSERT_EQ(*(levels + 3), "1.0");
+      // One level (1.0), then basis 1, target DOF 2, the six target
+      // displacements, the tolerance, two solves, no axial, all components.
+      const std::vector<std::string> list = {"13",  "1.0", "1",   "2",   "0.0", c.target, "0.0",
+                                             "0.0", "0.0", "0.0", c.tol, "2",   "0",      "0"};
+      l.erase(levels, levels + 4);
+      l.insert(levels, list.begin(), list.end());
+    });
+    const Outcome o = run({"m"});
+    const std::vector<std::string> log = read_lines("m/plane-estimation.log");
+    const std::string head = "     STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: ";
+    const auto last =
+        std::find_if(log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(head); });
+    ASSERT_NE(last, log.end()) << o.out << o.err;
+    // "(/5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',
+    // F11.4,' ERROR(%): ',F11.4)"
+    const std::string mid = " TARGET DEF.: ", tail = " ERROR(%): ";
+    ASSERT_EQ(last->size(), head.size() + 11 + mid.size() + 11 + tail.size() + 11) << *last;
+    const double reached = std::stod(last->substr(head.size(), 11));
+    const std::string target = last->substr(head.size() + 11 + mid.size(), 11);
+    const double error = std::stod(last->substr(last->size() - 11));
+    EXPECT_EQ(target, c.missed ? "     0.0500" : "     0.0200");
+    EXPECT_GT(reached, 0.01);
+    EXPECT_LT(reached, 0.03);
+    // The deflection is printed to 4 decimals: its rounding shows in the error.
+    EXPECT_NEAR(error, 100.0 * std::fabs(reached - std::stod(target)) / std::stod(target),
+                100.0 * 0.5e-4 / std::stod(target) + 1e-4);
+    const std::vector<std::string> stat = read_lines("m/plane-estimation.stat");
+    const std::vector<std::string> trials = {
+        "      STIFFNESS ESTIMATION, POINT :    1/   1 FACTOR :      1.00000",
+        "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000",
+        "    10 ANALYSIS COMPLETED",
+        "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000",
+        c.missed ? "   11" + last->substr(4) : "    1 ANALYSIS COMPLETED",
+        "      ANALYSIS DUE TO TOTAL LOAD",
+        "    1 ANALYSIS COMPLETED"};
+    EXPECT_NE(std::search(stat.begin(), stat.end(), trials.begin(), trials.end()), stat.end());
+    const std::vector<std::string> out = lines_of(o.out);
+    ASSERT_FALSE(out.empty());
+    if (c.missed) {
+      EXPECT_EQ(o.status, 5) << o.out << o.err;
+      char listed[160];
+      std::snprintf(listed, sizeof listed,
+                    "target deflection not reached, %.4f against 0.0500 (error %.2f %%)", reached, error);
+      EXPECT_EQ(out.back(),
+                "     load case 1 (CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP), estimation point 1/1 "
+                "(factor 1): " +
+                    std::string(listed));
+    } else {
+      EXPECT_EQ(o.status, 0) << o.out << o.err;
+      EXPECT_EQ(o.out.find("target deflection not reached"), std::string::npos) << o.out;
+    }
+  }
+}
+
+// The plane estimation example with load-case envelopes, its first case
+// skipped, and its pushover case under 3,000 kips across at the points 0.005
+// and 0.01 (vertical load kept at 150 kips), the whole load in one step that
+// is never halved. The points are solved; the case's total load is far
+// beyond the group and converges no step (exit 5). The points are the
+// series' only results, so its envelopes are calculated and printed, and
+// the maximum envelope carries the second point: what its three rows of
+// three piles carry at their tops sums to its 30 kips across and 150 kips
+// down.
+TEST_F(Klova, EnvelopesOfASeriesWhoseOnlyResultsArePushoverPoints) {
+  copy_example("plane-estimation", "m");
+  edit_lines("m/plane-estimation.inp", [](std::vector<std::string>& l) {
+    const auto cases = std::find(l.begin(), l.end(), "LOAD CASES");
+    ASSERT_NE(cases, l.end());
+    ASSERT_EQ(*(cases + 1), "2 0 0 0 0");
+    *(cases + 1) = "2 1 1 1 0";
+    l.insert(cases + 2, "1 1 0 0 0 0 0 0 1 0 0 1 0 0 1 0 0 1 0 0 0 0 0 1 1");
+    const auto first = std::find(l.begin(), l.end(), "CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP");
+    ASSERT_NE(first, l.end());
+    ASSERT_EQ(*(first + 2), "0 1 1.0 0 0.0 0.0 0 0 0 0 0");
+    *(first + 2) = "0 1 1.0 0 0.0 0.0 0 1 0 0 0";
+    const auto push = std::find(first, l.end(), "PUSHOVER OF THE WIND LOAD, VERTICAL LOAD KEPT");
+    ASSERT_NE(push, l.end());
+    ASSERT_EQ(*(push - 1), "1.0E-5 1.0E-5 1.0 0.01");
+    *(push - 1) = "1.0E-5 1.0E-5 1.0 1.0";
+    const auto load = std::find(push, l.end(), "150000.0 30000.0 -600000.0 0.0 0.0 0.0 0.0 0.0 0.0");
+    ASSERT_NE(load, l.end());
+    *load = "150000.0 3000000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    const auto factors = std::find(load, l.end(), "0.5");
+    ASSERT_NE(factors, l.end());
+    ASSERT_EQ(*(factors - 1), "3");
+    ASSERT_EQ(*(factors + 2), "1.0");
+    *(factors - 1) = "2";
+    *factors = "0.005";
+    *(factors + 1) = "0.01";
+    l.erase(factors + 2);
+  });
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 5) << o.out << o.err;
+  const std::vector<std::string> stat = read_lines("m/plane-estimation.stat");
+  const std::vector<std::string> solves = {
+      "      INCREMENTAL/PUSHOVER ANALYSIS, POINT :    1/   2 FACTOR :      0.00500",
+      "    1 ANALYSIS COMPLETED",
+      "      INCREMENTAL/PUSHOVER ANALYSIS, POINT :    2/   2 FACTOR :      0.01000",
+      "    1 ANALYSIS COMPLETED",
+      "      ANALYSIS DUE TO TOTAL LOAD",
+      "    3 NO CONVERGENCE ON PILE CAP"};
+  EXPECT_NE(std::search(stat.begin(), stat.end(), solves.begin(), solves.end()), stat.end());
+  for (const char* env : {"1", "2"}) {
+    const std::vector<std::string> printed = {
+        std::string("LOAD CASE ENV : ") + env,
+        env[0] == '1' ? "      MINIMUM ENVELOPE" : "      MAXIMUM ENVELOPE", "    1 CALCULATED AND PRINTED"};
+    EXPECT_NE(std::search(stat.begin(), stat.end(), printed.begin(), printed.end()), stat.end()) << env;
+  }
+  const std::vector<std::string> res = read_lines("m/plane-estimation.res");
+  EXPECT_EQ(std::find_if(res.begin(), res.end(),
+                         [](const std::string& line) {
+                           return line.find("ENVELOPE NOT CALCULATED") != std::string::npos;
+                         }),
+            res.end());
+  // The pile-top rows of the three groups in the maximum envelope: FOR.X and
+  // FOR.Y (kips), per pile.
+  const auto max_env = std::find(res.begin(), res.end(), "     LOAD CASE ENV : 2");
+  ASSERT_NE(max_env, res.end());
+  const std::string head =
+      "        DISP.X,IN   DISP.Y,IN     SLOPE     FOR.X,KIP   FOR.Y,KIP   BM,KIP-IN   STRESS,KIP/IN**2";
+  double down = 0.0, across = 0.0;
+  int rows = 0;
+  for (auto it = max_env; rows < 3 && it != res.end(); ++it) {
+    if (*it != head) continue;
+    ASSERT_LT(it + 2, res.end());
+    std::istringstream values(*(it + 2));
+    double dx = 0.0, dy = 0.0, slope = 0.0, fx = 0.0, fy = 0.0;
+    ASSERT_TRUE(values >> dx >> dy >> slope >> fx >> fy) << *(it + 2);
+    down += 3.0 * fx;
+    across += 3.0 * fy;
+    ++rows;
+  }
+  ASSERT_EQ(rows, 3);
+  EXPECT_NEAR(across, 30.0, 0.01);
+  EXPECT_NEAR(down, 150.0, 0.01);
 }
 
 // Ctrl-C during a long plate analysis (the example's plate stepped from

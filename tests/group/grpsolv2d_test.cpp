@@ -17,6 +17,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1013,9 +1014,9 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   // DISP X has converged. ErrRot of a cycle about zero stays above 1, so
   // from step 4 on no step can pass its test; with DLFMIN 0.1 the failed step 4
   // would not even be halved and the stepping alone ends at 37.50 %. The
-  // last increment of such a step does next to no work against its
-  // residual: each of steps 4 to 8 is accepted with a warning, and the
-  // whole load is carried.
+  // last increment of such a step undoes the one before and moves no pile
+  // head by more than the difference step: each of steps 4 to 8 is accepted
+  // with a warning, and the whole load is carried.
   stalling_rows();
   const double P = 7.5 * kHardCap;
   ASSERT_EQ(solve(P, 0.0, 0.0), 0);
@@ -1042,12 +1043,14 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   ASSERT_NE(first, res.begin());
   EXPECT_EQ(*(first - 1), "");
   EXPECT_TRUE(contains(res, "          NUMBER OF ITERATIONS =  11"));
-  // The accepted state balances the load as far as the rule allows. DISP X
-  // has converged: the piles carry the vertical load. What they carry
-  // across (the stored pile-top forces, summed) leaves an imbalance r that
-  // does at most TOLCAP times the work of the step's first iteration over
-  // the step's last increment (both from the trace: "DDV" increments, "DFV"
-  // residuals). The sway itself is below the difference step h.
+  // The accepted state balances the load. DISP X has converged: the piles
+  // carry the vertical load. What they carry across (the stored pile-top
+  // forces, summed) leaves an imbalance r that does at most TOLCAP times
+  // the work of the step's first iteration over the step's last increment
+  // (both from the trace: "DDV" increments, "DFV" residuals), and is within
+  // TOLCAP of the load in every component: the state accepted is the one
+  // between the cycle's ends where the cap is in equilibrium. The sway
+  // itself is below the difference step h.
   Vec3 load;
   load(1) = P;
   const Vec3 got = carried();
@@ -1066,20 +1069,18 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   }
   EXPECT_GT(std::fabs(work), 0.0);
   EXPECT_LE(std::fabs(work), 1.0e-5 * std::fabs(work1));
+  expect_equilibrium(load, got, 1.0e-5);
   const Vec3 u = cap_disp();
   EXPECT_LT(std::fabs(u(2)), 1.0e-5);
 }
 
-TEST_F(Solve2D, StallAtSmallLoadStepsIsAcceptedAgainstTheWorkOfTheLoadApplied) {
+TEST_F(Solve2D, StallAtSmallLoadStepsIsAcceptedToo) {
   // The mirrored rows under a third of the load above (2.5 kHardCap) in the
   // same steps of 1/8: the work of a step's first iteration is a ninth of
-  // what it is there, while the round-off cycle of the sway does as much
-  // work as before, and it starts already in step 3. Against the first
-  // iteration's work (2.7e-4 of it) or the work of the load applied so far
-  // (3.0e-5) the stall of step 3 fails TOLCAP 1e-5 and the stepping ends at
-  // 25 %; against the work of the whole load at the displacements scaled to
-  // it, |U . P0| / TCUR (4.2e-6), it is accepted and the whole load is
-  // carried.
+  // what it is there, while the round-off cycle of the sway is as large as
+  // before, and it starts already in step 3. The cycle is what the rule
+  // looks at, not the work (2.7e-4 of the first iteration's): the stall of
+  // step 3 is accepted and the whole load is carried.
   stalling_rows();
   const double P = 2.5 * kHardCap;
   ASSERT_EQ(solve(P, 0.0, 0.0), 0);
@@ -1089,8 +1090,11 @@ TEST_F(Solve2D, StallAtSmallLoadStepsIsAcceptedAgainstTheWorkOfTheLoadApplied) {
   ASSERT_FALSE(accepted.empty());
   EXPECT_EQ(accepted.front(), accepted_line(3, "0.3750"));
   EXPECT_EQ(accepted.back(), accepted_line(8, "1.0000"));
-  // The accepted state carries the vertical load.
+  // The accepted state carries the load.
   EXPECT_NEAR(carried()(1), P, 1e-9 * P);
+  Vec3 load;
+  load(1) = P;
+  expect_equilibrium(load, carried(), 1.0e-5);
   EXPECT_LT(std::fabs(cap_disp()(2)), 1.0e-5);
 }
 
@@ -1110,6 +1114,50 @@ TEST_F(Solve2D, DirectSolveWithASmallSwayLoadIsAcceptedToo) {
     const Lines log = lines(RUNLOG);
     EXPECT_EQ(step_iterations(log), std::vector<int>{11});
     EXPECT_EQ(starting(log, "     ** WARNING **  LOAD STEP"), Lines{accepted_line(1, "1.0000")});
+    Vec3 load;
+    load(1) = 6.5625 * kHardCap;
+    load(2) = across;
+    expect_equilibrium(load, carried(), 1.0e-5);
+  }
+}
+
+TEST_F(Solve2D, StepNearCapacityStillCorrectingIsNotAccepted) {
+  // The mirrored rows under 7/8 of their vertical capacity and 100 kips
+  // across, the whole load in one step that is never halved (DLFMIN 1).
+  // Newton needs six iterations after the first to settle. Stopped at
+  // MAXITCAP 4, the fifth iteration still corrects the sway by 2.1e-3 in
+  // against a residual of 4.5 kips across (4.5 % of the load), and by 6.4e-5
+  // in against 0.14 kips at MAXITCAP 5: neither is the cycle of the
+  // difference step, however small the work of the increment beside that of
+  // the large vertical displacement, so the step fails (status 3, no
+  // acceptance). With MAXITCAP 6 it converges by its own test, and its state
+  // balances the load.
+  struct Case {
+    int maxit;
+    bool converged;
+  };
+  for (const Case c : {Case{4, false}, Case{5, false}, Case{6, true}}) {
+    SCOPED_TRACE(c.maxit);
+    stiff_clay_rows();
+    GRPDATA.DLFAC = 1.0;
+    GRPDATA.DLFMIN = 1.0;
+    GRPDATA.MAXITCAP = c.maxit;
+    GRPDATA.TOLCAP = 1.0e-5;
+    open_files(".n" + std::to_string(c.maxit));
+    Vec3 load;
+    load(1) = 7.0 * kHardCap;
+    load(2) = 1.0e5;
+    ASSERT_EQ(solve(load(1), load(2), 0.0), 0);
+    const Lines log = lines(RUNLOG);
+    EXPECT_FALSE(has_text(log, "ACCEPTED AT THE ITERATION LIMIT"));
+    EXPECT_EQ(lines(STATFILE), Lines{c.converged ? kCompleted : "    3 NO CONVERGENCE ON PILE CAP"});
+    if (c.converged) {
+      EXPECT_EQ(step_iterations(log), std::vector<int>{7});
+      expect_equilibrium(load, carried(), 1e-6);
+    } else {
+      EXPECT_EQ(step_iterations(log), std::vector<int>{c.maxit + 1});
+      EXPECT_TRUE(has_text(log, "PILE CAP DISPL DOES NOT CONVERGE AFTER,"));
+    }
   }
 }
 
@@ -1206,8 +1254,11 @@ TEST_F(Solve2D, TargetDeflectionPassFollowsItsState) {
   // The deflection reached at the target DOF against the target: state 2
   // outside the tolerance asks for another trial (status 10), inside it
   // finishes the level (state 0) with the equivalent stiffness; state 1
-  // finishes whatever the error; state 3 finishes; state 0 is an ordinary
-  // result pass. A target of 0 is measured by the absolute error.
+  // finishes whatever the error, but outside the tolerance its status line
+  // says that the last trial missed the target (status 11, with the
+  // deflection reached, the target and the error); state 3 finishes; state
+  // 0 is an ordinary result pass. A target of 0 is measured by the absolute
+  // error.
   linear_rows();
   const double P = 5.0e3;
   ASSERT_EQ(solve(0.0, P, 0.0), 0);
@@ -1217,17 +1268,20 @@ TEST_F(Solve2D, TargetDeflectionPassFollowsItsState) {
     const char* name;
     int state;
     double target, tol;
-    int after;       // TGTSTATE after the solve
-    bool status10;   // "10 ANALYSIS COMPLETED" rather than "1 ..."
+    int after;        // TGTSTATE after the solve
+    int status;       // the status line: 1, 10 or 11
     const char* log;  // piece of the runtime log line, "" for none
   };
   const Case cases[] = {
-      {"state 2 outside", 2, 2.0 * reached, 1.0, 2, true, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
-      {"state 2 inside", 2, 1.001 * reached, 1.0, 0, false, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
-      {"state 1", 1, 2.0 * reached, 1.0, 1, false, "STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "},
-      {"state 3", 3, 2.0 * reached, 1.0, 0, false, ""},
-      {"state 0", 0, 2.0 * reached, 1.0, 0, false, ""},
-      {"target 0", 2, 0.0, 200.0 * reached, 0, false, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
+      {"state 2 outside", 2, 2.0 * reached, 1.0, 2, 10, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
+      {"state 2 inside", 2, 1.001 * reached, 1.0, 0, 1, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
+      {"state 1 outside", 1, 2.0 * reached, 1.0, 1, 11,
+       "STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "},
+      {"state 1 inside", 1, 1.001 * reached, 1.0, 1, 1,
+       "STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "},
+      {"state 3", 3, 2.0 * reached, 1.0, 0, 1, ""},
+      {"state 0", 0, 2.0 * reached, 1.0, 0, 1, ""},
+      {"target 0", 2, 0.0, 200.0 * reached, 0, 1, "STIFFNESS ESTIMATION,  COMPUTED DEF.: "},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -1245,7 +1299,17 @@ TEST_F(Solve2D, TargetDeflectionPassFollowsItsState) {
     ASSERT_EQ(solve(0.0, P, 0.0), 0);
     EXPECT_EQ(T.TGTSTATE, c.after);
     EXPECT_NEAR(T.TGTREACH, reached, 1e-9 * reached);
-    EXPECT_EQ(lines(STATFILE), Lines{c.status10 ? "    10 ANALYSIS COMPLETED" : kCompleted});
+    // "(I5,' STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',
+    // F11.4,' ERROR(%): ',F11.4)"; the target is twice the deflection reached, so the error is 50 %.
+    char missed[160];
+    std::snprintf(
+        missed, sizeof missed,
+        "   11 STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: %11.4f TARGET DEF.: %11.4f "
+        "ERROR(%%):     50.0000",
+        reached, c.target);
+    EXPECT_EQ(lines(STATFILE), Lines{c.status == 10   ? "    10 ANALYSIS COMPLETED"
+                                     : c.status == 11 ? missed
+                                                      : kCompleted});
     EXPECT_NEAR(R5_(2), reached, 1e-9 * reached);
     EXPECT_EQ(R4_(2), P);
     const Lines log = lines(RUNLOG);
@@ -1274,7 +1338,7 @@ TEST_F(Solve2D, TargetDeflectionPassFollowsItsState) {
     } else {
       EXPECT_FALSE(has_text(log, "STIFFNESS ESTIMATION"));
     }
-    if (c.status10) {
+    if (c.status == 10) {
       EXPECT_TRUE(eq.empty());
     } else {
       ASSERT_EQ(eq.size(), 4u + grouptest::eqstf_pile_lines());

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -775,6 +776,31 @@ TEST_F(Solve3D, TargetPassWritesTheTangentAndFollowsItsState) {
       EXPECT_EQ(TGTHIST.TGTREACH, 0.0);
     }
   }
+
+  // TGTSTATE 1, the last trial the level allows: the matrix whatever the
+  // error, and the state stays 1; within TGTTOL status 1, outside it the
+  // status line of a missed target (status 11) with the deflection reached,
+  // the target and the error, "(I5,' STIFFNESS ESTIMATION, ',' MAX. ITER.
+  // REACHED, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,' ERROR(%):
+  // ',F11.4)".
+  for (const double tol : {25.0, 24.0}) {
+    SCOPED_TRACE(tol);
+    open_files(".last" + std::to_string(static_cast<int>(tol)));
+    TGTHIST.TGTSTATE = 1;
+    TGTHIST.TGTDISP = reached / 1.25;
+    TGTHIST.TGTTOL = tol;
+    TGTHIST.TGTDOF = 2;
+    ASSERT_EQ(solve(kLinLoad), 0);
+    EXPECT_EQ(TGTHIST.TGTSTATE, 1);
+    char missed[160];
+    std::snprintf(
+        missed, sizeof missed,
+        "   11 STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: %11.4f TARGET DEF.: %11.4f "
+        "ERROR(%%):     25.0000",
+        reached, reached / 1.25);
+    EXPECT_EQ(lines(STATFILE), Lines{tol == 25.0 ? kCompleted : missed});
+    EXPECT_EQ(lines(EQSTFFILE).size(), 7u + grouptest::eqstf_pile_lines());
+  }
 }
 
 TEST_F(Solve3D, EstimationRecordsOfAConvergedAndAFailedSolve) {
@@ -1377,57 +1403,59 @@ TEST_F(Solve3D, PassiveResistanceAsALoadCarriesItsShare) {
   EXPECT_TRUE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
 }
 
-TEST_F(Solve3D, StepAtTheIterationLimitDoingNextToNoWorkIsAccepted) {
-  // A tangent twice too stiff halves the error per iteration: after 25
-  // iterations the increments are 2^-24 of the first, above TOLCAP, but
-  // their work against the residual is 2^-48 of the first, below it. The
-  // step is accepted with the warning; after 11 iterations it is not.
+TEST_F(Solve3D, StalledCycleIsAcceptedAtItsStateOfEquilibrium) {
+  // A tangent at 0.49 of the stiffness overshoots each error by a factor
+  // 1 / 0.49: the cap swings about the solution, each error -1.04 times the
+  // one before, along the solution's own direction (the first error is the
+  // whole displacement). Under a load small enough that the swing stays
+  // within the difference steps, the step is the cycle that is accepted at
+  // the iteration limit. The state accepted is the one between the cycle's
+  // ends where the piles carry the load, not an end (where the imbalance
+  // is of the size of the load itself).
+  linear_batter(20);
+  g_double.scale = 0.49;
+  GRPDATA.MAXITCAP = 10;
+  GRPDATA.DLFMIN = 0.6;
+  GRPDATA.TOLCAP = 1.0e-5;
+  Vec6 P;
+  for (int k = 1; k <= 6; ++k) P(k) = 1.0e-9 * kLinLoad(k);
+  ASSERT_EQ(solve(P), 0);
+  const Lines log = lines(RUNLOG);
+  EXPECT_EQ(starting(log, "     ITERATION ").size(), 11u);
+  EXPECT_EQ(
+      starting(log, "     ** WARNING **  LOAD STEP"),
+      Lines{"     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT, LATERAL "
+            "DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"});
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  expect_equilibrium(P, carried(), 1.0e-5);
+}
+
+TEST_F(Solve3D, StepStillCorrectingAtTheIterationLimitIsNotAccepted) {
+  // A tangent twice too stiff halves the error per iteration: the unknowns
+  // keep moving one way, never in a cycle. However little work the last
+  // increment does against its residual (after 25 iterations 2^-48 of the
+  // first, or, in four steps of 1/4 with 16 iterations, 2.9e-11 of the work
+  // of the whole load at the displacements), the step is not accepted: it
+  // fails, and with DLFMIN above its half the solve gives up (status 3, no
+  // warning of an accepted step).
   linear_batter(20);
   g_double.scale = 2.0;
-  GRPDATA.DLFMIN = 0.6;
   struct Case {
+    double dlfac, dlfmin;
     int maxit;
-    bool accepted;
   };
-  for (const Case c : {Case{24, true}, Case{10, false}}) {
-    SCOPED_TRACE(c.maxit);
-    open_files("." + std::to_string(c.maxit));
+  for (const Case c : {Case{1.0, 0.6, 24}, Case{1.0, 0.6, 10}, Case{0.25, 0.2, 15}}) {
+    SCOPED_TRACE(::testing::Message() << "DLFAC " << c.dlfac << " MAXITCAP " << c.maxit);
+    open_files(".s" + std::to_string(c.maxit));
+    GRPDATA.DLFAC = c.dlfac;
+    GRPDATA.DLFMIN = c.dlfmin;
     GRPDATA.MAXITCAP = c.maxit;
     ASSERT_EQ(solve(kLinLoad), 0);
     const Lines log = lines(RUNLOG);
     EXPECT_EQ(starting(log, "     ITERATION ").size(), static_cast<std::size_t>(c.maxit + 1));
-    const std::string warn =
-        "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT";
-    EXPECT_EQ(starting(log, warn).size(), c.accepted ? 1u : 0u);
-    EXPECT_EQ(lines(STATFILE), Lines{c.accepted ? kCompleted : "    3 NO CONVERGENCE ON PILE CAP"});
-  }
-}
-
-TEST_F(Solve3D, StalledSmallStepsAreMeasuredAgainstTheWorkOfTheWholeLoad) {
-  // The tangent twice too stiff in four steps of 1/4: the first iteration of
-  // a step does 1/2 (1/4)^2 = 1/32 of the work W of the whole load at its
-  // displacements, and the last of m + 1 iterations 4^-m of the first. The
-  // reference is the larger of the first iteration's work and |U . P0| /
-  // TCUR, here W: with MAXITCAP 15 the last work is 4^-15 / 32 = 2.9e-11 of
-  // W, below TOLCAP 1e-10, so every step is accepted, though it is 9.3e-10
-  // of the first iteration's work; with MAXITCAP 14 (1.2e-10 of W) the first
-  // step fails and, DLFMIN above its half, the solve gives up.
-  linear_batter(20);
-  g_double.scale = 2.0;
-  GRPDATA.DLFAC = 0.25;
-  GRPDATA.DLFMIN = 0.2;
-  struct Case {
-    int maxit;
-    bool accepted;
-  };
-  for (const Case c : {Case{15, true}, Case{14, false}}) {
-    SCOPED_TRACE(c.maxit);
-    open_files(".s" + std::to_string(c.maxit));
-    GRPDATA.MAXITCAP = c.maxit;
-    ASSERT_EQ(solve(kLinLoad), 0);
-    const std::string warn = "     ** WARNING **  LOAD STEP";
-    EXPECT_EQ(starting(lines(RUNLOG), warn).size(), c.accepted ? 4u : 0u);
-    EXPECT_EQ(lines(STATFILE), Lines{c.accepted ? kCompleted : "    3 NO CONVERGENCE ON PILE CAP"});
+    EXPECT_TRUE(starting(log, "     ** WARNING **  LOAD STEP").empty());
+    EXPECT_EQ(starting(log, "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,").size(), 1u);
+    EXPECT_EQ(lines(STATFILE), Lines{"    3 NO CONVERGENCE ON PILE CAP"});
   }
 }
 
