@@ -18,7 +18,7 @@ namespace klova {
 //             solve's load vector is not used: the loads are the deck's.
 //             A stepping that ended below the full load writes a warning
 //             with the last converged time to the run log, the warning
-//             "RESULTS ARE FOR x % OF THE TOTAL LOAD" to the results and
+//             "RESULTS ARE FOR x% OF THE TOTAL LOAD" to the results and
 //             summary reports and the status line "2 SOLUTION AT x % OF THE
 //             TOTAL LOAD" (x = 100 (TCONV - TINI) / (TEND - TINI)); the run
 //             goes on. A full-load analysis writes "1 ANALYSIS COMPLETED".
