@@ -78,14 +78,17 @@ std::string unsupported_plate_fault();
 
 // CHECK1(code): error counters 1 to 12 of the control values; with any set,
 // their diagnostics (plate log, listing, standard-error sink), the listing
-// of the following deck lines and code 90.
+// of the following deck lines and code 90, the message naming the control
+// line and, per error, the value that fails.
 void CHECK1(int& code);
 
 // CHECK2(XYNOD, FIXNOD, FIXCOD, ELNOD, ELMAT, code): error counters 13 to 24
 // of the mesh and the restraints, the largest front width on the listing
 // and FRONTCAP (60 when the front is at most 60, else one more than it);
 // ELNOD as on entry. With any error set: their diagnostics, the listing of
-// the following deck lines and code 90.
+// the following deck lines and code 90, the message naming per error its
+// count and its first case (the element, node or restraint record and what
+// is wrong with it).
 void CHECK2(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<int, 1>& FIXNOD,
             const PLATESTORE_t::View<int, 2>& FIXCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
             const PLATESTORE_t::View<int, 1>& ELMAT, int& code);
