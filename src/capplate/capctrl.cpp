@@ -28,7 +28,10 @@ I64 dim(I64 v) {
 // its dimensions to `f` (real arrays first, then integer arrays).
 template <class F>
 void each_array(PLATESTORE_t& S, const CAPCTRL_t& c, F&& f) {
-  const I64 nevab = 6 * I64{c.NNODE};
+  // A node count outside 0..9 is refused by CHECK1 before any array is used;
+  // clamped, it cannot ask for storage beyond any bound.
+  const I64 nnode = std::clamp(c.NNODE, 0, 9);
+  const I64 nevab = 6 * nnode;
   const I64 ndofn = c.NDOFN, ndime = c.NDIME, npoin = c.NPOIN, nelem = c.NELEM;
   // Reals.
   f(S.XYNOD, std::array<I64, 2>{ndime, npoin});
@@ -65,7 +68,7 @@ void each_array(PLATESTORE_t& S, const CAPCTRL_t& c, F&& f) {
   f(S.CTELM, std::array<I64, 1>{c.NCTSTI});
   f(S.ELCOD, std::array<I64, 2>{3, c.NELOD});
   f(S.ESCOD, std::array<I64, 2>{3, c.NESTI});
-  f(S.ELNOD, std::array<I64, 2>{c.NNODE, nelem});
+  f(S.ELNOD, std::array<I64, 2>{nnode, nelem});
   f(S.ELMAT, std::array<I64, 1>{nelem});
   f(S.NODLAB, std::array<I64, 1>{npoin});
   f(S.ELMLAB, std::array<I64, 1>{nelem});

@@ -126,8 +126,9 @@ struct PLATESTORE_t {
 
 inline PLATESTORE_t PLATESTORE{};
 
-// Sizes of the plate storage for the control values in `c` (NEVAB taken as
-// 6 NNODE), in 64-bit arithmetic: numbers of reals and of integers.
+// Sizes of the plate storage for the control values in `c` (NNODE taken
+// within 0..9, NEVAB as 6 NNODE), in 64-bit arithmetic: numbers of reals and
+// of integers.
 struct PlateStorageSize {
   std::int64_t reals = 0;
   std::int64_t ints = 0;

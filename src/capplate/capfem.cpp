@@ -18,6 +18,7 @@
 #include "capplate/slabnames.hpp"
 #include "core/sp.hpp"
 #include "group/solvlines.hpp"
+#include "model/blocks.hpp"
 #include "model/runstate.hpp"
 #include "seqio/seqio.hpp"
 
@@ -29,6 +30,15 @@ using seqio::write;
 using R2 = PLATESTORE_t::View<double, 2>;
 
 void (*g_step_hook)() = nullptr;
+
+// The time after `t` by `dt`: never beyond `tend`, and `tend` itself when the
+// sum falls short of it by round-off only (ten steps of 0.1 end at 1, not at
+// 0.9999999999999999 followed by a sliver step at 1).
+double next_time(double t, double dt, double tend) {
+  const double next = t + dt;
+  if (t < tend && (next > tend || tend - next <= 1.0e-9 * dt)) return tend;
+  return next;
+}
 
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
@@ -96,6 +106,17 @@ bool open_files(const std::string (&names)[4], int& code) {
     seqio::open(PLATEFORT4, "fort4", seqio::Form::Unformatted);
     seqio::open(PLATEFRONT, "fort2", seqio::Form::Unformatted);
     for (int u : {PLATEFRONT, PLATEELEM, PLATEFORT4}) seqio::rewind(u);
+    // Every file of the analysis is emptied now, not at its first write: an
+    // analysis that ends before a file is written (a stop request, a refused
+    // deck, no converged step) must not leave an earlier analysis's results
+    // beside its own.
+    for (int u : {PLATELIST, PLATESTEP, PLATELOG, PLATETRACE, PLATEELEM, PLATEFORT4, PLATEFRONT}) {
+      std::error_code ec;
+      const std::filesystem::path f = seqio::name_of(u);
+      if (!std::filesystem::is_regular_file(f, ec) || std::filesystem::equivalent(f, names[0], ec)) continue;
+      std::filesystem::resize_file(f, 0, ec);
+      if (ec) throw seqio::IoError(f.string(), 0, 0, "a file that can be emptied", ec.message());
+    }
   } catch (const seqio::IoError& e) {
     close_files();
     refuse_run(code, CODE_RUN_FILE_ERROR, std::string("plate analysis: ") + e.what());
@@ -112,6 +133,15 @@ void trace_nodes(const char* title, const R2& a, const R2* b) {
     for (int k = 1; k <= 6; ++k) v[k] = a(k, p) + (b != nullptr ? (*b)(k, p) : 0.0);
     write(PLATETRACE, "(I5,7E13.5)", {p, v[1], v[2], v[3], v[4], v[5], v[6]});
   }
+}
+
+// The diagonal of the rectangle that holds every node of the plate.
+double plan_diagonal(const R2& XYNOD) {
+  if (CAPCTRL.NPOIN < 1) return 0.0;
+  double lo[2] = {XYNOD(1, 1), XYNOD(2, 1)}, hi[2] = {lo[0], lo[1]};
+  for (int p = 2; p <= CAPCTRL.NPOIN; ++p)
+    for (int k = 0; k < 2; ++k) lo[k] = std::min(lo[k], XYNOD(k + 1, p)), hi[k] = std::max(hi[k], XYNOD(k + 1, p));
+  return std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
 }
 
 // The corrections the solver gives the restrained variables: a code-1 value
@@ -182,13 +212,17 @@ void CAPFEM(int& code) {
           S.CTSTXY, S.EDGLOD, S.EDGSTF, S.CLODXY, S.CSTFXY, S.NLNOD, S.NSNOD, S.DLELM, S.DSELM, S.CLELM,
           S.CSELM, S.CTELM, S.ELCOD, S.ESCOD, S.FIXCOD, S.ELNOD, S.ELMAT, S.NODLAB, S.ELMLAB, code);
   if (code != 0) return fail();
+  if (const std::string why = unsupported_plate_fault(); !why.empty()) {
+    refuse_run(code, CODE_INPUT_REFUSED, why);
+    return fail();
+  }
   seqio::close(PLATEDECK);
 
   const int NTOTV = c.NDOFN * c.NPOIN, NEV = c.NEVAB * c.NELEM;
   std::vector<double> fixv(static_cast<std::size_t>(6) * std::max(c.NVFIX, 0), 0.0);
   const R2 FIXV(fixv.data(), std::array<Dim, 2>{Dim{1, 6}, Dim{1, std::max(c.NVFIX, 0)}});
   c.DTSTEP = c.DT;
-  c.TCUR = c.TINI + c.DT;
+  c.TCUR = next_time(c.TINI, c.DT, c.TEND);
   c.ISTEP = 1;
   c.TOLER = sp(1.0e-4f);
   c.TCONV = c.TINI;
@@ -197,6 +231,17 @@ void CAPFEM(int& code) {
   VECFILL(S.ASDIS.data(), NTOTV, 0.0);
   VECFILL(S.TSDIS.data(), NTOTV, 0.0);
   const double tiny = sp(1.0e-10f);
+  // Floors of the relative tests, where a ratio says nothing. The piles'
+  // deflections are converged only to the case's pile tolerance TOLLLP, so
+  // the plate's translations carry that much noise at every node: a
+  // translation correction within it passes, however small the step. And a
+  // correction of one kind passes when it is small against the step's
+  // motion of the other kind carried over the plate's plan diagonal (a turn
+  // RU moves its far side by RU times the diagonal): a plate that does not
+  // turn, or does not move, still converges.
+  const double noise =
+      c.KPILE > 0 && c.NCTSTI > 0 ? GRPDATA.TOLLLP * std::sqrt(static_cast<double>(std::max(c.NPOIN, 0))) : 0.0;
+  const double span = plan_diagonal(S.XYNOD);
 
   while (c.TCUR <= c.TEND) {
     plate_error_write("(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
@@ -253,8 +298,10 @@ void CAPFEM(int& code) {
       // once: iterating on it cannot converge, and no test below may pass it.
       if (!std::isfinite(D + R + U + RU + RHS + RRHS)) break;
       if (c.ITER == 1) continue;  // the first iteration of an attempt is never tested
-      const bool translations = ERR1 <= c.TOLER || D <= tiny || U <= tiny || RHS <= tiny;
-      const bool rotations = ERR2 <= c.TOLER || R <= tiny || RU <= tiny || RRHS <= tiny;
+      const bool translations = ERR1 <= c.TOLER || D <= tiny || U <= tiny || RHS <= tiny ||
+                                D <= std::max(noise, c.TOLER * RU * span);
+      const bool rotations = ERR2 <= c.TOLER || R <= tiny || RU <= tiny || RRHS <= tiny ||
+                             R * span <= std::max(noise, c.TOLER * U);
       if (translations && rotations) {
         converged = true;
         break;
@@ -270,9 +317,7 @@ void CAPFEM(int& code) {
       if (code != 0) return fail();
       c.TCONV = c.TCUR;
       if (g_step_hook != nullptr) g_step_hook();
-      double next = c.TCUR + c.DTSTEP;
-      if (next > c.TEND && c.TCUR < c.TEND) next = c.TEND;
-      c.TCUR = next;
+      c.TCUR = c.TCUR < c.TEND ? next_time(c.TCUR, c.DTSTEP, c.TEND) : c.TCUR + c.DTSTEP;
       ++c.ISTEP;
       continue;
     }
@@ -286,7 +331,7 @@ void CAPFEM(int& code) {
     }
     // Deliberate: the retry starts from the last converged time (not from the
     // failed time) and never passes TEND.
-    c.TCUR = std::min(c.TCONV + c.DTSTEP, c.TEND);
+    c.TCUR = next_time(c.TCONV, c.DTSTEP, c.TEND);
   }
 
   if (c.ISTEP > 1) CAPPILEOUT(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, code);

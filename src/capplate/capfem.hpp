@@ -8,12 +8,17 @@ namespace klova {
 
 // CAPFEM(code): one plate analysis. Reads "gslab.dat" (lines 2 to 5: deck,
 // listing, step results, log, each line whole, trailing blanks removed),
-// opens the files (the trace named after the input data file), reads the
-// deck (read_plate_head, storage, CAPREAD) and steps the load factor from
-// TINI + DT to TEND: every attempt iterates (CAPSTIFF, CAPELFOR, FRONTSOL)
+// opens the files (the trace named after the input data file) and empties
+// every one but the deck, reads the deck (read_plate_head, storage, CAPREAD)
+// and steps the load factor from TINI + DT to TEND (a step that would pass
+// TEND, or end within 1E-9 of its increment short of it, ends at TEND):
+// every attempt iterates (CAPSTIFF, CAPELFOR, FRONTSOL)
 // at least twice and at most max(2, MAXITER + 1) times until the corrections
 // pass the tolerance 1.0E-4 (or 1.0E-10 absolute) for translations and
-// rotations; a converged step writes CAPDISP, CAPSTRES and the pile-head
+// rotations, or their floors: a translation correction within the piles'
+// tolerance TOLLLP times the square root of NPOIN (with pile heads), a
+// correction within 1.0E-4 of the step's motion of the other kind carried
+// over the plate's plan diagonal; a converged step writes CAPDISP, CAPSTRES and the pile-head
 // table (CAPHEADTAB) on the listing; a failed attempt (also any attempt
 // whose residual or displacement norms are not finite, at once) halves the
 // increment and retries from the last converged time (capped at TEND). An increment below DTMIN ends the stepping (its message, KSHORT 1).
@@ -22,8 +27,8 @@ namespace klova {
 // storage released and files closed. A code-1 restraint moves to LFAC times
 // its value: the solver receives the part still missing.
 // code (in/out): 91 a missing or short "gslab.dat" or a missing deck; 90 a
-// refused deck, an element of zero area, a zero pivot, storage that cannot be
-// obtained; a pile routine's code (3); 4 a stop request (the stop-flag file
+// refused deck (also one whose plate nothing holds, before any step), an
+// element of zero area, a zero pivot, storage that cannot be obtained; a pile routine's code (3); 4 a stop request (the stop-flag file
 // holds 1), checked before every iteration. On these the files are closed with
 // what they hold and the storage released. TCONV and KSHORT of CAPCTRL tell
 // the caller where the stepping ended.

@@ -22,8 +22,6 @@ namespace {
 
 using seqio::write;
 
-// Node numbers are written in I8 fields.
-constexpr std::int64_t MAXPOIN = 99'999'999;
 
 const char* const TITLE = "TEST OF KLOVA5_FC";
 const char* const FMT_INTS = "(20I8)";
@@ -81,6 +79,11 @@ PlateMesh plate_mesh(int nx, int ny, double a, double b, double L, double W) {
   return m;
 }
 
+std::int64_t plate_mesh_nodes(int nx, int ny) {
+  const std::int64_t x = std::max(nx, 0), y = std::max(ny, 0);
+  return (2 * x + 1) * (y + 1) + y * (x + 1);
+}
+
 void CAPMODWR(const Vec6& load, int& code) {
   const auto& G = GRPDATA;
   const auto& A = PILEARR;
@@ -94,13 +97,12 @@ void CAPMODWR(const Vec6& load, int& code) {
   // criteria use for the cap.
   const double L = G.CAPLENGTH, W = G.CAPWIDIN, T = G.CAPTHICK;
   const int nx = std::max(G.PLATENY, 0), ny = std::max(G.PLATENZ, 0);
-  const std::int64_t npoin64 =
-      (2 * std::int64_t{nx} + 1) * (std::int64_t{ny} + 1) + std::int64_t{ny} * (std::int64_t{nx} + 1);
-  if (npoin64 > MAXPOIN) {
+  const std::int64_t npoin64 = plate_mesh_nodes(nx, ny);
+  if (npoin64 > MAXPLATEPOIN) {
     refuse_run(code, CODE_INPUT_REFUSED,
                "plate record: " + std::to_string(nx) + " by " + std::to_string(ny) + " elements give " +
-                   std::to_string(npoin64) +
-                   " nodes, more than the 99999999 the plate model deck can number");
+                   std::to_string(npoin64) + " nodes, more than the " + std::to_string(MAXPLATEPOIN) +
+                   " the plate model deck can number");
     return;
   }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/vec.hpp"
@@ -23,6 +24,15 @@ struct PlateMesh {
   std::vector<std::array<int, 8>> elnod;  // element nodes N1..N8, index 0 = element 1
 };
 PlateMesh plate_mesh(int nx, int ny, double a, double b, double L, double W);
+
+// The most nodes a written deck can hold: its integers stand in 8-column
+// fields, and a number of 8 digits would touch the one before it, so that
+// the deck could not be read back.
+inline constexpr std::int64_t MAXPLATEPOIN = 9'999'999;
+
+// The nodes of that mesh, (2 NX + 1)(NY + 1) + NY (NX + 1), in 64 bits (NX
+// and NY below 0 count as 0).
+std::int64_t plate_mesh_nodes(int nx, int ny);
 
 // CAPMODWR(load, code): writes the cap of the current space solve as a plate
 // model: "gslab.dat" (SLABNAMES), then the numeric model deck and the keyword

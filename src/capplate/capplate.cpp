@@ -5,6 +5,7 @@
 #include "capplate/capmodwr.hpp"
 #include "capplate/slabnames.hpp"
 #include "group/solvlines.hpp"
+#include "group/solvpass.hpp"
 #include "group/spacecalls.hpp"
 #include "model/blocks.hpp"
 #include "model/runstate.hpp"
@@ -31,16 +32,21 @@ void CAPPLATE(const Vec6& load, int& code) {
   if (code != 0) return;
   CAPFEM(code);
   if (code != 0) return;
-  // The stepping may stop below the full load: the run log says where, and
-  // the status line gives the part of the load carried (the load factor of
-  // the last converged time, (TCONV - TINI) / (TEND - TINI), 0 when no step
-  // converged), so the solve counts as one that stopped short. A plate that
-  // reaches its full load writes no status line.
+  // The stepping may stop below the full load: the run log says where, the
+  // results and summary reports mark the pile-head table under TABLE I as
+  // that of the part of the load carried, and the status line gives that
+  // part (the load factor of the last converged time, (TCONV - TINI) /
+  // (TEND - TINI), 0 when no step converged), so the solve counts as one
+  // that stopped short. A plate that reaches its full load is completed.
   const auto& c = CAPCTRL;
   if (c.KSHORT == 1) {
     seqio::write(RUNLOG, "(/5X,'** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =',F10.4)", {c.TCONV});
     const double span = c.TEND - c.TINI;
-    SOLVSTAT(STAT_PARTIAL, span > 0.0 ? 100.0 * (c.TCONV - c.TINI) / span : 0.0);
+    const double part = span > 0.0 ? (c.TCONV - c.TINI) / span : 0.0;
+    for (int u : {RESFILE, SUMFILE}) write_partial_warning(u, part);
+    SOLVSTAT(STAT_PARTIAL, 100.0 * part);
+  } else {
+    SOLVSTAT(STAT_COMPLETED);
   }
 }
 

@@ -17,10 +17,11 @@ namespace klova {
 //             summary reports the two result headings, SLABNAMES, CAPFEM. The
 //             solve's load vector is not used: the loads are the deck's.
 //             A stepping that ended below the full load writes a warning
-//             with the last converged time to the run log and the status
-//             line "2 SOLUTION AT x % OF THE TOTAL LOAD" (x = 100 (TCONV -
-//             TINI) / (TEND - TINI)); the run goes on. A full-load analysis writes no status
-//             line.
+//             with the last converged time to the run log, the warning
+//             "RESULTS ARE FOR x% OF THE TOTAL LOAD" to the results and
+//             summary reports and the status line "2 SOLUTION AT x % OF THE
+//             TOTAL LOAD" (x = 100 (TCONV - TINI) / (TEND - TINI)); the run
+//             goes on. A full-load analysis writes "1 ANALYSIS COMPLETED".
 // load: the solve's cap load FX, FY, FZ, MX, MY, MZ at the origin (read).
 // code: the run's completion code (in/out); a plate file that cannot be
 // written or read, or a missing deck, ends the run with code 91, a model the

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <map>
 #include <utility>
@@ -19,6 +19,7 @@
 #include "model/blocks.hpp"
 #include "model/modelchk.hpp"
 #include "model/runstate.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
@@ -30,8 +31,11 @@ using R2 = PLATESTORE_t::View<double, 2>;
 using I1 = PLATESTORE_t::View<int, 1>;
 using I2 = PLATESTORE_t::View<int, 2>;
 
-constexpr double MAXSTEPS = 1.0e6;          // the most load steps a time line may ask for
-constexpr double SMALL_STORAGE = 1 << 20;     // bytes of storage obtained without checking the counts
+constexpr double MAXSTEPS = 1.0e4;        // the most load steps of the first increment DT
+constexpr int MAXHALVINGS = 50;            // the most halvings from DT down to DTMIN (DT / DTMIN <= 2^50)
+constexpr double SMALL_STORAGE = 1 << 20;  // bytes of storage obtained without checking the counts
+
+long g_control_line = 0;  // the deck line that ends the control line, for the refusals of its counts
 
 constexpr int MAP[7] = {0, 3, 2, 1, 5, 6, 4};  // plate component k <- group component MAP[k]
 constexpr int INV[7] = {0, 3, 2, 1, 6, 4, 5};  // group component j -> plate component INV[j]
@@ -41,21 +45,29 @@ constexpr int INV[7] = {0, 3, 2, 1, 6, 4, 5};  // group component j -> plate com
   throw ModelRefused(seqio::name_of(PLATEDECK), seqio::current_line(PLATEDECK) - 1, 0, expected, found);
 }
 
+// The deck refused at the control line: its counts cannot be used.
+[[noreturn]] void refuse_counts(const std::string& expected, const std::string& found) {
+  throw ModelRefused(seqio::name_of(PLATEDECK), g_control_line, 0, expected, found);
+}
+
 // A number that serves as a position: refused outside lo..hi.
 void in_range(int v, int lo, int hi, const std::string& what) {
   if (v < lo || v > hi)
     refuse(what + " from " + std::to_string(lo) + " to " + std::to_string(hi), std::to_string(v));
 }
 
-// The deck lines after a failed check, on the listing, then the refusal.
-void post_disaster(int& code, const std::string& reason) {
+// The deck lines after a failed check, on the listing, then the refusal
+// (`line`: the deck line at fault, 0 when the fault is not on one line).
+void post_disaster(int& code, long line, const std::string& reason) {
   write(PLATELIST, "(//' NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS'/)");
   try {
     for (;;) write(PLATELIST, "(5X,A80)", {seqio::read_text(PLATEDECK, 80)});
   } catch (const seqio::IoError&) {
     // the end of the deck, or a line that cannot be read: the listing ends
   }
-  refuse_run(code, CODE_INPUT_REFUSED, "plate model deck " + seqio::name_of(PLATEDECK) + ": " + reason);
+  refuse_run(code, CODE_INPUT_REFUSED,
+             "plate model deck " + seqio::name_of(PLATEDECK) + (line > 0 ? " line " + std::to_string(line) : "") +
+                 ": " + reason);
 }
 
 // Six group values of a record turned into plate components.
@@ -85,14 +97,17 @@ void six_value_section(int count, bool nodal, bool load, const char* title, cons
   }
 }
 
-// Concentrated loads or stiffnesses: X, Y, Z and six group values.
-void point_section(int count, bool load, const char* title, const R2& xy, const R2& values) {
+// Concentrated loads or stiffnesses: X, Y, Z and six group values; `lines`
+// gets the deck line that ends each record.
+void point_section(int count, bool load, const char* title, const R2& xy, const R2& values,
+                   std::vector<long>& lines) {
   if (count <= 0) return;
   write(PLATELIST, title);
   write(PLATELIST, "('     X        Y ',6X,'     VALUES')");
   for (int i = 1; i <= count; ++i) {
     double X = 0, Y = 0, Z = 0, g[7] = {}, p[7] = {};
     seqio::read_list(PLATEDECK, {X, Y, Z, g[1], g[2], g[3], g[4], g[5], g[6]});
+    lines.push_back(seqio::current_line(PLATEDECK) - 1);
     to_plate(g, p, load);
     xy(1, i) = Z;
     xy(2, i) = Y;
@@ -121,16 +136,21 @@ void edge_section(int count, bool load, const char* title, const I2& cod, const 
   }
 }
 
-// Points no element holds are refused, each named, at `line`, the deck line
-// that ends their section. (Refused rather than left out: a load or pile
-// head that acts nowhere would make the analysis answer another model.)
+// Points no element holds are refused, each named, at the deck line of the
+// first of them (`lines`: the line that ends each point's record). (Refused
+// rather than left out: a load or pile head that acts nowhere would make the
+// analysis answer another model.)
 void all_located(int n, const I1& elem, const std::vector<std::pair<double, double>>& xy, const char* kind,
-                 long line) {
+                 const std::vector<long>& lines) {
   std::string missing;
+  long line = 0;
   for (int i = 1; i <= n; ++i)
-    if (elem(i) == 0)
-      missing += std::string(missing.empty() ? "" : "; ") + kind + " " + std::to_string(i) +
-                 " at x = " + msg_real(xy[i - 1].first) + ", y = " + msg_real(xy[i - 1].second);
+    if (elem(i) == 0) {
+      if (line == 0) line = lines[static_cast<std::size_t>(i - 1)];
+      missing += std::string(missing.empty() ? "" : "; ") + kind + " " + std::to_string(i) + " (line " +
+                 std::to_string(lines[static_cast<std::size_t>(i - 1)]) + ") at x = " +
+                 msg_real(xy[i - 1].first) + ", y = " + msg_real(xy[i - 1].second);
+    }
   if (!missing.empty())
     throw ModelRefused(seqio::name_of(PLATEDECK), line, 0, "every point inside an element of the plate", missing);
 }
@@ -141,21 +161,34 @@ std::vector<std::pair<double, double>> copy_xy(int n, const R2& xy) {
   return v;
 }
 
-// The time line: finite times, and a stepping that ends. The load factor
-// runs from TINI to TEND in increments of DT, halved down to DTMIN at
-// worst, so (TEND - TINI) / DTMIN bounds the steps; more than MAXSTEPS is
-// refused (a mistyped time line would otherwise step for ever). Empty when
-// the line is sound; DT and DTMIN at or below 0 are left to CAPREAD.
+// The time line: finite times, TEND above TINI, and a stepping that ends.
+// The load factor runs from TINI to TEND in increments of DT, each halved
+// after a failed attempt and never below DTMIN: more than MAXSTEPS
+// increments of DT, or more than MAXHALVINGS halvings from DT to DTMIN, is
+// refused (a mistyped time line would otherwise step for hours), and so is
+// an increment that does not move the time where it is largest (the
+// stepping would stand still). Empty when the line is sound; DT and DTMIN at
+// or below 0 are left to CAPREAD.
 std::string time_line_fault(const CAPCTRL_t& c) {
   for (const auto& [name, v] : {std::pair<const char*, double>{"DT", c.DT}, {"TINI", c.TINI},
                                 {"TEND", c.TEND}, {"DTMIN", c.DTMIN}})
     if (!std::isfinite(v)) return std::string("the time line's ") + name + " is not a finite number";
-  if (!(c.DT > 0.0) || !(c.DTMIN > 0.0) || c.TEND < c.TINI + c.DT) return {};
-  const double steps = (c.TEND - c.TINI) / std::min(c.DT, c.DTMIN);
+  const std::string times = "(DT " + msg_real(c.DT) + ", TINI " + msg_real(c.TINI) + ", TEND " + msg_real(c.TEND) +
+                            ", DTMIN " + msg_real(c.DTMIN) + ")";
+  if (!(c.TEND > c.TINI))
+    return "the time line " + times + ": expected a final time TEND above the initial time TINI";
+  if (!(c.DT > 0.0) || !(c.DTMIN > 0.0)) return {};
+  const double steps = (c.TEND - c.TINI) / c.DT;
   if (!(steps <= MAXSTEPS))
-    return "the time line (DT " + msg_real(c.DT) + ", TINI " + msg_real(c.TINI) + ", TEND " + msg_real(c.TEND) +
-           ", DTMIN " + msg_real(c.DTMIN) + ") allows " + msg_real(steps) + " load steps; at most " +
-           msg_real(MAXSTEPS) + " are analysed ((TEND - TINI) / DTMIN)";
+    return "the time line " + times + " asks for " + msg_real(steps) + " load steps of DT; at most " +
+           msg_real(MAXSTEPS) + " are analysed ((TEND - TINI) / DT)";
+  if (!(c.DT / c.DTMIN <= std::ldexp(1.0, MAXHALVINGS)))
+    return "the time line " + times + " lets DT be halved " + msg_real(std::floor(std::log2(c.DT / c.DTMIN))) +
+           " times before DTMIN; at most " + std::to_string(MAXHALVINGS) + " halvings are analysed";
+  const double top = std::max(std::abs(c.TINI), std::abs(c.TEND)), dt = std::min(c.DT, c.DTMIN);
+  if (top + dt == top)
+    return "the time line " + times + ": an increment of " + msg_real(dt) + " does not change the time " +
+           msg_real(top) + " in floating point, so the stepping would never end";
   return {};
 }
 
@@ -171,47 +204,112 @@ std::string counts_fault(const CAPCTRL_t& c) {
   // overflow any integer product. The element matrices and vectors, six
   // reals per node for each of the node arrays, and the sections.
   const auto d = [](int v) { return static_cast<double>(std::max(v, 0)); };
-  const double nevab = 6.0 * d(c.NNODE);
+  const double nnode = std::clamp(c.NNODE, 0, 9);  // as the storage takes it (CHECK1 refuses the others)
+  const double nevab = 6.0 * nnode;
   const double bytes =
       8.0 * (nevab * nevab * d(c.NELEM) + nevab * d(c.NELEM) + 42.0 * d(c.NPOIN) +
              12.0 * (d(c.NVFIX) + d(c.NNLOD) + d(c.NNSTI) + d(c.NDLOD) + d(c.NDSTI) + d(c.NCLOD) + d(c.NCSTI) +
                      d(c.NCTSTI) + d(c.NELOD) + d(c.NESTI))) +
-      4.0 * (d(c.NNODE) + 3.0) * d(c.NELEM);
+      4.0 * (nnode + 3.0) * d(c.NELEM);
   if (bytes <= SMALL_STORAGE) return {};
-  const I64 need = n(c.NELEM) * (3 + n(c.NNODE)) + 5 * n(c.NPOIN) + 13 * n(c.NVFIX) + 4 * n(c.NMATS) +
-                   7 * (n(c.NNLOD) + n(c.NNSTI) + n(c.NDLOD) + n(c.NDSTI)) +
-                   9 * (n(c.NCLOD) + n(c.NCSTI) + n(c.NCTSTI)) + 6 * (n(c.NELOD) + n(c.NESTI));
-  // Count the values after the time line: a repeat r*c counts r.
+  // Every record starts on a line of its own (its values may run on over
+  // the next lines, a "/" ends them early, what follows its last value on
+  // its line is skipped), so the deck holds at least one line that is not
+  // blank per record: one per element, one per restraint, material and
+  // section entry, and one per node but one (a single node without a record
+  // lies at the origin; a second one would coincide with it and fail the
+  // mesh check). Storage is thus obtained for at most NEVAB^2 + NEVAB reals
+  // and a few more values per line of the deck.
+  const I64 need = n(c.NELEM) + std::max<I64>(n(c.NPOIN) - 1, 1) + n(c.NVFIX) + n(c.NMATS) + n(c.NNLOD) +
+                   n(c.NNSTI) + n(c.NDLOD) + n(c.NDSTI) + n(c.NCLOD) + n(c.NCSTI) + n(c.NCTSTI) + n(c.NELOD) +
+                   n(c.NESTI);
   std::ifstream in(seqio::name_of(PLATEDECK), std::ios::binary);
   std::string line;
   for (long k = 1; k < seqio::current_line(PLATEDECK) && std::getline(in, line); ++k) {
   }
   I64 have = 0;
-  while (have < need && std::getline(in, line)) {
-    for (char& ch : line)
-      if (ch == ',' || ch == '\t' || ch == '\r' || ch == '/') ch = ' ';
-    std::istringstream words(line);
-    for (std::string w; words >> w;) {
-      const auto star = w.find('*');
-      long long r = 1;
-      if (star != std::string::npos && star > 0) {
-        try {
-          r = std::max(std::stoll(w.substr(0, star)), 1LL);
-        } catch (const std::exception&) {
-          r = 1;
-        }
-      }
-      have += std::min<I64>(r, need);
-    }
-  }
+  while (have < need && std::getline(in, line))
+    if (line.find_first_not_of(" \t\r") != std::string::npos) ++have;
   if (have >= need) return {};
   return "the control line's counts (" + std::to_string(c.NPOIN) + " nodes, " + std::to_string(c.NELEM) +
-         " elements of " + std::to_string(c.NNODE) + " nodes, and the sections) need at least " +
-         std::to_string(need) + " values after the time line, the deck holds " + std::to_string(have) +
-         "; no storage (about " + msg_real(bytes) + " bytes) was obtained for them";
+         " elements, and the sections) need at least " + std::to_string(need) +
+         " records after the time line, each on a line of its own, the deck holds " + std::to_string(have) +
+         " lines that are not blank; no storage (about " + msg_real(bytes) + " bytes) was obtained for them";
+}
+
+// A warning about the deck, on the listing and the standard-error sink.
+void plate_warning(const std::string& text) {
+  write(PLATELIST, "(/' *** WARNING: ',A)", {text});
+  plate_error_write("(' *** WARNING: ',A)", {text});
+}
+
+// "pile 4" or "piles 3 to 6".
+std::string pile_range(int from, int to) {
+  return from == to ? "pile " + std::to_string(from)
+                    : "piles " + std::to_string(from) + " to " + std::to_string(to);
+}
+
+// Warns where the deck does not match the model it is analysed with (a deck
+// belongs to the model that wrote it, but it may be edited): piles without a
+// pile-head record carry nothing; a head record away from its pile's head
+// puts that pile elsewhere; a mesh of another length or width than the cap
+// is another cap. CTSTXY holds the heads' plan coordinates (x = Z, y = Y),
+// `lines` the deck line of each head record.
+void warn_model_mismatch(const R2& XYNOD, const R2& CTSTXY, const std::vector<long>& lines) {
+  const auto& c = CAPCTRL;
+  const auto& G = GRPDATA;
+  const auto& A = PILEARR;
+  const int NGROUP = GRPSCAL.NGROUP;
+  const std::string deck = "plate model deck " + seqio::name_of(PLATEDECK) + ": ";
+  const int heads = c.KPILE > 0 ? std::max(c.NCTSTI, 0) : 0;
+  if (heads < NGROUP)
+    plate_warning(deck +
+                  (c.KPILE > 0 ? std::to_string(heads) + " pile-head records (NCTSTI)"
+                               : "the pile heads switched off (KPILE " + std::to_string(c.KPILE) + ")") +
+                  " for the model's " + std::to_string(NGROUP) + " piles: " + pile_range(heads + 1, NGROUP) +
+                  (heads + 1 == NGROUP ? " carries nothing and is" : " carry nothing and are") +
+                  " left out of the analysis");
+  // Positions are compared to 1E-4 of the cap's size: the deck holds five
+  // significant digits.
+  const double size = std::max({G.CAPLENGTH, G.CAPWIDIN, 0.0});
+  std::string moved;
+  for (int k = 1; k <= std::min(heads, NGROUP); ++k) {
+    const double Y = CTSTXY(2, k), Z = CTSTXY(1, k);
+    const double tol = 1.0e-4 * std::max({size, std::abs(A.YHEAD(k)), std::abs(A.ZHEAD(k))});
+    if (std::abs(Y - A.YHEAD(k)) <= tol && std::abs(Z - A.ZHEAD(k)) <= tol) continue;
+    moved += std::string(moved.empty() ? "" : "; ") + "record " + std::to_string(k) + " (line " +
+             std::to_string(lines[static_cast<std::size_t>(k - 1)]) + ") at Y = " + msg_real(Y) + ", Z = " +
+             msg_real(Z) + ", pile " + std::to_string(k) + " at Y = " + msg_real(A.YHEAD(k)) + ", Z = " +
+             msg_real(A.ZHEAD(k));
+  }
+  if (!moved.empty())
+    plate_warning(deck + "pile heads away from the model's piles (each pile is analysed at its record's point): " +
+                  moved);
+  if (c.NPOIN < 1 || !(G.CAPLENGTH > 0.0) || !(G.CAPWIDIN > 0.0)) return;
+  double ylo = XYNOD(2, 1), yhi = ylo, zlo = XYNOD(1, 1), zhi = zlo;
+  for (int p = 2; p <= c.NPOIN; ++p) {
+    ylo = std::min(ylo, XYNOD(2, p)), yhi = std::max(yhi, XYNOD(2, p));
+    zlo = std::min(zlo, XYNOD(1, p)), zhi = std::max(zhi, XYNOD(1, p));
+  }
+  const double tol = 1.0e-4 * size;
+  if (std::abs((yhi - ylo) - G.CAPLENGTH) > tol || std::abs((zhi - zlo) - G.CAPWIDIN) > tol)
+    plate_warning(deck + "the mesh spans " + msg_real(yhi - ylo) + " along Y and " + msg_real(zhi - zlo) +
+                  " along Z, the model's cap " + msg_real(G.CAPLENGTH) + " by " + msg_real(G.CAPWIDIN) +
+                  ": the deck was written for another cap");
 }
 
 }  // namespace
+
+std::string unsupported_plate_fault() {
+  const auto& c = CAPCTRL;
+  if ((c.KPILE > 0 && c.NCTSTI > 0) || c.NVFIX > 0 || c.NNSTI > 0 || c.NDSTI > 0 || c.NCSTI > 0 || c.NESTI > 0)
+    return {};
+  return "plate model deck " + seqio::name_of(PLATEDECK) + " line " + std::to_string(g_control_line) +
+         ": expected something that holds the plate: pile heads (NCTSTI and KPILE above 0), restraints (NVFIX) "
+         "or springs (NNSTI, NDSTI, NCSTI, NESTI), found none (NCTSTI " +
+         std::to_string(c.NCTSTI) + ", KPILE " + std::to_string(c.KPILE) +
+         "): the plate would float and its equations have no solution";
+}
 
 int plate_group_component(int k) {
   return MAP[k];
@@ -226,6 +324,7 @@ void read_plate_head(std::string& title, int& code) {
     title = seqio::read_text(PLATEDECK, 80);
     seqio::read_list(PLATEDECK, {c.NPOIN, c.NELEM, c.NMATS, c.NNODE, c.NGAUS, c.NVFIX, c.NNLOD, c.NNSTI,
                                  c.NDLOD, c.NDSTI, c.NCLOD, c.NCSTI, c.NELOD, c.NESTI, c.NCTSTI, c.KPILE});
+    g_control_line = seqio::current_line(PLATEDECK) - 1;
     seqio::read_list(PLATEDECK, {c.DT, c.TINI, c.TEND, c.DTMIN, c.MAXITER, c.TOLER});
   } catch (const seqio::IoError& e) {
     refuse_run(code, CODE_INPUT_REFUSED, std::string("plate model deck: ") + e.what());
@@ -238,7 +337,9 @@ void read_plate_head(std::string& title, int& code) {
     return;
   }
   if (const std::string why = counts_fault(c); !why.empty()) {
-    refuse_run(code, CODE_INPUT_REFUSED, where + ": " + why);
+    refuse_run(code, CODE_INPUT_REFUSED,
+               "plate model deck " + seqio::name_of(PLATEDECK) + " line " + std::to_string(g_control_line) + ": " +
+                   why);
     return;
   }
   c.NCASE = 1, c.NTYPE = 0, c.NDOFN = 6, c.NPROP = 3, c.NDIME = 2, c.NSTRE = 8;
@@ -266,14 +367,33 @@ void CHECK1(int& code) {
   set(10, c.NGAUS < 1 || c.NGAUS > 3);
   set(11, c.NDIME < 1 || c.NDIME > 3);
   set(12, c.NSTRE < 2 || c.NSTRE > 8);
+  // What each error means, with the values that fail (the control line's
+  // items; the others are fixed by the analysis).
+  const auto v = [](int x) { return std::to_string(x); };
+  const std::string what[13] = {
+      "",
+      "NPOIN (control line item 1) is " + v(c.NPOIN) + ", not above 0",
+      "NPOIN " + v(c.NPOIN) + " exceeds NELEM x NNODE = " + std::to_string(static_cast<long long>(c.NELEM) * c.NNODE) +
+          " (more nodes than the elements can hold)",
+      "NVFIX (item 6) is " + v(c.NVFIX) + ", not from 0 to NPOIN " + v(c.NPOIN),
+      "NCASE is " + v(c.NCASE) + ", not above 0",
+      "NTYPE is " + v(c.NTYPE) + ", not from 0 to 2",
+      "NNODE (item 4) is " + v(c.NNODE) + ", not from 3 to 9",
+      "NDOFN is " + v(c.NDOFN) + ", not from 2 to 6",
+      "NMATS (item 3) is " + v(c.NMATS) + ", not from 1 to NELEM " + v(c.NELEM),
+      "NPROP is " + v(c.NPROP) + ", not from 3 to 5",
+      "NGAUS (item 5) is " + v(c.NGAUS) + ", not from 1 to 3",
+      "NDIME is " + v(c.NDIME) + ", not from 1 to 3",
+      "NSTRE is " + v(c.NSTRE) + ", not from 2 to 8"};
   std::string errors;
   for (int k = 1; k <= 12; ++k) {
     if (c.CHKERR(k) == 0) continue;
     for (int u : {PLATELOG, PLATELIST}) write(u, "(//' *** DIAGNOSIS BY CHECK1, ERROR',I3)", {k});
     plate_error_write("(//' *** DIAGNOSIS BY CHECK1, ERROR',I3)", {k});
-    errors += (errors.empty() ? "" : ", ") + std::to_string(k);
+    errors += (errors.empty() ? "" : "; ") + std::string("error ") + v(k) + ": " + what[k];
   }
-  if (!errors.empty()) post_disaster(code, "the control values fail check 1 (error " + errors + ")");
+  if (!errors.empty())
+    post_disaster(code, g_control_line, "the control values fail check 1 (" + errors + ")");
 }
 
 void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const R2& XYNOD) {
@@ -338,15 +458,37 @@ void CHECK2(const R2& XYNOD, const I1& FIXNOD, const I2& FIXCOD, const I2& ELNOD
   auto& c = CAPCTRL;
   auto& E = c.CHKERR;
   const int NPOIN = c.NPOIN, NELEM = c.NELEM, NNODE = c.NNODE;
+  // The first case of each error, for the message: the element, node or
+  // restraint record and what is wrong with it.
+  std::string first_case[25];
+  const auto add = [&](int k, const std::function<std::string()>& what) {
+    if (E(k)++ == 0) first_case[k] = what();
+  };
+  const auto v = [](int x) { return std::to_string(x); };
   // 1. Coincident nodes: every pair of nodes at one point.
-  std::map<std::pair<double, double>, int> at;
-  for (int p = 1; p <= NPOIN; ++p) E(13) += at[{XYNOD(1, p), XYNOD(2, p)}]++;
+  std::map<std::pair<double, double>, std::vector<int>> at;
+  for (int p = 1; p <= NPOIN; ++p) {
+    auto& same = at[{XYNOD(1, p), XYNOD(2, p)}];
+    for (std::size_t i = 0; i < same.size(); ++i)
+      add(13, [&] {
+        return "nodes " + v(same[0]) + " and " + v(p) + " both lie at x = " + msg_real(XYNOD(1, p)) +
+               ", y = " + msg_real(XYNOD(2, p));
+      });
+    same.push_back(p);
+  }
   // 2.-3. Materials and node numbers of the elements.
   for (int e = 1; e <= NELEM; ++e) {
-    if (ELMAT(e) < 1 || ELMAT(e) > c.NMATS) ++E(14);
+    if (ELMAT(e) < 1 || ELMAT(e) > c.NMATS)
+      add(14, [&] {
+        return "element " + v(e) + " has material " + v(ELMAT(e)) + ", not from 1 to NMATS " + v(c.NMATS);
+      });
     for (int j = 1; j <= NNODE; ++j) {
-      if (ELNOD(j, e) == 0) ++E(15);
-      if (ELNOD(j, e) < 0 || ELNOD(j, e) > NPOIN) ++E(16);
+      if (ELNOD(j, e) == 0) add(15, [&] { return "element " + v(e) + " gives node " + v(j) + " as 0"; });
+      if (ELNOD(j, e) < 0 || ELNOD(j, e) > NPOIN)
+        add(16, [&] {
+          return "element " + v(e) + " gives node " + v(j) + " as " + v(ELNOD(j, e)) + ", not from 1 to NPOIN " +
+                 v(NPOIN);
+        });
     }
   }
   // 4. The front: each node enters at its first element and leaves after its
@@ -358,7 +500,7 @@ void CHECK2(const R2& XYNOD, const I1& FIXNOD, const I2& FIXCOD, const I2& ELNOD
       if (p < 1 || p > NPOIN) continue;
       for (int i = 1; i < j; ++i)
         if (ELNOD(i, e) == p) {
-          ++E(17);  // a node listed twice in one element
+          add(17, [&] { return "element " + v(e) + " lists node " + v(p) + " twice"; });
           break;
         }
       if (first[p] == 0) {
@@ -377,10 +519,15 @@ void CHECK2(const R2& XYNOD, const I1& FIXNOD, const I2& FIXCOD, const I2& ELNOD
   for (int p = 1; p <= NPOIN; ++p) {
     if (first[p] != 0) continue;
     write(PLATELIST, "(/' CHECK WHY NODE',I4,' NEVER APPEARS')", {p});
-    ++E(18);
-    if (std::abs(XYNOD(1, p)) + std::abs(XYNOD(2, p)) > sp(1.0e-30f)) ++E(19);
+    add(18, [&] { return "node " + v(p) + " is in no element"; });
+    if (std::abs(XYNOD(1, p)) + std::abs(XYNOD(2, p)) > sp(1.0e-30f))
+      add(19, [&] {
+        return "node " + v(p) + ", in no element, lies at x = " + msg_real(XYNOD(1, p)) + ", y = " +
+               msg_real(XYNOD(2, p)) + ", not at the origin";
+      });
     for (int i = 1; i <= c.NVFIX; ++i)
-      if (FIXNOD(i) == p) ++E(20);
+      if (FIXNOD(i) == p)
+        add(20, [&] { return "restraint record " + v(i) + " holds node " + v(p) + ", which is in no element"; });
   }
   // 5. The largest front.
   int front = 0, F = 0;
@@ -389,12 +536,19 @@ void CHECK2(const R2& XYNOD, const I1& FIXNOD, const I2& FIXCOD, const I2& ELNOD
   c.FRONTCAP = F <= 60 ? 60 : F + 1;
   // 6. Restraints.
   for (int i = 1; i <= c.NVFIX; ++i) {
-    if (FIXNOD(i) < 1 || FIXNOD(i) > NPOIN) ++E(22);
+    if (FIXNOD(i) < 1 || FIXNOD(i) > NPOIN)
+      add(22, [&] {
+        return "restraint record " + v(i) + " names node " + v(FIXNOD(i)) + ", not from 1 to NPOIN " + v(NPOIN);
+      });
     bool any = false;
     for (int k = 1; k <= c.NDOFN; ++k) any = any || FIXCOD(k, i) > 0;
-    if (!any) ++E(23);
+    if (!any)
+      add(23, [&] { return "restraint record " + v(i) + " (node " + v(FIXNOD(i)) + ") has no code above 0"; });
     for (int j = 1; j < i; ++j)
-      if (FIXNOD(j) == FIXNOD(i)) ++E(24);
+      if (FIXNOD(j) == FIXNOD(i))
+        add(24, [&] {
+          return "restraint records " + v(j) + " and " + v(i) + " both hold node " + v(FIXNOD(i));
+        });
   }
   for (int e = 1; e <= NELEM; ++e)
     for (int j = 1; j <= NNODE; ++j) ELNOD(j, e) = std::abs(ELNOD(j, e));
@@ -403,9 +557,10 @@ void CHECK2(const R2& XYNOD, const I1& FIXNOD, const I2& FIXCOD, const I2& ELNOD
   for (int k = 13; k <= 24; ++k) {
     if (E(k) == 0) continue;
     write(PLATELIST, "(//' *** DIAGNOSIS BY CHECK2, ERROR',I3,6X,' ASSOCIATED NUMBER',I5)", {k, E(k)});
-    errors += (errors.empty() ? "" : ", ") + std::to_string(k) + " (" + std::to_string(E(k)) + ")";
+    errors += (errors.empty() ? "" : "; ") + std::string("error ") + v(k) + " (" + v(E(k)) +
+              (E(k) == 1 ? " case): " : " cases, the first): ") + first_case[k];
   }
-  if (!errors.empty()) post_disaster(code, "the mesh or the restraints fail check 2 (error " + errors + ")");
+  if (!errors.empty()) post_disaster(code, 0, "the mesh or the restraints fail check 2 (" + errors + ")");
 }
 
 void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNOD, const R2& NODLOD,
@@ -415,7 +570,7 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
              const I1& CSELM, const I1& CTELM, const I2& ELCOD, const I2& ESCOD, const I2& FIXCOD,
              const I2& ELNOD, const I1& ELMAT, const I1& NODLAB, const I1& ELMLAB, int& code) {
   auto& c = CAPCTRL;
-  long lines[3] = {};  // the deck lines that end the sections of the points
+  std::vector<long> lines[3];  // the deck line that ends each point's record, by kind
   try {
     // 1.-2. Control and time values, the first check.
     write(
@@ -443,8 +598,8 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
     if (!(c.DT > 0.0)) refuse("a first time increment DT above 0", msg_real(c.DT));
     if (!(c.DTMIN > 0.0)) refuse("a smallest time increment DTMIN above 0", msg_real(c.DTMIN));
     if (c.KPILE > 0 && c.NCTSTI > GRPSCAL.NGROUP)
-      refuse("at most one pile head per pile of the model (" + std::to_string(GRPSCAL.NGROUP) + ")",
-             std::to_string(c.NCTSTI) + " pile heads");
+      refuse_counts("at most one pile head per pile of the model (" + std::to_string(GRPSCAL.NGROUP) + ")",
+                    std::to_string(c.NCTSTI) + " pile heads");
 
     // 3. Elements.
     write(PLATELIST, "(//' ELEMENT',3X,'PROPERTY',6X,'NODE NUMBERS')");
@@ -522,10 +677,8 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
     // 8.-9. Concentrated loads and stiffnesses, located in their elements.
     // (located after CHECK2: a mesh with node numbers out of range cannot
     // locate anything, and its error is the one to report)
-    point_section(c.NCLOD, true, "(//' CONCENTRATED LOADS')", CLODXY, CONLOD);
-    lines[0] = seqio::current_line(PLATEDECK) - 1;
-    point_section(c.NCSTI, false, "(//' CONCENTRATED STIFFNESSES')", CSTFXY, CONSTF);
-    lines[1] = seqio::current_line(PLATEDECK) - 1;
+    point_section(c.NCLOD, true, "(//' CONCENTRATED LOADS')", CLODXY, CONLOD, lines[0]);
+    point_section(c.NCSTI, false, "(//' CONCENTRATED STIFFNESSES')", CSTFXY, CONSTF, lines[1]);
 
     // 10. Edge loads and stiffnesses.
     edge_section(c.NELOD, true, "(//' EDGE LOADS')", ELCOD, EDGLOD);
@@ -539,11 +692,12 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
         double X = 0, Y = 0, Z = 0, unused[6];
         seqio::read_list(PLATEDECK,
                          {X, Y, Z, unused[0], unused[1], unused[2], unused[3], unused[4], unused[5]});
+        lines[2].push_back(seqio::current_line(PLATEDECK) - 1);
         CTSTXY(1, i) = Z, CTSTXY(2, i) = Y;
         write(PLATELIST, "(1X,2F10.4,2X,6E13.5)", {Z, Y});
       }
     }
-    lines[2] = seqio::current_line(PLATEDECK) - 1;
+    warn_model_mismatch(XYNOD, CTSTXY, lines[2]);
   } catch (const seqio::IoError& e) {
     refuse_run(code, CODE_INPUT_REFUSED, std::string("plate model deck: ") + e.what());
     return;

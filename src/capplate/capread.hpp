@@ -35,16 +35,24 @@ double plate_load_sign(int k);
 // CAPCTRL and sets the values the analysis fixes (NCASE 1, NTYPE 0, NDOFN
 // 6, NPROP 3, NDIME 2, NSTRE 8, TOLER 1.0E-4). title (out): the title line.
 // code (in/out): 90, before any storage is obtained, for a head that cannot
-// be read, a time line with a time that is not finite or that allows more
-// than 1,000,000 load steps ((TEND - TINI) / min(DT, DTMIN)), or counts
-// whose storage exceeds 1 MiB while the rest of the deck holds fewer values
-// than the counts need (every element, node and section record).
+// be read; a time line with a time that is not finite, TEND not above TINI,
+// more than 10,000 steps of DT ((TEND - TINI) / DT), more than 50 halvings
+// from DT to DTMIN, or an increment that does not change the larger of
+// |TINI| and |TEND| in floating point; or counts whose storage exceeds 1 MiB
+// while the rest of the deck has fewer lines that are not blank than the
+// counts have records (every record starts on a line of its own; the nodes
+// may lack one record), which bounds the storage by the deck's length.
 void read_plate_head(std::string& title, int& code);
 
 // CAPREAD(...): the rest of the deck (positioned after its time line) into
 // the arrays, echoed on PLATELIST; CHECK1 after the control echo, GAUSSTAB,
 // CHECK2, and only then LOCPOINT for the concentrated loads, stiffnesses and
-// pile heads in the checked mesh (a point no element holds is refused).
+// pile heads in the checked mesh (a point no element holds is refused, at
+// its record's line). Refused at the control line: more pile heads than
+// the model has piles. Warned on PLATELIST and the
+// standard-error sink: fewer pile heads than piles (the piles left out
+// named), a head record away from its pile's head, a mesh whose extent is
+// not the model's cap.
 // code (in/out): 90 when the deck is refused.
 void CAPREAD(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& PROPM,
              const PLATESTORE_t::View<double, 2>& FIXVAL, const PLATESTORE_t::View<int, 1>& FIXNOD,
@@ -62,16 +70,25 @@ void CAPREAD(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vie
              const PLATESTORE_t::View<int, 1>& ELMAT, const PLATESTORE_t::View<int, 1>& NODLAB,
              const PLATESTORE_t::View<int, 1>& ELMLAB, int& code);
 
+// Empty when something holds the plate of the deck just read: pile heads
+// (NCTSTI and KPILE above 0), restraints or springs of any kind; otherwise
+// the refusal, naming the deck and its control line (a plate that floats
+// has no solution: every iteration would be singular or not a number).
+std::string unsupported_plate_fault();
+
 // CHECK1(code): error counters 1 to 12 of the control values; with any set,
 // their diagnostics (plate log, listing, standard-error sink), the listing
-// of the following deck lines and code 90.
+// of the following deck lines and code 90, the message naming the control
+// line and, per error, the value that fails.
 void CHECK1(int& code);
 
 // CHECK2(XYNOD, FIXNOD, FIXCOD, ELNOD, ELMAT, code): error counters 13 to 24
 // of the mesh and the restraints, the largest front width on the listing
 // and FRONTCAP (60 when the front is at most 60, else one more than it);
 // ELNOD as on entry. With any error set: their diagnostics, the listing of
-// the following deck lines and code 90.
+// the following deck lines and code 90, the message naming per error its
+// count and its first case (the element, node or restraint record and what
+// is wrong with it).
 void CHECK2(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<int, 1>& FIXNOD,
             const PLATESTORE_t::View<int, 2>& FIXCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
             const PLATESTORE_t::View<int, 1>& ELMAT, int& code);

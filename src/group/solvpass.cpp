@@ -98,14 +98,16 @@ void NOSOLUTION() {
   if (TGTHIST.TGTMODE == 1) TGTHIST.TGTSTATE = -1;
 }
 
-void PARTWARN(const double t) {
+void write_partial_warning(const int unit, const double t) {
   const std::string_view blanks15("               ");  // 15 blanks
-  for (const int unit : {RUNLOG, RESFILE, SUMFILE}) {
-    write(unit,
-          "(/5X,'** WARNING **  ','  GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD'/5X,A15,"
-          "'  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD'/)",
-          {blanks15, 100.0 * t});
-  }
+  write(unit,
+        "(/5X,'** WARNING **  ','  GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD'/5X,A15,"
+        "'  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD'/)",
+        {blanks15, 100.0 * t});
+}
+
+void PARTWARN(const double t) {
+  for (const int unit : {RUNLOG, RESFILE, SUMFILE}) write_partial_warning(unit, t);
   seqio::flush(RUNLOG);
 }
 

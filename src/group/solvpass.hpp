@@ -63,6 +63,9 @@ void NOSOLUTION();
 // 100% OF THE LOAD", "RESULTS ARE FOR", 100 t F8.2, "% OF THE TOTAL LOAD").
 void PARTWARN(const double t);
 
+// write_partial_warning(unit, t): the warning of PARTWARN on one unit.
+void write_partial_warning(const int unit, const double t);
+
 // TGTCHECK(reached): the target-deflection check of a solve that reached
 // `reached` in the target degree of freedom (TGTREACH := reached). By
 // TGTSTATE: 1 the line "MAX. ITER. REACHED" to RUNLOG; 2 the error line,

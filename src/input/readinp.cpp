@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "capplate/capmodwr.hpp"
 #include "core/sp.hpp"
 #include "input/datehdr.hpp"
 #include "input/inputread.hpp"
@@ -314,6 +315,14 @@ void read_pilecap(InputReader& in) {
   if (plate_model()) {
     in.at_least("group 2.7", 3, "PLATENY", G.PLATENY, 1);
     in.at_least("group 2.7", 4, "PLATENZ", G.PLATENZ, 1);
+    // The deck that plate mode 2 writes numbers the nodes in 8-column
+    // fields: a larger mesh could be written but never read back.
+    if (const std::int64_t npoin = plate_mesh_nodes(G.PLATENY, G.PLATENZ); npoin > MAXPLATEPOIN)
+      in.refuse("group 2.7", 4, "PLATENZ",
+                "a plate mesh of at most " + std::to_string(MAXPLATEPOIN) +
+                    " nodes, (2 PLATENY + 1)(PLATENZ + 1) + PLATENZ (PLATENY + 1), the most its deck can number",
+                std::to_string(G.PLATENY) + " by " + std::to_string(G.PLATENZ) + " elements, " +
+                    std::to_string(npoin) + " nodes");
     in.positive("group 2.7", 5, "PLATEMAT1", G.PLATEMAT1);
     if (!(G.PLATEMAT2 > -1.0 && G.PLATEMAT2 < 0.5))
       in.refuse("group 2.7", 6, "PLATEMAT2", "a Poisson's ratio above -1 and below 0.5", show_real(G.PLATEMAT2));

@@ -911,14 +911,17 @@ TEST_F(Klova, EnvelopesOfASeriesWhoseOnlyResultsArePushoverPoints) {
 }
 
 // Ctrl-C during a long plate analysis (the example's plate stepped from
-// 0.01, which takes many iterations and halvings): the stepping checks the
-// stop-flag file before every plate iteration, so klova ends with the stop
-// code within an iteration, long before the stepping would end, and the
-// plate files keep what was written.
+// 0.01, a hundred steps), after a full analysis of the same deck: the
+// stepping checks the stop-flag file before every plate iteration, so klova
+// ends with the stop code within an iteration, long before the stepping
+// would end, and the plate files hold what this analysis wrote and nothing
+// of the one before.
 TEST_F(Klova, CtrlCStopsAPlateAnalysis) {
   copy_example("space-plate-cap", "m");
   ASSERT_EQ(run({"m"}).status, 0);  // plate mode 2: the deck
   make_plate("m/space-plate-cap.inp", '1');
+  ASSERT_EQ(run({"m"}).status, 0);  // the full analysis, in one step
+  ASSERT_EQ(read_lines("m/space-plate-cap_plate.stp").back(), "END_STEP_DATA");
   set_deck_time_item("m/space-plate-cap_plate.dat", 0, "    0.0100");
   const pid_t pid = start({"m"});
   ASSERT_GT(pid, 0);
@@ -941,6 +944,11 @@ TEST_F(Klova, CtrlCStopsAPlateAnalysis) {
   ASSERT_TRUE(exists("m/space-plate-cap_plate.stp"));
   const std::vector<std::string> steps = read_lines("m/space-plate-cap_plate.stp");
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "END_STEP_DATA"), steps.end());
+  // As many steps in the step results as converged on the listing.
+  const auto starting = [](const std::vector<std::string>& lines, const std::string& head) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+  };
+  EXPECT_EQ(starting(steps, "STEP "), starting(read_lines("m/space-plate-cap_plate.lst"), "   STEP ="));
   const std::vector<std::string> res = read_lines("m/space-plate-cap.res");
   EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
   EXPECT_EQ(read_file("m/stop.flag"), "1\n");

@@ -480,14 +480,21 @@ std::vector<double> attempt_times() {
   return t;
 }
 
-TEST_F(PlateAnalysis, AFirstStepBeyondTheEndSolvesNothing) {
-  PlateDeckText d = cantilever();
-  d.DT = 1.5, d.TEND = 1.0;
-  d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 1, 0, 0, 0}});
-  ASSERT_EQ(run(d), 0);
-  EXPECT_TRUE(g_steps.empty());
-  EXPECT_EQ(read_file("p.stp"), "END_STEP_DATA\n");
-  EXPECT_EQ(count_lines("ITER ="), 0);
+TEST_F(PlateAnalysis, AFirstStepBeyondTheEndEndsThere) {
+  // DT 1.5 on a time line of 0 to 1: one step, at TEND, to the full load
+  // (the displacement of the same plate in one step of 1).
+  std::vector<std::vector<double>> full;
+  for (const double dt : {1.0, 1.5}) {
+    g_steps.clear();
+    PlateDeckText d = cantilever();
+    d.DT = dt, d.TEND = 1.0;
+    d.nodload.push_back({d.node_at(2, 2), V6{0, 0, 1, 0, 0, 0}});
+    ASSERT_EQ(run(d), 0);
+    ASSERT_EQ(g_steps.size(), 1u);
+    EXPECT_EQ(g_steps[0].TCUR, 1.0);
+    full.push_back(g_steps[0].ASDIS);
+  }
+  EXPECT_EQ(full[0], full[1]);
 }
 
 TEST_F(PlateAnalysis, AZeroLoadConvergesInTwoIterationsAtEveryStep) {
@@ -706,7 +713,7 @@ namespace {
 
 TEST_F(PlateAnalysis, ThePlateCapDriverAnalysesTheDeckOncePerSolve) {
   // Two solves of an analysis mode: their plot lines and headings, the deck's
-  // loads (not the solve's), and a warning when the stepping ends below the
+  // loads (not the solve's), and warnings when the stepping ends below the
   // full load, with the status line of a solve that stopped short.
   seqio::open(RESFILE, "res.out");
   seqio::open(SUMFILE, "sum.out");
@@ -740,7 +747,12 @@ TEST_F(PlateAnalysis, ThePlateCapDriverAnalysesTheDeckOncePerSolve) {
   const std::string heading =
       "\n\n\n                 *****     COMPUTATION RESULTS     *****\n\n"
       "\n\n\n     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n";
-  for (const char* f : {"res.out", "sum.out"}) EXPECT_EQ(read_file(f), heading + heading) << f;
+  // Each solve's results are marked as those of the part of the load carried.
+  const std::string partial =
+      "\n     ** WARNING **    GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD\n" + std::string(22, ' ') +
+      "RESULTS ARE FOR     0.00% OF THE TOTAL LOAD\n\n";
+  for (const char* f : {"res.out", "sum.out"})
+    EXPECT_EQ(read_file(f), heading + partial + heading + partial) << f;
   const std::string warning =
       "\n     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =    0.0000\n";
   EXPECT_EQ(read_file("run.log"), warning + warning);

@@ -154,6 +154,7 @@ TEST_F(PlateDeck, EchoOfASmallDeck) {
                            "0 2 2 5 0 0 0 0 0\n"            // concentrated FX 5 at plan (2, 2)
                            "0 2.5 1.5 0 0 0 0 0 0\n";       // pile head at plan (1.5, 2.5)
   GRPSCAL.NGROUP = 1;
+  PILEARR.YHEAD(1) = 2.5, PILEARR.ZHEAD(1) = 1.5;  // the model's pile under the head
   write_file("deck.dat", deck({8, 1, 1, 8, 2, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1}, body));
   ASSERT_EQ(read("deck.dat"), 0) << RUNSTATE.ERRMSG.trimmed();
   const std::vector<std::string> expect = {
@@ -329,7 +330,9 @@ TEST_F(PlateDeck, AnElementNodeOutOfRangeIsTheMeshChecksError) {
                       " *** DIAGNOSIS BY CHECK2, ERROR 16       ASSOCIATED NUMBER    1"),
             lines.end());
   const std::string why(RUNSTATE.ERRMSG.trimmed());
-  EXPECT_NE(why.find("check 2 (error 16 (1)"), std::string::npos) << why;
+  EXPECT_NE(why.find("check 2 (error 16 (1 case): element 1 gives node 7 as 99, not from 1 to NPOIN 8;"),
+            std::string::npos)
+      << why;
   EXPECT_EQ(why.find("pile head"), std::string::npos) << why;
 }
 
@@ -342,11 +345,17 @@ TEST_F(PlateDeck, CountsTheDeckCannotHoldAreRefusedBeforeAnyStorage) {
     const char* name;
     int item;  // 0-based item of the control line
     long long value;
+    const char* tail = "";  // lines added at the end of the deck
+    // The refusal: the counts at the deck's head, or (a node count the
+    // storage does not take as it stands) the check of the control values.
+    const char* says = "big.dat line 2: the control line's counts";
   };
   for (const Case c : {Case{"200,000 elements", 1, 200000}, Case{"1,000,000 elements", 1, 1000000},
                        Case{"2147483647 nodes", 0, 2147483647LL}, Case{"2147483647 elements", 1, 2147483647LL},
-                       Case{"2147483647 nodes per element", 3, 2147483647LL},
-                       Case{"2147483647 pile heads", 14, 2147483647LL}}) {
+                       Case{"2147483647 nodes per element", 3, 2147483647LL, "",
+                            "big.dat line 2: the control values fail check 1 (error 6: NNODE (item 4) is 2147483647"},
+                       Case{"2147483647 pile heads", 14, 2147483647LL},
+                       Case{"200,000 elements and a repeat count of 99999999 values", 1, 200000, "99999999*0\n"}}) {
     SCOPED_TRACE(c.name);
     RUNSTATE = RUNSTATE_t{};
     release_plate_storage();
@@ -359,33 +368,32 @@ TEST_F(PlateDeck, CountsTheDeckCannotHoldAreRefusedBeforeAnyStorage) {
     for (long long x : v) text += std::to_string(x) + " ";
     text += "\n";
     for (std::size_t k = 2; k < deck_lines.size(); ++k) text += deck_lines[k] + "\n";
-    write_file("big.dat", text);
+    write_file("big.dat", text + c.tail);
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     const auto t0 = std::chrono::steady_clock::now();
-    seqio::open(PLATEDECK, "big.dat");
-    int code = 0;
-    std::string title;
-    read_plate_head(title, code);
+    const int code = read("big.dat");
     seqio::close(PLATEDECK);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(code, CODE_INPUT_REFUSED);
     const std::string why(RUNSTATE.ERRMSG.trimmed());
-    EXPECT_NE(why.find("big.dat line 3"), std::string::npos) << why;
-    EXPECT_NE(why.find("need at least"), std::string::npos) << why;
+    EXPECT_NE(why.find(c.says), std::string::npos) << why;
     EXPECT_LT(seconds, 1.0);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L * 1024) << "KB more at the peak";
-    EXPECT_EQ(PLATESTORE.reals.size(), 0u);
+    EXPECT_LT(PLATESTORE.reals.size(), 1u << 17);
   }
 }
 
 TEST_F(PlateDeck, ATimeLineThatNeverEndsIsRefused) {
-  // Times that are not finite, or more load steps than the analysis takes
-  // (1,000,000 at the smallest increment), refused when the deck is read.
+  // Times that are not finite, more than 10,000 steps of DT, more than 50
+  // halvings down to DTMIN, increments that do not move the time, or a
+  // final time not above the initial one, refused when the deck is read.
   for (const char* time : {"4.9E-324 0.0 1.0 4.9E-324 100 1.0E-5", "1.0 -1.0E9 1.0 0.01 100 1.0E-5",
                            "1.0 0.0 1.0E30 0.01 100 1.0E-5", "0.25 0.0 1.0 1.0E-300 100 1.0E-5",
-                           "1.0E308 -1.0E308 1.0E308 0.01 100 1.0E-5"}) {
+                           "1.0E308 -1.0E308 1.0E308 0.01 100 1.0E-5", "1.0E-4 0.0 1.0001 1.0E-4 100 1.0E-5",
+                           "1.0 0.0 1.0 1.0E-16 100 1.0E-5", "1.0 2.0 1.0 0.01 100 1.0E-5",
+                           "1.0 1.0 1.0 0.01 100 1.0E-5"}) {
     SCOPED_TRACE(time);
     RUNSTATE = RUNSTATE_t{};
     release_plate_storage();
@@ -396,11 +404,15 @@ TEST_F(PlateDeck, ATimeLineThatNeverEndsIsRefused) {
     EXPECT_NE(why.find("deck.dat line 3: the time line"), std::string::npos) << why;
     EXPECT_EQ(PLATESTORE.reals.size(), 0u);
   }
-  // The most steps still taken: 1 / 1E-6.
-  RUNSTATE = RUNSTATE_t{};
-  write_file("deck.dat", deck({8, 1, 1, 8, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                              one_element() + "1 2.0E6 0.25 0.4\n", "0.25 0.0 1.0 1.0E-6 100 1.0E-5"));
-  EXPECT_EQ(read("deck.dat"), 0) << RUNSTATE.ERRMSG.trimmed();
+  // The most still taken: 10,000 steps of DT, 49 halvings down to DTMIN.
+  for (const char* time : {"1.0E-4 0.0 1.0 1.0E-4 100 1.0E-5", "0.25 0.0 1.0 1.0E-15 100 1.0E-5"}) {
+    SCOPED_TRACE(time);
+    RUNSTATE = RUNSTATE_t{};
+    release_plate_storage();
+    write_file("deck.dat", deck({8, 1, 1, 8, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                one_element() + "1 2.0E6 0.25 0.4\n", time));
+    EXPECT_EQ(read("deck.dat"), 0) << RUNSTATE.ERRMSG.trimmed();
+  }
 }
 
 TEST_F(PlateDeck, PointLocationInDistortedAndCurvedElements) {

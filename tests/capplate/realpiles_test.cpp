@@ -76,9 +76,11 @@ class RealPiles : public grouptest::GroupModel {
     set_plate_error_sink(&quiet);
     testhooks::plate_step_hook(&head_forces);
     seqio::open(SUMFILE, "sum.out");
+    seqio::open(STATFILE, "stat.out");  // every plate analysis writes its status line
   }
   void TearDown() override {
     seqio::close(SUMFILE);
+    seqio::close(STATFILE);
     testhooks::plate_step_hook(nullptr);
     set_plate_error_sink(nullptr);
     release_plate_storage();

@@ -2,9 +2,11 @@
 // mode 2 writes the plate model files, the analysis modes analyse the deck
 // it wrote.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -332,6 +334,357 @@ TEST_F(PlateVsRigid, ThePileHeadForcesBalanceTheLoadAtEveryStep) {
     }
     EXPECT_DOUBLE_EQ(tables.back().time, 1.0);
   }
+}
+
+// ---------------------------------------------------------------- the deck's stepping and its refusals
+
+// The example's plate: plate mode 2 writes the deck of the input as `edit`
+// leaves it, `deck` edits the deck's lines, plate mode 1 analyses it. The
+// folder is left entered; `leave()` goes back.
+class PlateDeckRun : public PlateVsRigid {
+ protected:
+  int analyse(const std::string& dir, const Edit& edit, const Edit& deck) {
+    enter(dir, edit);
+    int code = 0;
+    RUNDRV(code);
+    EXPECT_EQ(RUNSTATE.ICOMPL, 0) << "plate mode 2: " << RUNSTATE.ERRMSG.trimmed();
+    edit_deck(deck);
+    edit_line("space-plate-cap.inp", 3, [](std::string& l) { l[6] = '1'; });
+    return again();
+  }
+  // The analysis once more, on the files as they stand.
+  static int again() {
+    RUNSTATE = RUNSTATE_t{};
+    int code = 0;
+    RUNDRV(code);
+    return RUNSTATE.ICOMPL;
+  }
+  static void edit_deck(const Edit& deck) {
+    if (!deck) return;
+    Lines d = read_lines("space-plate-cap_plate.dat");
+    deck(d);
+    std::ofstream out("space-plate-cap_plate.dat", std::ios::binary);
+    for (const std::string& l : d) out << l << "\n";
+  }
+  static void leave() { std::filesystem::current_path(".."); }
+  // The times of the converged steps on the plate listing.
+  static std::vector<double> step_times() {
+    std::vector<double> t;
+    for (const std::string& l : read_lines("space-plate-cap_plate.lst"))
+      if (l.rfind("   STEP =", 0) == 0) t.push_back(std::stod(l.substr(l.rfind('=') + 1)));
+    return t;
+  }
+  static std::string message() { return std::string(RUNSTATE.ERRMSG.trimmed()); }
+};
+
+// The deck's time line (its third line) as free-format values.
+Edit time_line(const std::string& values) {
+  return [values](Lines& d) { d.at(2) = values; };
+}
+
+// The example made cheaper to analyse many steps of: a 2 by 2 plate, piles
+// of 40 increments, the piles' deflections converged to 5E-6 m; then
+// `more`. (Steps of 0.05 and 0.01 of this model met the noise of the pile
+// tolerance in the plate's convergence test, as the example's do.)
+Edit cheap(const Edit& more = nullptr) {
+  return [more](Lines& l) {
+    ASSERT_EQ(l[6], "0.0 0.0 4 4 2.5E7 0.2");
+    l[6] = "0.0 0.0 2 2 2.5E7 0.2";
+    ASSERT_EQ(l[10], "1.0E-6 1.0E-6 1.0 0.01");
+    l[10] = "1.0E-6 5.0E-6 1.0 0.01";
+    const auto inc = std::find(l.begin(), l.end(), "120 25.0 1");
+    ASSERT_NE(inc, l.end());
+    *inc = "40 25.0 1";
+    if (more) more(l);
+  };
+}
+
+// The deck line (1-based) of the k-th pile-head record of the example's
+// deck: title, control and time lines, 16 elements, 65 nodes, the material,
+// the load and its eight twist forces, then the heads.
+constexpr std::size_t kFirstHeadLine = 3 + 16 + 65 + 1 + 9 + 1;
+
+TEST_F(PlateDeckRun, TheTimeLineIsSteppedToItsEndAndTheSolveCompleted) {
+  // Every time line ends at TEND: a first step beyond it is shortened to it,
+  // ten steps of 0.1 are ten (none left over by round-off), small first
+  // steps go all the way to the full load (their corrections, in the noise
+  // of the piles' tolerance, pass), and a few steps with a tiny smallest
+  // step are analysed. Each completed solve writes its status line.
+  struct Case {
+    const char* name;
+    Edit input, deck;
+    std::vector<double> times;  // expected, or empty: only the end
+  };
+  const std::vector<Case> cases = {
+      {"a first step of 2 on a time line of 0 to 1", cheap([](Lines& l) { l[10] = "1.0E-6 5.0E-6 2.0 0.01"; }),
+       nullptr, {1.0}},
+      {"steps of 0.1", cheap(), time_line("0.1 0.0 1.0 0.01 100 1.0E-6"),
+       {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}},
+      {"four steps, the smallest step 1E-12", cheap(), time_line("0.25 0.0 1.0 1.0E-12 100 1.0E-6"),
+       {0.25, 0.5, 0.75, 1.0}},
+      {"a first step of 0.05", cheap(), time_line("0.05 0.0 1.0 0.01 100 1.0E-6"), {}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(analyse("t" + std::to_string(++n), c.input, c.deck), 0) << message();
+    const std::vector<double> t = step_times();
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.back(), 1.0);
+    for (std::size_t k = 1; k < t.size(); ++k) EXPECT_LT(t[k - 1], t[k]) << "step " << k + 1;
+    if (!c.times.empty()) {
+      ASSERT_EQ(t.size(), c.times.size());
+      for (std::size_t k = 0; k < t.size(); ++k) EXPECT_NEAR(t[k], c.times[k], 1e-12) << "step " << k + 1;
+    }
+    const Lines stat = read_lines("space-plate-cap.stat");
+    EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 1);
+    const Lines steps = read_lines("space-plate-cap_plate.stp");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "END_STEP_DATA");
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(),
+                                                     [](const std::string& l) { return l.rfind("STEP ", 0) == 0; })),
+              t.size());
+    EXPECT_EQ(read_file("space-plate-cap.res").find("RESULTS ARE FOR"), std::string::npos);
+    leave();
+  }
+}
+
+TEST_F(PlateDeckRun, AHundredSmallStepsReachTheFullLoad) {
+  // Steps of 0.01: each converges although its corrections soon lie in the
+  // noise the piles' own tolerance leaves.
+  EXPECT_EQ(analyse("h", cheap(), time_line("0.01 0.0 1.0 0.001 100 1.0E-6")), 0) << message();
+  const std::vector<double> t = step_times();
+  ASSERT_EQ(t.size(), 100u);
+  EXPECT_EQ(t.back(), 1.0);
+  const Lines stat = read_lines("space-plate-cap.stat");
+  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 1);
+  leave();
+}
+
+TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveNoEarlierResults) {
+  // After a full analysis, each of these time lines is refused when the
+  // deck is read (code 90, the deck's third line named), at once, and the
+  // plate files hold nothing of the analysis before.
+  EXPECT_EQ(analyse("r", nullptr, nullptr), 0) << message();
+  ASSERT_EQ(read_lines("space-plate-cap_plate.stp").back(), "END_STEP_DATA");
+  struct Case {
+    const char* time;
+    const char* why;
+  };
+  for (const Case c : {Case{"1.0 1.0 0.0 0.01 100 1.0E-6", "expected a final time TEND above the initial time TINI"},
+                       Case{"1.0 0.5 0.5 0.01 100 1.0E-6", "expected a final time TEND above the initial time TINI"},
+                       Case{"1.0E-6 0.0 1.0 1.0E-6 100 1.0E-6", "at most 10000 are analysed"},
+                       Case{"1000.0 1.0E17 1.00000000001E17 1.0 100 1.0E-6", "does not change the time"},
+                       Case{"0.5 0.0 1.0 1.0E-300 100 1.0E-6", "at most 50 halvings"}}) {
+    SCOPED_TRACE(c.time);
+    edit_deck(time_line(c.time));
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(again(), 90);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
+    EXPECT_NE(message().find("space-plate-cap_plate.dat line 3: the time line"), std::string::npos) << message();
+    EXPECT_NE(message().find(c.why), std::string::npos) << message();
+    for (const char* f : {"space-plate-cap_plate.stp", "space-plate-cap_plate.lst", "space-plate-cap_plate.log"})
+      EXPECT_EQ(read_file(f), "") << f;
+  }
+  leave();
+}
+
+TEST_F(PlateDeckRun, AnAnalysisShortOfItsLoadIsMarkedInTheReports) {
+  // Ten times the example's load, first step 0.25 (10 iterations at most):
+  // the piles give out before the full load. The status line, the results report and the summary
+  // report give the same part of the load, and the results report's
+  // pile-head table is that of the last converged time.
+  EXPECT_EQ(analyse("s", cheap([](Lines& l) { l[17] = "20000.0 300.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0"; }),
+                    time_line("0.25 0.0 1.0 0.01 10 1.0E-6")),
+            0)
+      << message();
+  const Lines stat = read_lines("space-plate-cap.stat");
+  const std::string head = "    2 SOLUTION AT ", tail = " % OF THE TOTAL LOAD";
+  const auto line = std::find_if(stat.begin(), stat.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+  ASSERT_NE(line, stat.end());
+  ASSERT_EQ(line->size(), head.size() + 8 + tail.size()) << *line;
+  const std::string pct = line->substr(head.size(), 8);
+  EXPECT_GT(std::stod(pct), 0.0);
+  EXPECT_LT(std::stod(pct), 100.0);
+  const Lines warning = {"", "     ** WARNING **    GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD",
+                         std::string(22, ' ') + "RESULTS ARE FOR " + pct + "% OF THE TOTAL LOAD", ""};
+  for (const char* f : {"space-plate-cap.res", "space-plate-cap.sum"}) {
+    const Lines r = read_lines(f);
+    EXPECT_NE(std::search(r.begin(), r.end(), warning.begin(), warning.end()), r.end()) << f;
+  }
+  const auto tables = plate_tables(read_lines("space-plate-cap.res"));
+  ASSERT_EQ(tables.size(), 1u);
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%8.2f", 100.0 * tables[0].time);
+  EXPECT_EQ(shown, pct);
+  leave();
+}
+
+TEST_F(PlateDeckRun, DecksThatDoNotMatchTheirModel) {
+  // A deck is the model's that wrote it. Fewer pile heads than piles, a
+  // head away from its pile, a mesh of another cap: the analysis runs and
+  // warns on the listing and stderr, naming what differs. More heads than
+  // piles, or a plate that nothing holds, are refused at the deck's
+  // control line; a point outside the plate at its own record's line.
+  struct Case {
+    const char* name;
+    Edit input, deck;
+    int code;
+    std::string says;  // on the listing (a warning) or in the message (a refusal)
+  };
+  const auto control = [](int item, int value) {
+    return [item, value](Lines& d) {
+      std::istringstream in(d.at(1));
+      std::vector<int> v;
+      for (int x; in >> x;) v.push_back(x);
+      ASSERT_EQ(v.size(), 16u);
+      v[static_cast<std::size_t>(item)] = value;
+      d[1].clear();
+      for (int x : v) d[1] += " " + std::to_string(x);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"three heads for four piles", nullptr,
+       [&](Lines& d) {
+         control(14, 3)(d);
+         d.erase(d.begin() + kFirstHeadLine + 2);
+       },
+       0, "3 pile-head records (NCTSTI) for the model's 4 piles: pile 4 carries nothing and is left out"},
+      {"the pile heads switched off", nullptr, control(15, 0), 90,
+       "line 2: expected something that holds the plate"},
+      {"five heads for four piles", nullptr,
+       [&](Lines& d) {
+         control(14, 5)(d);
+         d.push_back(d.back());
+       },
+       90, "line 2: expected at most one pile head per pile of the model (4), found '5 pile heads'"},
+      {"a head moved by 0.3 along Y", nullptr,
+       [](Lines& d) {
+         auto v = numbers(d.at(kFirstHeadLine - 1), 0);
+         char b[200];
+         std::snprintf(b, sizeof b, "0.0 %.6f %.6f 1 1 0 1 1 1", v.at(1) + 0.3, v.at(2));
+         d[kFirstHeadLine - 1] = b;
+       },
+       0,
+       "pile heads away from the model's piles (each pile is analysed at its record's point): record 1 (line " +
+           std::to_string(kFirstHeadLine) + ") at Y = 1.5, Z = 1.2, pile 1 at Y = 1.2, Z = 1.2"},
+      {"a deck for a cap 1 m shorter", [](Lines& l) { l[5] = "3.0 4.0 1.2 0.0 0.0 0"; }, nullptr, 0,
+       "the mesh spans 4 along Y and 4 along Z, the model's cap 3 by 4: the deck was written for another cap"},
+      {"the load 10 m off the plate", nullptr,
+       [](Lines& d) { d.at(85) = "0.0 10.0 0.0 2000.0 300.0 0.0 0.0 0.0 0.0"; }, 90,
+       "space-plate-cap_plate.dat, line 86: expected every point inside an element of the plate, found "
+       "'concentrated load 1 (line 86) at x = 0, y = 10'"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    if (std::string(c.name) == "a deck for a cap 1 m shorter") {
+      // The deck of the 4 m cap, analysed with the input of a 3 m one.
+      EXPECT_EQ(analyse("m" + std::to_string(n), nullptr, nullptr), 0) << message();
+      Lines l = read_lines("space-plate-cap.inp");
+      c.input(l);
+      save(l);
+      EXPECT_EQ(again(), 0) << message();
+    } else {
+      EXPECT_EQ(analyse("m" + std::to_string(n), c.input, c.deck), c.code) << message();
+    }
+    if (c.code == 0)
+      EXPECT_NE(read_file("space-plate-cap_plate.lst").find(" *** WARNING: plate model deck space-plate-cap_plate.dat: " +
+                                                            c.says),
+                std::string::npos)
+          << read_file("space-plate-cap_plate.lst").substr(0, 4000);
+    else
+      EXPECT_NE(message().find(c.says), std::string::npos) << message();
+    leave();
+  }
+}
+
+TEST_F(PlateDeckRun, ASlashEndsAPileHeadRecordOnALargeMesh) {
+  // The pile-head records of an 8 by 8 deck cut to "X Y Z /" (the values
+  // after the slash are not needed): the deck is read and analysed.
+  EXPECT_EQ(analyse("a", [](Lines& l) { l[6] = "0.0 0.0 8 8 2.5E7 0.2"; },
+                    [](Lines& d) {
+                      for (std::size_t k = d.size() - 4; k < d.size(); ++k) {
+                        const auto v = numbers(d[k], 0);
+                        char b[120];
+                        std::snprintf(b, sizeof b, "%g %g %g /", v.at(0), v.at(1), v.at(2));
+                        d[k] = b;
+                      }
+                    }),
+            0)
+      << message();
+  EXPECT_EQ(step_times(), std::vector<double>{1.0});
+  leave();
+}
+
+TEST_F(PlateDeckRun, MeshCheckRefusalsNameWhatIsWrong) {
+  // An element with a node beyond the mesh, and two nodes at one point: the
+  // message names the element, the nodes and the fault with the error code.
+  struct Case {
+    const char* name;
+    Edit deck;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"node 70 in element 3",
+       [](Lines& d) {
+         const auto v = numbers(d.at(5), 0);  // element 3: number, label, material, 8 nodes
+         ASSERT_EQ(v.size(), 11u);
+         d[5].clear();
+         for (std::size_t k = 0; k < 11; ++k) d[5] += " " + std::to_string(k == 10 ? 70 : static_cast<int>(v[k]));
+       },
+       "error 16 (1 case): element 3 gives node 8 as 70, not from 1 to NPOIN 65"},
+      {"node 2 at node 1's point",
+       [](Lines& d) {
+         const auto v = numbers(d.at(19), 0);  // node 1
+         char b[120];
+         std::snprintf(b, sizeof b, "2 2 0.0 %g %g", v.at(3), v.at(4));
+         d.at(20) = b;
+       },
+       "error 13 (1 case): nodes 1 and 2 both lie at"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(analyse("c" + std::to_string(++n), nullptr, c.deck), 90);
+    EXPECT_NE(message().find("the mesh or the restraints fail check 2 (" ), std::string::npos) << message();
+    EXPECT_NE(message().find(c.says), std::string::npos) << message();
+    leave();
+  }
+}
+
+TEST_F(PlateDeckRun, AVeryStiffPlateUnderAVerticalLoadConverges) {
+  // E times 1E5 and only the vertical load: the plate does not turn, its
+  // four symmetric piles carry a quarter of the load each.
+  const auto tables =
+      plate("v", [](Lines& l) { l[17] = "2000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"; }, 1.0e5);
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_EQ(tables[0].force.size(), 4u);
+  for (const Row& f : tables[0].force) EXPECT_NEAR(f[0], 500.0, 500.0 * 1e-4);
+}
+
+TEST_F(PlateCap, APlateMeshItsDeckCannotNumberIsRefusedWhenTheInputIsRead) {
+  // 5772 by 5772 elements: 99,971,041 nodes, more than 8-column fields can
+  // number apart. Refused with the input, at once, before any storage.
+  copy_example("space-plate-cap", "big");
+  std::filesystem::current_path("big");
+  edit_line("space-plate-cap.inp", 6, [](std::string& l) { l = "0.0 0.0 5772 5772 2.5E7 0.2"; });
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  const auto t0 = std::chrono::steady_clock::now();
+  int code = 0;
+  RUNDRV(code);
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L * 1024) << "KB more at the peak";
+  EXPECT_EQ(RUNSTATE.ICOMPL, 90);
+  EXPECT_NE(std::string(RUNSTATE.ERRMSG.trimmed())
+                .find("group 2.7 item 4 (PLATENZ): expected a plate mesh of at most 9999999 nodes"),
+            std::string::npos)
+      << RUNSTATE.ERRMSG.trimmed();
+  EXPECT_FALSE(exists("space-plate-cap_plate.dat"));
+  std::filesystem::current_path("..");
 }
 
 TEST_F(PlateCap, ModeTwoWritesThePlateFilesTheSameOnOneAndEightThreads) {
