@@ -181,7 +181,7 @@ void update_rows(double* col, double f, double pivot, const double* val, const s
   for (; k <= k1; ++k) col[off[k]] -= f * val[k] / pivot;
 }
 
-// ELIMCOLS: the elimination of one pivot from the front matrix,
+// eliminate_pivot_columns: the elimination of one pivot from the front matrix,
 //   c(r, q) = c(r, q) - e(q) e(r) / pivot,  1 <= r <= q <= FRONTCUR,
 // over the pivot row's nonzero entries e only. FRMAT is the packed upper
 // triangle (at); val(0..nnz-1) are the row's entries other than +0 at
@@ -194,8 +194,8 @@ void update_rows(double* col, double f, double pivot, const double* val, const s
 // the only mode the engine uses); a column whose entry is not finite takes
 // every row, as 0 times it is not zero. The division is the cost: each
 // gives two quotients, and two columns share one pass over the rows.
-void ELIMCOLS(double* FRMAT, const double* val, const std::ptrdiff_t* off, int nnz, const double* erow,
-              double pivot) {
+void eliminate_pivot_columns(double* FRMAT, const double* val, const std::ptrdiff_t* off, int nnz,
+                             const double* erow, double pivot) {
   // Column q holds rows 1..q from at(1, q) on.
   const auto column = [&](int kq) { return FRMAT + at(1, static_cast<int>(off[kq]) + 1); };
   int held = -1;  // a column waiting for a partner
@@ -394,7 +394,7 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
         } else {
           for (int q = 1; q <= FRONTCUR; ++q) FRRHS[q] -= b * EQROW[q - 1] / pivot;
         }
-        ELIMCOLS(FRMAT.data(), NZVAL.data(), NZOFF.data(), nnz, EQROW.data(), pivot);
+        eliminate_pivot_columns(FRMAT.data(), NZVAL.data(), NZOFF.data(), nnz, EQROW.data(), pivot);
       }
       FRVAR[p] = 0;
       POSOF[v] = 0;

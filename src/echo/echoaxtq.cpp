@@ -156,7 +156,7 @@ void table_h(int& code) {
       GenBranch load, disp;
       LSCURVGEN(q, b, k, p, code, n, load, disp);
       if (code != 0) {
-        if (is_range_code(code)) KEEPRANGE(p);  // the completion message names the pile
+        if (is_range_code(code)) keep_range_note(p);  // the completion message names the pile
         seqio::close(AXCURVOUT);
         return;
       }

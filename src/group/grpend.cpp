@@ -118,7 +118,7 @@ void estimation_pass(const SOLVE_t& S) {
   ESTREC(1, six(S.loadc), six(S.P0), six(S.U));
   // A solve short of its level says how far it got; its records are those
   // of the load actually carried.
-  FRACSTAT(S.tprev);
+  write_fraction_status(S.tprev);
 }
 
 // One pushover point: the cap state handed back, the pile results stored,
@@ -132,7 +132,7 @@ void pushover_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
   if (pass_evaluation(1, S.U, code)) {
     // A point short of its load says how far it got; its values are those
     // of the load actually carried.
-    FRACSTAT(S.tprev);
+    write_fraction_status(S.tprev);
     ++CAPENVS.NENVSOLV;
     auto& E = ESTCTRL;
     const int ndim = ANLFLAGS.NDIM;
@@ -168,7 +168,7 @@ void target_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
   E.NPRSTCUR = GRPDATA.NPRSTEP;
   writers().EQSTFWR();
   ANLFLAGS.IRESPASS = 0;
-  TGTSTAT(S.tprev);
+  write_target_pass_status(S.tprev);
 }
 
 // The result pass of an ordinary solve. Result true when it ran to its end.
@@ -237,7 +237,7 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
   // The result evaluation: the per-pile routines store their results. Only
   // once it succeeded does the status line report a solution.
   if (!pass_evaluation(1, S.U, code)) return false;
-  FRACSTAT(t);
+  write_fraction_status(t);
 
   // The per-pile result tables of the solve.
   auto& E = CAPENVS;

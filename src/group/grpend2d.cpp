@@ -124,7 +124,7 @@ void estimation_pass(const SOLVE2D_t& S) {
   ESTREC2D(1, S.loadc, S.load, S.U);
   // A solve short of its level says how far it got; its records are those
   // of the load actually carried.
-  FRACSTAT(S.tprev);
+  write_fraction_status(S.tprev);
 }
 
 // One pushover point: the cap state handed back, the pile results stored,
@@ -141,7 +141,7 @@ void pushover_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5) {
   if (ok) {
     // A point short of its load says how far it got; its values are those
     // of the load actually carried.
-    FRACSTAT(S.tprev);
+    write_fraction_status(S.tprev);
     ++CAPENVS.NENVSOLV;
     auto& E = ESTCTRL;
     const int ndim = ANLFLAGS.NDIM;
@@ -221,7 +221,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   // 15. The result evaluation: the per-pile routines store their results.
   // Only once it succeeded does the status line report a solution.
   if (!pass_evaluation(1, S.U, code)) return;
-  FRACSTAT(t);
+  write_fraction_status(t);
 
   // 16.-17. The per-pile result tables of the solve.
   auto& E = CAPENVS;
@@ -265,7 +265,7 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
   E.NPRSTCUR = GRPDATA.NPRSTEP;
   writers().EQSTFWR2D();
   ANLFLAGS.IRESPASS = 0;
-  TGTSTAT(S.tprev);
+  write_target_pass_status(S.tprev);
 }
 
 }  // namespace

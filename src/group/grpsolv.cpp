@@ -66,7 +66,7 @@ struct Work {
   Vec6 U0;             // u at step start: the last converged displacements
   Vec6 ssum;           // sum of the increments of the current step
   Vec6 du;             // the last increment (it chooses the difference steps)
-  double lever = 0.0;  // the largest distance of a pile head from the origin (STALLLEVER)
+  double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
   Vec12 psum;          // point of definition: step sum (1..6) and newest reactions (7..12)
   Vec12 ptot, ptot0;   // point of definition: the total, and its value at step start
   // Values of the last iteration run, handed to the end pass when its step
@@ -440,7 +440,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
   DLOADSAVE();
   w.smflag = 0;
   SMOVESAVE(w.smflag);
-  w.lever = STALLLEVER();
+  w.lever = stall_lever();
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {

@@ -55,7 +55,7 @@ struct Work {
   Vec3 stepsum;     // sum of the increments of the current step
   Vec3 solvesum;    // sum of all increments of the solve (point-of-definition trace)
   Vec3 duprev;      // the increment of the iteration before (stalled-step acceptance)
-  double lever = 0.0;  // the largest distance of a pile head from the origin (STALLLEVER)
+  double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
   // Values of the last iteration run, handed to the end pass when its step
   // converges: the tangent as traced, the point-of-definition companion fk
   // and the passive-resistance report values of the base state.
@@ -353,7 +353,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   SOILMOVE.MOVFAC = 1.0;
   DLOADSAVE();
   SMOVESAVE(w.smflag);
-  w.lever = STALLLEVER();
+  w.lever = stall_lever();
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {

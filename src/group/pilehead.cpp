@@ -22,7 +22,7 @@ namespace {
 // completion message names the pile. Kept here, where every caller's
 // analysis passes (the group force vectors, the tangents, the plate's heads).
 void keep_range(const int pile, const int entry, int& code) {
-  if (entry == 0 && is_range_code(get_code_atomic(code))) KEEPRANGE(pile);
+  if (entry == 0 && is_range_code(get_code_atomic(code))) keep_range_note(pile);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ bool partial(const double tprev) {
   return tprev < 1.0 - GRPSCAL.EPS14;
 }
 
-void FRACSTAT(const double tprev) {
+void write_fraction_status(const double tprev) {
   if (partial(tprev))
     SOLVSTAT(STAT_PARTIAL, 100.0 * tprev);
   else
@@ -150,7 +150,7 @@ bool TGTCHECK(const double reached) {
   return true;
 }
 
-void TGTSTAT(const double tprev) {
+void write_target_pass_status(const double tprev) {
   auto& T = TGTHIST;
   if (partial(tprev)) {
     SOLVSTAT(STAT_PARTIAL, 100.0 * tprev);

@@ -17,10 +17,10 @@ namespace klova {
 // load (by more than EPS14).
 bool partial(const double tprev);
 
-// FRACSTAT(tprev): the status line of a pass that reports the fraction
+// write_fraction_status(tprev): the status line of a pass that reports the fraction
 // tprev: "2 SOLUTION AT 100 tprev % OF THE TOTAL LOAD" when it is partial,
 // else "1 ANALYSIS COMPLETED" (SOLVSTAT).
-void FRACSTAT(const double tprev);
+void write_fraction_status(const double tprev);
 
 // set_fraction(t): the soil-movement table of the case, the distributed
 // loads and the soil movements of the profiles go to the fraction t, so a
@@ -75,13 +75,13 @@ void write_partial_warning(const int unit, const double t);
 // when the equivalent-stiffness pass follows.
 bool TGTCHECK(const double reached);
 
-// TGTSTAT(tprev): the status line of the equivalent-stiffness pass of a
+// write_target_pass_status(tprev): the status line of the equivalent-stiffness pass of a
 // target-deflection solve that reported the fraction tprev, after TGTCHECK:
 // "2 SOLUTION AT ..." when tprev is partial; status 11 (SOLVSTAT, with the
 // error in percent, TGTREACH and TGTDISP) when the solve was the last the
 // level allows (TGTSTATE 1) and its error exceeds TGTTOL percent, or is not
 // a number; else "1 ANALYSIS COMPLETED".
-void TGTSTAT(const double tprev);
+void write_target_pass_status(const double tprev);
 
 // CAPENVN(load, disp): the cap envelopes of CAPENVS for the first n
 // components, n the size of the spans (3 plane, 6 space). When KSTORE is 1

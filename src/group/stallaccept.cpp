@@ -16,7 +16,7 @@
 
 namespace klova {
 
-double STALLLEVER() {
+double stall_lever() {
   const auto& A = PILEARR;
   double lever = 0.0;
   for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {

@@ -29,11 +29,11 @@
 
 namespace klova {
 
-// STALLLEVER(): the lever of the cap rotations, the largest distance of a
+// stall_lever(): the lever of the cap rotations, the largest distance of a
 // pile head (XHEAD, YHEAD, ZHEAD of piles 1..NGROUP) from the cap origin, in
 // the solver's length unit: a rotation r moves no head by more than r times
 // it. 0 when every head is at the origin (or there are no piles).
-double STALLLEVER();
+double stall_lever();
 
 // STALLACCEPT(n, du, dup, h, hr, lever): whether a step that would fail at
 // the iteration limit has settled into the cycle of the difference step and
@@ -52,7 +52,7 @@ double STALLLEVER();
 //   du     the last increment; dup the increment of the iteration before.
 //   h      the solver's translation difference step (> 0), hr its rotation
 //          difference step (>= 0).
-//   lever  STALLLEVER() (>= 0).
+//   lever  stall_lever() (>= 0).
 bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> dup, const double& h,
                  const double& hr, const double& lever);
 

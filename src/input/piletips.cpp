@@ -1,4 +1,4 @@
-// piletips.cpp - CHKPILETIPS: the piles against the depth of the soil profile.
+// piletips.cpp - check_pile_tips_in_profile: the piles against the depth of the soil profile.
 #include "input/piletips.hpp"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ double deepest_node(double head, double dv, int ninc) {
 
 }  // namespace
 
-void CHKPILETIPS(InputReader& in) {
+void check_pile_tips_in_profile(InputReader& in) {
   const bool space = ANLFLAGS.NDIM == 3;
   const auto& A = PILEARR;
   const auto& P = PROPIN;

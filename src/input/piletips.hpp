@@ -6,7 +6,7 @@
 
 namespace klova {
 
-// CHKPILETIPS: refuses (seqio::IoError through `in`, naming the arrangement
+// check_pile_tips_in_profile: refuses (seqio::IoError through `in`, naming the arrangement
 // row, its line and the pile property's length and line) a pile whose
 // nodes would reach below the bottom of the deepest soil layer: the node
 // set-up of the analysis stops such a pile (codes 3 and 13). A model
@@ -18,6 +18,6 @@ namespace klova {
 // otherwise; a tip up to 1e-8 below the deepest bottom is accepted.
 // Needs the arrangement rows, properties and layers as read and the row's
 // property number checked (run after InputReader::check_deferred).
-void CHKPILETIPS(InputReader& in);
+void check_pile_tips_in_profile(InputReader& in);
 
 }  // namespace klova

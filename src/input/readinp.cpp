@@ -1241,7 +1241,7 @@ void READINP(int& code) {
   // Indices that may name what a later section defines.
   in.check_deferred();
   // The piles against the soil profile, now that both are read.
-  CHKPILETIPS(in);
+  check_pile_tips_in_profile(in);
 
   // 10. Done.
   code = 0;

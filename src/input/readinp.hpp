@@ -10,7 +10,7 @@
 // opened in every run, unformatted when CURVUNF is non-zero, CURVREC := 19);
 // the unit and column labels; KFSTIFF := 1; sections 2 to 10, then 11 to 22
 // (READCURVES); the index checks that need the whole file, then the piles
-// against the depth of the soil profile (CHKPILETIPS). code: out, 0 when
+// against the depth of the soil profile (check_pile_tips_in_profile). code: out, 0 when
 // the file was read. A refused file throws seqio::IoError (section, group,
 // item, what was expected and found); a curve data file that cannot be
 // created ends the run with code 91 (refuse_run). The work arrays must be

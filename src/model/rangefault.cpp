@@ -20,7 +20,7 @@ void NOTERANGE(const double x, const double last) {
   t_note.last = last;
 }
 
-void KEEPRANGE(const int pile) {
+void keep_range_note(const int pile) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_run.pile != 0 && g_run.pile <= pile) return;
   g_run = t_note;
@@ -39,13 +39,13 @@ void CLEARRANGE() {
   g_stop = StopPlace{};
 }
 
-void NOTESTOP(const StopPlace& place) {
+void note_stop_place(const StopPlace& place) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_stop.code != 0 && g_stop.pile <= place.pile) return;
   g_stop = place;
 }
 
-StopPlace STOPPLACE() {
+StopPlace recorded_stop_place() {
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_stop;
 }

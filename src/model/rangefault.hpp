@@ -27,10 +27,10 @@ struct RangeFault {
 // curve that ends at depth last. Called by the lookups.
 void NOTERANGE(const double x, const double last);
 
-// KEEPRANGE(pile): hands this thread's last note to the run's record with
+// keep_range_note(pile): hands this thread's last note to the run's record with
 // the pile's group number (1-based), unless the record already holds a
 // lower group. Safe from the threads of a per-pile loop.
-void KEEPRANGE(const int pile);
+void keep_range_note(const int pile);
 
 // The run's record (pile 0 when nothing was recorded); cleared by
 // CLEARRANGE at the start of a run, with the stop record below.
@@ -48,11 +48,11 @@ struct StopPlace {
   double x = 0.0;  // depth of the node (internal length unit)
 };
 
-// NOTESTOP(place): records where a run-time stop happened, unless the record
+// note_stop_place(place): records where a run-time stop happened, unless the record
 // already holds a lower pile group (or the same group's earlier note). Safe
 // from the threads of a per-pile loop; the record is the same on any team
 // size.
-void NOTESTOP(const StopPlace& place);
-StopPlace STOPPLACE();
+void note_stop_place(const StopPlace& place);
+StopPlace recorded_stop_place();
 
 }  // namespace klova

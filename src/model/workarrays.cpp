@@ -227,7 +227,7 @@ void ALLOCWRK(int& code) {
     return code == kOk;
   });
   if (code == kOk) {
-    NODEENVSET.store(false, std::memory_order_relaxed);
+    node_envelope_set.store(false, std::memory_order_relaxed);
     return;
   }
 

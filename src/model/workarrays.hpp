@@ -207,7 +207,7 @@ inline WRKARR_t WRKARR{};
 // Set by the node-result store when it writes NODEMAX and NODEMIN; cleared
 // by ALLOCWRK (the arrays are fresh zero pages) and by the envelope reset.
 // While it is clear the reset leaves the node envelopes untouched.
-inline std::atomic<bool> NODEENVSET{false};
+inline std::atomic<bool> node_envelope_set{false};
 inline PILEARR_t PILEARR{};
 inline CURVARR_t CURVARR{};
 // The generated-curve groups by their own names: AXGENCURV.AXGENLOAD(k, j).

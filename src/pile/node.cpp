@@ -109,7 +109,7 @@ void node_setup(int i, int& code, double d0, int fatal) {
   // Without a soil layer every node lies below the deepest layer.
   if (nlayer < 1) {
     fatal_message(plen);
-    NOTESTOP({fatal, i, 0, 0, d0});
+    note_stop_place({fatal, i, 0, 0, d0});
     set_code_atomic(code, fatal);
     return;
   }
@@ -129,7 +129,7 @@ void node_setup(int i, int& code, double d0, int fatal) {
     }
     if (d > limit) {
       fatal_message(plen);
-      NOTESTOP({fatal, i, j, 0, d});
+      note_stop_place({fatal, i, j, 0, d});
       set_code_atomic(code, fatal);
       return;
     }

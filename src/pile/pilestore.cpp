@@ -15,7 +15,8 @@ void PILESTORE(const int& pile, const int& last, const NodeTab& table) {
   auto& NODEMIN = WRKARR.NODEMIN;
   const bool restart = CAPENVS.KSTORE == 1;  // first stored solve of a series
   const int mlast = std::min(last, NODEPTS);
-  if (mlast >= 4 && !NODEENVSET.load(std::memory_order_relaxed)) NODEENVSET.store(true, std::memory_order_relaxed);
+  if (mlast >= 4 && !node_envelope_set.load(std::memory_order_relaxed))
+    node_envelope_set.store(true, std::memory_order_relaxed);
 
   for (int m = 4; m <= mlast; ++m) {
     for (int q = 1; q <= NODEQTY; ++q) {

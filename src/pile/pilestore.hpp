@@ -8,7 +8,7 @@
 // (The single-pile analyses name these tables NODECUR, NODEMAX, NODEMIN and
 // the result writers NODERES, NODERESMAX, NODERESMIN; the envelope tables of
 // the space analysis PNODRES, PNODMAX, PNODMIN.) Only the rows of the
-// pile's nodes, 4..N+4, are written (and NODEENVSET set); the integer tables NODEIMAX and NODEIMIN
+// pile's nodes, 4..N+4, are written (and node_envelope_set set); the integer tables NODEIMAX and NODEIMIN
 // are not used by this store.
 #pragma once
 

@@ -67,7 +67,7 @@ void ENVHEAD(const EnvCall& c) {
   seqio::write(STATFILE, "('    1 CALCULATED AND PRINTED')");
 }
 
-void ENVNONE(const int& kind, const int& env) {
+void write_envelope_not_calculated(const int& kind, const int& env) {
   const std::string_view series = (kind == 1) ? "LOAD CASE" : "LOAD COMBINATION";
   heading(kind, env);
   for (int unit : {RESFILE, SUMFILE})

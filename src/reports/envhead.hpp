@@ -35,14 +35,14 @@ int ALLLSCURVE();
 // after 6 blanks and "    1 CALCULATED AND PRINTED".
 void ENVHEAD(const EnvCall& call);
 
-// ENVNONE(kind, env): an envelope of a series in which no solve produced
+// write_envelope_not_calculated(kind, env): an envelope of a series in which no solve produced
 // results (kind 1 load cases, else combinations; env 1 minimum, else
 // maximum): no tables. On RESFILE and SUMFILE the heading of ENVHEAD, then
 // 5X, "NOTE: ENVELOPE NOT CALCULATED, NO LOAD CASE PRODUCED RESULTS" (or
 // "NO LOAD COMBINATION"); on STATFILE the name and number, the extreme
 // after 6 blanks and "    9 NOT CALCULATED: NO LOAD CASE PRODUCED RESULTS"
 // (or "NO LOAD COMBINATION"). Nothing on SHORTRES.
-void ENVNONE(const int& kind, const int& env);
+void write_envelope_not_calculated(const int& kind, const int& env);
 
 // ENVTABMHEAD(): the table M heading of an envelope call on RESFILE and
 // SUMFILE (three empty lines first) and SUMSCR (one empty line first).

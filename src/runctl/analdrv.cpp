@@ -568,7 +568,7 @@ void write_envelopes(Loop& L, int kind) {
   auto& calls = analdrv_calls;
   for (int env : {1, 2}) {
     if (CAPENVS.NENVSOLV == 0)
-      ENVNONE(kind, env);
+      write_envelope_not_calculated(kind, env);
     else if (L.plane)
       calls.ENVEWR2D(kind, env);
     else

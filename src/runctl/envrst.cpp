@@ -48,7 +48,7 @@ void clear_envelopes(int ncap, int nptop, int nnode) {
   auto& PTOPENV4 = WRKARR.PTOPENV4;
   auto& NODEMAX = WRKARR.NODEMAX;
   auto& NODEMIN = WRKARR.NODEMIN;
-  const bool nodes = NODEENVSET.load(std::memory_order_relaxed);
+  const bool nodes = node_envelope_set.load(std::memory_order_relaxed);
   const auto pile = [&](const int p) {
     for (int q = 1; q <= nptop; ++q) {
       PTOPENV1(p, q) = 0.0;
@@ -72,7 +72,7 @@ void clear_envelopes(int ncap, int nptop, int nnode) {
     parallel_rows(1, NGROUP, loop_threads(RUNOPTS.NTHRUSER, NGROUP), pile);
   else
     for (int p = 1; p <= NGROUP; ++p) pile(p);
-  NODEENVSET.store(false, std::memory_order_relaxed);
+  node_envelope_set.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace klova {
 // valid property), quantities 1-8 of NODEMAX and NODEMIN, for piles
 // 1..NGROUP. Everything else (other rows, quantities 9 and above, the cap
 // entry NGROUP+1) keeps its value. The node envelopes are left as they are
-// while NODEENVSET is clear (they are zero: nothing has stored into them
-// since the allocation or the last reset); the reset clears NODEENVSET.
+// while node_envelope_set is clear (they are zero: nothing has stored into them
+// since the allocation or the last reset); the reset clears node_envelope_set.
 // Clearing node envelopes runs the piles over the team (as many threads as
 // a pile loop of the current case words gets); call it outside any team loop.
 void ENVRST2D();

@@ -88,7 +88,7 @@ bool is_stop_code(int code) {
 // pile group and its node, with the layer and its input line for a soil
 // layer's stop; "" when no place was recorded for the code.
 std::string stop_detail(int code) {
-  const StopPlace s = STOPPLACE();
+  const StopPlace s = recorded_stop_place();
   if (s.code != code || s.pile <= 0) return {};
   const std::string unit(ULABELS.ULDEPTH2.trimmed());
   char buf[320];

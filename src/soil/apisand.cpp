@@ -53,7 +53,7 @@ class ApiSand final : public PyFrame {
     if (nd.node != nd.first && phi_ < kTiny) {
       seqio::write(RUNLOG, kZeroPhi);
       seqio::write(ECHOFILE, kZeroPhi);
-      NOTESTOP({30, a.pile, nd.node, a.layer, nd.x});
+      note_stop_place({30, a.pile, nd.node, a.layer, nd.x});
       set_code_atomic(a.code, 30);
       return false;
     }

@@ -66,7 +66,7 @@ class Silt final : public PyFrame {
     if (phi_ < kTiny) {
       seqio::write(ECHOFILE, kZeroPhi);
       seqio::write(RUNLOG, kZeroPhi);
-      NOTESTOP({28, a.pile, nd.node, a.layer, nd.x});
+      note_stop_place({28, a.pile, nd.node, a.layer, nd.x});
       set_code_atomic(a.code, 28);
       return false;
     }

@@ -205,7 +205,7 @@ void PYWROCK(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& 
     const double c = qu / 2.0;
     if (j != first && c < tiny) {
       warn_no_strength();
-      NOTESTOP({kCodeNoStrength, pile, j, L, nd.x});
+      note_stop_place({kCodeNoStrength, pile, j, L, nd.x});
       set_code_atomic(code, kCodeNoStrength);
       return;
     }

@@ -107,9 +107,9 @@ TEST(StallAccept, LeverIsTheFarthestPileHead) {
     A.ZHEAD(i) = head[i - 1][2];
   }
   GRPSCAL.NGROUP = 3;
-  EXPECT_EQ(STALLLEVER(), 10.0);
+  EXPECT_EQ(stall_lever(), 10.0);
   GRPSCAL.NGROUP = 0;
-  EXPECT_EQ(STALLLEVER(), 0.0);
+  EXPECT_EQ(stall_lever(), 0.0);
   FREEWRK(code);
   EXPECT_EQ(code, 0);
 }

@@ -42,7 +42,7 @@ class EnvrstTest : public ::testing::Test {
     pile_prop() = WrkArr<int, 1>(prop_.data(), {Dim{1, ENTRIES}});
     PILESECT.NINC(1) = 5;
     PILESECT.NINC(2) = 200;
-    NODEENVSET = true;
+    node_envelope_set = true;
     nmax_.assign(ENTRIES * 207 * 29, MARK);
     nmin_.assign(ENTRIES * 207 * 29, MARK);
     W.NODEMAX = WrkArr<double, 3>(nmax_.data(), {Dim{1, ENTRIES}, Dim{1, 207}, Dim{1, 29}});
@@ -60,7 +60,7 @@ class EnvrstTest : public ::testing::Test {
     WRKARR.NODEMAX.reset();
     WRKARR.NODEMIN.reset();
     pile_prop().reset();
-    NODEENVSET = false;
+    node_envelope_set = false;
   }
   static WrkArr<int, 1>& pile_prop() { return PILEARR.IPILEPROP; }
   // Node rows a reset clears for pile p.
@@ -144,19 +144,19 @@ TEST_F(EnvrstTest, FewerPilesThanRowsLeavesTheRestAlone) {
 // a store marks them written again.
 TEST_F(EnvrstTest, NodeEnvelopesAreClearedOnlyAfterAStore) {
   GRPSCAL.NGROUP = 3;
-  NODEENVSET = false;
+  node_envelope_set = false;
   ENVRST();
   expect_reset(3, 6, 13, 29, false);
 
   SetUp();
   GRPSCAL.NGROUP = 3;
   ENVRST();
-  EXPECT_FALSE(NODEENVSET.load());
+  EXPECT_FALSE(node_envelope_set.load());
   auto& NODEMAX = WRKARR.NODEMAX;
   NODEMAX(1, 5, 1) = MARK;  // inside pile 1's rows, yet no store has said so
   ENVRST();
   EXPECT_EQ(NODEMAX(1, 5, 1), MARK);
-  NODEENVSET = true;  // as the node-result store sets it
+  node_envelope_set = true;  // as the node-result store sets it
   ENVRST();
   expect_reset(3, 6, 13, 29);
 }

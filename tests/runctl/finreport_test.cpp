@@ -118,13 +118,13 @@ TEST_F(FinreportTest, LookupBeyondItsCurveNamesThePileGroupAndDepths) {
   ULABELS.ULDEPTH2.assign("FT");
   std::thread([] {
     NOTERANGE(600.0, 360.0);
-    KEEPRANGE(5);
+    keep_range_note(5);
   }).join();
   NOTERANGE(384.0, 360.0);
-  KEEPRANGE(2);
+  keep_range_note(2);
   std::thread([] {
     NOTERANGE(480.0, 360.0);
-    KEEPRANGE(3);
+    keep_range_note(3);
   }).join();
   int code = 25;
   FINREPORT(code);
