@@ -108,6 +108,7 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
   struct Head {
     Mat6 Sp;  // the head stiffness in plate axes
     Vec6 Fp;  // the head forces in plate axes, F' = TPILE F
+    Vec6 d;   // the plate displacements at the head, the mean of its shares
   };
   static thread_local std::vector<Head> heads;
   if (heads.size() < static_cast<std::size_t>(c.NCTSTI) + 1) heads.resize(static_cast<std::size_t>(c.NCTSTI) + 1);
@@ -124,6 +125,7 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
       if (!point_displacement(s.CTELM(k), s.CTSTXY(1, k), s.CTSTXY(2, k), s.XYNOD, s.ELNOD, s.ASDIS, &s.TSDIS,
                               d, p, code))
         return;
+      h.d = d;
       seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});
       seqio::write(PLATETRACE, "('DD2  ',7E13.5)", {p(1), p(2), p(3), p(4), p(5), p(6)});
 
@@ -173,14 +175,32 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
     }
     if (!point_rows(*mine, s.XYNOD, s.ELNOD, B, code)) return;
     const double w = mine->w;
+    // The forces on this share: F', and with several shares F' + S' (d_e -
+    // d), d_e = B_e u the displacements the share's own rows give (they
+    // differ from the mean d in the rotation about the normal only). The
+    // added terms sum to nothing over the shares, so the shares together
+    // apply F', the pile's forces at the mean; and the tangent of each share
+    // is w B_e' (-S') B_e, the derivative of its forces: one element's
+    // matrix, as the frontal solver takes them.
+    Vec6 Fe = h.Fp;
+    if (shares.size() > 1) {
+      Vec6 de;
+      for (int i = 1; i <= 6; ++i) {
+        double v = 0.0;
+        for (int a = 1; a <= n; ++a) {
+          const int node = std::abs(s.ELNOD(a, e));
+          for (int j = 1; j <= 6; ++j) v += B(i, 6 * (a - 1) + j) * (s.ASDIS(j, node) + s.TSDIS(j, node));
+        }
+        de(i) = v - h.d(i);
+      }
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) Fe(i) += h.Sp(i, j) * de(j);
+    }
     // Consistent assembly, B' (-S') B over all the element's variables: the
     // tangent is the derivative of the head forces B' F' added below. (Shares
     // N_a of the head stiffness lumped into each node's own block, transposed,
     // are not a derivative of those forces: the corner shares of an 8-node
     // element are negative and thin caps with heads inside elements diverge.)
-    // A head shared by several elements gives each its weight of B_e' (-S')
-    // B_e, which differs from the derivative only in the rotation about the
-    // normal, stiffer by a positive amount, so the iterations still converge.
     static thread_local FArray<double, E1<6>, E1<54>> M;  // M = -w S' B
     for (int i = 1; i <= 6; ++i)
       for (int col = 1; col <= 6 * n; ++col) {
@@ -195,7 +215,7 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
         EKEL(r, col) += v;
       }
     for (int i = 1; i <= 6; ++i) {
-      const double v = w * h.Fp(i);
+      const double v = w * Fe(i);
       if (small(v)) continue;
       for (int r = 1; r <= 6 * n; ++r) s.ELVEC(r, e) += B(i, r) * v;
     }
