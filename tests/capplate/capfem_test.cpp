@@ -56,6 +56,7 @@ std::vector<Mat6> g_K;
 double g_nan_above = 0.0;  // > 0: forces are not a number beyond this head deflection
 int g_pile_code = 0;       // a code the fake piles return
 double g_stif_scale = 1.0; // the head stiffness handed to the plate, times K (1: the exact tangent)
+std::vector<Mat6> g_S;     // when given: the head stiffness handed to the plate is -g_S, not -K
 void fake_head(const int& pile, Vec6& P, const Vec6& d, int& code) {
   const Mat6& K = g_K[pile - 1];
   for (int i = 1; i <= 6; ++i) {
@@ -70,7 +71,7 @@ void fake_stif(const int& pile, Mat6& Kh, const Vec6&, const Vec6&, const int&, 
   EXPECT_EQ(sw, 1);  // fixed steps: the plate keeps no history
   const Mat6& K = g_K[pile - 1];
   for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j) Kh(i, j) = -g_stif_scale * K(i, j);
+    for (int j = 1; j <= 6; ++j) Kh(i, j) = -g_stif_scale * (g_S.empty() ? K : g_S[pile - 1])(i, j);
   if (g_pile_code != 0) code = g_pile_code;
 }
 
@@ -84,6 +85,7 @@ class PlateAnalysis : public test::PlateRun {
     g_nan_above = 0.0;
     g_pile_code = 0;
     g_stif_scale = 1.0;
+    g_S.clear();
     testhooks::plate_step_hook(&keep_step);
     set_plate_error_sink(&keep_line);
     saved_ = plate_pile_calls();
@@ -907,6 +909,74 @@ TEST_F(PlateAnalysis, AMomentAboutTheNormalInTheDeckIsCarriedByThePiles) {
       add_head_forces(d, st, R);
       for (int k = 0; k < 6; ++k) EXPECT_NEAR(R[k], 0.0, 1e-6 * M) << "resultant " << k + 1 << " at " << st.TCUR;
     }
+  }
+}
+
+TEST_F(PlateAnalysis, ASixPileCapConvergesOnAHeadStiffnessThatIsNotSymmetric) {
+  // Six piles (3 by 2, 48 and 24 in apart) under a cap 144 in by 96 in, 36 in
+  // thick, 600 kips down, 30 kips along Z and 1200 kip-in about Y, in lb and
+  // in. The piles are linear with the first tangent of a 16 in pipe in soft
+  // clay, whose derivatives with respect to the rotations come out 17 %
+  // stiffer than those with respect to the displacements (the difference
+  // steps of rotations are the smaller, the clay's secant stiffer there): a
+  // head stiffness that is not symmetric. Every mesh converges, the heads on
+  // nodes (6 by 4, 12 by 8) and inside elements (3 by 2), and they agree;
+  // a stiff plate gives the rigid cap.
+  Mat6 K;
+  K(1, 1) = 1.3222e6;
+  K(2, 2) = K(3, 3) = 6.956e6;
+  K(4, 4) = 4.6569e7;
+  K(5, 5) = K(6, 6) = 2.5222e9;
+  K(3, 5) = K(5, 3) = 1.0745e8;   // along Z with the rotation about Y
+  K(2, 6) = K(6, 2) = -1.0745e8;  // along Y with the rotation about Z
+  Mat6 S = K;
+  S(3, 5) *= 1.17, S(2, 6) *= 1.17;  // the rotations' columns
+  const V6 load{600000.0, 0.0, 30000.0, 0.0, 1.2e6, 0.0};
+  struct Case {
+    int nx, ny;
+    double E;
+  };
+  std::vector<std::vector<Vec6>> heads;
+  for (const Case c : {Case{6, 4, 3.6e6}, Case{3, 2, 3.6e6}, Case{12, 8, 3.6e6}, Case{6, 4, 1.0e13}}) {
+    SCOPED_TRACE(std::to_string(c.nx) + " by " + std::to_string(c.ny) + " elements, E = " + std::to_string(c.E));
+    g_steps.clear();
+    g_K.clear();
+    g_S.clear();
+    PlateDeckText d;
+    d.nx = c.nx, d.ny = c.ny, d.Ly = 144.0, d.Lx = 96.0;
+    d.E = c.E, d.nu = 0.2, d.t = 36.0;
+    d.kpile = 1;
+    d.MAXITER = 20, d.DTMIN = 0.25;
+    for (double y : {-48.0, 0.0, 48.0})
+      for (double x : {24.0, -24.0}) {
+        d.heads.push_back({x, y});
+        g_K.push_back(K);
+        g_S.push_back(S);
+      }
+    d.conload.push_back({{0.0, 0.0}, plate_of_group(load)});
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    ASSERT_EQ(g_steps.size(), 1u);  // the full load in one step
+    EXPECT_LE(g_steps[0].ITER, 12);
+    const auto h = head_displacements(d, g_steps[0]);
+    if (c.E > 1.0e12) {
+      const auto u = rigid_cap(d, load);
+      for (std::size_t i = 0; i < h.size(); ++i) {
+        const double Y = d.heads[i][1], Z = d.heads[i][0];
+        EXPECT_NEAR(h[i](1), u(0) + u(4) * Z - u(5) * Y, 1e-4 * std::abs(u(0))) << "head " << i + 1;
+        EXPECT_NEAR(h[i](3), u(2) + u(3) * Y, 1e-4 * std::abs(u(2))) << "head " << i + 1;
+      }
+      continue;
+    }
+    heads.push_back(h);
+    // The axial forces agree with the first mesh's to 0.5 %; the forces
+    // along Z carry the load along Z.
+    double fz = 0.0;
+    for (std::size_t i = 0; i < h.size(); ++i) {
+      double f = 0.0, f0 = 0.0;
+      for (int j = 1; j <= 6; ++j) f += K(1, j) * h[i](j), f0 += K(1, j) * heads[0][i](j), fz += K(3, j) * h[i](j);
+      EXPECT_NEAR(f, f0, 0.005 * std::abs(f0)) << "head " << i + 1;
+    }
+    EXPECT_NEAR(fz, load[2], 1e-4 * load[2]);  // to the tolerance of the iterations
   }
 }
 
