@@ -2,8 +2,10 @@
 #include "capplate/capelfor.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "capplate/element.hpp"
+#include "capplate/pointrows.hpp"
 #include "core/sp.hpp"
 
 namespace klova {
@@ -26,6 +28,24 @@ void gather(int e, const R2& XYNOD, const I2& ELNOD) {
     W.ELXY(1, a) = XYNOD(1, node);
     W.ELXY(2, a) = XYNOD(2, node);
   }
+}
+
+// A moment v about the plate normal at the point (xi, eta) of element e:
+// the work-equivalent nodal forces through the in-plane rotation, v times
+// row 6 of the point's rows, in every element that shares the point by its
+// weight. They have no resultant force and the moment v about any point,
+// so the membrane carries the moment to the pile heads; on the drilling
+// component it would only load that component's own spring.
+bool twist_on_rows(int e, double xi, double eta, double v, const R2& XYNOD, const R2& ELVEC, const I2& ELNOD,
+                   int& code) {
+  static thread_local std::vector<PointShare> shares;
+  static thread_local HeadRows B;
+  point_shares(e, xi, eta, ELNOD, shares);
+  for (const PointShare& sh : shares) {
+    if (!point_rows(sh, XYNOD, ELNOD, B, code)) return false;
+    for (int r = 1; r <= 6 * CAPCTRL.NNODE; ++r) ELVEC(r, sh.e) += B(6, r) * (sh.w * v);
+  }
+  return true;
 }
 
 }  // namespace
@@ -53,10 +73,14 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
           break;
         }
     if (eh == 0) continue;
-    for (int d = 1; d <= 6; ++d) {
+    for (int d = 1; d <= 5; ++d) {
       const double v = LFAC * NODLOD(d, k);
       if (!small(v)) ELVEC(6 * (ah - 1) + d, eh) += v;
     }
+    const double m = LFAC * NODLOD(6, k);
+    double xi = 0.0, eta = 0.0;
+    node_point(ah, xi, eta);
+    if (!small(m) && !twist_on_rows(eh, xi, eta, m, XYNOD, ELVEC, ELNOD, code)) return;
   }
 
   // Distributed loads over the element's area.
@@ -64,10 +88,18 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
     const int e = DLELM(k);
     gather(e, XYNOD, ELNOD);
     const bool ok = AREARULE(e, code, [&](double dV) {
-      for (int d = 1; d <= 6; ++d) {
+      for (int d = 1; d <= 5; ++d) {
         const double v = LFAC * DISLOD(d, k);
         if (small(v)) continue;
         for (int a = 1; a <= n; ++a) ELVEC(6 * (a - 1) + d, e) += W.SHPN(a) * dV * v;
+      }
+      // A moment per unit area about the normal: through the in-plane
+      // rotation (dv/dx - du/dy) / 2 at the point.
+      const double m = LFAC * DISLOD(6, k);
+      if (small(m)) return;
+      for (int a = 1; a <= n; ++a) {
+        ELVEC(6 * (a - 1) + 1, e) += -0.5 * W.SHPC(2, a) * dV * m;
+        ELVEC(6 * (a - 1) + 2, e) += 0.5 * W.SHPC(1, a) * dV * m;
       }
     });
     if (!ok) return;
@@ -78,11 +110,13 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
     const int e = CLELM(k);
     if (e == 0) continue;  // not located: the deck reader refuses such a point
     SHAPE8(CLODXY(1, k), CLODXY(2, k), n);
-    for (int d = 1; d <= 6; ++d) {
+    for (int d = 1; d <= 5; ++d) {
       const double v = LFAC * CONLOD(d, k);
       if (small(v)) continue;
       for (int a = 1; a <= n; ++a) ELVEC(6 * (a - 1) + d, e) += W.SHPN(a) * v;
     }
+    const double m = LFAC * CONLOD(6, k);
+    if (!small(m) && !twist_on_rows(e, CLODXY(1, k), CLODXY(2, k), m, XYNOD, ELVEC, ELNOD, code)) return;
   }
 
   // Edge loads, in full: the side's length factor needs the element's nodes.
@@ -91,10 +125,27 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
     gather(e, XYNOD, ELNOD);
     const double q[3] = {EDGLOD(1, k), EDGLOD(2, k), EDGLOD(3, k)};
     int nodes[3];
-    double share[3];
-    EDGERULE(ELCOD(2, k), q, nodes, share);
-    for (int i = 0; i < 3; ++i)
-      if (nodes[i] != 0) ELVEC(6 * (nodes[i] - 1) + d, e) += share[i];
+    if (d != 6) {
+      double share[3];
+      EDGERULE(ELCOD(2, k), q, nodes, share);
+      for (int i = 0; i < 3; ++i)
+        if (nodes[i] != 0) ELVEC(6 * (nodes[i] - 1) + d, e) += share[i];
+      continue;
+    }
+    // A moment per unit length about the normal: through the in-plane
+    // rotation at each point of the side.
+    static thread_local HeadRows B;
+    bool ok = true;
+    EDGEPOINTS(ELCOD(2, k), q, nodes, [&](int g, const double (&)[3], double f) {
+      PointShare at{e, 0.0, 0.0, 1.0};
+      side_point(ELCOD(2, k), CAPCTRL.GAUSSPT(g), at.xi, at.eta);
+      if (!ok || !point_rows(at, XYNOD, ELNOD, B, code)) {
+        ok = false;
+        return;
+      }
+      for (int r = 1; r <= 6 * n; ++r) ELVEC(r, e) += B(6, r) * f;
+    });
+    if (!ok) return;
   }
 }
 

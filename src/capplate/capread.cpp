@@ -413,16 +413,13 @@ void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const
       double xi = 0.0, eta = 0.0;
       for (int count = 0; count < 50;) {
         SHAPE8(xi, eta, c.NNODE);
-        double xc = 0, yc = 0, J11 = 0, J12 = 0, J21 = 0, J22 = 0;
+        double xc = 0, yc = 0;
         for (int a = 1; a <= c.NNODE; ++a) {
           xc += W.SHPN(a) * W.ELXY(1, a);
           yc += W.SHPN(a) * W.ELXY(2, a);
-          J11 += W.SHPD(1, a) * W.ELXY(1, a);
-          J12 += W.SHPD(1, a) * W.ELXY(2, a);
-          J21 += W.SHPD(2, a) * W.ELXY(1, a);
-          J22 += W.SHPD(2, a) * W.ELXY(2, a);
         }
-        const double det = J22 * J11 - J12 * J21;
+        const Jacobian Jp = point_jacobian();
+        const double J11 = Jp.J11, J12 = Jp.J12, J21 = Jp.J21, J22 = Jp.J22, det = Jp.det;
         // Deliberate: gives up on a zero determinant, not only on a zero J11 or
         // J22, so a rotated element (J11 = 0 with J12 != 0) can take points.
         if (det == 0.0 || !std::isfinite(det)) break;  // this element cannot take the point

@@ -41,35 +41,6 @@ void extreme_table(const char* title, const double (&s)[9], const int (&el)[9], 
   write(PLATELIST, "(10X,A6,9X,I6,7I12)", {"IP    ", ip[1], ip[2], ip[3], ip[4], ip[5], ip[6], ip[7], ip[8]});
 }
 
-// The plate displacements d at pile head p and g = TPILE' d, the head's
-// displacements in group axes (ELXY is filled from XYNOD for its element).
-bool head_values(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
-                 const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
-                 const PLATESTORE_t::View<double, 2>& CTSTXY, int p, Vec6& d, Vec6& g, int& code) {
-  const int e = CTELM(p), n = CAPCTRL.NNODE;
-  auto& W = PLATEWK;
-  for (int a = 1; a <= n; ++a) {
-    const int node = std::abs(ELNOD(a, e));
-    W.ELXY(1, a) = XYNOD(1, node);
-    W.ELXY(2, a) = XYNOD(2, node);
-  }
-  static thread_local HeadRows B;
-  if (!HEADROWS(e, CTSTXY(1, p), CTSTXY(2, p), B, code)) return false;
-  for (int i = 1; i <= 6; ++i) {
-    double v = 0.0;
-    for (int a = 1; a <= n; ++a)
-      for (int j = 1; j <= 6; ++j) v += B(i, 6 * (a - 1) + j) * ASDIS(j, std::abs(ELNOD(a, e)));
-    d(i) = v;
-  }
-  const auto& T = TPILE();
-  for (int i = 1; i <= 6; ++i) {
-    double v = 0.0;
-    for (int j = 1; j <= 6; ++j) v += T(j, i) * d(j);
-    g(i) = v;
-  }
-  return true;
-}
-
 }  // namespace
 
 void CAPDISP(const PLATESTORE_t::View<double, 2>& ASDIS, const PLATESTORE_t::View<double, 2>& GLVEC,
@@ -178,7 +149,8 @@ void CAPHEADTAB(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::
   for (int p = 1; p <= c.NCTSTI; ++p) {
     if (CTELM(p) < 1) continue;  // a head no element holds (the deck reader refuses it)
     Vec6 d, P;
-    if (!head_values(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, p, d, g[p], code)) return;
+    if (!point_displacement(CTELM(p), CTSTXY(1, p), CTSTXY(2, p), XYNOD, ELNOD, ASDIS, nullptr, d, g[p], code))
+      return;
     int pcode = 0;
     plate_pile_state();
     plate_pile_calls().head(p, P, g[p], pcode);
@@ -217,7 +189,8 @@ void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::
   for (int p = 1; p <= c.NCTSTI; ++p) {
     if (CTELM(p) < 1) continue;  // a head no element holds is not evaluated (the deck reader refuses it)
     Vec6 d, g;
-    if (!head_values(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, p, d, g, code)) return;
+    if (!point_displacement(CTELM(p), CTSTXY(1, p), CTSTXY(2, p), XYNOD, ELNOD, ASDIS, nullptr, d, g, code))
+      return;
     seqio::write_list(PLATETRACE, {p});
     seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});
     seqio::write(PLATETRACE, "('DD2  ',7E13.5)", {g(1), g(2), g(3), g(4), g(5), g(6)});

@@ -48,7 +48,8 @@ void CAPHEADTAB(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::
 
 // CAPPILEOUT(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, code): with KPILE > 0 and
 // pile heads in the deck, for every head p located in an element: the plate
-// displacements d at the head (HEADROWS), g = TPILE' d in group axes, trace
+// displacements d at the head (point_displacement: the mean of the elements
+// sharing a head on a side or a node), g = TPILE' d in group axes, trace
 // lines (the point, "DDD  " d, "DD2  " g) on PLATETRACE; then the pile-head
 // table (CAPHEADTAB) of the last converged step (ISTEP - 1, TCONV) on the
 // results report.

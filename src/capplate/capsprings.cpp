@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "capplate/element.hpp"
 #include "capplate/plateunits.hpp"
@@ -96,71 +97,116 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
       if (nodes[i] != 0) diagonal(EKEL, s, e, nodes[i], s.ESCOD(3, k), share[i]);
   }
 
-  // 5. Pile heads.
+  // 5. Pile heads. A head on a side or a node of the element has several
+  // shares (point_shares): its displacement is their mean, and its
+  // stiffness and forces, formed once at the share of the lowest element,
+  // go to every share by its weight.
   if (c.KPILE <= 0 || c.NCTSTI <= 0) return;
   const auto& T = TPILE();
   static thread_local HeadRows B;
+  static thread_local std::vector<PointShare> shares;
+  struct Head {
+    Mat6 Sp;  // the head stiffness in plate axes
+    Vec6 Fp;  // the head forces in plate axes, F' = TPILE F
+    Vec6 d;   // the plate displacements at the head, the mean of its shares
+  };
+  static thread_local std::vector<Head> heads;
+  if (heads.size() < static_cast<std::size_t>(c.NCTSTI) + 1) heads.resize(static_cast<std::size_t>(c.NCTSTI) + 1);
   for (int k = 1; k <= c.NCTSTI; ++k) {
-    if (s.CTELM(k) != e) continue;
-    if (!HEADROWS(e, s.CTSTXY(1, k), s.CTSTXY(2, k), B, code)) return;
-    Vec6 d, p;
-    for (int i = 1; i <= 6; ++i) {
-      double v = 0.0;
-      for (int a = 1; a <= n; ++a) {
-        const int node = std::abs(s.ELNOD(a, e));
-        for (int j = 1; j <= 6; ++j) v += B(i, 6 * (a - 1) + j) * (s.ASDIS(j, node) + s.TSDIS(j, node));
-      }
-      d(i) = v;
-    }
-    for (int i = 1; i <= 6; ++i) {
-      double v = 0.0;
-      for (int j = 1; j <= 6; ++j) v += T(j, i) * d(j);  // p = TPILE' d
-      p(i) = v;
-    }
-    seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});
-    seqio::write(PLATETRACE, "('DD2  ',7E13.5)", {p(1), p(2), p(3), p(4), p(5), p(6)});
+    if (s.CTELM(k) < 1) continue;  // a head no element holds (the deck reader refuses it)
+    point_shares(s.CTELM(k), s.CTSTXY(1, k), s.CTSTXY(2, k), s.ELNOD, shares, e);
+    const PointShare* mine = nullptr;
+    for (const PointShare& sh : shares)
+      if (sh.e == e) mine = &sh;
+    if (mine == nullptr) continue;
+    Head& h = heads[static_cast<std::size_t>(k)];
+    if (mine == &shares.front()) {
+      Vec6 d, p;
+      if (!point_displacement(s.CTELM(k), s.CTSTXY(1, k), s.CTSTXY(2, k), s.XYNOD, s.ELNOD, s.ASDIS, &s.TSDIS,
+                              d, p, code))
+        return;
+      h.d = d;
+      seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});
+      seqio::write(PLATETRACE, "('DD2  ',7E13.5)", {p(1), p(2), p(3), p(4), p(5), p(6)});
 
-    // Head stiffness in group axes, fixed steps: no history is needed.
-    plate_pile_state();
-    int pcode = 0;
-    Mat6 S;
-    const Vec6 none;
-    plate_pile_calls().stif(k, S, p, none, CAPCTRL.ITER + 1, 1, pcode);
-    if (pcode != 0) {
-      code = pcode;
-      return;
+      // Head stiffness in group axes, fixed steps: no history is needed.
+      plate_pile_state();
+      int pcode = 0;
+      Mat6 S;
+      const Vec6 none;
+      plate_pile_calls().stif(k, S, p, none, CAPCTRL.ITER + 1, 1, pcode);
+      if (pcode != 0) {
+        code = pcode;
+        return;
+      }
+      // W = TPILE S, S' = W TPILE': the stiffness in plate axes.
+      Mat6 Wm;
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) {
+          double v = 0.0;
+          for (int l = 1; l <= 6; ++l) v += T(i, l) * S(l, j);
+          Wm(i, j) = v;
+        }
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) {
+          double v = 0.0;
+          for (int l = 1; l <= 6; ++l) v += Wm(i, l) * T(j, l);
+          h.Sp(i, j) = v;
+        }
+      for (int i = 1; i <= 6; ++i)
+        seqio::write(PLATETRACE, "('SS2  ',I5,7E13.5)",
+                     {i, Wm(i, 1), Wm(i, 2), Wm(i, 3), Wm(i, 4), Wm(i, 5), Wm(i, 6)});
+      for (int i = 1; i <= 6; ++i)
+        seqio::write(PLATETRACE, "('SS   ',I5,7E13.5)",
+                     {i, h.Sp(i, 1), h.Sp(i, 2), h.Sp(i, 3), h.Sp(i, 4), h.Sp(i, 5), h.Sp(i, 6)});
+      // The head forces the pile applies to the plate, F' = TPILE F.
+      Vec6 F;
+      plate_pile_state();
+      plate_pile_calls().head(k, F, p, pcode);
+      if (pcode != 0) {
+        code = pcode;
+        return;
+      }
+      for (int i = 1; i <= 6; ++i) {
+        double v = 0.0;
+        for (int j = 1; j <= 6; ++j) v += T(i, j) * F(j);
+        h.Fp(i) = v;
+      }
     }
-    // W = TPILE S, S' = W TPILE': the stiffness in plate axes.
-    Mat6 Wm, Sp;
-    for (int i = 1; i <= 6; ++i)
-      for (int j = 1; j <= 6; ++j) {
+    if (!point_rows(*mine, s.XYNOD, s.ELNOD, B, code)) return;
+    const double w = mine->w;
+    // The forces on this share: F', and with several shares F' + S' (d_e -
+    // d), d_e = B_e u the displacements the share's own rows give (they
+    // differ from the mean d in the rotation about the normal only). The
+    // added terms sum to nothing over the shares, so the shares together
+    // apply F', the pile's forces at the mean; and the tangent of each share
+    // is w B_e' (-S') B_e, the derivative of its forces: one element's
+    // matrix, as the frontal solver takes them.
+    Vec6 Fe = h.Fp;
+    if (shares.size() > 1) {
+      Vec6 de;
+      for (int i = 1; i <= 6; ++i) {
         double v = 0.0;
-        for (int l = 1; l <= 6; ++l) v += T(i, l) * S(l, j);
-        Wm(i, j) = v;
+        for (int a = 1; a <= n; ++a) {
+          const int node = std::abs(s.ELNOD(a, e));
+          for (int j = 1; j <= 6; ++j) v += B(i, 6 * (a - 1) + j) * (s.ASDIS(j, node) + s.TSDIS(j, node));
+        }
+        de(i) = v - h.d(i);
       }
-    for (int i = 1; i <= 6; ++i)
-      for (int j = 1; j <= 6; ++j) {
-        double v = 0.0;
-        for (int l = 1; l <= 6; ++l) v += Wm(i, l) * T(j, l);
-        Sp(i, j) = v;
-      }
-    for (int i = 1; i <= 6; ++i)
-      seqio::write(PLATETRACE, "('SS2  ',I5,7E13.5)",
-                   {i, Wm(i, 1), Wm(i, 2), Wm(i, 3), Wm(i, 4), Wm(i, 5), Wm(i, 6)});
-    for (int i = 1; i <= 6; ++i)
-      seqio::write(PLATETRACE, "('SS   ',I5,7E13.5)",
-                   {i, Sp(i, 1), Sp(i, 2), Sp(i, 3), Sp(i, 4), Sp(i, 5), Sp(i, 6)});
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) Fe(i) += h.Sp(i, j) * de(j);
+    }
     // Consistent assembly, B' (-S') B over all the element's variables: the
     // tangent is the derivative of the head forces B' F' added below. (Shares
     // N_a of the head stiffness lumped into each node's own block, transposed,
     // are not a derivative of those forces: the corner shares of an 8-node
     // element are negative and thin caps with heads inside elements diverge.)
-    static thread_local FArray<double, E1<6>, E1<54>> M;  // M = -S' B
+    static thread_local FArray<double, E1<6>, E1<54>> M;  // M = -w S' B
     for (int i = 1; i <= 6; ++i)
       for (int col = 1; col <= 6 * n; ++col) {
         double v = 0.0;
-        for (int j = 1; j <= 6; ++j) v -= Sp(i, j) * B(j, col);
-        M(i, col) = v;
+        for (int j = 1; j <= 6; ++j) v -= h.Sp(i, j) * B(j, col);
+        M(i, col) = w * v;
       }
     for (int r = 1; r <= 6 * n; ++r)
       for (int col = 1; col <= 6 * n; ++col) {
@@ -168,59 +214,12 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
         for (int i = 1; i <= 6; ++i) v += B(i, r) * M(i, col);
         EKEL(r, col) += v;
       }
-    // The head forces the pile applies to the plate, F' = TPILE F, through
-    // the same rows.
-    Vec6 F;
-    plate_pile_state();
-    plate_pile_calls().head(k, F, p, pcode);
-    if (pcode != 0) {
-      code = pcode;
-      return;
-    }
     for (int i = 1; i <= 6; ++i) {
-      double v = 0.0;
-      for (int j = 1; j <= 6; ++j) v += T(i, j) * F(j);
+      const double v = w * Fe(i);
       if (small(v)) continue;
       for (int r = 1; r <= 6 * n; ++r) s.ELVEC(r, e) += B(i, r) * v;
     }
   }
-}
-
-bool HEADROWS(const int& e, const double& xi, const double& eta, HeadRows& B, int& code) {
-  auto& W = PLATEWK;
-  const int n = CAPCTRL.NNODE;
-  SHAPE8(xi, eta, n);
-  // The Jacobian at the point (JACOB2 would overwrite a Gauss point's
-  // coordinates of the element's stress record).
-  double J11 = 0, J12 = 0, J21 = 0, J22 = 0;
-  for (int a = 1; a <= n; ++a) {
-    J11 += W.SHPD(1, a) * W.ELXY(1, a);
-    J12 += W.SHPD(1, a) * W.ELXY(2, a);
-    J21 += W.SHPD(2, a) * W.ELXY(1, a);
-    J22 += W.SHPD(2, a) * W.ELXY(2, a);
-  }
-  const double det = J11 * J22 - J12 * J21;
-  if (!(det > 0.0) || !std::isfinite(det)) {
-    refuse_run(code, CODE_INPUT_REFUSED,
-               "plate model: element " + std::to_string(e) +
-                   " has a zero or negative area at a pile head it holds (xi = " + msg_real(xi) +
-                   ", eta = " + msg_real(eta) + ")");
-    return false;
-  }
-  B.fill(0.0);
-  for (int a = 1; a <= n; ++a) {
-    const int r = 6 * (a - 1);
-    const double dx = (J22 * W.SHPD(1, a) - J12 * W.SHPD(2, a)) / det;
-    const double dy = (-J21 * W.SHPD(1, a) + J11 * W.SHPD(2, a)) / det;
-    for (int i = 1; i <= 5; ++i) B(i, r + i) = W.SHPN(a);
-    // The rotation about the plate normal is the membrane's in-plane
-    // rotation (dv/dx - du/dy) / 2, not the interpolated drilling component:
-    // the drilling component is free of the membrane, so a pile tied to it
-    // would never be twisted by the cap.
-    B(6, r + 1) = -0.5 * dy;
-    B(6, r + 2) = 0.5 * dx;
-  }
-  return true;
 }
 
 }  // namespace klova

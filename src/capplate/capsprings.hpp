@@ -4,6 +4,7 @@
 #pragma once
 
 #include "capplate/capctrl.hpp"
+#include "capplate/pointrows.hpp"
 #include "core/farray.hpp"
 #include "core/matvec.hpp"
 #include "core/vec.hpp"
@@ -29,6 +30,7 @@ struct PlateSprings {
   const PLATESTORE_t::View<int, 1>& CTELM;      // elements of the pile heads
   const PLATESTORE_t::View<int, 2>& ESCOD;      // element, side, plate component of each edge stiffness
   const PLATESTORE_t::View<int, 2>& ELNOD;      // connectivity
+  const PLATESTORE_t::View<double, 2>& XYNOD;  // node coordinates (the elements sharing a pile head)
 };
 
 // CAPSPRINGS(e, EKEL, s, code): the springs on element e, the current element
@@ -45,7 +47,12 @@ struct PlateSprings {
 //     axes; with S' = TPILE S TPILE' the element gets B' (-S') B in its
 //     matrix and B' TPILE F in its forces, so the tangent is the derivative
 //     of the forces. Trace lines "DDD  ", "DD2  ", "SS2  ", "SS   " on
-//     PLATETRACE.
+//     PLATETRACE. A head on a side or a node (point_shares) takes the mean
+//     d of the displacements of the elements that share it; its S and F are
+//     formed once, at the share of the lowest element, and each share e
+//     gets, with its weight w, w B_e' (-S') B_e and w B_e' (TPILE F + S'
+//     (B_e u - d)): together the pile's forces at the mean, each share's
+//     tangent the derivative of its forces.
 // Every spring adds c on the diagonal and subtracts c u from ELVEC(., e), u =
 // ASDIS + TSDIS; values below 1.0E-30 in magnitude are passed over (edge
 // values are not). The pile routines run with MOVFAC 1 (the soil movement of
@@ -54,20 +61,6 @@ struct PlateSprings {
 // layer, its message written by the pile set-up) is returned and the element
 // left unfinished.
 void CAPSPRINGS(int e, FArray<double, E1<54>, E1<54>>& EKEL, const PlateSprings& s, int& code);
-
-// The rows of a pile head: d = B u gives the six plate displacements at
-// natural coordinates (xi, eta) of element e from the element's node values
-// u (node by node, six each). Rows 1 to 5 are the shape functions N_a on the
-// same component; row 6, the rotation about the plate normal, is the
-// membrane's in-plane rotation (dv/dx - du/dy) / 2 from the Cartesian
-// derivatives of N_a (-dN_a/dy / 2 on component 1, dN_a/dx / 2 on component
-// 2), so a rigid turn of the plate turns the head by the same angle.
-using HeadRows = FArray<double, E1<6>, E1<54>>;
-
-// HEADROWS(e, xi, eta, B, code): fills B for element e, whose node
-// coordinates ELXY holds; SHPN and SHPD are left at the point. False, with
-// code 90 and a message, when the Jacobian at the point is not positive.
-bool HEADROWS(const int& e, const double& xi, const double& eta, HeadRows& B, int& code);
 
 // The pile routines the plate calls: PILEHEAD and PILESTIF of the group
 // solution; tests put linear piles in their place.

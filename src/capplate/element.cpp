@@ -89,22 +89,30 @@ void SHAPE8(const double& xi, const double& eta, const int& n) {
   }
 }
 
+Jacobian point_jacobian() {
+  const auto& W = PLATEWK;
+  Jacobian J;
+  for (int a = 1; a <= CAPCTRL.NNODE; ++a) {
+    J.J11 += W.SHPD(1, a) * W.ELXY(1, a);
+    J.J12 += W.SHPD(1, a) * W.ELXY(2, a);
+    J.J21 += W.SHPD(2, a) * W.ELXY(1, a);
+    J.J22 += W.SHPD(2, a) * W.ELXY(2, a);
+  }
+  J.det = J.J11 * J.J22 - J.J12 * J.J21;
+  return J;
+}
+
 void JACOB2(const int& e, double& detj, const int& g, int& code) {
   auto& W = PLATEWK;
   const int n = CAPCTRL.NNODE;
-  double J[3][3] = {};
   for (int k = 1; k <= 2; ++k) {
     double v = 0.0;
     for (int a = 1; a <= n; ++a) v += W.ELXY(k, a) * W.SHPN(a);
     W.GPCOD(k, g) = v;
   }
-  for (int i = 1; i <= 2; ++i)
-    for (int k = 1; k <= 2; ++k) {
-      double v = 0.0;
-      for (int a = 1; a <= n; ++a) v += W.SHPD(i, a) * W.ELXY(k, a);
-      J[i][k] = v;
-    }
-  detj = J[1][1] * J[2][2] - J[1][2] * J[2][1];
+  const Jacobian Jp = point_jacobian();
+  const double J[3][3] = {{0, 0, 0}, {0, Jp.J11, Jp.J12}, {0, Jp.J21, Jp.J22}};
+  detj = Jp.det;
   if (!(detj > 0.0)) {
     seqio::write(PLATELIST,
                  "(//' PROGRAM HALTED IN SUBROUTINE JACOB2'/11X,' ZERO OR NEGATIVE AREA'/10X,"
@@ -207,7 +215,7 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
               const PLATESTORE_t::View<int, 2>& ESCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
               const PLATESTORE_t::View<int, 1>& ELMAT, int& code) {
   const PlateSprings springs{ASDIS,  TSDIS, ELVEC, NODSTF, DISSTF, CONSTF, CTSTXY, EDGSTF,
-                             CSTFXY, NSNOD, DSELM, CSELM,  CTELM,  ESCOD,  ELNOD};
+                             CSTFXY, NSNOD, DSELM, CSELM,  CTELM,  ESCOD,  ELNOD, XYNOD};
   // The nodal stiffnesses placed in this pass are marked by their sign;
   // every exit restores them.
   struct Restore {
@@ -326,28 +334,10 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
 }
 
 void EDGERULE(const int& s, const double (&q)[3], int (&nodes)[3], double (&share)[3]) {
-  const auto& c = CAPCTRL;
-  auto& W = PLATEWK;
-  const int n = c.NNODE > 4 ? 8 : 4;
-  nodes[0] = s;
-  nodes[1] = s == 4 ? 1 : s + 1;
-  nodes[2] = n == 8 ? s + 4 : 0;
   share[0] = share[1] = share[2] = 0.0;
-  for (int k = 1; k <= c.NGAUS; ++k) {
-    SHAPE8(c.GAUSSPT(k), -1.0, n);
-    // The side's one-dimensional functions: those of side 1 at eta = -1.
-    const double L[3] = {W.SHPN(1), W.SHPN(2), n == 8 ? W.SHPN(5) : 0.0};
-    const double dL[3] = {W.SHPD(1, 1), W.SHPD(1, 2), n == 8 ? W.SHPD(1, 5) : 0.0};
-    double dx = 0.0, dy = 0.0, qk = 0.0;
-    for (int i = 0; i < 3; ++i) {
-      if (nodes[i] == 0) continue;
-      dx += dL[i] * W.ELXY(1, nodes[i]);
-      dy += dL[i] * W.ELXY(2, nodes[i]);
-      qk += L[i] * q[i];
-    }
-    const double f = qk * c.GAUSSWT(k) * std::hypot(dx, dy);  // q w_k |d(x, y)/dxi|
+  EDGEPOINTS(s, q, nodes, [&](int, const double (&L)[3], double f) {
     for (int i = 0; i < 3; ++i) share[i] += L[i] * f;
-  }
+  });
 }
 
 const FArray<double, E1<6>, E1<6>>& TPILE() {

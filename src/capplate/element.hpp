@@ -13,6 +13,8 @@
 // only.
 #pragma once
 
+#include <cmath>
+
 #include "capplate/capctrl.hpp"
 #include "core/farray.hpp"
 
@@ -43,6 +45,14 @@ void GAUSSTAB();
 // SHAPE8(xi, eta, n): SHPN(1..n) and SHPD(1..2, 1..n) at (xi, eta) for
 // n = 4, 8 or 9; nothing for any other n.
 void SHAPE8(const double& xi, const double& eta, const int& n);
+
+// The Jacobian of the current element (ELXY) at the current point (SHPD):
+// J11 = dx/dxi, J12 = dy/dxi, J21 = dx/deta, J22 = dy/deta and its
+// determinant det = J11 J22 - J12 J21.
+struct Jacobian {
+  double J11 = 0.0, J12 = 0.0, J21 = 0.0, J22 = 0.0, det = 0.0;
+};
+Jacobian point_jacobian();
 
 // JACOB2(e, detj, g, code): the Jacobian of the current element (ELXY) at
 // the current point: GPCOD(., g), detj = J11 J22 - J12 J21 and the
@@ -112,6 +122,36 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
 // side 4), mid-side s + 4; the third is 0 for a 4-node element); share
 // (out): the integral of each node's function times q.
 void EDGERULE(const int& s, const double (&q)[3], int (&nodes)[3], double (&share)[3]);
+
+// EDGEPOINTS(s, q, nodes, at): the points of the edge rule on side s:
+// nodes as EDGERULE; at(k, L, f) for the NGAUS points in order, with L the
+// side's three functions at the point and f = q w_k |d(x, y)/dxi| its
+// amount. Point k lies at the parameter GAUSSPT(k) of the side, which runs
+// from -1 at its first corner to 1 at its second. SHPN and SHPD are those
+// of side 1 at the point.
+template <class F>
+void EDGEPOINTS(const int& s, const double (&q)[3], int (&nodes)[3], F&& at) {
+  const auto& c = CAPCTRL;
+  auto& W = PLATEWK;
+  const int n = c.NNODE > 4 ? 8 : 4;
+  nodes[0] = s;
+  nodes[1] = s == 4 ? 1 : s + 1;
+  nodes[2] = n == 8 ? s + 4 : 0;
+  for (int k = 1; k <= c.NGAUS; ++k) {
+    SHAPE8(c.GAUSSPT(k), -1.0, n);
+    // The side's one-dimensional functions: those of side 1 at eta = -1.
+    const double L[3] = {W.SHPN(1), W.SHPN(2), n == 8 ? W.SHPN(5) : 0.0};
+    const double dL[3] = {W.SHPD(1, 1), W.SHPD(1, 2), n == 8 ? W.SHPD(1, 5) : 0.0};
+    double dx = 0.0, dy = 0.0, qk = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      if (nodes[i] == 0) continue;
+      dx += dL[i] * W.ELXY(1, nodes[i]);
+      dy += dL[i] * W.ELXY(2, nodes[i]);
+      qk += L[i] * q[i];
+    }
+    at(k, L, qk * c.GAUSSWT(k) * std::hypot(dx, dy));  // q w_k |d(x, y)/dxi|
+  }
+}
 
 // TPILE: plate components (x, y, z, slope x, slope y, about z; plan x = Z,
 // y = Y, z = -X of the group) from the group components of a pile head

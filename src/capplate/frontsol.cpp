@@ -340,10 +340,17 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
       }
       ELDEST[i] = p;
     }
-    // 6. Assembling.
+    // 6. Assembling. The front holds one triangle of a symmetric matrix, so
+    // an element matrix enters by its symmetric part: the pile heads' is not
+    // symmetric (their stiffness comes from difference steps that differ
+    // for displacements and rotations), and its upper triangle alone would
+    // take every coupling from one side of it. A symmetric matrix enters
+    // as it is, (a + a) / 2 being a.
     for (int i = 1; i <= NEVAB; ++i) {
       FRRHS[ELDEST[i]] += ELVEC(i, e);
-      for (int j = 1; j <= i; ++j) FRMAT[at(ELDEST[i], ELDEST[j])] += ELSTF(j, i, e);
+      for (int j = 1; j < i; ++j)
+        FRMAT[at(ELDEST[i], ELDEST[j])] += 0.5 * (ELSTF(j, i, e) + ELSTF(i, j, e));
+      FRMAT[at(ELDEST[i], ELDEST[i])] += ELSTF(i, i, e);
     }
     // 7.-8. Eliminations.
     for (int i = 1; i <= NEVAB; ++i) {

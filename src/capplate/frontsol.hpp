@@ -14,7 +14,7 @@ using PlateInt2 = PLATESTORE_t::View<int, 2>;
 
 // FRONTSOL(FIXVAL, DSDIS, ELVEC, FIXNOD, GLVEC, ELSTF, FIXCOD, ELNOD, code):
 // solves one iteration's system K u = f, K the sum of the element matrices
-// ELSTF (upper triangles read, taken as symmetric), f the sum of the element
+// ELSTF (each by its symmetric part, (K + K') / 2), f the sum of the element
 // vectors ELVEC, by the frontal method in element order without pivoting:
 // a variable is eliminated when the element of its node's last appearance
 // has been assembled; the eliminated equations are read back last to first.

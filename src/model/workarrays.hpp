@@ -47,6 +47,10 @@ inline constexpr int NODE_QTY = 29;        // node result quantities
 inline constexpr int HEAD_DOF = 6;         // pile-head degrees of freedom
 }  // namespace wrkext
 
+// The node row of a pile head in the node tables of a pile: rows 1 to 3 lie
+// above the head, the tip is row kHeadRow + NINC of the pile's property.
+inline constexpr int kHeadRow = 4;
+
 // A work array: run-time bounded view, first index slowest.
 template <class T, int Rank>
 using WrkArr = WArray<T, Rank, Order::FirstSlow>;

@@ -13,7 +13,6 @@ namespace klova {
 
 namespace {
 
-constexpr int kHeadRow = 4;  // node slot of the pile head
 
 }  // namespace
 

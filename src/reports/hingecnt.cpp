@@ -8,15 +8,10 @@
 #include "model/sectsoil.hpp"
 #include "model/units.hpp"
 #include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
-
-namespace {
-
-constexpr int kHeadRow = 4;  // node slot of the pile head
-
-}  // namespace
 
 void HINGECOUNT(const int& pile, int& counter, const int& ntip, const NodeTab& nodetab, const int& col,
                 WrkArr<double, 2>& pos, WrkArr<int, 1>& num) {

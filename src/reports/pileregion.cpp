@@ -19,7 +19,6 @@ namespace klova {
 
 namespace {
 
-constexpr int kHeadRow = 4;  // node-table row of the pile head
 
 // Piles formatted per block: enough work to spread over a team of eight (a
 // pile takes some 0.2 ms), few enough that their lines held in memory (up to

@@ -15,15 +15,13 @@
 #include "model/reportline.hpp"
 #include "model/units.hpp"
 #include "model/units_table.hpp"
+#include "model/workarrays.hpp"
 #include "reports/resscr.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
 
 namespace {
-
-// Head row of a pile's node table.
-constexpr int kHeadRow = 4;
 
 // Columns of the second lateral direction, never shown in the plane analysis.
 constexpr std::array<int, 12> kSecondDirCols{3, 4, 7, 8, 10, 11, 13, 14, 16, 17, 21, 23};

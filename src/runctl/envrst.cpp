@@ -12,7 +12,6 @@ namespace klova {
 
 namespace {
 
-constexpr int kHeadRow = 4;  // node-table row of the pile head
 
 // Node rows of pile p that hold its results: the head row 4 to its tip
 // (4 + NINC of its property). A pile without a valid property gets every

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,7 @@ std::vector<Mat6> g_K;
 double g_nan_above = 0.0;  // > 0: forces are not a number beyond this head deflection
 int g_pile_code = 0;       // a code the fake piles return
 double g_stif_scale = 1.0; // the head stiffness handed to the plate, times K (1: the exact tangent)
+std::vector<Mat6> g_S;     // when given: the head stiffness handed to the plate is -g_S, not -K
 void fake_head(const int& pile, Vec6& P, const Vec6& d, int& code) {
   const Mat6& K = g_K[pile - 1];
   for (int i = 1; i <= 6; ++i) {
@@ -68,7 +71,7 @@ void fake_stif(const int& pile, Mat6& Kh, const Vec6&, const Vec6&, const int&, 
   EXPECT_EQ(sw, 1);  // fixed steps: the plate keeps no history
   const Mat6& K = g_K[pile - 1];
   for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j) Kh(i, j) = -g_stif_scale * K(i, j);
+    for (int j = 1; j <= 6; ++j) Kh(i, j) = -g_stif_scale * (g_S.empty() ? K : g_S[pile - 1])(i, j);
   if (g_pile_code != 0) code = g_pile_code;
 }
 
@@ -82,6 +85,7 @@ class PlateAnalysis : public test::PlateRun {
     g_nan_above = 0.0;
     g_pile_code = 0;
     g_stif_scale = 1.0;
+    g_S.clear();
     testhooks::plate_step_hook(&keep_step);
     set_plate_error_sink(&keep_line);
     saved_ = plate_pile_calls();
@@ -335,6 +339,29 @@ TEST_F(PlateAnalysis, AStiffPlateOnLinearPilesReproducesTheRigidCap) {
   }
 }
 
+// Adds to R (group axes, at the origin) the forces the linear piles apply
+// at the heads of a converged step, with their moments; returns the largest
+// force or moment of a head.
+double add_head_forces(const PlateDeckText& d, const StepState& s, double (&R)[6]) {
+  const auto heads = head_displacements(d, s);
+  double scale = 0.0;
+  for (std::size_t i = 0; i < heads.size(); ++i) {
+    double f[6];
+    for (int r = 1; r <= 6; ++r) {
+      double v = 0.0;
+      for (int c = 1; c <= 6; ++c) v -= g_K[i](r, c) * heads[i](c);
+      f[r - 1] = v;
+      scale = std::max(scale, std::abs(v));
+    }
+    const double Y = d.heads[i][1], Z = d.heads[i][0];
+    for (int k = 0; k < 6; ++k) R[k] += f[k];
+    R[3] += Y * f[2] - Z * f[1];  // moments about the origin, r = (0, Y, Z)
+    R[4] += Z * f[0];
+    R[5] += -Y * f[0];
+  }
+  return scale;
+}
+
 TEST_F(PlateAnalysis, LoadsAndHeadForcesBalanceAtEveryStep) {
   for (unsigned s = 11; s <= 15; ++s) g_K.push_back(pile_matrix(s));
   struct Case {
@@ -375,18 +402,7 @@ TEST_F(PlateAnalysis, LoadsAndHeadForcesBalanceAtEveryStep) {
       for (int k = 0; k < 6; ++k) fp[k] = lf * at_origin[k];
       add(-1.9, 0.7, fp);
       add(yc, xc, fd);
-      const auto heads = head_displacements(d, s);
-      double scale = 0.0;
-      for (std::size_t i = 0; i < heads.size(); ++i) {
-        double f[6];
-        for (int r = 1; r <= 6; ++r) {
-          double v = 0.0;
-          for (int cc = 1; cc <= 6; ++cc) v -= g_K[i](r, cc) * heads[i](cc);
-          f[r - 1] = v;
-          scale = std::max(scale, std::abs(v));
-        }
-        add(d.heads[i][1], d.heads[i][0], f);
-      }
+      const double scale = add_head_forces(d, s, R);
       const double tol = 1e-9 * std::max(scale, 200.0 * lf);
       for (int k = 0; k < 6; ++k) EXPECT_NEAR(R[k], 0.0, tol * (k < 3 ? 1.0 : 6.0)) << "resultant " << k + 1;
     }
@@ -856,6 +872,204 @@ TEST_F(PlateAnalysis, HeadsInsideElementsConvergeToTheDenseSolveOfTheLinearSyste
   const double largest = g_dense.cwiseAbs().maxCoeff();
   for (int i = 0; i < g_dense.size(); ++i) EXPECT_NEAR(s.ASDIS[i], g_dense(i), 1e-5 * largest) << i;
   std::cout << "[ info ] iterations with heads inside elements: " << s.ITER << "\n";
+}
+
+TEST_F(PlateAnalysis, AMomentAboutTheNormalInTheDeckIsCarriedByThePiles) {
+  // A moment about the vertical (group MX) written into the deck in each of
+  // its forms: the piles' forces balance it, whatever element or node it
+  // acts on.
+  for (unsigned s = 21; s <= 25; ++s) {
+    g_K.push_back(pile_matrix(s));
+    g_K.back()(4, 4) = 40.0 * s;
+  }
+  const double M = 90.0, sign = plate_load_sign(6);
+  const V6 twist{0, 0, 0, 0, 0, sign * M};  // plate components: MX about the vertical
+  struct Case {
+    const char* what;
+    void (*put)(PlateDeckText&, const V6&);
+  };
+  const Case cases[] = {
+      {"concentrated, inside an element", [](PlateDeckText& d, const V6& v) { d.conload.push_back({{0.7, -1.9}, v}); }},
+      {"concentrated, on a node of four elements",
+       [](PlateDeckText& d, const V6& v) { d.conload.push_back({{0.0, -1.0}, v}); }},
+      {"concentrated, on a side of two elements",
+       [](PlateDeckText& d, const V6& v) { d.conload.push_back({{0.0, 2.3}, v}); }},
+      {"nodal, on a mid-side node", [](PlateDeckText& d, const V6& v) { d.nodload.push_back({d.node_at(0.0, 2.0), v}); }},
+      {"distributed over element 2 (area 4)",
+       [](PlateDeckText& d, const V6& v) {
+         V6 q = v;
+         q[5] /= 4.0;
+         d.disload.push_back({2, q});
+       }},
+      {"along side 1 of element 4 (length 2)",
+       [](PlateDeckText& d, const V6& v) { d.edgload.push_back({4, 1, 6, {v[5] / 2.0, v[5] / 2.0, v[5] / 2.0}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_steps.clear();
+    PlateDeckText d = stiff_cap_on_piles();
+    d.E = 3.0e6, d.t = 0.5;  // flexible: the membrane carries the moment to the heads
+    d.heads[1] = {1.2, -1.3};  // every head inside an element, as head_displacements takes them
+    d.DT = 0.5;
+    c.put(d, twist);
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    ASSERT_EQ(g_steps.size(), 2u);
+    for (const StepState& st : g_steps) {
+      // Edge loads act in full at every step; the others grow with the time.
+      const double lf = d.edgload.empty() ? st.TCUR : 1.0;
+      double R[6] = {0, 0, 0, lf * M, 0, 0};  // the deck's load, then the heads' forces
+      add_head_forces(d, st, R);
+      for (int k = 0; k < 6; ++k) EXPECT_NEAR(R[k], 0.0, 1e-6 * M) << "resultant " << k + 1 << " at " << st.TCUR;
+    }
+  }
+}
+
+TEST_F(PlateAnalysis, ASixPileCapConvergesOnAHeadStiffnessThatIsNotSymmetric) {
+  // Six piles (3 by 2, 48 and 24 in apart) under a cap 144 in by 96 in, 36 in
+  // thick, 600 kips down, 30 kips along Z and 1200 kip-in about Y, in lb and
+  // in. The piles are linear with the first tangent of a 16 in pipe in soft
+  // clay, whose derivatives with respect to the rotations come out 17 %
+  // stiffer than those with respect to the displacements (the difference
+  // steps of rotations are the smaller, the clay's secant stiffer there): a
+  // head stiffness that is not symmetric. Every mesh converges, the heads on
+  // nodes (6 by 4, 12 by 8) and inside elements (3 by 2), and they agree;
+  // a stiff plate gives the rigid cap.
+  Mat6 K;
+  K(1, 1) = 1.3222e6;
+  K(2, 2) = K(3, 3) = 6.956e6;
+  K(4, 4) = 4.6569e7;
+  K(5, 5) = K(6, 6) = 2.5222e9;
+  K(3, 5) = K(5, 3) = 1.0745e8;   // along Z with the rotation about Y
+  K(2, 6) = K(6, 2) = -1.0745e8;  // along Y with the rotation about Z
+  Mat6 S = K;
+  S(3, 5) *= 1.17, S(2, 6) *= 1.17;  // the rotations' columns
+  const V6 load{600000.0, 0.0, 30000.0, 0.0, 1.2e6, 0.0};
+  struct Case {
+    int nx, ny;
+    double E;
+  };
+  std::vector<std::vector<Vec6>> heads;
+  for (const Case c : {Case{6, 4, 3.6e6}, Case{3, 2, 3.6e6}, Case{12, 8, 3.6e6}, Case{6, 4, 1.0e13}}) {
+    SCOPED_TRACE(std::to_string(c.nx) + " by " + std::to_string(c.ny) + " elements, E = " + std::to_string(c.E));
+    g_steps.clear();
+    g_K.clear();
+    g_S.clear();
+    PlateDeckText d;
+    d.nx = c.nx, d.ny = c.ny, d.Ly = 144.0, d.Lx = 96.0;
+    d.E = c.E, d.nu = 0.2, d.t = 36.0;
+    d.kpile = 1;
+    d.MAXITER = 20, d.DTMIN = 0.25;
+    for (double y : {-48.0, 0.0, 48.0})
+      for (double x : {24.0, -24.0}) {
+        d.heads.push_back({x, y});
+        g_K.push_back(K);
+        g_S.push_back(S);
+      }
+    d.conload.push_back({{0.0, 0.0}, plate_of_group(load)});
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    ASSERT_EQ(g_steps.size(), 1u);  // the full load in one step
+    EXPECT_LE(g_steps[0].ITER, 12);
+    const auto h = head_displacements(d, g_steps[0]);
+    if (c.E > 1.0e12) {
+      const auto u = rigid_cap(d, load);
+      for (std::size_t i = 0; i < h.size(); ++i) {
+        const double Y = d.heads[i][1], Z = d.heads[i][0];
+        EXPECT_NEAR(h[i](1), u(0) + u(4) * Z - u(5) * Y, 1e-4 * std::abs(u(0))) << "head " << i + 1;
+        EXPECT_NEAR(h[i](3), u(2) + u(3) * Y, 1e-4 * std::abs(u(2))) << "head " << i + 1;
+      }
+      continue;
+    }
+    heads.push_back(h);
+    // The axial forces agree with the first mesh's to 0.5 %; the forces
+    // along Z carry the load along Z.
+    double fz = 0.0;
+    for (std::size_t i = 0; i < h.size(); ++i) {
+      double f = 0.0, f0 = 0.0;
+      for (int j = 1; j <= 6; ++j) f += K(1, j) * h[i](j), f0 += K(1, j) * heads[0][i](j), fz += K(3, j) * h[i](j);
+      EXPECT_NEAR(f, f0, 0.005 * std::abs(f0)) << "head " << i + 1;
+    }
+    EXPECT_NEAR(fz, load[2], 1e-4 * load[2]);  // to the tolerance of the iterations
+  }
+}
+
+// The pile heads of the last converged step as the listing gives them:
+// displacements in group axes, one row per head.
+std::vector<std::array<double, 6>> listed_heads(const std::string& lst, int n) {
+  std::vector<std::array<double, 6>> out;
+  std::size_t at = lst.rfind("PILE-HEAD DISPLACEMENTS AND FORCES");
+  if (at == std::string::npos) return out;
+  at = lst.find('\n', lst.find("DISP. X", at)) + 1;
+  std::istringstream in(lst.substr(at));
+  for (int i = 0; i < n; ++i) {
+    int p = 0;
+    std::array<double, 6> v{};
+    in >> p;
+    for (double& x : v) in >> x;
+    out.push_back(v);
+  }
+  return out;
+}
+
+TEST_F(PlateAnalysis, HeadsOnSidesAndNodesDoNotDependOnTheElementNumbering) {
+  // A flexible cap on piles with torsion, heads on a corner node shared by
+  // four elements, on a mid-side node and on sides between two elements,
+  // one inside an element. Numbering the elements backwards changes no head,
+  // and the mirror image of the model (group Y to -Y) gives the mirrored
+  // heads, though its elements lie the other way round each head.
+  const std::vector<std::array<double, 2>> heads = {{0.0, -1.0}, {0.0, 2.0}, {0.0, -2.4}, {-1.3, 1.0}, {1.5, -2.2}};
+  const V6 load{-200.0, 30.0, -40.0, 70.0, 60.0, -80.0};  // group components at (Y, Z) = (-1.9, 0.7)
+  const double D[6] = {1, -1, 1, -1, 1, -1};                // the mirror Y to -Y on group components
+  std::vector<Mat6> piles;
+  for (unsigned s = 31; s <= 35; ++s) {
+    piles.push_back(pile_matrix(s));
+    piles.back()(4, 4) = 500.0;
+    piles.back()(1, 4) = piles.back()(4, 1) = 20.0;  // twist coupled to the axial force
+  }
+  struct Case {
+    const char* what;
+    bool reversed, mirrored;
+  };
+  std::vector<std::array<double, 6>> reference;
+  for (const Case c : {Case{"as numbered", false, false}, Case{"elements numbered backwards", true, false},
+                       Case{"mirrored", false, true}, Case{"mirrored, numbered backwards", true, true}}) {
+    SCOPED_TRACE(c.what);
+    g_steps.clear();
+    g_K.clear();
+    for (const Mat6& K : piles) {
+      Mat6 Km;
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) Km(i, j) = (c.mirrored ? D[i - 1] * D[j - 1] : 1.0) * K(i, j);
+      g_K.push_back(Km);
+    }
+    PlateDeckText d = stiff_cap_on_piles();
+    d.E = 3.0e6, d.t = 0.5;
+    const double my = c.mirrored ? -1.0 : 1.0;
+    d.heads.clear();
+    for (const auto& h : heads) d.heads.push_back({h[0], my * h[1]});
+    V6 g = load;
+    for (int k = 0; k < 6; ++k) g[k] *= c.mirrored ? D[k] : 1.0;
+    d.conload.push_back({{0.7, my * -1.9}, plate_of_group(g)});
+    if (c.reversed)
+      for (int e = d.nx * d.ny; e >= 1; --e) d.element_order.push_back(e);
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    ASSERT_EQ(g_steps.size(), 1u);
+    EXPECT_EQ(g_steps[0].ITER, 2);  // linear piles: each share's tangent is exact
+    auto got = listed_heads(read_file("p.lst"), static_cast<int>(heads.size()));
+    ASSERT_EQ(got.size(), heads.size());
+    if (c.mirrored)
+      for (auto& h : got)
+        for (int k = 0; k < 6; ++k) h[k] *= D[k];
+    if (reference.empty()) {
+      reference = got;
+      continue;
+    }
+    double largest = 0.0;
+    for (const auto& h : reference)
+      for (double v : h) largest = std::max(largest, std::abs(v));
+    for (std::size_t i = 0; i < heads.size(); ++i)
+      for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(got[i][k], reference[i][k], 1e-6 * largest) << "head " << i + 1 << " component " << k + 1;
+  }
 }
 
 }  // namespace

@@ -318,7 +318,11 @@ TEST_F(FrontalSolver, SkippingZeroEntriesGivesThePlainEliminationsBits) {
   const std::size_t mem = std::size_t{256} << 20;
   // Local variable 1 is u of a restrained node, 9 is w of a free one: the
   // NaN reaches every value through the right-hand side, no pivot. 7 and 21
-  // are u and w of two free nodes: the infinity reaches a pivot.
+  // are u and w of two free nodes: the infinity reaches a pivot. 7 and 10
+  // are u and a slope of one node: infinity times the zeros of the other
+  // rows of the infinite entry's column is not a number there, which ends
+  // the plain elimination at a later pivot; an update of the nonzero rows
+  // alone would carry on.
   // An infinite load on the variable eliminated last, or an infinite
   // prescribed value, makes one front value infinite in the
   // back-substitution while the others stay finite: a zero coefficient
@@ -332,6 +336,8 @@ TEST_F(FrontalSolver, SkippingZeroEntriesGivesThePlainEliminationsBits) {
       {"uncoupled, an infinite entry between free variables", 3, 2, true, true, mem, HUGE_VAL, 7, 21, 0.0, 0.0},
       {"uncoupled, an infinite load eliminated last", 3, 2, true, true, mem, 0.0, 0, 0, HUGE_VAL, 0.0},
       {"uncoupled, an infinite prescribed value", 3, 2, true, true, mem, 0.0, 0, 0, 0.0, HUGE_VAL},
+      {"uncoupled, an infinite entry whose column holds rows without entries", 2, 1, true, true, mem, HUGE_VAL,
+       7, 10, 0.0, 0.0},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);

@@ -35,6 +35,7 @@ struct PlateDeckText {
   std::vector<std::array<double, 2>> heads;                                       // plan (x, y)
   int label_offset = 0;          // node labels = position + offset
   bool clockwise_first = false;  // element 1 written clockwise
+  std::vector<int> element_order;  // deck element e is the mesh's element element_order[e - 1] (empty: in order)
 
   PlateMesh mesh() const { return plate_mesh(nx, ny, 0.0, 0.0, Ly, Lx); }
 
@@ -88,7 +89,7 @@ struct PlateDeckText {
     s += "\n" + num(DT) + num(TINI) + num(TEND) + num(DTMIN) + " " + std::to_string(MAXITER) + " 0.5\n";
     for (int e = 1; e <= m.nelem; ++e) {
       s += std::to_string(e) + " " + std::to_string(e) + " 1";
-      auto nodes = m.elnod[e - 1];
+      auto nodes = m.elnod[element_order.empty() ? e - 1 : element_order[e - 1] - 1];
       if (e == 1 && clockwise_first)
         nodes = {nodes[0], nodes[3], nodes[2], nodes[1], nodes[7], nodes[6], nodes[5], nodes[4]};
       for (int n : nodes) s += " " + std::to_string(n);
