@@ -136,7 +136,7 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
     // rotation at each point of the side.
     static thread_local HeadRows B;
     bool ok = true;
-    EDGEPOINTS(ELCOD(2, k), q, nodes, [&](int g, const double (&)[3], double f) {
+    edge_rule_points(ELCOD(2, k), q, nodes, [&](int g, const double(&)[3], double f) {
       PointShare at{e, 0.0, 0.0, 1.0};
       side_point(ELCOD(2, k), CAPCTRL.GAUSSPT(g), at.xi, at.eta);
       if (!ok || !point_rows(at, XYNOD, ELNOD, B, code)) {

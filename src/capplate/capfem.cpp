@@ -313,7 +313,7 @@ void CAPFEM(int& code) {
       CAPDISP(S.ASDIS, S.GLVEC, S.FIXNOD, S.FIXCOD);
       CAPSTRES(S.XYNOD, S.ASDIS, S.ELNOD, S.NODLAB, S.ELMLAB, S.NODSTR, S.NODCNT, code);
       if (code != 0) return fail();
-      CAPHEADTAB(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, PLATELIST, c.ISTEP, c.TCUR, code);
+      write_plate_head_table(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, PLATELIST, c.ISTEP, c.TCUR, code);
       if (code != 0) return fail();
       c.TCONV = c.TCUR;
       if (g_step_hook != nullptr) g_step_hook();

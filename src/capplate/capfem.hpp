@@ -19,17 +19,17 @@ namespace klova {
 // tolerance TOLLLP times the square root of NPOIN (with pile heads), a
 // correction within 1.0E-4 of the step's motion of the other kind carried
 // over the plate's plan diagonal; a converged step writes CAPDISP, CAPSTRES and the pile-head
-// table (CAPHEADTAB) on the listing; a failed attempt (also any attempt
+// table (write_plate_head_table) on the listing; a failed attempt (also any attempt
 // whose residual or displacement norms are not finite, at once) halves the
-// increment and retries from the last converged time (capped at TEND). An increment below DTMIN ends the stepping (its message, KSHORT 1).
-// After the stepping: CAPPILEOUT (trace, and the pile-head table on the
+// increment and retries from the last converged time (capped at TEND). An increment below DTMIN ends the
+// stepping (its message, KSHORT 1). After the stepping: CAPPILEOUT (trace, and the pile-head table on the
 // results report) when a step converged, "END_STEP_DATA",
 // storage released and files closed. A code-1 restraint moves to LFAC times
 // its value: the solver receives the part still missing.
 // code (in/out): 91 a missing or short "gslab.dat" or a missing deck; 90 a
 // refused deck (also one whose plate nothing holds, before any step), an
-// element of zero area, a zero pivot, storage that cannot be obtained; a pile routine's code (3); 4 a stop request (the stop-flag file
-// holds 1), checked before every iteration. On these the files are closed with
+// element of zero area, a zero pivot, storage that cannot be obtained; a pile routine's code (3); 4 a stop
+// request (the stop-flag file holds 1), checked before every iteration. On these the files are closed with
 // what they hold and the storage released. TCONV and KSHORT of CAPCTRL tell
 // the caller where the stepping ended.
 void CAPFEM(int& code);

@@ -139,10 +139,11 @@ void CAPSTRES(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
   }
 }
 
-void CAPHEADTAB(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
-                const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
-                const PLATESTORE_t::View<double, 2>& CTSTXY, const int& unit, const int& step,
-                const double& time, int& code) {
+void write_plate_head_table(const PLATESTORE_t::View<double, 2>& XYNOD,
+                            const PLATESTORE_t::View<double, 2>& ASDIS,
+                            const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
+                            const PLATESTORE_t::View<double, 2>& CTSTXY, const int& unit, const int& step,
+                            const double& time, int& code) {
   const auto& c = CAPCTRL;
   if (c.KPILE <= 0 || c.NCTSTI < 1) return;
   std::vector<Vec6> g(static_cast<std::size_t>(c.NCTSTI) + 1), f(g.size());
@@ -197,7 +198,7 @@ void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::
   }
   // The forces, the numbers the flexible cap is analysed for, in the results
   // report under its "TABLE I" heading: those of the last converged step.
-  CAPHEADTAB(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, RESFILE, c.ISTEP - 1, c.TCONV, code);
+  write_plate_head_table(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, RESFILE, c.ISTEP - 1, c.TCONV, code);
 }
 
 }  // namespace klova

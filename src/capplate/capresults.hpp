@@ -31,7 +31,7 @@ void CAPSTRES(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
               const PLATESTORE_t::View<int, 1>& ELMLAB, const PLATESTORE_t::View<double, 2>& NODSTR,
               const PLATESTORE_t::View<double, 1>& NODCNT, int& code);
 
-// CAPHEADTAB(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, unit, step, time, code):
+// write_plate_head_table(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, unit, step, time, code):
 // with KPILE > 0 and pile heads in the deck, the pile-head table of the
 // displacements ASDIS on `unit`: a title with `step` and `time`, then one
 // line per head p (pile p of the group) with its displacements in group axes
@@ -41,17 +41,18 @@ void CAPSTRES(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
 // kips where the run prints kips), so the forces of all heads with their
 // moments about the origin balance the cap's loads. code (in/out): a pile
 // routine's code, or 90 for an element not positive at the head.
-void CAPHEADTAB(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
-                const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
-                const PLATESTORE_t::View<double, 2>& CTSTXY, const int& unit, const int& step,
-                const double& time, int& code);
+void write_plate_head_table(const PLATESTORE_t::View<double, 2>& XYNOD,
+                            const PLATESTORE_t::View<double, 2>& ASDIS,
+                            const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
+                            const PLATESTORE_t::View<double, 2>& CTSTXY, const int& unit, const int& step,
+                            const double& time, int& code);
 
 // CAPPILEOUT(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, code): with KPILE > 0 and
 // pile heads in the deck, for every head p located in an element: the plate
 // displacements d at the head (point_displacement: the mean of the elements
 // sharing a head on a side or a node), g = TPILE' d in group axes, trace
 // lines (the point, "DDD  " d, "DD2  " g) on PLATETRACE; then the pile-head
-// table (CAPHEADTAB) of the last converged step (ISTEP - 1, TCONV) on the
+// table (write_plate_head_table) of the last converged step (ISTEP - 1, TCONV) on the
 // results report.
 void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
                 const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,

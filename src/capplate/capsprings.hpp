@@ -41,7 +41,7 @@ struct PlateSprings {
 //  3. concentrated: N_a v at the point;
 //  4. edge: the edge rule's shares on the side's nodes;
 //  5. pile heads (KPILE > 0): the plate displacements at the head d = B u
-//     (B from HEADROWS, u the element's 54 values of ASDIS + TSDIS) turned
+//     (B from head_displacement_rows, u the element's 54 values of ASDIS + TSDIS) turned
 //     into group axes, p = TPILE' d; the head stiffness S (PILESTIF, fixed
 //     steps, no history) and forces F (PILEHEAD) of pile k, both in group
 //     axes; with S' = TPILE S TPILE' the element gets B' (-S') B in its

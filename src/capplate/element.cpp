@@ -335,7 +335,7 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
 
 void EDGERULE(const int& s, const double (&q)[3], int (&nodes)[3], double (&share)[3]) {
   share[0] = share[1] = share[2] = 0.0;
-  EDGEPOINTS(s, q, nodes, [&](int, const double (&L)[3], double f) {
+  edge_rule_points(s, q, nodes, [&](int, const double(&L)[3], double f) {
     for (int i = 0; i < 3; ++i) share[i] += L[i] * f;
   });
 }

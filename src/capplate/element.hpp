@@ -123,14 +123,14 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
 // (out): the integral of each node's function times q.
 void EDGERULE(const int& s, const double (&q)[3], int (&nodes)[3], double (&share)[3]);
 
-// EDGEPOINTS(s, q, nodes, at): the points of the edge rule on side s:
+// edge_rule_points(s, q, nodes, at): the points of the edge rule on side s:
 // nodes as EDGERULE; at(k, L, f) for the NGAUS points in order, with L the
 // side's three functions at the point and f = q w_k |d(x, y)/dxi| its
 // amount. Point k lies at the parameter GAUSSPT(k) of the side, which runs
 // from -1 at its first corner to 1 at its second. SHPN and SHPD are those
 // of side 1 at the point.
 template <class F>
-void EDGEPOINTS(const int& s, const double (&q)[3], int (&nodes)[3], F&& at) {
+void edge_rule_points(const int& s, const double (&q)[3], int (&nodes)[3], F&& at) {
   const auto& c = CAPCTRL;
   auto& W = PLATEWK;
   const int n = c.NNODE > 4 ? 8 : 4;

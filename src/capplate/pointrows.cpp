@@ -1,4 +1,4 @@
-// pointrows.cpp - HEADROWS, the shares of a point and the plate
+// pointrows.cpp - head_displacement_rows, the shares of a point and the plate
 // displacements at a point (see pointrows.hpp).
 #include "capplate/pointrows.hpp"
 
@@ -31,7 +31,7 @@ int corner_of(int f, int n, const PLATESTORE_t::View<int, 2>& ELNOD) {
 
 }  // namespace
 
-bool HEADROWS(const int& e, const double& xi, const double& eta, HeadRows& B, int& code) {
+bool head_displacement_rows(const int& e, const double& xi, const double& eta, HeadRows& B, int& code) {
   auto& W = PLATEWK;
   const int n = CAPCTRL.NNODE;
   SHAPE8(xi, eta, n);
@@ -131,7 +131,7 @@ bool point_rows(const PointShare& s, const PLATESTORE_t::View<double, 2>& XYNOD,
     W.ELXY(1, a) = XYNOD(1, node);
     W.ELXY(2, a) = XYNOD(2, node);
   }
-  const bool ok = HEADROWS(s.e, s.xi, s.eta, B, code);
+  const bool ok = head_displacement_rows(s.e, s.xi, s.eta, B, code);
   W.ELXY = kept;
   return ok;
 }

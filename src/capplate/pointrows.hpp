@@ -22,10 +22,10 @@ namespace klova {
 // resultant force, and the moment itself about any point.
 using HeadRows = FArray<double, E1<6>, E1<54>>;
 
-// HEADROWS(e, xi, eta, B, code): fills B for element e, whose node
+// head_displacement_rows(e, xi, eta, B, code): fills B for element e, whose node
 // coordinates ELXY holds; SHPN and SHPD are left at the point. False, with
 // code 90 and a message, when the Jacobian at the point is not positive.
-bool HEADROWS(const int& e, const double& xi, const double& eta, HeadRows& B, int& code);
+bool head_displacement_rows(const int& e, const double& xi, const double& eta, HeadRows& B, int& code);
 
 // One element's share of a point: the element, the point's natural
 // coordinates in it and the share's weight.
@@ -56,7 +56,7 @@ void side_point(int s, double t, double& xi, double& eta);
 // node_point(a, xi, eta): the natural coordinates of local node a (1 to 9).
 void node_point(int a, double& xi, double& eta);
 
-// point_rows(s, XYNOD, ELNOD, B, code): HEADROWS of share s, the node
+// point_rows(s, XYNOD, ELNOD, B, code): head_displacement_rows of share s, the node
 // coordinates of its element gathered for it; ELXY is left as it was.
 bool point_rows(const PointShare& s, const PLATESTORE_t::View<double, 2>& XYNOD,
                 const PLATESTORE_t::View<int, 2>& ELNOD, HeadRows& B, int& code);

@@ -971,11 +971,15 @@ TEST_F(PlateAnalysis, ASixPileCapConvergesOnAHeadStiffnessThatIsNotSymmetric) {
     EXPECT_LE(g_steps[0].ITER, 12);
     const auto h = head_displacements(d, g_steps[0]);
     if (c.E > 1.0e12) {
+      // The plate's test passes a rotation correction within 1E-4 of the
+      // step's translation carried over the plan diagonal, so a head's
+      // lateral displacement, small against the settlement, is converged to
+      // a few 1E-4 of itself.
       const auto u = rigid_cap(d, load);
       for (std::size_t i = 0; i < h.size(); ++i) {
         const double Y = d.heads[i][1], Z = d.heads[i][0];
         EXPECT_NEAR(h[i](1), u(0) + u(4) * Z - u(5) * Y, 1e-4 * std::abs(u(0))) << "head " << i + 1;
-        EXPECT_NEAR(h[i](3), u(2) + u(3) * Y, 1e-4 * std::abs(u(2))) << "head " << i + 1;
+        EXPECT_NEAR(h[i](3), u(2) + u(3) * Y, 5e-4 * std::abs(u(2))) << "head " << i + 1;
       }
       continue;
     }

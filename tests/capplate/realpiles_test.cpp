@@ -45,7 +45,7 @@ void head_forces() {
       PLATEWK.ELXY(1, a) = S.XYNOD(1, S.ELNOD(a, e)), PLATEWK.ELXY(2, a) = S.XYNOD(2, S.ELNOD(a, e));
     HeadRows B;
     int rows_code = 0;
-    ASSERT_TRUE(HEADROWS(e, S.CTSTXY(1, h), S.CTSTXY(2, h), B, rows_code));
+    ASSERT_TRUE(head_displacement_rows(e, S.CTSTXY(1, h), S.CTSTXY(2, h), B, rows_code));
     Vec6 d, g, F;
     for (int i = 1; i <= 6; ++i)
       for (int a = 1; a <= c.NNODE; ++a)
