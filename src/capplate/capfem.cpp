@@ -31,9 +31,10 @@ using R2 = PLATESTORE_t::View<double, 2>;
 
 void (*g_step_hook)() = nullptr;
 
-// The time after `t` by `dt`: never beyond `tend`, and `tend` itself when the
-// sum falls short of it by round-off only (ten steps of 0.1 end at 1, not at
-// 0.9999999999999999 followed by a sliver step at 1).
+// The time after `t` by `dt`: never beyond `tend` while `t` is below it, and
+// `tend` itself when the sum falls short of it by round-off only (ten steps
+// of 0.1 end at 1, not at 0.9999999999999999 followed by a sliver step at 1);
+// from `tend` on, t + dt, which ends the stepping.
 double next_time(double t, double dt, double tend) {
   const double next = t + dt;
   if (t < tend && (next > tend || tend - next <= 1.0e-9 * dt)) return tend;
@@ -137,11 +138,8 @@ void trace_nodes(const char* title, const R2& a, const R2* b) {
 
 // The diagonal of the rectangle that holds every node of the plate.
 double plan_diagonal(const R2& XYNOD) {
-  if (CAPCTRL.NPOIN < 1) return 0.0;
-  double lo[2] = {XYNOD(1, 1), XYNOD(2, 1)}, hi[2] = {lo[0], lo[1]};
-  for (int p = 2; p <= CAPCTRL.NPOIN; ++p)
-    for (int k = 0; k < 2; ++k) lo[k] = std::min(lo[k], XYNOD(k + 1, p)), hi[k] = std::max(hi[k], XYNOD(k + 1, p));
-  return std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
+  const PlanExtent x = plate_plan_extent(XYNOD);
+  return std::hypot(x.hi[0] - x.lo[0], x.hi[1] - x.lo[1]);
 }
 
 // The corrections the solver gives the restrained variables: a code-1 value
@@ -317,7 +315,7 @@ void CAPFEM(int& code) {
       if (code != 0) return fail();
       c.TCONV = c.TCUR;
       if (g_step_hook != nullptr) g_step_hook();
-      c.TCUR = c.TCUR < c.TEND ? next_time(c.TCUR, c.DTSTEP, c.TEND) : c.TCUR + c.DTSTEP;
+      c.TCUR = next_time(c.TCUR, c.DTSTEP, c.TEND);
       ++c.ISTEP;
       continue;
     }

@@ -286,11 +286,8 @@ void warn_model_mismatch(const R2& XYNOD, const R2& CTSTXY, const std::vector<lo
     plate_warning(deck + "pile heads away from the model's piles (each pile is analysed at its record's point): " +
                   moved);
   if (c.NPOIN < 1 || !(G.CAPLENGTH > 0.0) || !(G.CAPWIDIN > 0.0)) return;
-  double ylo = XYNOD(2, 1), yhi = ylo, zlo = XYNOD(1, 1), zhi = zlo;
-  for (int p = 2; p <= c.NPOIN; ++p) {
-    ylo = std::min(ylo, XYNOD(2, p)), yhi = std::max(yhi, XYNOD(2, p));
-    zlo = std::min(zlo, XYNOD(1, p)), zhi = std::max(zhi, XYNOD(1, p));
-  }
+  const PlanExtent x = plate_plan_extent(XYNOD);
+  const double zlo = x.lo[0], zhi = x.hi[0], ylo = x.lo[1], yhi = x.hi[1];
   const double tol = 1.0e-4 * size;
   if (std::abs((yhi - ylo) - G.CAPLENGTH) > tol || std::abs((zhi - zlo) - G.CAPWIDIN) > tol)
     plate_warning(deck + "the mesh spans " + msg_real(yhi - ylo) + " along Y and " + msg_real(zhi - zlo) +
@@ -299,6 +296,16 @@ void warn_model_mismatch(const R2& XYNOD, const R2& CTSTXY, const std::vector<lo
 }
 
 }  // namespace
+
+PlanExtent plate_plan_extent(const R2& XYNOD) {
+  PlanExtent x;
+  if (CAPCTRL.NPOIN < 1) return x;
+  for (int k = 0; k < 2; ++k) x.lo[k] = x.hi[k] = XYNOD(k + 1, 1);
+  for (int p = 2; p <= CAPCTRL.NPOIN; ++p)
+    for (int k = 0; k < 2; ++k)
+      x.lo[k] = std::min(x.lo[k], XYNOD(k + 1, p)), x.hi[k] = std::max(x.hi[k], XYNOD(k + 1, p));
+  return x;
+}
 
 std::string unsupported_plate_fault() {
   const auto& c = CAPCTRL;

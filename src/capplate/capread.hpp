@@ -76,6 +76,13 @@ void CAPREAD(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vie
 // has no solution: every iteration would be singular or not a number).
 std::string unsupported_plate_fault();
 
+// The plan extent of the plate's nodes 1..NPOIN (x, y of XYNOD): lo and hi
+// of each coordinate; zeros when the plate has no node.
+struct PlanExtent {
+  double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
+};
+PlanExtent plate_plan_extent(const PLATESTORE_t::View<double, 2>& XYNOD);
+
 // CHECK1(code): error counters 1 to 12 of the control values; with any set,
 // their diagnostics (plate log, listing, standard-error sink), the listing
 // of the following deck lines and code 90, the message naming the control

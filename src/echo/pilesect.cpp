@@ -40,16 +40,6 @@ void clear_section(int p, int s) {
   for (auto* a : {&T.ITAPER, &T.IEIDXZ, &T.IEIDXY, &T.ISECXS, &T.INONLIN, &T.IMNFLAG}) (*a)(p, s) = 0;
 }
 
-// Second moment of area used by the analysis: the input value, or the solid
-// circle's 0.0491 D^4 when the input leaves it (below 1e-10).
-double second_moment(double input, double diam) {
-  if (input < sp(1.0e-10f)) {
-    const double d2 = diam * diam;
-    return sp(0.0491f) * (d2 * d2);  // pi/64 D^4, rounded as the engine has always used it
-  }
-  return input;
-}
-
 }  // namespace
 
 // PSECTINIT: see echoprep.hpp.

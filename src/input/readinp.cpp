@@ -41,6 +41,7 @@
 #include "model/labels.hpp"
 #include "model/modelchk.hpp"
 #include "model/runstate.hpp"
+#include "model/sectsoil.hpp"
 #include "model/units.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
@@ -757,9 +758,7 @@ void read_name(InputReader& in, const std::string& group, FStr<80>& slot) {
 // (in internal units) overflows or falls below the smallest normal number
 // would make them infinite or not a number.
 void check_diameter(InputReader& in, const std::string& group, int item, double diam) {
-  const double d = CVISECLEN(diam);
-  const double d2 = d * d;
-  const double i4 = sp(0.0491f) * (d2 * d2);
+  const double i4 = second_moment(0.0, CVISECLEN(diam));
   if (std::isfinite(i4) && i4 >= std::numeric_limits<double>::min()) return;
   const std::string moment =
       "the solid section's second moment 0.0491 D^4 in internal units is " + show_real(i4);
@@ -785,12 +784,7 @@ void check_derived_values(InputReader& in, const std::string& group, const Secti
                           const SectionValues& v, bool mnflag) {
   const bool space = ANLFLAGS.NDIM == 3;
   const double d = CVISECLEN(v.diam);
-  const auto moment = [d](double input) {
-    const double i = CVISECINER(input);
-    if (i >= sp(1.0e-10f)) return i;
-    const double d2 = d * d;
-    return sp(0.0491f) * (d2 * d2);
-  };
+  const auto moment = [d](double input) { return second_moment(CVISECINER(input), d); };
   const auto rigid = [&](int item, std::string_view name, double input, double product,
                          std::string_view what) {
     if (std::isfinite(product) && product > 0.0) return;

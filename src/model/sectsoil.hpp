@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/farray.hpp"
+#include "core/sp.hpp"
 
 namespace klova {
 
@@ -17,6 +18,17 @@ inline constexpr int MAXPSLOT = 102;   // property slots of PILESECT: 50 input p
 inline constexpr int MAXSSLOT = 20;    // section slots of a property: 19 sections and the closing slot
 inline constexpr int MAXSLAYER = 40;   // layer slots of SOILLAYR (the input gives at most 20 layers)
 inline constexpr int MAXSPOINT = 80;   // profile points of SOILLAYR (two per layer: top, bottom)
+
+// Second moment of area used by the analysis (internal units): the input
+// value, or the solid circle's 0.0491 D^4 when the input leaves it (below
+// 1e-10).
+inline double second_moment(double input, double diam) {
+  if (input < sp(1.0e-10f)) {
+    const double d2 = diam * diam;
+    return sp(0.0491f) * (d2 * d2);  // pi/64 D^4, rounded as the engine has always used it
+  }
+  return input;
+}
 
 // Pile sections per property. Index p = 1..NPROPIN the input properties,
 // p = NPROPIN+1 the pile-cap pseudo-property; s = 1..NSECT(p) the sections,
