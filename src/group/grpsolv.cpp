@@ -302,16 +302,16 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
                        (late && (incrot <= kLoose || totrot <= kLoose)) || (alt && maxrot <= R.CAPTOLROT);
     if (dspok && rotok) return StepEnd::Converged;
     if (k > G.MAXITCAP) {
-      // A step whose unknowns have settled into a two-point cycle of the
-      // size of the difference steps (the initial steps of the tangents,
-      // which only shrink) is accepted at the state of the cycle where the
-      // cap is in equilibrium; one that is still correcting is not, and
-      // neither is a cycle whose ends do not bracket that state, nor a
-      // point-of-definition step (its residual holds the prescribed
-      // displacements' reactions).
-      double h = 0.0, hr = 0.0;
-      tangent_steps(Vec6{}, k, 1, h, hr);
-      if (!S.pod && STALLACCEPT(6, span6(du), span6(dup), h, hr, w.lever)) {
+      // A step that has settled into a two-point cycle is accepted at the
+      // state near it where the cap is in equilibrium (accept_stalled_step);
+      // one that is still correcting is not, and neither is a cycle without
+      // a balanced state near it, nor a point-of-definition step (its
+      // residual holds the prescribed displacements' reactions).
+      if (!S.pod) {
+        double h = 0.0, hr = 0.0;
+        tangent_steps(Vec6{}, k, 1, h, hr);
+        Vec6 dload, t;
+        for (int i = 1; i <= 6; ++i) dload(i) = (w.tcur - S.tprev) * S.P0(i);
         const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
           Vec6 ut, rt;
           for (int i = 1; i <= 6; ++i) ut(i) = u[static_cast<std::size_t>(i - 1)];
@@ -319,22 +319,33 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
           for (int i = 1; i <= 6; ++i) r[static_cast<std::size_t>(i - 1)] = rt(i);
           return true;
         };
-        double ftol = 0.0, mtol = 0.0;
-        cap_force_tolerances(6, span6(P), G.TOLCAP, w.lever, ftol, mtol);
-        Vec6 t;
-        const CycleRefine end = refine_stalled_cycle(6, span6(w.U0), span6(sa), span6(du), resid, ftol, mtol,
-                                                     h, hr, w.lever, std::span<double>(t.data(), 6));
-        if (end == CycleRefine::Refined) {
-          // The chosen state evaluated once more: the piles' state, the
-          // factors and the passive term's report values are its own.
-          for (int i = 1; i <= 6; ++i) w.u(i) = w.U0(i) + t(i);
-          Vec6 r;
-          if (!out_of_balance(w, P, w.u, r, code)) return code != 0 ? StepEnd::Return : StepEnd::Failed;
+        // The tangent the end pass reports is the accepted state's own.
+        const StateWork at_state = [&](std::span<const double> u) {
+          for (int i = 1; i <= 6; ++i) w.u(i) = u[static_cast<std::size_t>(i - 1)];
+          Mat6 Ka;
+          Vec6 Fa;
+          tangent(w, P, fixed, Ka, Fa, code);
+          if (code != 0 || pile_failure()) return false;
+          w.Ks = Ka;
+          return true;
+        };
+        const StalledStep st{.n = 6,
+                             .base = span6(w.U0),
+                             .sa = span6(sa),
+                             .du = span6(du),
+                             .dup = span6(dup),
+                             .dload = span6(dload),
+                             .K = std::span<const double>(Ks.data(), 36),
+                             .h = h,
+                             .hr = hr,
+                             .lever = w.lever};
+        const StallEnd end =
+            accept_stalled_step(st, resid, at_state, std::span<double>(t.data(), 6), w.step, w.tcur);
+        if (end == StallEnd::Accepted) {
           w.ssum = t;
-          STALLWARN(w.step, w.tcur);
           return StepEnd::Converged;
         }
-        if (end == CycleRefine::Stopped && code != 0) return StepEnd::Return;
+        if (end == StallEnd::Stopped && code != 0) return StepEnd::Return;
       }
       w.iter = G.MAXITCAP;
       return StepEnd::Failed;
@@ -381,11 +392,10 @@ void keep_converged(Work& w) {
 // converge within MAXITCAP + 1 iterations is retried from the last
 // converged state with half the increment, half way to its fraction; below
 // DLFMIN the solver gives up. A step stalled at the limit in a two-point
-// cycle that moves no pile head by more than the difference step
-// (STALLACCEPT) counts as converged, with a warning, at the state near the
-// cycle where the cap is in equilibrium within TOLCAP of the load
-// (refine_stalled_cycle); without one, or at a point of definition, it
-// fails. Then the end pass (GRPEND) reports the last converged state, and
+// cycle counts as converged, with a warning, at the state near the cycle
+// where the cap is in equilibrium (accept_stalled_step: the balance of the
+// state as evaluated last, within cap_force_tolerances); without one, or at
+// a point of definition, it fails. Then the end pass (GRPEND) reports the last converged state, and
 // a plain result pass marks the first title word "END ".
 //   iprflag  not read.
 //   code     in/out: 4 after a stop request, the code of a pile evaluation

@@ -97,6 +97,40 @@ bool invert3(const Mat3& K, Mat3& Kinv) {
   return true;
 }
 
+// K := the tangent at w.U: central differences of FVEC2D (steps w.h and
+// kStepRot), less Dm, the derivative of the cap term. One unknown is moved
+// at a time and put back by the same step before the next one moves, in
+// the order U1 - h, U2 - h, U3 - d, U1 + h, U2 + h, U3 + d. A code set by
+// an evaluation is left in code (the caller ends the solve).
+void difference_tangent(Work& w, const Mat3& Dm, Mat3& K, int& code) {
+  const double h = w.h, d = kStepRot;
+  Vec3 Fa, Fb, Fc, Fd, Fe, Ff;
+  Vec3& U = w.U;
+  U(1) -= h;
+  FVEC2D(Fa, U, code);
+  U(1) += h;
+  U(2) -= h;
+  FVEC2D(Fb, U, code);
+  U(2) += h;
+  U(3) -= d;
+  FVEC2D(Fc, U, code);
+  U(3) += d;
+  U(1) += h;
+  FVEC2D(Fd, U, code);
+  U(1) -= h;
+  U(2) += h;
+  FVEC2D(Fe, U, code);
+  U(2) -= h;
+  U(3) += d;
+  FVEC2D(Ff, U, code);
+  U(3) -= d;
+  for (int i = 1; i <= 3; ++i) {
+    K(i, 1) = 0.5 * (Fd(i) - Fa(i)) / h - Dm(i, 1);
+    K(i, 2) = 0.5 * (Fe(i) - Fb(i)) / h - Dm(i, 2);
+    K(i, 3) = 0.5 * (Ff(i) - Fc(i)) / d - Dm(i, 3);
+  }
+}
+
 // Runs the iterations of one load step (or its retry) from w.U = w.ustart.
 StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
   auto& G = GRPDATA;
@@ -147,35 +181,10 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     for (int k = 1; k <= 3; ++k) Rv(k) = load(k) - F(k);
     TRACEITER(iter);
 
-    // Tangent by central differences, one unknown moved at a time and put
-    // back by the same step before the next one moves.
-    const double h = w.h, d = kStepRot;
-    Vec3 Fa, Fb, Fc, Fd, Fe, Ff;
+    // Tangent by central differences of the group force vector.
     Vec3& U = w.U;
-    U(1) -= h;
-    FVEC2D(Fa, U, code);
-    U(1) += h;
-    U(2) -= h;
-    FVEC2D(Fb, U, code);
-    U(2) += h;
-    U(3) -= d;
-    FVEC2D(Fc, U, code);
-    U(3) += d;
-    U(1) += h;
-    FVEC2D(Fd, U, code);
-    U(1) -= h;
-    U(2) += h;
-    FVEC2D(Fe, U, code);
-    U(2) -= h;
-    U(3) += d;
-    FVEC2D(Ff, U, code);
-    U(3) -= d;
     Mat3 K;
-    for (int i = 1; i <= 3; ++i) {
-      K(i, 1) = 0.5 * (Fd(i) - Fa(i)) / h - Dm(i, 1);
-      K(i, 2) = 0.5 * (Fe(i) - Fb(i)) / h - Dm(i, 2);
-      K(i, 3) = 0.5 * (Ff(i) - Fc(i)) / d - Dm(i, 3);
-    }
+    difference_tangent(w, Dm, K, code);
     // A completion code from a pile analysis ends the solve at once: the
     // rows that set it are missing from the differences.
     if (code != 0) return StepEnd::Return;
@@ -253,13 +262,15 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     const bool rotok = errrot <= G.TOLCAP || incrot <= kTiny || totrot <= kTiny || (alt && maxrot <= R.CAPTOLROT);
     if (dspok && rotok) return StepEnd::Converged;
     if (iter > G.MAXITCAP) {
-      // A step whose unknowns have settled into a two-point cycle of the
-      // size of the difference step (the measures above cannot pass on it)
-      // is accepted at the state of the cycle where the cap is in
-      // equilibrium; one that is still correcting is not, and neither is a
-      // cycle whose ends do not bracket that state, nor a point-of-definition
-      // step (its residual holds the prescribed displacements' reactions).
-      if (!S.pod && STALLACCEPT(3, span3(du), span3(dup), w.h, kStepRot, w.lever)) {
+      // A step that has settled into a two-point cycle (the measures above
+      // cannot pass on it) is accepted at the state near it where the cap
+      // is in equilibrium (accept_stalled_step); one that is still
+      // correcting is not, and neither is a cycle without a balanced state
+      // near it, nor a point-of-definition step (its residual holds the
+      // prescribed displacements' reactions).
+      if (!S.pod) {
+        Vec3 dload, t;
+        for (int k = 1; k <= 3; ++k) dload(k) = (w.tcur - S.tprev) * S.load(k);
         const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
           Vec3 Ut, Ft;
           for (int k = 1; k <= 3; ++k) Ut(k) = u[static_cast<std::size_t>(k - 1)];
@@ -271,23 +282,36 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
           for (int k = 1; k <= 3; ++k) r[static_cast<std::size_t>(k - 1)] = load(k) - Ft(k);
           return true;
         };
-        double ftol = 0.0, mtol = 0.0;
-        cap_force_tolerances(3, span3(load), G.TOLCAP, w.lever, ftol, mtol);
-        Vec3 t;
-        const CycleRefine end = refine_stalled_cycle(3, span3(w.ustart), span3(sa), span3(du), resid, ftol,
-                                                     mtol, w.h, kStepRot, w.lever, std::span<double>(t.data(), 3));
-        if (end == CycleRefine::Refined) {
-          // The chosen state evaluated once more: the piles' state and the
-          // cap term's report values are its own.
-          for (int k = 1; k <= 3; ++k) U(k) = w.ustart(k) + t(k);
-          Vec3 r;
-          if (!resid(span3(U), std::span<double>(r.data(), 3)))
-            return code != 0 ? StepEnd::Return : StepEnd::Failed;
+        // The tangent the end pass reports is the accepted state's own.
+        const StateWork at_state = [&](std::span<const double> u) {
+          for (int k = 1; k <= 3; ++k) U(k) = u[static_cast<std::size_t>(k - 1)];
+          Vec3 Fa;
+          Mat3 Da, Ka;
+          double hl = 0.0, hp = 0.0;
+          CAPTERM2D(Fa, Da, hl, hp, U, w.h, kStepRot, code);
+          if (code != 0) return false;
+          difference_tangent(w, Da, Ka, code);
+          if (code != 0 || pile_failure()) return false;
+          w.K = Ka;
+          return true;
+        };
+        const StalledStep st{.n = 3,
+                             .base = span3(w.ustart),
+                             .sa = span3(sa),
+                             .du = span3(du),
+                             .dup = span3(dup),
+                             .dload = span3(dload),
+                             .K = std::span<const double>(w.K.data(), 9),
+                             .h = w.h,
+                             .hr = kStepRot,
+                             .lever = w.lever};
+        const StallEnd end =
+            accept_stalled_step(st, resid, at_state, std::span<double>(t.data(), 3), w.step, w.tcur);
+        if (end == StallEnd::Accepted) {
           w.stepsum = t;
-          STALLWARN(w.step, w.tcur);
           return StepEnd::Converged;
         }
-        if (end == CycleRefine::Stopped && code != 0) return StepEnd::Return;
+        if (end == StallEnd::Stopped && code != 0) return StepEnd::Return;
       }
       w.iter = G.MAXITCAP;  // the count the messages give
       return StepEnd::Failed;
@@ -305,13 +329,14 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 // group force vector FVEC2D, C the cap term, and K by central differences
 // of G (steps h and d) less the derivative of C; a point-of-definition case
 // solves the augmented 6 x 6 system instead. A step that does not converge
-// within MAXITCAP iterations is retried from the last converged state with
-// half the increment, half way to its fraction; below DLFMIN the solver
-// gives up. A step stalled at the limit in a two-point cycle that moves no
-// pile head by more than the difference step (STALLACCEPT) counts as
-// converged, with a warning, at the state near the cycle where the cap is
-// in equilibrium within TOLCAP of the load (refine_stalled_cycle); without
-// one, or at a point of definition, it fails. Then the end pass (GRPEND2D)
+// within MAXITCAP + 1 iterations (the limit is looked at only after a test
+// that failed, and the first iteration is never tested) is retried from
+// the last converged state with half the increment, half way to its
+// fraction; below DLFMIN the solver gives up. A step stalled at the limit
+// in a two-point cycle counts as converged, with a warning, at the state
+// near the cycle where the cap is in equilibrium (accept_stalled_step: the
+// balance of the state as evaluated last, within cap_force_tolerances);
+// without one, or at a point of definition, it fails. Then the end pass (GRPEND2D)
 // reports the last converged state.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,

@@ -26,24 +26,20 @@ double stall_lever() {
   return lever;
 }
 
-bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> dup, const double& h,
-                 const double& hr, const double& lever) {
+bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> dup, const double& lever) {
   assert((n == 3 || n == 6) && static_cast<std::size_t>(n) <= du.size() &&
          static_cast<std::size_t>(n) <= dup.size());
   const int ntran = n == 3 ? 2 : 3;
-  const double rotmax = lever > 0.0 ? std::max(h / lever, hr) : hr;
   const double scale = lever > 0.0 ? lever : 1.0;
   double last = 0.0, sum = 0.0;
   for (int k = 0; k < n; ++k) {
-    const bool rot = k >= ntran;
     const double a = du[static_cast<std::size_t>(k)], b = dup[static_cast<std::size_t>(k)];
-    // Written so that a NaN refuses the step.
-    if (!(std::fabs(a) <= (rot ? rotmax : h)) || !std::isfinite(b)) return false;
-    const double s = rot ? scale : 1.0;
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    const double s = k >= ntran ? scale : 1.0;
     last += (s * a) * (s * a);
     sum += (s * (a + b)) * (s * (a + b));
   }
-  return std::sqrt(sum) <= 0.5 * std::sqrt(last);
+  return last > 0.0 && std::sqrt(sum) <= 0.5 * std::sqrt(last);
 }
 
 namespace {
@@ -63,18 +59,45 @@ void force_moment_norms(const int n, std::span<const double> v, double& f, doubl
 
 }  // namespace
 
-void cap_force_tolerances(const int n, std::span<const double> load, const double tolcap, const double lever,
-                          double& ftol, double& mtol) {
+CapTolerances cap_force_tolerances(const int n, std::span<const double> dload, std::span<const double> K,
+                                   const double tolcap, const double tollp, const int npile,
+                                   const double lever) {
+  const auto N = static_cast<std::size_t>(n);
+  assert((n == 3 || n == 6) && N <= dload.size() && N * N <= K.size());
   double f = 0.0, m = 0.0;
-  force_moment_norms(n, load, f, m);
-  ftol = tolcap * f;
-  mtol = tolcap * (m + lever * f);
+  force_moment_norms(n, dload, f, m);
+  // The softest stiffness of each kind: one over the largest compliance of
+  // its components (signs ignored: the solvers' tangents differ in sign),
+  // every other component free to follow. A tangent that cannot be
+  // inverted, or a compliance that is 0 or not finite, gives no floor.
+  double C[36] = {};
+  std::copy_n(K.begin(), N * N, C);
+  int ising = 0;
+  MATINV(std::span<double>(C, 36), n, n, ising);
+  const std::size_t nf = n == 3 ? 2 : 3;
+  double ct = 0.0, cr = 0.0;
+  bool usable = ising == 0;
+  for (std::size_t k = 0; k < N && usable; ++k) {
+    const double c = std::fabs(C[k * N + k]);
+    usable = std::isfinite(c) && c > 0.0;
+    double& most = k < nf ? ct : cr;
+    most = std::max(most, c);
+  }
+  const double kt = usable ? 1.0 / ct : 0.0, kr = usable ? 1.0 / cr : 0.0;
+  const double L = kt > 0.0 && kr > 0.0 ? std::max(lever, std::sqrt(kr / kt)) : lever;
+  const double floor = kt * tollp * std::sqrt(static_cast<double>(std::max(npile, 0)));
+  CapTolerances tol;
+  tol.ftol = tolcap * f;
+  tol.mtol = tolcap * (m + L * f);
+  tol.fmax = std::max(tol.ftol, floor);
+  tol.mmax = std::max(tol.mtol, L * floor);
+  return tol;
 }
 
 CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std::span<const double> sa,
-                                 std::span<const double> du, const CapResidual& resid, const double ftol,
-                                 const double mtol, const double h, const double hr, const double lever,
-                                 std::span<double> t) {
+                                 std::span<const double> du, const CapResidual& resid,
+                                 const CapTolerances& tol, const double h, const double hr,
+                                 const double lever, std::span<double> t) {
   assert((n == 3 || n == 6) &&
          static_cast<std::size_t>(n) <= std::min({base.size(), sa.size(), du.size(), t.size()}));
   const auto N = static_cast<std::size_t>(n);
@@ -98,11 +121,12 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
     for (std::size_t k = 0; k < N; ++k) x.ts[k] = sa[k] + s * du[k];
     return evaluate(x);
   };
-  const auto balanced = [&](const Trial& x) {
+  const auto within = [&](const Trial& x, const double fx, const double mx) {
     double f = 0.0, m = 0.0;
     force_moment_norms(n, std::span<const double>(x.r, N), f, m);
-    return f <= ftol && m <= mtol;
+    return f <= fx && m <= mx;
   };
+  const auto balanced = [&](const Trial& x) { return within(x, tol.ftol, tol.mtol); };
   // Written so that a NaN residual is the largest.
   const auto smaller = [&](const Trial& a, const Trial& b) {
     double fa = 0.0, ma = 0.0, fb = 0.0, mb = 0.0;
@@ -114,6 +138,11 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
   const auto take = [&](const Trial& x) {
     for (std::size_t k = 0; k < N; ++k) t[k] = x.ts[k];
     return CycleRefine::Refined;
+  };
+  // The trial with the smallest residual of all evaluated as states.
+  Trial least;
+  const auto keep_least = [&](const Trial& x) {
+    if (smaller(x, least)) least = x;
   };
 
   // The ends, and their bracket of r . du = 0.
@@ -127,8 +156,9 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
   // below round-off.
   double df = 0.0, dm = 0.0;
   force_moment_norms(n, du, df, dm);
-  const double gtol = ftol * df + mtol * dm;
+  const double gtol = tol.ftol * df + tol.mtol * dm;
   Trial best = smaller(lo, hi) ? lo : hi;
+  least = best;
   while (!balanced(best)) {
     Trial mid;
     const double s = 0.5 * (slo + shi);
@@ -142,6 +172,7 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
     if (atlo || athi) break;
     if (!evaluate(mid)) return CycleRefine::Stopped;
     best = mid;
+    keep_least(mid);
     if (std::fabs(mid.g) <= gtol) break;
     if ((mid.g <= 0.0) == (lo.g <= 0.0)) {
       slo = s;
@@ -172,7 +203,7 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
     }
     int ising = 0;
     MATINV(std::span<double>(J, 36), n, n, ising);
-    if (ising != 0) return CycleRefine::NotBalanced;
+    if (ising != 0) break;
     double dx[6] = {};
     for (std::size_t i = 0; i < N; ++i)
       for (std::size_t j = 0; j < N; ++j) dx[i] -= J[j * N + i] * best.r[j];
@@ -184,12 +215,41 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
       if (!evaluate(x)) return CycleRefine::Stopped;
       if (smaller(x, best)) {
         best = x;
+        keep_least(x);
         lower = true;
       }
     }
     if (!lower) break;
   }
-  return balanced(best) ? take(best) : CycleRefine::NotBalanced;
+  if (balanced(best)) return take(best);
+  return within(least, tol.fmax, tol.mmax) ? take(least) : CycleRefine::NotBalanced;
+}
+
+StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, const StateWork& at_state,
+                             std::span<double> t, const int step, const double tcur) {
+  const int n = s.n;
+  const auto N = static_cast<std::size_t>(n);
+  if (!STALLACCEPT(n, s.du, s.dup, s.lever)) return StallEnd::Refused;
+  const CapTolerances tol =
+      cap_force_tolerances(n, s.dload, s.K, GRPDATA.TOLCAP, GRPDATA.TOLLLP, GRPSCAL.NGROUP, s.lever);
+  double ts[6] = {};
+  const CycleRefine end =
+      refine_stalled_cycle(n, s.base, s.sa, s.du, resid, tol, s.h, s.hr, s.lever, std::span<double>(ts, N));
+  if (end == CycleRefine::Stopped) return StallEnd::Stopped;
+  if (end != CycleRefine::Refined) return StallEnd::Refused;
+
+  // The state chosen: the solver's own work there, then its residual once
+  // more, last, and the balance judged on that evaluation.
+  double u[6] = {}, r[6] = {};
+  for (std::size_t k = 0; k < N; ++k) u[k] = s.base[k] + ts[k];
+  if (!at_state(std::span<const double>(u, N))) return StallEnd::Stopped;
+  if (!resid(std::span<const double>(u, N), std::span<double>(r, N))) return StallEnd::Stopped;
+  double f = 0.0, m = 0.0;
+  force_moment_norms(n, std::span<const double>(r, N), f, m);
+  if (!(f <= tol.fmax && m <= tol.mmax)) return StallEnd::Refused;
+  for (std::size_t k = 0; k < N; ++k) t[k] = ts[k];
+  STALLWARN(step, tcur);
+  return StallEnd::Accepted;
 }
 
 void STALLWARN(const int& step, const double& tcur) {

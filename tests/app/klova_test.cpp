@@ -747,6 +747,202 @@ TEST_F(Klova, StepStillCorrectingAtTheIterationLimitIsNoSolution) {
   }
 }
 
+// A plane group of rows of two 16 in pipe piles 50 ft long under a 16 x 8 x
+// 3 ft cap in stiff clay without free water over sand, loaded straight
+// down in steps of 1/8 with TOLCAP and TOLLLP 1E-5 (tests/data): the rows
+// at `rows_y` (ft) under `load` (lb). Its reports are model.* in the run
+// directory. On stiff clay's curve, steep at zero deflection, the sway that
+// round-off seeds in a symmetric group cycles about zero in some steps;
+// such a step is accepted where the cap is in equilibrium.
+struct RowsRun {
+  Outcome o;
+  std::vector<std::string> stat;
+  std::vector<std::vector<double>> heads;  // per row: the pile-top values of the results report
+};
+
+// What the pile heads of a plane group of two-pile rows at rows_y (ft)
+// carry, from the results report (kips, kip-in): the sums down and across,
+// and the moment about the origin (row y in inches).
+struct Carried {
+  double down = 0.0, across = 0.0, moment = 0.0;
+};
+Carried carried_by(const std::vector<std::vector<double>>& heads, const std::vector<double>& rows_y) {
+  Carried c;
+  for (std::size_t i = 0; i < heads.size() && i < rows_y.size(); ++i) {
+    c.down += 2.0 * heads[i][3];
+    c.across += 2.0 * heads[i][4];
+    c.moment += 2.0 * (heads[i][5] - 12.0 * rows_y[i] * heads[i][3]);
+  }
+  return c;
+}
+
+class KlovaRows : public Klova {
+ protected:
+  RowsRun run_rows(const std::vector<double>& rows_y, const std::string& load) {
+    std::string t = read_file(std::string(KLOVA_TESTDATA) + "/three-rows-stiff-clay.inp");
+    const std::string row_head = "2 2 1 0 0 0 1\n0.0 3.5 1.0 1.0 1.0\n";
+    const auto a = t.find("ARRANGEMENT OF PILE GROUPS\n"), b = t.find("PILE PROPERTIES\n");
+    const auto l = t.find("900000.0 0.0 0.0");
+    EXPECT_TRUE(a != std::string::npos && b != std::string::npos && l != std::string::npos);
+    std::string rows = "ARRANGEMENT OF PILE GROUPS\n" + std::to_string(rows_y.size()) + "\n";
+    for (const double y : rows_y) {
+      std::ostringstream line;
+      line << "0.0 " << y << " 0.0 0.0\n";
+      rows += row_head + line.str();
+    }
+    t = t.substr(0, l) + load + t.substr(l + 8, a - l - 8) + rows + t.substr(b);
+    write_file("model.inp", t);
+    RowsRun r;
+    r.o = run();
+    r.stat = read_lines("status.out");
+    r.heads = case1_pile_heads(read_lines("results.out"));
+    return r;
+  }
+};
+
+// Three rows at Y = -6, 0 and 6 ft under 900 kips: the run completes (exit
+// 0) and the pile heads carry the load: down within the digits of the
+// report (six forces written to 0.01 kip) and TOLCAP, across within TOLCAP
+// of the load (9 lb, a purely vertical load), and no moment about the
+// origin beyond what the written vertical forces' rounding makes over the
+// rows' lever.
+TEST_F(KlovaRows, ThreeRowsCarryTheirLoadBalanced) {
+  const std::vector<double> y = {-6.0, 0.0, 6.0};
+  const RowsRun r = run_rows(y, "900000.0");
+  EXPECT_EQ(r.o.status, 0) << r.o.out << r.o.err;
+  EXPECT_NE(std::find(r.stat.begin(), r.stat.end(), "    1 ANALYSIS COMPLETED"), r.stat.end());
+  ASSERT_EQ(r.heads.size(), 3u);
+  for (const auto& h : r.heads) ASSERT_EQ(h.size(), 7u);
+  const Carried c = carried_by(r.heads, y);
+  EXPECT_NEAR(c.down, 900.0, 6 * 0.005 + 1.0e-5 * 900.0);
+  EXPECT_NEAR(c.across, 0.0, 1.0e-5 * 900.0);
+  EXPECT_NEAR(c.moment, 0.0, 4 * 0.005 * 72.0 + 1.0e-5 * 900.0 * 72.0);
+}
+
+// Four rows at Y = -6, -2, 2 and 6 ft under 1,500 kips, which one direct
+// solve nearly carries: the stepping reaches at least 98 % of it (exit 5,
+// a partial solution), and the pile heads of the state reported carry that
+// fraction of the load, balanced as above (the fraction is written to
+// 0.01 %).
+TEST_F(KlovaRows, FourRowsReachNearlyTheirLoadBalanced) {
+  const std::vector<double> y = {-6.0, -2.0, 2.0, 6.0};
+  const RowsRun r = run_rows(y, "1500000.0");
+  const std::string lead = "    2 SOLUTION AT ";
+  const auto st =
+      std::find_if(r.stat.begin(), r.stat.end(), [&](const std::string& l) { return l.starts_with(lead); });
+  ASSERT_NE(st, r.stat.end()) << r.o.out << r.o.err;
+  EXPECT_EQ(r.o.status, 5);
+  const double percent = std::stod(st->substr(lead.size(), 8));
+  EXPECT_GE(percent, 98.0);
+  ASSERT_EQ(r.heads.size(), 4u);
+  for (const auto& h : r.heads) ASSERT_EQ(h.size(), 7u);
+  const Carried c = carried_by(r.heads, y);
+  EXPECT_NEAR(c.down, percent / 100.0 * 1500.0, 8 * 0.005 + 0.005e-2 * 1500.0 + 1.0e-5 * 1500.0);
+  EXPECT_NEAR(c.across, 0.0, 1.0e-5 * 1500.0);
+  EXPECT_NEAR(c.moment, 0.0, 8 * 0.005 * 72.0 + 1.0e-5 * 1500.0 * 72.0);
+}
+
+// The plane soft clay example with one pile at the origin instead of its
+// three rows, case 1's load typed in kips with 2 lb across (200 lb down),
+// case 1 alone.
+// The sway cycles about the solution at the iteration limit; the state of
+// equilibrium near the cycle is accepted with the warning (exit 0). With
+// no pile off the origin and no moment in the load, the moment part of the
+// balance is still asked (the length at which the pile's rotation and
+// sway stiffnesses balance carries the forces' tolerance over): a state
+// balanced to round-off is not refused for a tolerance of 0. The pile head
+// carries the load: across within 1 % of it, the moment within 1 % of the
+// lateral load times the pile's diameter (16 in).
+TEST_F(Klova, SinglePileAtTheOriginIsAcceptedWhenBalanced) {
+  copy_example("plane-soft-clay", "m");
+  edit_lines("m/plane-soft-clay.inp", [&](std::vector<std::string>& l) {
+    const auto load = std::find(l.begin(), l.end(), "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+    ASSERT_NE(load, l.end());
+    *load = "200.0 2.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    const auto rows = std::find(l.begin(), l.end(), "ARRANGEMENT OF PILE GROUPS");
+    ASSERT_NE(rows, l.end());
+    ASSERT_EQ(*(rows + 1), "3");
+    *(rows + 1) = "1";
+    *(rows + 2) = "2 1 1 0 0 0 1";
+    *(rows + 4) = "0.0 0.0 0.0 0.0";
+    l.erase(rows + 5, rows + 11);
+    const auto axial = std::find(l.begin(), l.end(), "AXIAL-CURVE GENERATION LIST");
+    ASSERT_NE(axial, l.end());
+    ASSERT_EQ(*(axial + 2), "2");
+    *(axial + 2) = "1";
+    // Case 2 (its wind load is more than one pile carries) is not analysed,
+    // and the combination of both cases goes.
+    const auto wind = std::find(l.begin(), l.end(), "WIND LOAD, 100 CYCLES");
+    ASSERT_NE(wind, l.end());
+    ASSERT_EQ(*(wind + 2), "1 1 1.0 0 0.0 0.0 0 0 0 0 0");
+    *(wind + 2) = "1 1 1.0 0 0.0 0.0 0 1 0 0 0";
+    const auto comb = std::find(l.begin(), l.end(), "LOAD COMBINATIONS");
+    const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
+    ASSERT_TRUE(comb != l.end() && sets != l.end());
+    *(comb + 1) = "0 0 0 0 0";
+    l.erase(comb + 2, sets);
+  });
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  const std::vector<std::string> stat = read_lines("m/plane-soft-clay.stat");
+  const std::vector<std::string> case1 = {"LOAD CASE :     1", "      ANALYSIS DUE TO TOTAL LOAD",
+                                          "    1 ANALYSIS COMPLETED"};
+  EXPECT_NE(std::search(stat.begin(), stat.end(), case1.begin(), case1.end()), stat.end());
+  EXPECT_EQ(count_of(read_lines("m/plane-soft-clay.log"),
+                     "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT, "
+                     "LATERAL DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"),
+            1u);
+  const std::vector<std::vector<double>> heads = case1_pile_heads(read_lines("m/plane-soft-clay.res"));
+  ASSERT_EQ(heads.size(), 1u);
+  ASSERT_EQ(heads[0].size(), 7u);
+  EXPECT_NEAR(heads[0][3], 0.2, 0.002);
+  EXPECT_NEAR(heads[0][4], 0.002, 0.00002);
+  EXPECT_NEAR(heads[0][5], 0.0, 0.01 * 0.002 * 16.0);
+}
+
+// The space battered example with every load value of both cases at 1 %
+// (case 1: 30 kN down, 4 kN along Y, 2 kN along Z and 1 kN-m about X),
+// far below the group's working load. Its piles' deflections are converged
+// to 1E-6 m, a tenth of the cap's sway here, while its cap tolerance asks
+// for 1E-6 of the load: the forces the piles report carry more noise than
+// that, and the sway settles into a cycle about the solution. The state
+// near the cycle that is balanced as far as that noise allows is accepted:
+// both cases complete (exit 0), and case 1's five pile heads (one pile a
+// row) carry its load within 0.3 % of it.
+TEST_F(Klova, SpaceBatterAtOnePercentOfItsLoadsCompletes) {
+  copy_example("space-batter-si", "m");
+  edit_lines("m/space-batter-si.inp", [&](std::vector<std::string>& l) {
+    const auto c1 = std::find(l.begin(), l.end(), "3000.0 400.0 0.0 200.0 0.0 100.0 0.0 0.0 0.0");
+    const auto c2 = std::find(l.begin(), l.end(), "4000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.5 0.3");
+    ASSERT_NE(c1, l.end());
+    ASSERT_NE(c2, l.end());
+    *c1 = "30.0 4.0 0.0 2.0 0.0 1.0 0.0 0.0 0.0";
+    *c2 = "40.0 0.0 0.0 0.0 0.0 0.0 0.0 0.5 0.3";
+  });
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  const std::vector<std::string> stat = read_lines("m/space-batter-si.stat");
+  EXPECT_EQ(count_of(stat, "    1 ANALYSIS COMPLETED"), 2u);
+  const std::vector<std::string> res = read_lines("m/space-batter-si.res");
+  const auto last = std::find(res.begin(), res.end(), "     LOAD CASE :     2");
+  double sum[3] = {};
+  int piles = 0;
+  for (auto it = res.begin(); it != last; ++it) {
+    if (!it->starts_with("      FOR. X, KN") || it + 1 == last) continue;
+    std::istringstream values(*(it + 1));
+    for (double& s : sum) {
+      double v = 0.0;
+      values >> v;
+      s += v;
+    }
+    ++piles;
+  }
+  ASSERT_EQ(piles, 5);
+  const double P[3] = {30.0, 4.0, 2.0};
+  const double size = std::sqrt(30.0 * 30.0 + 4.0 * 4.0 + 2.0 * 2.0);
+  EXPECT_LE(std::hypot(sum[0] - P[0], sum[1] - P[1], sum[2] - P[2]), 0.003 * size);
+}
+
 // The plane estimation example with its first case turned into a target-
 // deflection estimation of one level at factor 1.0: DISP Y to reach the
 // target within `tol` percent in at most two solves. The first solve runs at

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "cap_fixture.hpp"
+#include "group/fvec.hpp"
 #include "group/grpend2d.hpp"
 #include "group/grpsolv.hpp"
 #include "group_fixture.hpp"
@@ -154,6 +155,18 @@ class Solve2D : public grouptest::GroupModel {
   void write_file(const std::string& name, const std::string& text) const {
     std::ofstream out(path(name), std::ios::binary);
     out << text;
+  }
+
+  // The solve that follows is a finished target-deflection level (DOF 2,
+  // its target 0 met within 1): its end pass writes the equivalent
+  // stiffness.
+  static void finished_target_level() {
+    auto& T = TGTHIST;
+    T.TGTMODE = 1;
+    T.TGTDOF = 2;
+    T.TGTSTATE = 3;
+    T.TGTDISP = 0.0;
+    T.TGTTOL = 1.0;
   }
 
   // One solve of kind `kind` under the load (LOAD X, LOAD Y, MOM Z).
@@ -1121,6 +1134,50 @@ TEST_F(Solve2D, DirectSolveWithASmallSwayLoadIsAcceptedToo) {
   }
 }
 
+TEST_F(Solve2D, EquivalentStiffnessAfterAnAcceptedStepIsThatOfTheStateReported) {
+  // The direct solve above with 1 lb across, as a finished target-deflection
+  // level: its one step is accepted at the iteration limit, and the
+  // equivalent stiffness at the origin that the pass writes belongs to the
+  // state it reports (R5): the central differences of the group force
+  // vector there, with the solver's steps (1e-5 in and 1e-8 rad, the
+  // single-precision values), not the tangent of the cycle's last iterate,
+  // whose sway on the steep curve is another. Entries are compared to the
+  // 5 digits written, against the scale of their row and column.
+  stiff_clay_rows();
+  GRPDATA.DLFMIN = 0.5;
+  GRPDATA.MAXITCAP = 10;
+  GRPDATA.TOLCAP = 1.0e-5;
+  finished_target_level();
+  ASSERT_EQ(solve(6.5625 * kHardCap, 1.0, 0.0), 0);
+  EXPECT_EQ(starting(lines(RUNLOG), "     ** WARNING **  LOAD STEP"), Lines{accepted_line(1, "1.0000")});
+  const Lines eq = lines(EQSTFFILE);
+  ASSERT_GE(eq.size(), 4u);
+  ASSERT_EQ(eq[0], "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+  Vec3 U;
+  for (int k = 1; k <= 3; ++k) U(k) = R5_(k);
+  const double h = 9.9999997473787516e-06, d = 1.0000000222353253e-08;
+  Mat3 K;
+  for (int j = 1; j <= 3; ++j) {
+    const double e = j < 3 ? h : d;
+    Vec3 a = U, b = U, Fa, Fb;
+    a(j) -= e;
+    b(j) += e;
+    int code = 0;
+    FVEC2D(Fa, a, code);
+    FVEC2D(Fb, b, code);
+    ASSERT_EQ(code, 0);
+    for (int i = 1; i <= 3; ++i) K(i, j) = 0.5 * (Fb(i) - Fa(i)) / e;
+  }
+  for (int i = 1; i <= 3; ++i) {
+    const std::vector<double> row = numbers(eq[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(row.size(), 3u) << eq[static_cast<std::size_t>(i)];
+    for (int j = 1; j <= 3; ++j)
+      EXPECT_NEAR(row[static_cast<std::size_t>(j - 1)], K(i, j),
+                  1e-4 * std::sqrt(std::fabs(K(i, i) * K(j, j))))
+          << "K(" << i << ", " << j << ")";
+  }
+}
+
 TEST_F(Solve2D, StepNearCapacityStillCorrectingIsNotAccepted) {
   // The mirrored rows under 7/8 of their vertical capacity and 100 kips
   // across, the whole load in one step that is never halved (DLFMIN 1).
@@ -1412,12 +1469,7 @@ TEST_F(Solve2D, EquivalentStiffnessFileOfLinearSprings) {
   // pile-top axial stiffness, and at every node whose deflection is not
   // negligible the p-y modulus, at depths (j - 1) h with h = 600 / 50.
   linear_rows();
-  auto& T = TGTHIST;
-  T.TGTMODE = 1;
-  T.TGTDOF = 2;
-  T.TGTSTATE = 3;
-  T.TGTDISP = 0.0;
-  T.TGTTOL = 1.0;
+  finished_target_level();
   ASSERT_EQ(solve(1.0e5, 2.0e4, 0.0), 0);
   const Lines eq = lines(EQSTFFILE);
   ASSERT_EQ(eq.size(), 4u + grouptest::eqstf_pile_lines());

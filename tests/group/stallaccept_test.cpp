@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -30,8 +31,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Six-component vectors; a plane case uses the first three (translations 1
 // and 2, rotation 3), a space case all six (translations 1..3, rotations
-// 4..6). Difference steps h = 1/64 and hr = 1/4096; the values are powers
-// of two, so that every bound is met or missed exactly.
+// 4..6). The values are powers of two (h = 1/64, hr = 1/4096 as units), so
+// that every bound is met or missed exactly.
 struct AcceptCase {
   const char* why;
   int n;
@@ -45,50 +46,50 @@ constexpr double kH = 1.0 / 64, kHr = 1.0 / 4096;
 
 // clang-format off
 const AcceptCase kAccept[] = {
-    {"plane: a sway undoing the one before, at the difference step, is accepted", 3,
+    {"plane: a sway undoing the one before is a cycle", 3,
      {0, kH, 0, 0, 0, 0}, {0, -kH, 0, 0, 0, 0}, 0.0, true},
+    {"plane: a cycle of any size is one: its balance decides", 3,
+     {0, kH * 64, 0, 0, 0, 0}, {0, -kH * 64, 0, 0, 0, 0}, 0.0, true},
     {"plane: a step that keeps moving one way is not, however small", 3,
      {0, kH / 1024, 0, 0, 0, 0}, {0, kH / 512, 0, 0, 0, 0}, 0.0, false},
-    {"plane: a cycle one unit wider than the difference step is not", 3,
-     {0, kH * (1 + 0x1p-52), 0, 0, 0, 0}, {0, -kH, 0, 0, 0, 0}, 0.0, false},
     {"plane: the sum of the two increments at exactly half the last is a cycle", 3,
      {kH, 0, 0, 0, 0, 0}, {-kH / 2, 0, 0, 0, 0, 0}, 0.0, true},
     {"plane: a sum above half the last is not", 3,
      {kH, 0, 0, 0, 0, 0}, {-kH / 4, 0, 0, 0, 0, 0}, 0.0, false},
-    {"plane: the sway cycles, but the vertical still corrects by more than the step", 3,
+    {"plane: the sway cycles, but the vertical still corrects one way", 3,
      {kH * 2, kH, 0, 0, 0, 0}, {kH * 2, -kH, 0, 0, 0, 0}, 0.0, false},
     {"plane: the sway cycles while the vertical still moves a little: no cycle", 3,
      {kH / 2, kH / 4, 0, 0, 0, 0}, {kH / 2, -kH / 4, 0, 0, 0, 0}, 0.0, false},
-    {"plane: a rotation that moves the farthest head by h over a lever of 64", 3,
-     {0, 0, kH / 64, 0, 0, 0}, {0, 0, -kH / 64, 0, 0, 0}, 64.0, true},
-    {"plane: twice that rotation moves it by 2 h", 3,
-     {0, 0, kH / 32, 0, 0, 0}, {0, 0, -kH / 32, 0, 0, 0}, 64.0, false},
-    {"plane: without a lever the rotation step is the bound", 3,
-     {0, 0, kHr, 0, 0, 0}, {0, 0, -kHr, 0, 0, 0}, 0.0, true},
-    {"plane: a lever so long that h / lever falls below the rotation step", 3,
-     {0, 0, kHr, 0, 0, 0}, {0, 0, -kHr, 0, 0, 0}, 1024.0, true},
+    {"plane: a rotation cycle of any size", 3,
+     {0, 0, kH / 32, 0, 0, 0}, {0, 0, -kH / 32, 0, 0, 0}, 64.0, true},
     {"plane: rotations weigh by the lever in the cycle test", 3,
      {kH / 4, 0, kH / 256, 0, 0, 0}, {-kH / 4, 0, kH / 256, 0, 0, 0}, 64.0, false},
+    {"plane: the same without a lever: the rotations count as they are", 3,
+     {kH / 4, 0, kH / 256, 0, 0, 0}, {-kH / 4, 0, kH / 256, 0, 0, 0}, 0.0, true},
     {"plane: components beyond the third are not read", 3,
      {0, kH, 0, 1, 1, 1}, {0, -kH, 0, kNaN, 1, 1}, 0.0, true},
+    {"plane: a zero increment is no cycle", 3,
+     {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 0.0, false},
     {"space: the third translation counts as a translation", 6,
-     {0, 0, kH * 2, 0, 0, 0}, {0, 0, -kH * 2, 0, 0, 0}, 0.0, false},
-    {"space: a rotation about X cycling within the rotation step", 6,
+     {0, 0, kH * 2, 0, 0, 0}, {0, 0, kH * 2, 0, 0, 0}, 0.0, false},
+    {"space: a rotation about X cycling", 6,
      {0, 0, 0, kHr, 0, 0}, {0, 0, 0, -kHr, 0, 0}, 0.0, true},
-    {"space: the sixth component counts", 6,
-     {0, 0, 0, 0, 0, kHr * 2}, {0, 0, 0, 0, 0, -kHr * 2}, 0.0, false},
+    {"space: the sixth component counts, weighed by the lever", 6,
+     {0, kH, 0, 0, 0, kHr}, {0, -kH, 0, 0, 0, kHr}, 1024.0, false},
+    {"space: the same with a short lever", 6,
+     {0, kH, 0, 0, 0, kHr}, {0, -kH, 0, 0, 0, kHr}, 1.0, true},
     {"a non-finite increment never accepts", 3,
      {kNaN, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 0.0, false},
     {"a non-finite increment before never accepts", 6,
-     {0, 0, 0, 0, 0, 0}, {0, kInf, 0, 0, 0, 0}, 0.0, false},
+     {0, kH, 0, 0, 0, 0}, {0, kInf, 0, 0, 0, 0}, 0.0, false},
 };
 // clang-format on
 
-TEST(StallAccept, ATwoPointCycleWithinTheDifferenceStepAndNothingElse) {
+TEST(StallAccept, ATwoPointCycleAndNothingElse) {
   for (const AcceptCase& c : kAccept) {
     SCOPED_TRACE(c.why);
     const std::span<const double> du(c.du, 6), dup(c.dup, 6);
-    EXPECT_EQ(STALLACCEPT(c.n, du, dup, kH, kHr, c.lever), c.accepted);
+    EXPECT_EQ(STALLACCEPT(c.n, du, dup, c.lever), c.accepted);
   }
 }
 
@@ -123,8 +124,9 @@ struct CapModel {
   const char* why;
   int n;
   double u1[6], u2[6];  // the two ends (the step start is u1, du = u2 - u1)
-  int kind;             // 0 linear, 1 soft clay, 2 a jump at zero sway
+  int kind;             // 0 linear, 1 soft clay, 2 a jump at zero sway, 3 linear with noise
   int refuse_at;        // the evaluation that is refused (0: none)
+  double floor;         // the force bound fmax when above the aim, lb (0: the aim)
   CycleRefine result;
 };
 
@@ -137,16 +139,20 @@ constexpr double kLever = 54.0;
 // moment a u2 + 1e10 u_rot (u_rot = u3 in the plane, u6 in space), with
 // the coupling a = 2e6. s: linear 4e7 u2; soft clay 1.16e4 cbrt(u2); the
 // jump 100 sign(u2), which is never 20 (there a = 0: no equilibrium
-// anywhere).
+// anywhere); with noise the linear model's force across is pushed 0.05 lb
+// away from 0 on either side, so that no state comes nearer to balance
+// than that, as when the piles' forces carry the noise of their own
+// deflection tolerance.
 void cap_model(const int n, const int kind, std::span<const double> u, std::span<double> r) {
   const std::size_t rot = n == 3 ? 2 : 5;
-  const double s = kind == 0   ? 4.0e7 * u[1]
-                   : kind == 1 ? 1.16e4 * std::cbrt(u[1])
-                               : (u[1] >= 0.0 ? 100.0 : -100.0);
+  const double s = kind == 0 || kind == 3 ? 4.0e7 * u[1]
+                   : kind == 1            ? 1.16e4 * std::cbrt(u[1])
+                                          : (u[1] >= 0.0 ? 100.0 : -100.0);
   const double a = kind == 2 ? 0.0 : 2.0e6;
   for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) r[k] = kP[k];
   r[0] -= 200.0 / 1.87e-5 * u[0];
   r[1] -= s + a * u[rot];
+  if (kind == 3) r[1] += r[1] >= 0.0 ? 0.05 : -0.05;
   r[rot] -= a * u[1] + 1.0e10 * u[rot];
   if (n == 6) {
     r[2] -= 3.0e6 * u[2];
@@ -158,21 +164,25 @@ void cap_model(const int n, const int kind, std::span<const double> u, std::span
 // clang-format off
 const CapModel kModels[] = {
     {"plane, soft clay: the cycle of the kips load, +3.2e-6 and -1.8e-6 in", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 0, CycleRefine::Refined},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 0, 0.0, CycleRefine::Refined},
     {"plane, soft clay: the ends the other way round", 3,
-     {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, 1, 0, CycleRefine::Refined},
+     {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, 1, 0, 0.0, CycleRefine::Refined},
     {"plane, linear and coupled: the solution (1.87e-5, 5.0e-7, -1.0e-10) off the segment", 3,
-     {1.87e-5, -2.0e-6, 9.9e-10, 0, 0, 0}, {1.87e-5, 3.0e-6, -2.1e-9, 0, 0, 0}, 0, 0, CycleRefine::Refined},
+     {1.87e-5, -2.0e-6, 9.9e-10, 0, 0, 0}, {1.87e-5, 3.0e-6, -2.1e-9, 0, 0, 0}, 0, 0, 0.0, CycleRefine::Refined},
     {"space, soft clay: the sway along Y with the rotation about Z", 6,
-     {1.87e-5, 3.2e-6, 0, 0, 0, -3.05e-8}, {1.87e-5, -1.8e-6, 0, 0, 0, 6.6e-9}, 1, 0, CycleRefine::Refined},
+     {1.87e-5, 3.2e-6, 0, 0, 0, -3.05e-8}, {1.87e-5, -1.8e-6, 0, 0, 0, 6.6e-9}, 1, 0, 0.0, CycleRefine::Refined},
     {"plane, soft clay: both ends on one side of the solution", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, 1.2e-6, -1.0e-8, 0, 0, 0}, 1, 0, CycleRefine::NoBracket},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, 1.2e-6, -1.0e-8, 0, 0, 0}, 1, 0, 0.0, CycleRefine::NoBracket},
     {"plane: a jump at zero sway brackets no state of equilibrium", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 2, 0, CycleRefine::NotBalanced},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 2, 0, 0.0, CycleRefine::NotBalanced},
     {"plane: an end's evaluation refused", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 2, CycleRefine::Stopped},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 2, 0.0, CycleRefine::Stopped},
     {"plane: an evaluation of the bisection refused", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 5, CycleRefine::Stopped},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 5, 0.0, CycleRefine::Stopped},
+    {"plane, noisy: the least residual found, within a bound of 0.2 lb above the noise", 3,
+     {1.87e-5, -2.0e-6, 9.9e-10, 0, 0, 0}, {1.87e-5, 3.0e-6, -2.1e-9, 0, 0, 0}, 3, 0, 0.2, CycleRefine::Refined},
+    {"plane, noisy: a bound of 0.01 lb below the noise finds none", 3,
+     {1.87e-5, -2.0e-6, 9.9e-10, 0, 0, 0}, {1.87e-5, 3.0e-6, -2.1e-9, 0, 0, 0}, 3, 0, 0.01, CycleRefine::NotBalanced},
 };
 // clang-format on
 
@@ -192,24 +202,115 @@ TEST(StallRefine, TheAcceptedStateOfACycleIsInEquilibrium) {
       cap_model(c.n, c.kind, u, r);
       return true;
     };
-    double ftol = 0.0, mtol = 0.0;
-    cap_force_tolerances(c.n, std::span<const double>(kP, 6), 1.0e-5, kLever, ftol, mtol);
+    // The aim: 1e-5 of the load, 2e-3 lb across and 0.11 lb-in about the
+    // origin; the bound the same, or the case's floor (over the lever for
+    // the moment).
+    CapTolerances tol;
+    tol.ftol = 1.0e-5 * std::hypot(200.0, 20.0);
+    tol.mtol = 1.0e-5 * kLever * std::hypot(200.0, 20.0);
+    tol.fmax = std::max(tol.ftol, c.floor);
+    tol.mmax = std::max(tol.mtol, kLever * c.floor);
     const CycleRefine got = refine_stalled_cycle(
         c.n, std::span<const double>(base, 6), std::span<const double>(sa, 6), std::span<const double>(du, 6),
-        resid, ftol, mtol, 1.0e-5, 1.0e-8, kLever, std::span<double>(t, 6));
+        resid, tol, 1.0e-5, 1.0e-8, kLever, std::span<double>(t, 6));
     EXPECT_EQ(got, c.result);
     if (got != CycleRefine::Refined) continue;
-    // The state accepted is base + t, and its residual is within the
-    // tolerances: 2e-3 lb across and 0.11 lb-in about the origin.
+    // The state accepted is base + t, and its residual is within the aim,
+    // or, with noise that keeps every state 0.05 lb from balance, within
+    // the bound.
     double u[6] = {}, r[6] = {};
     for (std::size_t k = 0; k < N; ++k) u[k] = base[k] + t[k];
     cap_model(c.n, c.kind, std::span<const double>(u, 6), std::span<double>(r, 6));
     const std::size_t rot = c.n == 3 ? 2 : 5;
-    EXPECT_LE(std::hypot(r[0], r[1], c.n == 6 ? r[2] : 0.0), ftol);
-    EXPECT_LE(std::fabs(r[rot]), mtol);
-    EXPECT_NEAR(ftol, 1.0e-5 * std::hypot(200.0, 20.0), 1e-15);
+    const double f = std::hypot(r[0], r[1], c.n == 6 ? r[2] : 0.0);
+    EXPECT_LE(f, tol.fmax);
+    EXPECT_LE(std::fabs(r[rot]), tol.mmax);
+    if (c.floor > 0.0) {
+      EXPECT_GE(f, 0.05);
+    }
     // The vertical stays where both ends have it.
     EXPECT_NEAR(u[0], 1.87e-5, 1e-18);
+  }
+}
+
+// The balance asked of an accepted state, on tangents written out by hand
+// (n x n, column order). Plane units lb, in, rad; a step that adds 1/8 of
+// a load of 800 kips down and 1 kip across (dload = 1e5 and 125 lb),
+// TOLCAP 1e-5, TOLLLP 1e-5 in.
+struct TolCase {
+  const char* why;
+  int n;
+  double dload[6];
+  double K[36];
+  int npile;
+  double lever;
+  // expected: the aim and the bound of each part
+  double ftol, mtol, fmax, mmax;
+};
+
+// clang-format off
+const TolCase kTols[] = {
+    // The softest translation is the sway, 1e5 lb/in: the noise of 4 rows
+    // is 1e5 x 1e-5 x 2 = 2 lb, above the aim of 1e-5 x |(1e5, 125)|; the
+    // lever (72 in) is longer than sqrt(4e8 / 1e5).
+    {"plane, four rows: the aim is the step's load, the floor the noise of the rows", 3,
+     {1.0e5, 125.0, 0, 0, 0, 0},
+     {1.0e7, 0, 0,  0, 1.0e5, 0,  0, 0, 4.0e8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     4, 72.0,
+     1.0e-5 * 100000.078125, 1.0e-5 * 72.0 * 100000.078125, 2.0, 144.0},
+    // A single pile at the origin, no moment: the lever is 0, yet the
+    // moment part is not: the length at which the rotation stiffness
+    // (4e9 lb-in/rad) balances the sway's (1e5 lb/in) is 200 in.
+    {"plane, one pile at the origin without a moment: a moment tolerance above 0", 3,
+     {1.0e5, 125.0, 0, 0, 0, 0},
+     {1.0e7, 0, 0,  0, 1.0e5, 0,  0, 0, 4.0e9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     1, 0.0,
+     1.0e-5 * 100000.078125, 1.0e-5 * 200.0 * 100000.078125, 1.0e-5 * 100000.078125,
+     1.0e-5 * 200.0 * 100000.078125},
+    // Sway and rotation coupled: K22 = 1e5, K23 = K32 = 1e7, K33 = 4e9,
+    // whose determinant is 4e14 - 1e14 = 3e14: with the rotation free the
+    // sway's stiffness is 3e14 / 4e9 = 75000 lb/in (not 1e5), with the sway
+    // free the rotation's 3e14 / 1e5 = 3e9 lb-in, their length 200 in; the
+    // noise of 4 rows 75000 x 1e-5 x 2 = 1.5 lb.
+    {"plane, coupled: the softest stiffness has the other components free", 3,
+     {1.0e5, 125.0, 0, 0, 0, 0},
+     {1.0e7, 0, 0,  0, 1.0e5, 1.0e7,  0, 1.0e7, 4.0e9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     4, 0.0,
+     1.0e-5 * 100000.078125, 1.0e-5 * 200.0 * 100000.078125, 1.5, 300.0},
+    // The space solver's tangent is the negative of the stiffness: signs
+    // do not count. Units kN, m: 30 kN down, 4 across, 2 along Z, 1 kN-m
+    // about X; the sway stiffnesses 1e5 kN/m, the rotations 1e5 kN-m;
+    // five piles with TOLLLP 1e-6 m (given here as 1e-5 x 0.1).
+    {"space, a negative tangent: the same floors", 6,
+     {30.0, 4.0, 2.0, 1.0, 0, 0},
+     {-1.0e6, 0, 0, 0, 0, 0,  0, -1.0e5, 0, 0, 0, 0,  0, 0, -1.0e5, 0, 0, 0,
+      0, 0, 0, -1.0e5, 0, 0,  0, 0, 0, 0, -4.0e5, 0,  0, 0, 0, 0, 0, -4.0e5},
+     5, 0.5,
+     1.0e-5 * 30.331501776206203, 1.0e-5 * (1.0 + 1.0 * 30.331501776206203),
+     0.1 * std::sqrt(5.0), 0.1 * std::sqrt(5.0)},
+    // A tangent that cannot be inverted gives no floor and no length of
+    // its own: the lever alone.
+    {"plane, a singular tangent: the aim alone", 3,
+     {1.0e5, 125.0, 0, 0, 0, 0},
+     {1.0e7, 0, 0,  0, 0, 0,  0, 0, 4.0e9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     4, 72.0,
+     1.0e-5 * 100000.078125, 1.0e-5 * 72.0 * 100000.078125, 1.0e-5 * 100000.078125,
+     1.0e-5 * 72.0 * 100000.078125},
+};
+// clang-format on
+
+TEST(StallTolerances, AimTheStepsLoadFloorTheNoiseOfThePiles) {
+  for (const TolCase& c : kTols) {
+    SCOPED_TRACE(c.why);
+    const double tollp = c.n == 6 ? 1.0e-6 : 1.0e-5;
+    const CapTolerances tol =
+        cap_force_tolerances(c.n, std::span<const double>(c.dload, 6), std::span<const double>(c.K, 36),
+                             1.0e-5, tollp, c.npile, c.lever);
+    EXPECT_NEAR(tol.ftol, c.ftol, 1e-12 * c.ftol);
+    EXPECT_NEAR(tol.mtol, c.mtol, 1e-12 * c.mtol);
+    EXPECT_NEAR(tol.fmax, c.fmax, 1e-12 * c.fmax);
+    EXPECT_NEAR(tol.mmax, c.mmax, 1e-12 * c.mmax);
+    EXPECT_GT(tol.mtol, 0.0);
   }
 }
 
