@@ -99,11 +99,14 @@ struct Double {
   bool skew_second_step = false;  // see SkewedSecondStep
   int firsts = 0;                 // first iterations seen
   int calls = 0;
+  Vec6 last_u;  // the displacements of the last call
+  Mat6 last_K;  // and the tangent it returned
 };
 Double g_double;
 
 void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int& it, const int&, int& code) {
   ++g_double.calls;
+  g_double.last_u = u;
   K.fill(0.0);
   if (g_double.calls <= g_double.singular || g_double.calls == g_double.singular_at) return;
   // The second step's first tangent turns the Y stiffness round, so its
@@ -127,6 +130,7 @@ void fd_stiff(Mat6& K, const Vec6& u, const Vec6&, const int& it, const int&, in
     for (int i = 1; i <= 6; ++i) K(i, j) = g_double.scale * 0.5 * (Fp(i) - Fm(i)) / h;
   }
   if (g_double.skew_second_step && g_double.firsts == 2 && it == 1) K(2, 2) = -K(2, 2);
+  g_double.last_K = K;
 }
 
 Vec6 g_plate_load;
@@ -1428,6 +1432,40 @@ TEST_F(Solve3D, StalledCycleIsAcceptedAtItsStateOfEquilibrium) {
             "DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"});
   EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
   expect_equilibrium(P, carried(), 1.0e-5);
+}
+
+TEST_F(Solve3D, EquivalentStiffnessAfterAnAcceptedStepIsTakenAtTheStateReported) {
+  // The stalled cycle above as a finished target-deflection level: the
+  // equivalent stiffness the end pass writes is the tangent the solver
+  // assembled last, and that was assembled at the state reported (R5), the
+  // state of equilibrium between the cycle's ends, not at its last iterate.
+  linear_batter(20);
+  g_double.scale = 0.49;
+  GRPDATA.MAXITCAP = 10;
+  GRPDATA.DLFMIN = 0.6;
+  GRPDATA.TOLCAP = 1.0e-5;
+  TGTHIST.TGTMODE = 1;
+  TGTHIST.TGTSTATE = 3;
+  TGTHIST.TGTDOF = 2;
+  Vec6 P;
+  for (int k = 1; k <= 6; ++k) P(k) = 1.0e-9 * kLinLoad(k);
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_EQ(starting(lines(RUNLOG), "     ** WARNING **  LOAD STEP").size(), 1u);
+  const Lines eq = lines(EQSTFFILE);
+  ASSERT_GE(eq.size(), 7u);
+  EXPECT_EQ(eq[0], "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(g_double.last_u(k), R5_(k)) << k;
+  // Its rows as written (6 values G19.5 each), against the scale of their
+  // row and column.
+  const Mat6& K = g_double.last_K;
+  for (int i = 1; i <= 6; ++i) {
+    std::istringstream row(eq[static_cast<std::size_t>(i)]);
+    for (int j = 1; j <= 6; ++j) {
+      double v = 0.0;
+      ASSERT_TRUE(row >> v) << eq[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(v, K(i, j), 1e-4 * std::sqrt(std::fabs(K(i, i) * K(j, j)))) << i << ", " << j;
+    }
+  }
 }
 
 TEST_F(Solve3D, StepStillCorrectingAtTheIterationLimitIsNotAccepted) {
