@@ -1,8 +1,8 @@
 // stallaccept_test.cpp - the acceptance rule of a step stalled at the
-// iteration limit (a two-point cycle within the difference step), the lever
-// of its rotations, the refinement of an accepted cycle to its state of
-// equilibrium, and the warning line, written out by hand from the line
-// layout.
+// iteration limit (a two-point cycle, of any size), the lever of its
+// rotations, the refinement of an accepted cycle to its state of
+// equilibrium, the balance asked of that state, and the warning line,
+// written out by hand from the line layout.
 #include "group/stallaccept.hpp"
 
 #include <gtest/gtest.h>
