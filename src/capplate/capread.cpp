@@ -341,11 +341,12 @@ std::string element_shape_fault(const R2& XYNOD, const I2& ELNOD, const std::vec
       }
     if (number && lo > 0.0 && lo >= DISTORTED * hi) continue;
     const std::string where = "plate model deck " + seqio::name_of(PLATEDECK) + " line " +
-                              std::to_string(line[static_cast<std::size_t>(e)]) + ": element " + std::to_string(e);
+                              std::to_string(line[static_cast<std::size_t>(e)]) + ": element " +
+                              std::to_string(e);
     if (!number || lo <= 0.0)
       return where +
-             ": expected an area above 0 at every Gauss point (its corners counter-clockwise in the plan x = Z, "
-             "y = Y), found a zero or negative area";
+             ": expected an area above 0 at every Gauss point (its corners counter-clockwise in the plan "
+             "x = Z, y = Y), found a zero or negative area";
     return where + ": expected an element whose Jacobian at its Gauss points varies by at most a factor " +
            msg_real(1.0 / DISTORTED) + ", found " + msg_real(lo) + " to " + msg_real(hi) +
            " (a collapsed or folded element)";

@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "capplate/capfem.hpp"
+#include "capplate/slabnames.hpp"
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
 #include "model/progress.hpp"
@@ -18,8 +20,6 @@
 #include "model/units_table.hpp"
 #include "runctl/runfilechk.hpp"
 #include "runctl/runlock.hpp"
-#include "capplate/capfem.hpp"
-#include "capplate/slabnames.hpp"
 
 namespace klova {
 

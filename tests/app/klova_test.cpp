@@ -532,7 +532,8 @@ TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
   const std::vector<std::string> errs = lines_of(one.err);
   EXPECT_EQ(count_of(errs, "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"), 3u) << one.err;
   const std::string plate_log = read_file("m/space-envelopes_plate.log");
-  EXPECT_NE(plate_log.find("STEP     1   TCUR   =    1.0000  DT =     1.0000"), std::string::npos) << plate_log;
+  EXPECT_NE(plate_log.find("STEP     1   TCUR   =    1.0000  DT =     1.0000"), std::string::npos)
+      << plate_log;
   EXPECT_NE(plate_log.find("ITER =    2"), std::string::npos) << plate_log;
 }
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "model/runstate.hpp"
 #include "capplate/capfem.hpp"
+#include "model/runstate.hpp"
 #include "runctl/analdrv.hpp"
 #include "runctl/rundrv.hpp"
 #include "rundir_fixture.hpp"
@@ -471,7 +471,8 @@ TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveTheFilesAsTheyWere)
   EXPECT_EQ(analyse("r", nullptr, nullptr), 0) << message();
   ASSERT_EQ(read_lines("space-plate-cap_plate.stp").back(), "END_STEP_DATA");
   std::map<std::string, std::string> earlier;
-  for (const char* f : {"space-plate-cap_plate.stp", "space-plate-cap_plate.lst", "space-plate-cap_plate.log"})
+  for (const char* f :
+       {"space-plate-cap_plate.stp", "space-plate-cap_plate.lst", "space-plate-cap_plate.log"})
     earlier[f] = read_file(f);
   struct Case {
     const char* time;
@@ -641,7 +642,8 @@ TEST_F(PlateDeckRun, MeshCheckRefusalsNameWhatIsWrong) {
          const auto v = numbers(d.at(5), 0);  // element 3: number, label, material, 8 nodes
          ASSERT_EQ(v.size(), 11u);
          d[5].clear();
-         for (std::size_t k = 0; k < 11; ++k) d[5] += " " + std::to_string(k == 10 ? 70 : static_cast<int>(v[k]));
+         for (std::size_t k = 0; k < 11; ++k)
+           d[5] += " " + std::to_string(k == 10 ? 70 : static_cast<int>(v[k]));
        },
        "error 16 (1 case): element 3 gives node 8 as 70, not from 1 to NPOIN 65"},
       {"node 2 at node 1's point",
@@ -660,7 +662,8 @@ TEST_F(PlateDeckRun, MeshCheckRefusalsNameWhatIsWrong) {
          std::snprintf(b, sizeof b, "8 8 0.0 %g 1E38", v.at(3));
          d[26] = b;
        },
-       "space-plate-cap_plate.dat, line 27: expected a node within 40 of the origin along Y and Z (10 times the "
+       "space-plate-cap_plate.dat, line 27: expected a node within 40 of the origin along Y and Z (10 times "
+       "the "
        "larger side of the model's cap, 4), found 'node 8 at Y = 1.5, Z = 1e+38'"},
       {"element 1 folded",
        [](Lines& d) {
@@ -833,7 +836,8 @@ std::vector<std::pair<int, double>> attempts() {
   std::vector<std::pair<int, double>> v;
   std::ifstream in("space-plate-cap_plate.log");
   for (std::string l; std::getline(in, l);)
-    if (l.rfind("STEP ", 0) == 0) v.emplace_back(std::stoi(l.substr(5, 5)), std::stod(l.substr(l.find('=') + 1, 10)));
+    if (l.rfind("STEP ", 0) == 0)
+      v.emplace_back(std::stoi(l.substr(5, 5)), std::stod(l.substr(l.find('=') + 1, 10)));
   return v;
 }
 
@@ -865,10 +869,12 @@ TEST_F(PlateDeckRun, AnAnalysisEndsBelowItsFullLoadAtTheBoundOfItsAttempts) {
   ASSERT_EQ(t.size(), 3u);
   EXPECT_NEAR(t.back(), 0.3, 1e-12);
   const Lines stat = read_lines("space-plate-cap.stat");
-  EXPECT_NE(std::find(stat.begin(), stat.end(), "    2 SOLUTION AT    30.00 % OF THE TOTAL LOAD"), stat.end());
+  EXPECT_NE(std::find(stat.begin(), stat.end(), "    2 SOLUTION AT    30.00 % OF THE TOTAL LOAD"),
+            stat.end());
   EXPECT_NE(read_file("space-plate-cap_plate.log").find("error, STEP ATTEMPTS EXCEED THE LIMIT OF      3"),
             std::string::npos);
-  EXPECT_NE(read_file("space-plate-cap.res").find("RESULTS ARE FOR    30.00% OF THE TOTAL LOAD"), std::string::npos);
+  EXPECT_NE(read_file("space-plate-cap.res").find("RESULTS ARE FOR    30.00% OF THE TOTAL LOAD"),
+            std::string::npos);
   leave();
 }
 
@@ -899,7 +905,9 @@ TEST_F(PlateDeckRun, AStopBeforeThePlateAnalysisLeavesNoEarlierPlateResults) {
   EXPECT_EQ(analyse("p", nullptr, nullptr), 0) << message();
   ASSERT_FALSE(read_file("space-plate-cap_plate.lst").empty());
   const AnaldrvCalls saved = analdrv_calls;
-  analdrv_calls.GRPSOLV = [](int&, int&, int& code, Vec6&, Vec6&, Vec6&, Vec6&, Vec6&, Vec3&, IVec6&) { code = 4; };
+  analdrv_calls.GRPSOLV = [](int&, int&, int& code, Vec6&, Vec6&, Vec6&, Vec6&, Vec6&, Vec3&, IVec6&) {
+    code = 4;
+  };
   const int code = again();
   analdrv_calls = saved;
   EXPECT_EQ(code, 4) << message();
