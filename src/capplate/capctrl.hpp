@@ -68,11 +68,11 @@ struct CAPCTRL_t {
   FArray<int, E1<24>> CHKERR;     // (1..24) input error counters: 1-12 first check, 13-24 second
   // Step state of the analysis.
   double TCUR = 0.0;    // time (load factor) of the step being solved
-  double DTSTEP = 0.0;  // current increment: DT, halved after every failed attempt
+  double DTSTEP = 0.0;  // current increment: DT, halved on failure, doubled back after two converged steps
   int ISTEP = 0;        // number of the step being solved
   int ITER = 0;         // iterations of the current attempt of the step
   double TCONV = 0.0;   // time of the last converged step (TINI before the first)
-  int KSHORT = 0;       // 1: the stepping ended with the increment below DTMIN, else 0
+  int KSHORT = 0;       // 1: the stepping ended below the full load (increment below DTMIN, attempt bound)
 };
 
 inline CAPCTRL_t CAPCTRL{};

@@ -31,15 +31,26 @@ using R2 = PLATESTORE_t::View<double, 2>;
 
 void (*g_step_hook)() = nullptr;
 
-// The time after `t` by `dt`: never beyond `tend` while `t` is below it, and
-// `tend` itself when the sum falls short of it by round-off only (ten steps
-// of 0.1 end at 1, not at 0.9999999999999999 followed by a sliver step at 1);
-// from `tend` on, t + dt, which ends the stepping.
-double next_time(double t, double dt, double tend) {
+// The time after `t` by the increment `dt`: while `t` is below `tend`, the
+// increment is first cut to what is left of the time line, `tend` - `t`, so
+// that the step ends at `tend` and a failed attempt halves an increment that
+// takes it to a new time; a sum that falls short of `tend` by round-off only
+// ends there too (ten steps of 0.1 end at 1, not at 0.9999999999999999
+// followed by a sliver step at 1). From `tend` on, t + dt, which ends the
+// stepping.
+double next_time(double t, double& dt, double tend) {
   const double next = t + dt;
-  if (t < tend && (next > tend || tend - next <= 1.0e-9 * dt)) return tend;
+  if (t < tend && (next > tend || tend - next <= 1.0e-9 * dt)) {
+    dt = tend - t;
+    return tend;
+  }
   return next;
 }
+
+// The most step attempts (converged or not) of one analysis: beyond it the
+// stepping ends below the full load, like an increment below DTMIN.
+constexpr int MAXATTEMPTS = 20000;
+int g_max_attempts = MAXATTEMPTS;
 
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
@@ -155,7 +166,59 @@ void prescribed(const R2& FIXV, const R2& FIXVAL, const PLATESTORE_t::View<int, 
     }
 }
 
+// Reads the deck open on PLATEDECK into the plate's storage: title (on the
+// listing), control and time lines, storage, the rest (CAPREAD), and
+// refuses a plate that nothing holds. False, with the code set, when the
+// deck is refused; the storage is then left for the caller to release.
+bool read_plate_deck(int& code) {
+  std::string title;
+  read_plate_head(title, code);
+  if (code != 0) return false;
+  title.resize(72, ' ');
+  write(PLATELIST, "(A72)", {title});
+  if (const std::string why = obtain_plate_storage(); !why.empty()) {
+    refuse_run(code, CODE_INPUT_REFUSED, "plate analysis: " + why);
+    return false;
+  }
+  auto& S = PLATESTORE;
+  CAPREAD(S.XYNOD, S.PROPM, S.FIXVAL, S.FIXNOD, S.NODLOD, S.NODSTF, S.DISLOD, S.DISSTF, S.CONLOD, S.CONSTF,
+          S.CTSTXY, S.EDGLOD, S.EDGSTF, S.CLODXY, S.CSTFXY, S.NLNOD, S.NSNOD, S.DLELM, S.DSELM, S.CLELM,
+          S.CSELM, S.CTELM, S.ELCOD, S.ESCOD, S.FIXCOD, S.ELNOD, S.ELMAT, S.NODLAB, S.ELMLAB, code);
+  if (code != 0) return false;
+  if (const std::string why = unsupported_plate_fault(); !why.empty()) {
+    refuse_run(code, CODE_INPUT_REFUSED, why);
+    return false;
+  }
+  return true;
+}
+
+void quiet(std::string_view) {}
+
 }  // namespace
+
+void check_plate_deck(int& code) {
+  if (ANLFLAGS.NDIM != 3 || GRPDATA.IPLATE <= 0 || GRPDATA.IPLATE == 2) return;
+  const std::string deck = plate_file_names()[1];
+  if (!std::filesystem::exists(deck)) {
+    refuse_run(code, CODE_RUN_FILE_ERROR,
+               "plate model deck " + deck + " does not exist; plate mode 2 (IPLATE 2) writes it");
+    return;
+  }
+  // The echo and the diagnoses go nowhere: the analysis writes them again.
+  const PlateErrSink sink = plate_error_sink();
+  set_plate_error_sink(&quiet);
+  try {
+    seqio::open(PLATEDECK, deck);
+    for (int u : {PLATELIST, PLATELOG})
+      if (!seqio::try_open(u, "/dev/null")) throw seqio::IoError("/dev/null", 0, 0, "a file to write to", "");
+    (void)read_plate_deck(code);
+  } catch (const seqio::IoError& e) {
+    refuse_run(code, CODE_RUN_FILE_ERROR, std::string("plate model deck: ") + e.what());
+  }
+  set_plate_error_sink(sink);
+  release_plate_storage();
+  for (int u : {PLATEDECK, PLATELIST, PLATELOG}) seqio::close(u);
+}
 
 void VNORMN6(const double* V, double& TNORM, double& RNORM, const int& N) {
   double t = 0.0, r = 0.0;
@@ -195,32 +258,15 @@ void CAPFEM(int& code) {
     close_files();
   };
 
-  // The deck: title, control and time lines, storage, the rest.
-  std::string title;
-  read_plate_head(title, code);
-  if (code != 0) return fail();
-  title.resize(72, ' ');
-  write(PLATELIST, "(A72)", {title});
-  if (const std::string why = obtain_plate_storage(); !why.empty()) {
-    refuse_run(code, CODE_INPUT_REFUSED, "plate analysis: " + why);
-    return fail();
-  }
+  if (!read_plate_deck(code)) return fail();
   auto& S = PLATESTORE;
-  CAPREAD(S.XYNOD, S.PROPM, S.FIXVAL, S.FIXNOD, S.NODLOD, S.NODSTF, S.DISLOD, S.DISSTF, S.CONLOD, S.CONSTF,
-          S.CTSTXY, S.EDGLOD, S.EDGSTF, S.CLODXY, S.CSTFXY, S.NLNOD, S.NSNOD, S.DLELM, S.DSELM, S.CLELM,
-          S.CSELM, S.CTELM, S.ELCOD, S.ESCOD, S.FIXCOD, S.ELNOD, S.ELMAT, S.NODLAB, S.ELMLAB, code);
-  if (code != 0) return fail();
-  if (const std::string why = unsupported_plate_fault(); !why.empty()) {
-    refuse_run(code, CODE_INPUT_REFUSED, why);
-    return fail();
-  }
   seqio::close(PLATEDECK);
 
   const int NTOTV = c.NDOFN * c.NPOIN, NEV = c.NEVAB * c.NELEM;
   std::vector<double> fixv(static_cast<std::size_t>(6) * std::max(c.NVFIX, 0), 0.0);
   const R2 FIXV(fixv.data(), std::array<Dim, 2>{Dim{1, 6}, Dim{1, std::max(c.NVFIX, 0)}});
   c.DTSTEP = c.DT;
-  c.TCUR = next_time(c.TINI, c.DT, c.TEND);
+  c.TCUR = next_time(c.TINI, c.DTSTEP, c.TEND);
   c.ISTEP = 1;
   c.TOLER = sp(1.0e-4f);
   c.TCONV = c.TINI;
@@ -241,8 +287,18 @@ void CAPFEM(int& code) {
       c.KPILE > 0 && c.NCTSTI > 0 ? GRPDATA.TOLLLP * std::sqrt(static_cast<double>(std::max(c.NPOIN, 0))) : 0.0;
   const double span = plan_diagonal(S.XYNOD);
 
+  // The increment grows back after halvings: doubled, never beyond DT,
+  // after every two steps in a row that converged with it, so the rest of
+  // the load after k halvings takes about 2k more steps, not 2^k.
+  int calm = 0;      // steps converged in a row with the current increment
+  int attempts = 0;  // step attempts of the analysis
   while (c.TCUR <= c.TEND) {
-    plate_error_write("(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
+    if (++attempts > g_max_attempts) {
+      write(PLATELOG, "('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I7)", {g_max_attempts});
+      plate_error_write("('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I7)", {g_max_attempts});
+      c.KSHORT = 1;
+      break;
+    }
     for (int u : {PLATELOG, PLATETRACE})
       write(u, "(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
     c.ITER = 0;
@@ -286,12 +342,12 @@ void CAPFEM(int& code) {
       VNORMN6(S.TSDIS.data(), U, RU, NTOTV);
       ++c.ITER;
       const double ERR1 = U != 0.0 ? D / U : D, ERR2 = RU != 0.0 ? R / RU : R;
-      plate_error_write("('ITER =',I5,' ERR1 =',E11.4,' ERR2 = ',E11.4)", {c.ITER, ERR1, ERR2});
       for (int u : {PLATELOG, PLATETRACE})
         write(u,
               "('ITER =',I5,' ERR1 =',E11.4,' D = ',E11.4,' U =',E11.4,' RHS = ',E11.4,/,'      ',5X,' ERR2 "
               "=',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)",
               {c.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
+      (void)seqio::flush(PLATELOG);  // the log shows the stepping as it goes
       // A residual or displacement that is not finite fails the attempt at
       // once: iterating on it cannot converge, and no test below may pass it.
       if (!std::isfinite(D + R + U + RU + RHS + RRHS)) break;
@@ -315,13 +371,21 @@ void CAPFEM(int& code) {
       if (code != 0) return fail();
       c.TCONV = c.TCUR;
       if (g_step_hook != nullptr) g_step_hook();
+      if (++calm >= 2 && c.DTSTEP < c.DT) {
+        c.DTSTEP = std::min(2.0 * c.DTSTEP, c.DT);
+        calm = 0;
+      }
       c.TCUR = next_time(c.TCUR, c.DTSTEP, c.TEND);
       ++c.ISTEP;
       continue;
     }
     // A failed attempt: half the increment from the last converged time.
+    // An increment cut to the end of the time line carries its round-off
+    // (1.0 - 0.9 is 0.09999999999999998): its half counts as DTMIN when it
+    // falls short of it by round-off only.
+    calm = 0;
     c.DTSTEP *= 0.5;
-    if (c.DTSTEP < c.DTMIN) {
+    if (c.DTSTEP < c.DTMIN * (1.0 - 1.0e-9)) {
       plate_error_write("('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
       write(PLATELOG, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
       c.KSHORT = 1;
@@ -342,6 +406,9 @@ void CAPFEM(int& code) {
 namespace testhooks {
 void plate_step_hook(void (*hook)()) noexcept {
   g_step_hook = hook;
+}
+void plate_max_attempts(int n) noexcept {
+  g_max_attempts = n > 0 ? n : MAXATTEMPTS;
 }
 }  // namespace testhooks
 

@@ -11,7 +11,8 @@ namespace klova {
 // opens the files (the trace named after the input data file) and empties
 // every one but the deck, reads the deck (read_plate_head, storage, CAPREAD)
 // and steps the load factor from TINI + DT to TEND (a step that would pass
-// TEND, or end within 1E-9 of its increment short of it, ends at TEND):
+// TEND, or end within 1E-9 of its increment short of it, ends at TEND, its
+// increment cut to what is left):
 // every attempt iterates (CAPSTIFF, CAPELFOR, FRONTSOL)
 // at least twice and at most max(2, MAXITER + 1) times until the corrections
 // pass the tolerance 1.0E-4 (or 1.0E-10 absolute) for translations and
@@ -21,8 +22,10 @@ namespace klova {
 // over the plate's plan diagonal; a converged step writes CAPDISP, CAPSTRES and the pile-head
 // table (write_plate_head_table) on the listing; a failed attempt (also any attempt
 // whose residual or displacement norms are not finite, at once) halves the
-// increment and retries from the last converged time (capped at TEND). An increment below DTMIN ends the
-// stepping (its message, KSHORT 1). After the stepping: CAPPILEOUT (trace, and the pile-head table on the
+// increment and retries from the last converged time (capped at TEND); two
+// steps in a row converged with a halved increment double it again, never
+// beyond DT. An increment below DTMIN, or more than 20,000 attempts, ends
+// the stepping (its message, KSHORT 1). After the stepping: CAPPILEOUT (trace, and the pile-head table on the
 // results report) when a step converged, "END_STEP_DATA",
 // storage released and files closed. A code-1 restraint moves to LFAC times
 // its value: the solver receives the part still missing.
@@ -33,6 +36,15 @@ namespace klova {
 // what they hold and the storage released. TCONV and KSHORT of CAPCTRL tell
 // the caller where the stepping ended.
 void CAPFEM(int& code);
+
+// check_plate_deck(code): in an analysis mode of a space model (IPLATE 1,
+// or 3 and more), reads and checks the deck the analysis will read (the
+// input data file's "_plate.dat") as the analysis does, writing nothing
+// (its echo and diagnoses go nowhere), so that a deck the analysis would
+// refuse is refused with the input, before any output is written. code
+// (in/out): 91 a missing deck or one that cannot be read, 90 a refused
+// deck, with the analysis's message; unchanged otherwise and in other modes.
+void check_plate_deck(int& code);
 
 // VNORMN6(V, TNORM, RNORM, N): the norms of the translations (values 1..3)
 // and of the rotations (4..6) of the N / 6 whole nodes of V; 0 for none.
@@ -53,6 +65,9 @@ namespace testhooks {
 // Called after the result tables of every converged step, while PLATESTORE
 // holds the step's state; nullptr (the default) calls nothing.
 void plate_step_hook(void (*hook)()) noexcept;
+// The most step attempts of an analysis; 0 or less restores the engine's
+// own bound (20,000).
+void plate_max_attempts(int n) noexcept;
 }  // namespace testhooks
 
 }  // namespace klova

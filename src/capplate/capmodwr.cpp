@@ -79,6 +79,35 @@ PlateMesh plate_mesh(int nx, int ny, double a, double b, double L, double W) {
   return m;
 }
 
+CoupleCircle couple_circle(const PlateMesh& m, double T) {
+  // The plate's edges as the deck states them: its nodes are written with
+  // four decimals.
+  const auto as_written = [](double v) { return std::round(v * 1.0e4) / 1.0e4; };
+  double ylo = 0.0, yhi = 0.0, zlo = 0.0, zhi = 0.0;
+  for (std::size_t p = 0; p < m.y.size(); ++p) {
+    const double y = as_written(m.y[p]), z = as_written(m.z[p]);
+    if (p == 0) ylo = yhi = y, zlo = zhi = z;
+    ylo = std::min(ylo, y), yhi = std::max(yhi, y), zlo = std::min(zlo, z), zhi = std::max(zhi, z);
+  }
+  CoupleCircle c;
+  // Around the origin when it lies inside the plate, at most to its nearest
+  // edge; else (the origin on an edge) around the plate's centre, at most a
+  // quarter of the plate's smaller side: a couple has the same moment about
+  // every point.
+  const double edge = std::min({yhi, -ylo, zhi, -zlo});
+  if (!(edge > 0.0)) c.y = (ylo + yhi) / 2.0, c.z = (zlo + zhi) / 2.0;
+  const double room = edge > 0.0 ? edge : std::min(yhi - ylo, zhi - zlo) / 4.0;
+  c.D = std::min(T, room);
+  // Cut to six significant digits, downwards: the point written (10E13.5)
+  // is then the point computed, and no farther from the centre than the
+  // edge it may touch.
+  if (c.D > 0.0) {
+    const double scale = std::pow(10.0, 5.0 - std::floor(std::log10(c.D)));  // a power of ten, exact
+    c.D = std::floor(c.D * scale * (1.0 + 1.0e-12)) / scale;
+  }
+  return c;
+}
+
 std::int64_t plate_mesh_nodes(int nx, int ny) {
   const std::int64_t x = std::max(nx, 0), y = std::max(ny, 0);
   return (2 * x + 1) * (y + 1) + y * (x + 1);
@@ -174,10 +203,11 @@ void CAPMODWR(const Vec6& load, int& code) {
   // origin carries the other five components, a couple of forces the twist.
   both_records({0.0, 0.0, 0.0, load(1), load(2), load(3), 0.0, load(5), load(6)});
   if (couple) {
-    // Eight tangential forces F on the circle of radius D: each has the
-    // moment D F about X, so F = MX / (8 D) gives the moment MX, and they
-    // cancel as forces.
-    const double D = std::min({W, L, T});
+    // Eight tangential forces F on the circle of radius D around the centre
+    // (cy, cz): each has the moment D F about X, so F = MX / (8 D) gives the
+    // moment MX, and they cancel as forces.
+    const CoupleCircle cc = couple_circle(m, T);
+    const double D = cc.D, cy = cc.y, cz = cc.z;
     const double F = MX / (8.0 * D);
     const double r = 0.7071067811865476;  // 1/sqrt(2)
     const double pts[8][4] = {{D, 0.0, 0.0, F},
@@ -188,8 +218,10 @@ void CAPMODWR(const Vec6& load, int& code) {
                               {-r * D, r * D, -r * F, -r * F},
                               {-r * D, -r * D, r * F, -r * F},
                               {r * D, -r * D, r * F, r * F}};
-    for (const auto& q : pts) write(PLATEDECK, FMT_REC, {0.0, q[0], q[1], 0.0, q[2], q[3], 0.0, 0.0, 0.0});
-    for (const auto& q : pts) write(PLATEKEYS, FMT_KREC, {0.0, q[0], q[1], 0.0, q[2], q[3], 0.0, 0.0, 0.0});
+    for (const auto& q : pts)
+      write(PLATEDECK, FMT_REC, {0.0, cy + q[0], cz + q[1], 0.0, q[2], q[3], 0.0, 0.0, 0.0});
+    for (const auto& q : pts)
+      write(PLATEKEYS, FMT_KREC, {0.0, cy + q[0], cz + q[1], 0.0, q[2], q[3], 0.0, 0.0, 0.0});
   }
   seqio::write_list(PLATEKEYS, {"END_CONCENTRATED_LOAD_DATA"});
 

@@ -34,13 +34,27 @@ inline constexpr std::int64_t MAXPLATEPOIN = 9'999'999;
 // and NY below 0 count as 0).
 std::int64_t plate_mesh_nodes(int nx, int ny);
 
+// The circle of the twisting couple on mesh `m` of a cap of thickness T
+// (internal length unit): centred on the origin (y, z = 0) with the radius D
+// = min(T, the origin's distance to the plate's nearest edge); when the
+// origin lies on an edge, centred on the plate's centre with D = min(T, a
+// quarter of the plate's smaller side). The edges are taken as the deck
+// writes the nodes (four decimals) and D is cut down to six significant
+// digits, so that every point of the couple, as written, lies on the plate.
+struct CoupleCircle {
+  double y = 0.0, z = 0.0;  // centre (group Y, Z)
+  double D = 0.0;           // radius
+};
+CoupleCircle couple_circle(const PlateMesh& m, double T);
+
 // CAPMODWR(load, code): writes the cap of the current space solve as a plate
 // model: "gslab.dat" (SLABNAMES), then the numeric model deck and the keyword
 // model file under its lines 2 and 1, both rewritten from their start. load:
 // the solve's cap load at the origin FX, FY, FZ, MX, MY, MZ (read); a twist
 // MX above 1.0E-10 in magnitude is written as eight tangential point forces
-// MX / (8 D) on the circle of radius D = min(L, W, T). code (in/out): a model
-// file that cannot be opened or written ends the run with code 91.
+// MX / (8 D) on the circle of couple_circle, so every point lies on the
+// plate. code (in/out): a model file that cannot be opened or written ends
+// the run with code 91.
 void CAPMODWR(const Vec6& load, int& code);
 
 }  // namespace klova

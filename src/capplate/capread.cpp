@@ -295,6 +295,65 @@ void warn_model_mismatch(const R2& XYNOD, const R2& CTSTXY, const std::vector<lo
                   ": the deck was written for another cap");
 }
 
+// A node the model's cap cannot hold: its plan coordinates must be finite
+// numbers, and, when the model's cap has a size, lie within FARNODE times
+// the cap's larger side of the origin along Y and Z; an element reaching
+// out so far makes its matrices meaningless (a mistyped coordinate such as
+// 1E38 gives stiffnesses of 1E-38 and results that overflow every field).
+constexpr double FARNODE = 10.0;
+void check_node_place(int p, double Y, double Z) {
+  const auto& G = GRPDATA;
+  const std::string node = "node " + std::to_string(p) + " at Y = " + msg_real(Y) + ", Z = " + msg_real(Z);
+  if (!std::isfinite(Y) || !std::isfinite(Z)) refuse("a node whose coordinates are finite numbers", node);
+  const double size = std::max({G.CAPLENGTH, G.CAPWIDIN, 0.0});
+  if (!(size > 0.0)) return;
+  const double reach = FARNODE * size;
+  if (std::abs(Y) > reach || std::abs(Z) > reach)
+    refuse("a node within " + msg_real(reach) + " of the origin along Y and Z (" + msg_real(FARNODE) +
+               " times the larger side of the model's cap, " + msg_real(size) + ")",
+           node);
+}
+
+// The elements whose matrices cannot be formed: at every Gauss point the
+// Jacobian determinant must be a number above 0 (corners counter-clockwise
+// in the plan), and at least DISTORTED times its largest value in the
+// element (a collapsed or folded element has none of its area at some
+// points). The first such element, with the deck line of its record.
+constexpr double DISTORTED = 1.0e-8;
+std::string element_shape_fault(const R2& XYNOD, const I2& ELNOD, const std::vector<long>& line) {
+  const auto& c = CAPCTRL;
+  auto& W = PLATEWK;
+  for (int e = 1; e <= c.NELEM; ++e) {
+    for (int a = 1; a <= c.NNODE; ++a) {
+      const int node = std::abs(ELNOD(a, e));
+      W.ELXY(1, a) = XYNOD(1, node);
+      W.ELXY(2, a) = XYNOD(2, node);
+    }
+    double lo = 0.0, hi = 0.0;
+    bool number = true;
+    for (int i = 1; i <= c.NGAUS; ++i)
+      for (int j = 1; j <= c.NGAUS; ++j) {
+        SHAPE8(c.GAUSSPT(i), c.GAUSSPT(j), c.NNODE);
+        const double det = point_jacobian().det;
+        if (!std::isfinite(det)) number = false;
+        lo = i + j == 2 ? det : std::min(lo, det);
+        hi = i + j == 2 ? det : std::max(hi, det);
+      }
+    if (number && lo > 0.0 && lo >= DISTORTED * hi) continue;
+    const std::string where = "plate model deck " + seqio::name_of(PLATEDECK) + " line " +
+                              std::to_string(line[static_cast<std::size_t>(e)]) + ": element " +
+                              std::to_string(e);
+    if (!number || lo <= 0.0)
+      return where +
+             ": expected an area above 0 at every Gauss point (its corners counter-clockwise in the plan "
+             "x = Z, y = Y), found a zero or negative area";
+    return where + ": expected an element whose Jacobian at its Gauss points varies by at most a factor " +
+           msg_real(1.0 / DISTORTED) + ", found " + msg_real(lo) + " to " + msg_real(hi) +
+           " (a collapsed or folded element)";
+  }
+  return {};
+}
+
 }  // namespace
 
 PlanExtent plate_plan_extent(const R2& XYNOD) {
@@ -575,6 +634,7 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
              const I2& ELNOD, const I1& ELMAT, const I1& NODLAB, const I1& ELMLAB, int& code) {
   auto& c = CAPCTRL;
   std::vector<long> lines[3];  // the deck line that ends each point's record, by kind
+  std::vector<long> element_line(static_cast<std::size_t>(std::max(c.NELEM, 0)) + 1, 0);  // by element
   try {
     // 1.-2. Control and time values, the first check.
     write(
@@ -615,6 +675,7 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
       seqio::read_list(PLATEDECK, items);
       in_range(e, 1, c.NELEM, "an element number");
       in_range(mat, 1, c.NMATS, "a material number");
+      element_line[static_cast<std::size_t>(e)] = seqio::current_line(PLATEDECK) - 1;
       ELMLAB(e) = label;
       ELMAT(e) = mat;
       for (int j = 1; j <= c.NNODE; ++j) ELNOD(j, e) = nodes[j];
@@ -632,6 +693,7 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
       double X = 0, Y = 0, Z = 0;
       seqio::read_list(PLATEDECK, {p, label, X, Y, Z});
       in_range(p, 1, c.NPOIN, "a node number");
+      check_node_place(p, Y, Z);
       NODLAB(p) = label;
       XYNOD(1, p) = Z;
       XYNOD(2, p) = Y;
@@ -712,6 +774,10 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
   GAUSSTAB();
   CHECK2(XYNOD, FIXNOD, FIXCOD, ELNOD, ELMAT, code);
   if (code != 0) return;
+  if (const std::string why = element_shape_fault(XYNOD, ELNOD, element_line); !why.empty()) {
+    refuse_run(code, CODE_INPUT_REFUSED, why);
+    return;
+  }
   const struct {
     int n;
     const R2& xy;

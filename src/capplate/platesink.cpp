@@ -21,6 +21,10 @@ void set_plate_error_sink(PlateErrSink sink) noexcept {
   g_sink = sink != nullptr ? sink : &to_stderr;
 }
 
+PlateErrSink plate_error_sink() noexcept {
+  return g_sink;
+}
+
 void plate_error_write(std::string_view fmt, std::initializer_list<seqio::Item> items) noexcept {
   std::string text;
   try {

@@ -20,6 +20,8 @@ using PlateErrSink = void (*)(std::string_view line);
 
 // Sets the sink; nullptr restores the standard error stream.
 void set_plate_error_sink(PlateErrSink sink) noexcept;
+// The sink in force.
+PlateErrSink plate_error_sink() noexcept;
 
 // Formats `items` by `fmt` (one write statement, possibly several lines) and
 // hands each line to the sink. A format that cannot be used is recorded as a

@@ -11,13 +11,15 @@
 #include <string>
 #include <system_error>
 
+#include "capplate/capfem.hpp"
+#include "capplate/slabnames.hpp"
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
 #include "model/progress.hpp"
+#include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "runctl/runfilechk.hpp"
 #include "runctl/runlock.hpp"
-#include "capplate/slabnames.hpp"
 
 namespace klova {
 
@@ -169,6 +171,28 @@ void clear_earlier_outputs() {
     if (fd < 0) {
       seqio::IoError e(name, 0, 0, "a file the run can open for writing", "");
       e.set_context(describe(f) + ": " + std::strerror(errno));
+      throw e;
+    }
+    ::close(fd);
+  }
+}
+
+// The plate analysis's files (listing, step results, log, trace, scratch
+// files) cut to nothing, as clear_earlier_outputs does for the run's own:
+// an analysis mode that ends before its first plate analysis leaves none of
+// an earlier run's plate results. The deck is its input and stays.
+void clear_earlier_plate_outputs() {
+  const int mode = GRPDATA.IPLATE;
+  if (mode <= 0 || mode == 2 || ANLFLAGS.NDIM != 3) return;
+  const std::array<std::string, 6> names = plate_file_names();
+  for (const std::string& name : {names[2], names[3], names[4], names[5], std::string("fort2"),
+                                  std::string("fort3"), std::string("fort4")}) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) continue;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+      seqio::IoError e(name, 0, 0, "a file the run can open for writing", "");
+      e.set_context(std::string("plate file: ") + std::strerror(errno));
       throw e;
     }
     ::close(fd);
@@ -368,7 +392,22 @@ void accept_run_outputs() {
   if (!seqio::output_held()) return;
   check_outputs_writable();
   check_plate_outputs_writable();
+  // A plate deck the analysis would refuse is refused with the input, while
+  // every file is as it was.
+  int code = 0;
+  check_plate_deck(code);
+  if (code != 0) {
+    // Thrown as the refusal it is, with the analysis's message.
+    const std::string why(RUNSTATE.ERRMSG.trimmed());
+    ModelRefused refused("", 0, 0, "", "");
+    seqio::IoError failed("", 0, 0, "", "");
+    refused.set_context(why);
+    failed.set_context(why);
+    if (code == CODE_INPUT_REFUSED) throw refused;
+    throw failed;
+  }
   clear_earlier_outputs();
+  clear_earlier_plate_outputs();
   try {
     seqio::release_output();
   } catch (const seqio::IoError& e) {

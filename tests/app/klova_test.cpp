@@ -525,6 +525,16 @@ TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
                         "     load combination 1 (1.2 TIMES CASE 1 PLUS CASE 2): 0.00 % of the total load"}));
   const std::vector<std::string> log = read_lines("m/space-envelopes.log");
   EXPECT_EQ(count_of(log, "     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =    0.0000"), 3u);
+  // The plate's step and iteration lines are in the plate log, not on
+  // stderr; stderr says where each stepping ended.
+  EXPECT_EQ(one.err.find("STEP "), std::string::npos) << one.err;
+  EXPECT_EQ(one.err.find("ITER ="), std::string::npos) << one.err;
+  const std::vector<std::string> errs = lines_of(one.err);
+  EXPECT_EQ(count_of(errs, "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"), 3u) << one.err;
+  const std::string plate_log = read_file("m/space-envelopes_plate.log");
+  EXPECT_NE(plate_log.find("STEP     1   TCUR   =    1.0000  DT =     1.0000"), std::string::npos)
+      << plate_log;
+  EXPECT_NE(plate_log.find("ITER =    2"), std::string::npos) << plate_log;
 }
 
 // The plane estimation example with its pushover case stepped by 0.25
@@ -1119,13 +1129,17 @@ TEST_F(Klova, CtrlCStopsAPlateAnalysis) {
   ASSERT_EQ(run({"m"}).status, 0);  // the full analysis, in one step
   ASSERT_EQ(read_lines("m/space-plate-cap_plate.stp").back(), "END_STEP_DATA");
   set_deck_time_item("m/space-plate-cap_plate.dat", 0, "    0.0100");
+  // The plate stepping writes its iterations to the plate log as it goes
+  // (the earlier analysis's log removed, so that its lines are not taken
+  // for this one's).
+  const std::string plate_log = "m/space-plate-cap_plate.log";
+  std::filesystem::remove(plate_log);
   const pid_t pid = start({"m"});
   ASSERT_GT(pid, 0);
-  // The plate stepping reports its iterations on stderr as it goes.
   const auto limit = Clock::now() + std::chrono::seconds(60);
-  while (read_file("klova.stderr").find("ITER =") == std::string::npos && Clock::now() < limit)
+  while (read_file(plate_log).find("ITER =") == std::string::npos && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_NE(read_file("klova.stderr").find("ITER ="), std::string::npos) << "the plate analysis did not start";
+  ASSERT_NE(read_file(plate_log).find("ITER ="), std::string::npos) << "the plate analysis did not start";
   const auto sent = Clock::now();
   ASSERT_EQ(::kill(pid, SIGINT), 0);
   const Outcome o = finish(pid);

@@ -107,9 +107,11 @@ class PlateAnalysis : public test::PlateRun {
     CAPFEM(code);
     return code;
   }
-  int count_lines(const std::string& prefix) const {
+  // The lines of the plate log that start with `prefix`.
+  static int count_lines(const std::string& prefix) {
     int n = 0;
-    for (const auto& l : g_errlines) n += l.rfind(prefix, 0) == 0;
+    std::ifstream in("p.log");
+    for (std::string l; std::getline(in, l);) n += l.rfind(prefix, 0) == 0;
     return n;
   }
   PlatePileCalls saved_{};
@@ -489,9 +491,18 @@ PlateDeckText cantilever() {
   return d;
 }
 
+// The lines of the plate log "p.log": the step and iteration lines go there
+// (not to the standard-error sink).
+std::vector<std::string> log_lines() {
+  std::vector<std::string> v;
+  std::ifstream in("p.log");
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
 std::vector<double> attempt_times() {
   std::vector<double> t;
-  for (const auto& l : g_errlines)
+  for (const auto& l : log_lines())
     if (l.rfind("STEP ", 0) == 0) t.push_back(std::stod(l.substr(l.find('=') + 1, 10)));
   return t;
 }
@@ -627,15 +638,16 @@ TEST_F(PlateAnalysis, AFailedStepIsRetriedAboveTheLastConvergedTime) {
   g_steps.clear();
   g_errlines.clear();
   ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
-  // Converged 0.45 and 0.9; 1.0 fails with 0.45, 0.225 and 0.1125 (capped at
-  // the end); 0.95625 converges; 1.0 fails again and 0.028125 < DTMIN.
-  const std::vector<double> expect = {0.45, 0.9, 1.0, 1.0, 1.0, 0.9563, 1.0};
+  // Converged 0.45 and 0.9; 1.0 fails with the increment cut to what is
+  // left, 0.1; its half, 0.05, converges at 0.95; 1.0 fails again and
+  // 0.025 < DTMIN. Every retry tries a new time.
+  const std::vector<double> expect = {0.45, 0.9, 1.0, 0.95, 1.0};
   const auto times = attempt_times();
-  ASSERT_EQ(times.size(), expect.size());
+  ASSERT_EQ(times.size(), expect.size()) << read_file("p.log");
   for (std::size_t i = 0; i < expect.size(); ++i)
     EXPECT_NEAR(times[i], expect[i], 1e-4) << "attempt " << i + 1;
   ASSERT_EQ(g_steps.size(), 3u);
-  EXPECT_DOUBLE_EQ(CAPCTRL.TCONV, 0.95625);
+  EXPECT_DOUBLE_EQ(CAPCTRL.TCONV, 0.95);
   EXPECT_EQ(CAPCTRL.KSHORT, 1);
   // The converged steps' results stay, the heads are reported.
   EXPECT_NE(read_file("p.stp").find("STEP       3"), std::string::npos);

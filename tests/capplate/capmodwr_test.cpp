@@ -264,7 +264,9 @@ TEST_F(PlateFiles, TheCoupleOfATwistHasNoResultantAndTheMomentOfTheTwist) {
     const int nrec = 3 * 2 * 1 + 2 * 2 + 2 * 1 + 1;  // nodes of the 2 by 1 mesh
     const std::size_t first = 3 + 2 + nrec + 1 + 1;  // title, control, time, elements, nodes, material, load
     ASSERT_EQ(deck.size(), first + 8);
-    const double D = std::min({c.L, c.W, c.T});
+    // The origin is the plate's centre: the radius is the thickness, at
+    // most the distance to the nearer edge, so every force is on the plate.
+    const double D = std::min({c.T, c.L / 2, c.W / 2});
     double fy = 0, fz = 0, m = 0;
     for (std::size_t r = first; r < first + 8; ++r) {
       const auto v = fields(deck[r]);
@@ -272,6 +274,8 @@ TEST_F(PlateFiles, TheCoupleOfATwistHasNoResultantAndTheMomentOfTheTwist) {
       fy += v[4], fz += v[5];
       m += v[1] * v[5] - v[2] * v[4];  // moment about X: Y FZ - Z FY
       EXPECT_NEAR(std::hypot(v[1], v[2]), D, 1e-4 * D);
+      EXPECT_LE(std::abs(v[1]), c.L / 2);
+      EXPECT_LE(std::abs(v[2]), c.W / 2);
     }
     EXPECT_NEAR(fy, 0.0, 1e-4 * std::abs(c.mx) / D);
     EXPECT_NEAR(fz, 0.0, 1e-4 * std::abs(c.mx) / D);

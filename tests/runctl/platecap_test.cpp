@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "capplate/capfem.hpp"
 #include "model/runstate.hpp"
+#include "runctl/analdrv.hpp"
 #include "runctl/rundrv.hpp"
 #include "rundir_fixture.hpp"
 
@@ -461,12 +463,17 @@ TEST_F(PlateDeckRun, AHundredSmallStepsReachTheFullLoad) {
   leave();
 }
 
-TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveNoEarlierResults) {
+TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveTheFilesAsTheyWere) {
   // After a full analysis, each of these time lines is refused when the
-  // deck is read (code 90, the deck's third line named), at once, and the
-  // plate files hold nothing of the analysis before.
+  // deck is read (code 90, the deck's third line named), at once, before
+  // any output is written: the plate files hold the analysis before, as a
+  // refused input leaves the run's reports.
   EXPECT_EQ(analyse("r", nullptr, nullptr), 0) << message();
   ASSERT_EQ(read_lines("space-plate-cap_plate.stp").back(), "END_STEP_DATA");
+  std::map<std::string, std::string> earlier;
+  for (const char* f :
+       {"space-plate-cap_plate.stp", "space-plate-cap_plate.lst", "space-plate-cap_plate.log"})
+    earlier[f] = read_file(f);
   struct Case {
     const char* time;
     const char* why;
@@ -483,8 +490,7 @@ TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveNoEarlierResults) {
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
     EXPECT_NE(message().find("space-plate-cap_plate.dat line 3: the time line"), std::string::npos) << message();
     EXPECT_NE(message().find(c.why), std::string::npos) << message();
-    for (const char* f : {"space-plate-cap_plate.stp", "space-plate-cap_plate.lst", "space-plate-cap_plate.log"})
-      EXPECT_EQ(read_file(f), "") << f;
+    for (const auto& [f, text] : earlier) EXPECT_EQ(read_file(f), text) << f;
   }
   leave();
 }
@@ -620,7 +626,11 @@ TEST_F(PlateDeckRun, ASlashEndsAPileHeadRecordOnALargeMesh) {
 
 TEST_F(PlateDeckRun, MeshCheckRefusalsNameWhatIsWrong) {
   // An element with a node beyond the mesh, and two nodes at one point: the
-  // message names the element, the nodes and the fault with the error code.
+  // message names the element, the nodes and the fault with the error code
+  // of the mesh check. A node 1E38 away (node 8, deck line 27) and an
+  // element folded over itself (element 1's mid-side node 2 moved across
+  // the element) cannot be analysed: refused when the deck is read, with
+  // the node or element and its deck line, before any step.
   struct Case {
     const char* name;
     Edit deck;
@@ -632,7 +642,8 @@ TEST_F(PlateDeckRun, MeshCheckRefusalsNameWhatIsWrong) {
          const auto v = numbers(d.at(5), 0);  // element 3: number, label, material, 8 nodes
          ASSERT_EQ(v.size(), 11u);
          d[5].clear();
-         for (std::size_t k = 0; k < 11; ++k) d[5] += " " + std::to_string(k == 10 ? 70 : static_cast<int>(v[k]));
+         for (std::size_t k = 0; k < 11; ++k)
+           d[5] += " " + std::to_string(k == 10 ? 70 : static_cast<int>(v[k]));
        },
        "error 16 (1 case): element 3 gives node 8 as 70, not from 1 to NPOIN 65"},
       {"node 2 at node 1's point",
@@ -643,13 +654,36 @@ TEST_F(PlateDeckRun, MeshCheckRefusalsNameWhatIsWrong) {
          d.at(20) = b;
        },
        "error 13 (1 case): nodes 1 and 2 both lie at"},
+      {"node 8 at Z = 1E38",
+       [](Lines& d) {
+         const auto v = numbers(d.at(26), 0);
+         ASSERT_EQ(v.at(0), 8.0);
+         char b[120];
+         std::snprintf(b, sizeof b, "8 8 0.0 %g 1E38", v.at(3));
+         d[26] = b;
+       },
+       "space-plate-cap_plate.dat, line 27: expected a node within 40 of the origin along Y and Z (10 times "
+       "the "
+       "larger side of the model's cap, 4), found 'node 8 at Y = 1.5, Z = 1e+38'"},
+      {"element 1 folded",
+       [](Lines& d) {
+         const auto v = numbers(d.at(20), 0);  // node 2
+         ASSERT_EQ(v.at(0), 2.0);
+         char b[120];
+         std::snprintf(b, sizeof b, "2 2 0.0 %g 0.2", v.at(3));
+         d[20] = b;
+       },
+       "space-plate-cap_plate.dat line 4: element 1: expected an area above 0 at every Gauss point"},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(analyse("c" + std::to_string(++n), nullptr, c.deck), 90);
-    EXPECT_NE(message().find("the mesh or the restraints fail check 2 (" ), std::string::npos) << message();
+    if (c.says.rfind("error ", 0) == 0) {
+      EXPECT_NE(message().find("the mesh or the restraints fail check 2 ("), std::string::npos) << message();
+    }
     EXPECT_NE(message().find(c.says), std::string::npos) << message();
+    EXPECT_FALSE(exists("space-plate-cap_plate.stp"));
     leave();
   }
 }
@@ -718,6 +752,198 @@ TEST_F(PlateCap, ModeTwoWritesThePlateFilesTheSameOnOneAndEightThreads) {
     std::filesystem::current_path("..");
   }
   EXPECT_EQ(files[0], files[1]);
+}
+
+// ---------------------------------------------------------------- decks read back, stepping bounds
+
+// The example's four pile heads moved to (Y, Z) = (ys[k], zs[k]).
+Edit heads_at(const std::array<double, 4>& ys, const std::array<double, 4>& zs) {
+  return [ys, zs](Lines& l) {
+    int k = 0;
+    for (std::string& line : l)
+      if (line == "0.0 1.2 1.2 0.0 90.0 0.0 0.5" || line == "0.0 -1.2 1.2 0.0 90.0 0.0 0.5" ||
+          line == "0.0 -1.2 -1.2 0.0 90.0 0.0 0.5" || line == "0.0 1.2 -1.2 0.0 90.0 0.0 0.5") {
+        char b[96];
+        std::snprintf(b, sizeof b, "0.0 %g %g 0.0 90.0 0.0 0.5", ys.at(static_cast<std::size_t>(k)),
+                      zs.at(static_cast<std::size_t>(k)));
+        line = b;
+        ++k;
+      }
+    ASSERT_EQ(k, 4);
+  };
+}
+
+TEST_F(PlateDeckRun, EveryDeckPlateModeTwoWritesIsReadBackAndBalancesTheTwist) {
+  // Caps on which the twisting couple's radius may not be the cap
+  // thickness: a cap 2 m wide and 1.2 m thick, an origin 0.5 m from the
+  // plate's edge (PLATEY 1.5), a thickness typed in mm (1200 m). Plate mode
+  // 2 writes the deck, mode 1 reads it back and analyses it; the forces on
+  // the heads and their moments about the origin balance the load, the
+  // twist of 50 kN-m included.
+  struct Case {
+    const char* name;
+    Edit edit;
+    std::array<double, 4> ys, zs;
+  };
+  static constexpr std::array<double, 4> Y = {1.2, -1.2, -1.2, 1.2}, Z = {1.2, 1.2, -1.2, -1.2};
+  const std::vector<Case> cases = {
+      {"a compact cap",
+       [](Lines& l) {
+         l[5] = "4.0 2.0 1.2 0.0 0.0 0";
+         heads_at(Y, {0.6, 0.6, -0.6, -0.6})(l);
+       },
+       Y,
+       {0.6, 0.6, -0.6, -0.6}},
+      {"the origin 0.5 m from the edge",
+       [](Lines& l) {
+         l[6] = "1.5 0.0 4 4 2.5E7 0.2";
+         heads_at({2.0, -0.4, -0.4, 2.0}, Z)(l);
+       },
+       {2.0, -0.4, -0.4, 2.0},
+       Z},
+      {"a cap thickness typed in mm", [](Lines& l) { l[5] = "4.0 4.0 1200 0.0 0.0 0"; }, Y, Z},
+  };
+  const double load[6] = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};  // FX FY FZ MX MY MZ at the origin
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(analyse("d" + std::to_string(++n), c.edit, nullptr), 0) << message();
+    // The couple's eight forces stand on the plate: the deck's lines 87 to 94.
+    const Lines deck = read_lines("space-plate-cap_plate.dat");
+    ASSERT_GT(deck.size(), 94u);
+    const auto tables = plate_tables(read_lines("space-plate-cap_plate.lst"));
+    ASSERT_EQ(tables.size(), 1u);
+    const HeadTable& t = tables[0];
+    ASSERT_EQ(t.force.size(), 4u);
+    double R[6] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Row& f = t.force[i];
+      for (int k = 0; k < 6; ++k) R[k] += f[static_cast<std::size_t>(k)];
+      R[3] += c.ys[i] * f[2] - c.zs[i] * f[1];  // r x F, r = (0, Y, Z)
+      R[4] += c.zs[i] * f[0];
+      R[5] += -c.ys[i] * f[0];
+    }
+    // Within 1E-5 of the load: the iterations' tolerance leaves a few 1E-6
+    // on the 1200 m cap, whose stiffness dwarfs the piles'.
+    for (int k = 0; k < 6; ++k)
+      EXPECT_NEAR(R[k], load[k], 1e-5 * 2000.0 * (k < 3 ? 1.0 : 2.0)) << "component " << k + 1;
+    leave();
+  }
+}
+
+// The attempts of the plate log: step number and time of each.
+std::vector<std::pair<int, double>> attempts() {
+  std::vector<std::pair<int, double>> v;
+  std::ifstream in("space-plate-cap_plate.log");
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("STEP ", 0) == 0)
+      v.emplace_back(std::stoi(l.substr(5, 5)), std::stod(l.substr(l.find('=') + 1, 10)));
+  return v;
+}
+
+TEST_F(PlateDeckRun, AnIncrementHalvedManyTimesGrowsBackAndTheStepsStayFew) {
+  // The example's deck with two iterations an attempt (MAXITER 2) and a
+  // tiny smallest increment: steps fail and halve the increment again and
+  // again; the halved increment grows back after converged steps, so the
+  // full load is reached in a few dozen steps (a halved increment that
+  // stayed in force took 128).
+  EXPECT_EQ(analyse("g", nullptr, time_line("1.0 0.0 1.0 1.0E-9 2 1.0E-6")), 0) << message();
+  const std::vector<double> t = step_times();
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.back(), 1.0);
+  EXPECT_LE(t.size(), 40u);
+  const auto a = attempts();
+  EXPECT_LE(a.size(), 60u);
+  leave();
+}
+
+TEST_F(PlateDeckRun, AnAnalysisEndsBelowItsFullLoadAtTheBoundOfItsAttempts) {
+  // With the bound of step attempts lowered to three, steps of 0.1 end at
+  // 0.3: the solve stopped short, marked as such (status line, reports,
+  // runtime log), and the plate log says why.
+  testhooks::plate_max_attempts(3);
+  const int code = analyse("b", cheap(), time_line("0.1 0.0 1.0 0.01 100 1.0E-6"));
+  testhooks::plate_max_attempts(0);
+  EXPECT_EQ(code, 0) << message();
+  const std::vector<double> t = step_times();
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_NEAR(t.back(), 0.3, 1e-12);
+  const Lines stat = read_lines("space-plate-cap.stat");
+  EXPECT_NE(std::find(stat.begin(), stat.end(), "    2 SOLUTION AT    30.00 % OF THE TOTAL LOAD"),
+            stat.end());
+  EXPECT_NE(read_file("space-plate-cap_plate.log").find("error, STEP ATTEMPTS EXCEED THE LIMIT OF      3"),
+            std::string::npos);
+  EXPECT_NE(read_file("space-plate-cap.res").find("RESULTS ARE FOR    30.00% OF THE TOTAL LOAD"),
+            std::string::npos);
+  leave();
+}
+
+TEST_F(PlateDeckRun, AFirstIncrementBeyondTheEndIsCutSoEveryHalvingTriesANewTime) {
+  // Ten times the example's vertical load, a first increment DT of 1000 on
+  // a time line of 0 to 1: the first attempt is at 1 with the increment 1,
+  // and every attempt after a failure tries a time of its own.
+  EXPECT_EQ(analyse("e", cheap([](Lines& l) { l[17] = "20000.0 300.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0"; }),
+                    time_line("1000.0 0.0 1.0 0.01 10 1.0E-6")),
+            0)
+      << message();
+  const auto a = attempts();
+  ASSERT_GE(a.size(), 2u);
+  EXPECT_EQ(a[0].second, 1.0);
+  const Lines log = read_lines("space-plate-cap_plate.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "STEP     1   TCUR   =    1.0000  DT =     1.0000"), log.end());
+  for (std::size_t k = 1; k < a.size(); ++k)
+    if (a[k].first == a[k - 1].first) {
+      EXPECT_LT(a[k].second, a[k - 1].second) << "attempt " << k + 1 << " of step " << a[k].first;
+    }
+  leave();
+}
+
+TEST_F(PlateDeckRun, AStopBeforeThePlateAnalysisLeavesNoEarlierPlateResults) {
+  // After a complete analysis, a run that stops before its plate analysis
+  // starts (the solver meets the stop request first): the plate files hold
+  // nothing of the earlier run.
+  EXPECT_EQ(analyse("p", nullptr, nullptr), 0) << message();
+  ASSERT_FALSE(read_file("space-plate-cap_plate.lst").empty());
+  const AnaldrvCalls saved = analdrv_calls;
+  analdrv_calls.GRPSOLV = [](int&, int&, int& code, Vec6&, Vec6&, Vec6&, Vec6&, Vec6&, Vec3&, IVec6&) {
+    code = 4;
+  };
+  const int code = again();
+  analdrv_calls = saved;
+  EXPECT_EQ(code, 4) << message();
+  for (const char* f : {"space-plate-cap_plate.lst", "space-plate-cap_plate.stp", "space-plate-cap_plate.log",
+                        "space-plate-cap_plate.trc", "fort3"})
+    EXPECT_EQ(read_file(f), "") << f;
+  EXPECT_FALSE(read_file("space-plate-cap_plate.dat").empty());  // the deck is the analysis's input
+  leave();
+}
+
+TEST_F(PlateDeckRun, ARefusedDeckLeavesEveryFileAsItWas) {
+  // After a complete analysis, a deck whose TEND equals TINI, and a deck
+  // that is missing: refused (90, 91) before any output is written.
+  EXPECT_EQ(analyse("f", nullptr, nullptr), 0) << message();
+  struct Case {
+    const char* name;
+    int code;
+    std::string says;
+  };
+  for (const Case& c : {Case{"TEND = TINI", 90, "space-plate-cap_plate.dat line 3: the time line"},
+                        Case{"no deck", 91, "plate model deck space-plate-cap_plate.dat does not exist"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.code == 90)
+      edit_deck(time_line("1.0 1.0 1.0 0.01 100 1.0E-6"));
+    else
+      std::filesystem::rename("space-plate-cap_plate.dat", "elsewhere.dat");
+    auto before = snapshot(".");
+    EXPECT_EQ(again(), c.code);
+    EXPECT_NE(message().find(c.says), std::string::npos) << message();
+    auto after = snapshot(".");
+    // The progress file holds the start of every run, refused or not.
+    for (auto* m : {&before, &after}) m->erase("Names.dat.lock"), m->erase("progress.txt");
+    for (const auto& [name, text] : after) EXPECT_EQ(text, before[name]) << name << " changed";
+    EXPECT_EQ(after.size(), before.size());
+  }
+  leave();
 }
 
 }  // namespace
