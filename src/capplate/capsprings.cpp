@@ -122,8 +122,10 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
     Head& h = heads[static_cast<std::size_t>(k)];
     if (mine == &shares.front()) {
       Vec6 d, p;
+      // p: the head's motion, on its rigid arm below the plate point.
+      const double arm = head_offset(k);
       if (!point_displacement(s.CTELM(k), s.CTSTXY(1, k), s.CTSTXY(2, k), s.XYNOD, s.ELNOD, s.ASDIS, &s.TSDIS,
-                              d, p, code))
+                              d, p, code, arm))
         return;
       h.d = d;
       seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});
@@ -139,7 +141,9 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
         code = pcode;
         return;
       }
-      // W = TPILE S, S' = W TPILE': the stiffness in plate axes.
+      // The head stiffness seen from the plate point (through the arm),
+      // then W = TPILE S, S' = W TPILE': the stiffness in plate axes.
+      offset_stiffness(arm, S);
       Mat6 Wm;
       for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j) {
@@ -167,6 +171,7 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
         code = pcode;
         return;
       }
+      offset_forces(arm, F);  // the head's forces and their moments at the plate point
       for (int i = 1; i <= 6; ++i) {
         double v = 0.0;
         for (int j = 1; j <= 6; ++j) v += T(i, j) * F(j);
