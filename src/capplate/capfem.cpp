@@ -251,6 +251,7 @@ void CAPFEM(int& code) {
     // The attempt's largest residuals (forces, moments) and the last
     // iteration's, for the noise floor below.
     double rhs_top = 0.0, rrhs_top = 0.0, rhs_last = 0.0, rrhs_last = 0.0;
+    double d_first = 0.0, r_first = 0.0;  // the attempt's first corrections
     for (;;) {
       // A stop request ends the analysis before the next iteration, as it
       // ends the rigid-cap solvers; the files keep what they hold.
@@ -306,7 +307,16 @@ void CAPFEM(int& code) {
       // A residual or displacement that is not finite fails the attempt at
       // once: iterating on it cannot converge, and no test below may pass it.
       if (!std::isfinite(D + R + U + RU + RHS + RRHS)) break;
-      if (c.ITER == 1) continue;  // the first iteration of an attempt is never tested
+      if (c.ITER == 1) {
+        d_first = D, r_first = R;
+        continue;  // the first iteration of an attempt is never tested
+      }
+      // Corrections grown a thousandfold over the attempt's first diverge:
+      // the attempt fails at once and the increment halves, rather than
+      // iterating to MAXITER on displacements that soon leave any meaning.
+      if (D > 1.0e3 * std::max({d_first, noise, tiny}) ||
+          R * span > 1.0e3 * std::max({r_first * span, noise, tiny}))
+        break;
       // The noise floor holds only once the residual of its kind has
       // settled: down to TOLER of the attempt's largest, or no longer
       // falling (the piles' noise). A correction within the noise while the

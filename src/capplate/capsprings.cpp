@@ -34,6 +34,24 @@ void diagonal(Mat54& EKEL, const PlateSprings& s, int e, int a, int d, double c)
   s.ELVEC(r, e) -= c * (s.ASDIS(d, node) + s.TSDIS(d, node));
 }
 
+// The head stiffness S made symmetric for the plate's symmetric equations,
+// each coupling pair S(i, j), S(j, i) by its geometric mean (with their
+// common sign; 0 when their signs differ or one is 0). The pile's
+// difference steps differ for translations and rotations, so on soils
+// whose resistance is steepest at small deflections a pair can differ by
+// a factor of two at rest; their mean then makes a translation-rotation
+// block indefinite (S(i, i) S(j, j) below the squared mean) and a thin
+// plate on it near singular, while the geometric mean keeps each block's
+// determinant S(i, i) S(j, j) - S(i, j) S(j, i).
+void reciprocal_part(Mat6& S) {
+  for (int i = 1; i <= 6; ++i)
+    for (int j = i + 1; j <= 6; ++j) {
+      const double a = S(i, j), b = S(j, i);
+      const double m = a * b > 0.0 ? std::copysign(std::sqrt(a * b), a) : 0.0;
+      S(i, j) = S(j, i) = m;
+    }
+}
+
 }  // namespace
 
 PlatePileCalls& plate_pile_calls() {
@@ -141,8 +159,10 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
         code = pcode;
         return;
       }
-      // The head stiffness seen from the plate point (through the arm),
-      // then W = TPILE S, S' = W TPILE': the stiffness in plate axes.
+      // The head stiffness, symmetric, seen from the plate point (through
+      // the arm), then W = TPILE S, S' = W TPILE': the stiffness in plate
+      // axes.
+      reciprocal_part(S);
       offset_stiffness(arm, S);
       Mat6 Wm;
       for (int i = 1; i <= 6; ++i)

@@ -823,6 +823,32 @@ TEST_F(PlateDeckRun, AMomentAboutTheNormalAloneIsCarriedInFull) {
   }
 }
 
+TEST_F(PlateDeckRun, AThinCapOnSoftClaySolvesInAFewIterations) {
+  // A 0.1 m cap on an 8 by 8 mesh: the piles' head stiffness at rest is not
+  // symmetric (their difference steps differ for translations and
+  // rotations), and the plate must not turn it into one that is not
+  // positive: the first correction stays of the size of the solution, the
+  // full load converges in one step of a few iterations, and the heads
+  // carry the load.
+  const auto tables = plate(
+      "thin",
+      [](Lines& l) {
+        l[5] = "4.0 4.0 0.1 0.0 0.0 0";
+        l[6] = "0.0 0.0 8 8 2.5E7 0.2";
+      },
+      1.0);
+  ASSERT_EQ(tables.size(), 1u);
+  const Lines log = read_lines("thin/space-plate-cap_plate.log");
+  EXPECT_LE(
+      std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("ITER =", 0) == 0; }),
+      10);
+  const double Y[4] = {1.2, -1.2, -1.2, 1.2}, Z[4] = {1.2, 1.2, -1.2, -1.2};
+  const double load[6] = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};
+  const Row R = resultant(tables[0], 0.0, Y, Z);
+  for (int k = 0; k < 6; ++k)
+    EXPECT_NEAR(R[k], load[k], 1e-6 * 2000.0 * (k < 3 ? 1.0 : 2.0)) << "component " << k + 1;
+}
+
 TEST_F(PlateCap, APlateMeshItsDeckCannotNumberIsRefusedWhenTheInputIsRead) {
   // 5772 by 5772 elements: 99,971,041 nodes, more than 8-column fields can
   // number apart. Refused with the input, at once, before any storage.
