@@ -600,10 +600,23 @@ TEST_F(PlateDeckRun, DecksThatDoNotMatchTheirModel) {
          d[kFirstHeadLine - 1] = b;
        },
        0,
-       "pile heads away from the model's piles (each pile is analysed at its record's point): record 1 (line " +
+       "pile heads away from the model's piles (each pile is analysed at its record's point): record 1 "
+       "(line " +
            std::to_string(kFirstHeadLine) + ") at Y = 1.5, Z = 1.2, pile 1 at Y = 1.2, Z = 1.2"},
+      {"a head 0.3 below the plate, its pile's at the plate", nullptr,
+       [](Lines& d) {
+         auto v = numbers(d.at(kFirstHeadLine - 1), 0);
+         char b[200];
+         std::snprintf(b, sizeof b, "0.3 %.6f %.6f 1 1 0 1 1 1", v.at(1), v.at(2));
+         d[kFirstHeadLine - 1] = b;
+       },
+       0,
+       "pile heads away from the model's piles (each pile is analysed at its record's point): record 1 "
+       "(line " +
+           std::to_string(kFirstHeadLine) + ") at X = 0.3, pile 1 at X = 0"},
       {"a deck for a cap 1 m shorter", [](Lines& l) { l[5] = "3.0 4.0 1.2 0.0 0.0 0"; }, nullptr, 0,
-       "the mesh spans 4 along Y and 4 along Z, the model's cap 3 by 4: the deck was written for another cap"},
+       "the mesh spans 4 along Y and 4 along Z, the model's cap 3 by 4: the deck was written for another "
+       "cap"},
       {"the load 10 m off the plate", nullptr,
        [](Lines& d) { d.at(85) = "0.0 10.0 0.0 2000.0 300.0 0.0 0.0 0.0 0.0"; }, 90,
        "space-plate-cap_plate.dat, line 86: expected every point inside an element of the plate, found "
