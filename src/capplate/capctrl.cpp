@@ -46,6 +46,7 @@ void each_array(PLATESTORE_t& S, const CAPCTRL_t& c, F&& f) {
   f(S.CONSTF, std::array<I64, 2>{ndofn, c.NCSTI});
   f(S.CSTFXY, std::array<I64, 2>{ndime, c.NCSTI});
   f(S.CTSTXY, std::array<I64, 2>{ndime, c.NCTSTI});
+  f(S.CTSTX, std::array<I64, 1>{c.NCTSTI});
   f(S.EDGLOD, std::array<I64, 2>{3, c.NELOD});
   f(S.EDGSTF, std::array<I64, 2>{3, c.NESTI});
   f(S.ASDIS, std::array<I64, 2>{ndofn, npoin});

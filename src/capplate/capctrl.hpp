@@ -102,6 +102,7 @@ struct PLATESTORE_t {
   View<double, 2> CSTFXY;  // (NDIME, NCSTI) stiffness positions, then their natural coordinates
   View<int, 1> CSELM;      // (NCSTI) element holding each concentrated stiffness
   View<double, 2> CTSTXY;  // (NDIME, NCTSTI) pile-head positions, then their natural coordinates
+  View<double, 1> CTSTX;   // (NCTSTI) pile-head X: each head's offset below the plate (X = 0)
   View<int, 1> CTELM;      // (NCTSTI) element holding each pile head
   View<double, 2> EDGLOD;  // (3, NELOD) edge load values
   View<int, 2> ELCOD;      // (3, NELOD) element, side and degree of freedom of each edge load

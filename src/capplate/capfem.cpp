@@ -304,6 +304,10 @@ void CAPFEM(int& code) {
     c.ITER = 0;
     VECFILL(S.TSDIS.data(), NTOTV, 0.0);
     bool converged = false;
+    // The attempt's largest residuals (forces, moments) and the last
+    // iteration's, for the noise floor below.
+    double rhs_top = 0.0, rrhs_top = 0.0, rhs_last = 0.0, rrhs_last = 0.0;
+    double d_first = 0.0, r_first = 0.0;  // the attempt's first corrections
     for (;;) {
       // A stop request ends the analysis before the next iteration, as it
       // ends the rigid-cap solvers; the files keep what they hold.
@@ -329,6 +333,14 @@ void CAPFEM(int& code) {
       VECFILL(S.GLVEC.data(), NTOTV, 0.0);
       ELASSEMB(S.ELVEC, S.GLVEC, S.ELNOD);
       VNORMN6(S.GLVEC.data(), RHS, RRHS, NTOTV);
+      rhs_top = std::max(rhs_top, RHS);
+      rrhs_top = std::max(rrhs_top, RRHS);
+      // A residual that no longer falls to half of the last one is in the
+      // piles' noise; one that falls is still being taken out.
+      const bool rhs_settled = RHS <= c.TOLER * rhs_top || !(RHS < 0.5 * rhs_last);
+      const bool rrhs_settled = RRHS <= c.TOLER * rrhs_top || !(RRHS < 0.5 * rrhs_last);
+      rhs_last = RHS;
+      rrhs_last = RRHS;
       VECFILL(S.GLVEC.data(), NTOTV, 0.0);
       prescribed(FIXV, S.FIXVAL, S.FIXNOD, S.FIXCOD, S.ASDIS, S.TSDIS);
       FRONTSOL(FIXV, S.DSDIS, S.ELVEC, S.FIXNOD, S.GLVEC, S.ELSTF, S.FIXCOD, S.ELNOD, code);
@@ -351,11 +363,28 @@ void CAPFEM(int& code) {
       // A residual or displacement that is not finite fails the attempt at
       // once: iterating on it cannot converge, and no test below may pass it.
       if (!std::isfinite(D + R + U + RU + RHS + RRHS)) break;
-      if (c.ITER == 1) continue;  // the first iteration of an attempt is never tested
+      if (c.ITER == 1) {
+        d_first = D, r_first = R;
+        continue;  // the first iteration of an attempt is never tested
+      }
+      // Corrections grown a thousandfold over the attempt's first diverge:
+      // the attempt fails at once and the increment halves, rather than
+      // iterating to MAXITER on displacements that soon leave any meaning.
+      if (D > 1.0e3 * std::max({d_first, noise, tiny}) ||
+          R * span > 1.0e3 * std::max({r_first * span, noise, tiny}))
+        break;
+      // The noise floor holds only once the residual of its kind has
+      // settled: down to TOLER of the attempt's largest, or no longer
+      // falling (the piles' noise). A correction within the noise while the
+      // residual still falls (a plate turning about its normal takes it out
+      // over several iterations) would leave that imbalance in the head
+      // forces.
+      const double tnoise = rhs_settled ? noise : 0.0;
+      const double rnoise = rrhs_settled ? noise : 0.0;
       const bool translations = ERR1 <= c.TOLER || D <= tiny || U <= tiny || RHS <= tiny ||
-                                D <= std::max(noise, c.TOLER * RU * span);
+                                D <= std::max(tnoise, c.TOLER * RU * span);
       const bool rotations = ERR2 <= c.TOLER || R <= tiny || RU <= tiny || RRHS <= tiny ||
-                             R * span <= std::max(noise, c.TOLER * U);
+                             R * span <= std::max(rnoise, c.TOLER * U);
       if (translations && rotations) {
         converged = true;
         break;

@@ -108,6 +108,13 @@ void point_section(int count, bool load, const char* title, const R2& xy, const 
     double X = 0, Y = 0, Z = 0, g[7] = {}, p[7] = {};
     seqio::read_list(PLATEDECK, {X, Y, Z, g[1], g[2], g[3], g[4], g[5], g[6]});
     lines.push_back(seqio::current_line(PLATEDECK) - 1);
+    // A load off the plane X = 0 of the plate acts at the plate's point
+    // (0, Y, Z) as its force and its moment about that point: the moment
+    // gains r x F, r = (X, 0, 0).
+    if (load && X != 0.0) {
+      g[5] -= X * g[3];
+      g[6] += X * g[2];
+    }
     to_plate(g, p, load);
     xy(1, i) = Z;
     xy(2, i) = Y;
@@ -274,9 +281,17 @@ void warn_model_mismatch(const R2& XYNOD, const R2& CTSTXY, const std::vector<lo
   const double size = std::max({G.CAPLENGTH, G.CAPWIDIN, 0.0});
   std::string moved;
   for (int k = 1; k <= std::min(heads, NGROUP); ++k) {
-    const double Y = CTSTXY(2, k), Z = CTSTXY(1, k);
-    const double tol = 1.0e-4 * std::max({size, std::abs(A.YHEAD(k)), std::abs(A.ZHEAD(k))});
-    if (std::abs(Y - A.YHEAD(k)) <= tol && std::abs(Z - A.ZHEAD(k)) <= tol) continue;
+    const double X = PLATESTORE.CTSTX(k), Y = CTSTXY(2, k), Z = CTSTXY(1, k);
+    const double tol =
+        1.0e-4 * std::max({size, std::abs(A.XHEAD(k)), std::abs(A.YHEAD(k)), std::abs(A.ZHEAD(k))});
+    if (std::abs(Y - A.YHEAD(k)) <= tol && std::abs(Z - A.ZHEAD(k)) <= tol) {
+      // The head's X sets its lever arm below the plate.
+      if (std::abs(X - A.XHEAD(k)) <= tol) continue;
+      moved += std::string(moved.empty() ? "" : "; ") + "record " + std::to_string(k) + " (line " +
+               std::to_string(lines[static_cast<std::size_t>(k - 1)]) + ") at X = " + msg_real(X) +
+               ", pile " + std::to_string(k) + " at X = " + msg_real(A.XHEAD(k));
+      continue;
+    }
     moved += std::string(moved.empty() ? "" : "; ") + "record " + std::to_string(k) + " (line " +
              std::to_string(lines[static_cast<std::size_t>(k - 1)]) + ") at Y = " + msg_real(Y) + ", Z = " +
              msg_real(Z) + ", pile " + std::to_string(k) + " at Y = " + msg_real(A.YHEAD(k)) + ", Z = " +
@@ -760,6 +775,7 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
                          {X, Y, Z, unused[0], unused[1], unused[2], unused[3], unused[4], unused[5]});
         lines[2].push_back(seqio::current_line(PLATEDECK) - 1);
         CTSTXY(1, i) = Z, CTSTXY(2, i) = Y;
+        PLATESTORE.CTSTX(i) = X;
         write(PLATELIST, "(1X,2F10.4,2X,6E13.5)", {Z, Y});
       }
     }

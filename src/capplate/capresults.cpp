@@ -150,7 +150,8 @@ void write_plate_head_table(const PLATESTORE_t::View<double, 2>& XYNOD,
   for (int p = 1; p <= c.NCTSTI; ++p) {
     if (CTELM(p) < 1) continue;  // a head no element holds (the deck reader refuses it)
     Vec6 d, P;
-    if (!point_displacement(CTELM(p), CTSTXY(1, p), CTSTXY(2, p), XYNOD, ELNOD, ASDIS, nullptr, d, g[p], code))
+    if (!point_displacement(CTELM(p), CTSTXY(1, p), CTSTXY(2, p), XYNOD, ELNOD, ASDIS, nullptr, d, g[p], code,
+                            head_offset(p)))
       return;
     int pcode = 0;
     plate_pile_state();
@@ -190,7 +191,8 @@ void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::
   for (int p = 1; p <= c.NCTSTI; ++p) {
     if (CTELM(p) < 1) continue;  // a head no element holds is not evaluated (the deck reader refuses it)
     Vec6 d, g;
-    if (!point_displacement(CTELM(p), CTSTXY(1, p), CTSTXY(2, p), XYNOD, ELNOD, ASDIS, nullptr, d, g, code))
+    if (!point_displacement(CTELM(p), CTSTXY(1, p), CTSTXY(2, p), XYNOD, ELNOD, ASDIS, nullptr, d, g, code,
+                            head_offset(p)))
       return;
     seqio::write_list(PLATETRACE, {p});
     seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});

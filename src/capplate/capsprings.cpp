@@ -34,6 +34,24 @@ void diagonal(Mat54& EKEL, const PlateSprings& s, int e, int a, int d, double c)
   s.ELVEC(r, e) -= c * (s.ASDIS(d, node) + s.TSDIS(d, node));
 }
 
+// The head stiffness S made symmetric for the plate's symmetric equations,
+// each coupling pair S(i, j), S(j, i) by its geometric mean (with their
+// common sign; 0 when their signs differ or one is 0). The pile's
+// difference steps differ for translations and rotations, so on soils
+// whose resistance is steepest at small deflections a pair can differ by
+// a factor of two at rest; their mean then makes a translation-rotation
+// block indefinite (S(i, i) S(j, j) below the squared mean) and a thin
+// plate on it near singular, while the geometric mean keeps each block's
+// determinant S(i, i) S(j, j) - S(i, j) S(j, i).
+void reciprocal_part(Mat6& S) {
+  for (int i = 1; i <= 6; ++i)
+    for (int j = i + 1; j <= 6; ++j) {
+      const double a = S(i, j), b = S(j, i);
+      const double m = a * b > 0.0 ? std::copysign(std::sqrt(a * b), a) : 0.0;
+      S(i, j) = S(j, i) = m;
+    }
+}
+
 }  // namespace
 
 PlatePileCalls& plate_pile_calls() {
@@ -122,8 +140,10 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
     Head& h = heads[static_cast<std::size_t>(k)];
     if (mine == &shares.front()) {
       Vec6 d, p;
+      // p: the head's motion, on its rigid arm below the plate point.
+      const double arm = head_offset(k);
       if (!point_displacement(s.CTELM(k), s.CTSTXY(1, k), s.CTSTXY(2, k), s.XYNOD, s.ELNOD, s.ASDIS, &s.TSDIS,
-                              d, p, code))
+                              d, p, code, arm))
         return;
       h.d = d;
       seqio::write(PLATETRACE, "('DDD  ',7E13.5)", {d(1), d(2), d(3), d(4), d(5), d(6)});
@@ -139,7 +159,11 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
         code = pcode;
         return;
       }
-      // W = TPILE S, S' = W TPILE': the stiffness in plate axes.
+      // The head stiffness, symmetric, seen from the plate point (through
+      // the arm), then W = TPILE S, S' = W TPILE': the stiffness in plate
+      // axes.
+      reciprocal_part(S);
+      offset_stiffness(arm, S);
       Mat6 Wm;
       for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j) {
@@ -167,6 +191,7 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
         code = pcode;
         return;
       }
+      offset_forces(arm, F);  // the head's forces and their moments at the plate point
       for (int i = 1; i <= 6; ++i) {
         double v = 0.0;
         for (int j = 1; j <= 6; ++j) v += T(i, j) * F(j);

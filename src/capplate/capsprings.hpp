@@ -42,9 +42,13 @@ struct PlateSprings {
 //  4. edge: the edge rule's shares on the side's nodes;
 //  5. pile heads (KPILE > 0): the plate displacements at the head d = B u
 //     (B from head_displacement_rows, u the element's 54 values of ASDIS + TSDIS) turned
-//     into group axes, p = TPILE' d; the head stiffness S (PILESTIF, fixed
-//     steps, no history) and forces F (PILEHEAD) of pile k, both in group
-//     axes; with S' = TPILE S TPILE' the element gets B' (-S') B in its
+//     into group axes, p = TPILE' d, and carried to the head on its rigid
+//     arm (head_offset, offset_motion); the head stiffness S (PILESTIF,
+//     fixed steps, no history; made symmetric, each coupling pair by its
+//     geometric mean, 0 when they differ in sign) and forces F (PILEHEAD)
+//     of pile k, both in group axes and carried back to the plate point
+//     through the arm (offset_stiffness, offset_forces);
+//     with S' = TPILE S TPILE' the element gets B' (-S') B in its
 //     matrix and B' TPILE F in its forces, so the tangent is the derivative
 //     of the forces. Trace lines "DDD  ", "DD2  ", "SS2  ", "SS   " on
 //     PLATETRACE. A head on a side or a node (point_shares) takes the mean

@@ -341,11 +341,11 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
       ELDEST[i] = p;
     }
     // 6. Assembling. The front holds one triangle of a symmetric matrix, so
-    // an element matrix enters by its symmetric part: the pile heads' is not
-    // symmetric (their stiffness comes from difference steps that differ
-    // for displacements and rotations), and its upper triangle alone would
-    // take every coupling from one side of it. A symmetric matrix enters
-    // as it is, (a + a) / 2 being a.
+    // an element matrix enters by its symmetric part: its upper triangle
+    // alone would take every coupling of a matrix that is not symmetric
+    // from one side of it. The plate's matrices, the pile heads' included
+    // (whose stiffness enters by its symmetric part of geometric means),
+    // are symmetric and enter as they are, (a + a) / 2 being a.
     for (int i = 1; i <= NEVAB; ++i) {
       FRRHS[ELDEST[i]] += ELVEC(i, e);
       for (int j = 1; j < i; ++j)

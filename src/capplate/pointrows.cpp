@@ -138,7 +138,7 @@ bool point_rows(const PointShare& s, const PLATESTORE_t::View<double, 2>& XYNOD,
 
 bool point_displacement(int e, double xi, double eta, const PLATESTORE_t::View<double, 2>& XYNOD,
                         const PLATESTORE_t::View<int, 2>& ELNOD, const PLATESTORE_t::View<double, 2>& U,
-                        const PLATESTORE_t::View<double, 2>* T, Vec6& d, Vec6& p, int& code) {
+                        const PLATESTORE_t::View<double, 2>* T, Vec6& d, Vec6& p, int& code, double offset) {
   const int n = CAPCTRL.NNODE;
   static thread_local std::vector<PointShare> shares;
   static thread_local HeadRows B;
@@ -163,7 +163,39 @@ bool point_displacement(int e, double xi, double eta, const PLATESTORE_t::View<d
     for (int j = 1; j <= 6; ++j) v += TP(j, i) * d(j);  // p = TPILE' d
     p(i) = v;
   }
+  offset_motion(offset, p);
   return true;
+}
+
+double head_offset(int k) {
+  const auto& X = PLATESTORE.CTSTX;
+  return X.size() > 0 && k >= 1 && k <= X.ubound(1) ? X(k) : 0.0;
+}
+
+void offset_motion(double h, Vec6& p) {
+  if (h == 0.0) return;
+  p(2) += h * p(6);
+  p(3) -= h * p(5);
+}
+
+void offset_forces(double h, Vec6& F) {
+  if (h == 0.0) return;
+  F(5) -= h * F(3);
+  F(6) += h * F(2);
+}
+
+void offset_stiffness(double h, Mat6& S) {
+  if (h == 0.0) return;
+  // S G: column 6 gains h column 2, column 5 loses h column 3.
+  for (int i = 1; i <= 6; ++i) {
+    S(i, 6) += h * S(i, 2);
+    S(i, 5) -= h * S(i, 3);
+  }
+  // G' (S G): row 6 gains h row 2, row 5 loses h row 3.
+  for (int j = 1; j <= 6; ++j) {
+    S(6, j) += h * S(2, j);
+    S(5, j) -= h * S(3, j);
+  }
 }
 
 }  // namespace klova

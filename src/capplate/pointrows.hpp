@@ -7,6 +7,7 @@
 
 #include "capplate/capctrl.hpp"
 #include "core/farray.hpp"
+#include "core/matvec.hpp"
 #include "core/vec.hpp"
 
 namespace klova {
@@ -61,13 +62,34 @@ void node_point(int a, double& xi, double& eta);
 bool point_rows(const PointShare& s, const PLATESTORE_t::View<double, 2>& XYNOD,
                 const PLATESTORE_t::View<int, 2>& ELNOD, HeadRows& B, int& code);
 
-// point_displacement(e, xi, eta, XYNOD, ELNOD, U, T, d, p, code): d, the
-// plate displacements at the point (xi, eta) of element e from the node
+// point_displacement(e, xi, eta, XYNOD, ELNOD, U, T, d, p, code, offset): d,
+// the plate displacements at the point (xi, eta) of element e from the node
 // values u = U + T (U alone when T is null), taken as the weighted sum of
-// the rows of the point's shares, and p = TPILE' d, the same in group axes.
-// False, with code 90, when a Jacobian at the point is not positive.
+// the rows of the point's shares, and p = G TPILE' d, the same in group axes
+// at the point `offset` below the plate (group X; a pile head joined to the
+// plate by a rigid arm, G as in offset_motion). False, with code 90, when a
+// Jacobian at the point is not positive.
 bool point_displacement(int e, double xi, double eta, const PLATESTORE_t::View<double, 2>& XYNOD,
                         const PLATESTORE_t::View<int, 2>& ELNOD, const PLATESTORE_t::View<double, 2>& U,
-                        const PLATESTORE_t::View<double, 2>* T, Vec6& d, Vec6& p, int& code);
+                        const PLATESTORE_t::View<double, 2>* T, Vec6& d, Vec6& p, int& code,
+                        double offset = 0.0);
+
+// A point h below the plate's point (group X = h, the plate at X = 0) on a
+// rigid arm, in group axes (X, Y, Z, about X, about Y, about Z):
+// offset_motion(h, p): the point's motion from the plate point's, p = G p
+//   (the translations gain the turn times the arm, theta x (h, 0, 0): Y
+//   gains h about-Z, Z loses h about-Y);
+// offset_forces(h, F): forces at the point carried to the plate point, F =
+//   G' F (the moments gain (h, 0, 0) x F: about Y loses h FZ, about Z gains
+//   h FY);
+// offset_stiffness(h, S): a stiffness at the point seen from the plate
+//   point, S = G' S G.
+// All three leave their argument as it was when h is 0.
+void offset_motion(double h, Vec6& p);
+// head_offset(k): the offset of pile head k below the plate, PLATESTORE's
+// CTSTX(k); 0 for a head the store does not hold.
+double head_offset(int k);
+void offset_forces(double h, Vec6& F);
+void offset_stiffness(double h, Mat6& S);
 
 }  // namespace klova

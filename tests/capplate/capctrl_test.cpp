@@ -32,9 +32,9 @@ TEST_F(PlateStorage, SizesOfALargeMeshIn64Bits) {
   const std::int64_t npoin = 30401, nelem = 10000, nevab = 48;
   // Reals: node arrays (XYNOD 2, ASDIS, TSDIS, DSDIS, GLVEC 6 each, NODSTR 8,
   // NODCNT 1 per node), material 3, concentrated loads 6 + 2 each, pile
-  // heads 2 each, element vectors and matrices.
+  // heads 3 each (plan position and X), element vectors and matrices.
   const std::int64_t reals =
-      npoin * (2 + 4 * 6 + 8 + 1) + 3 + 9 * 8 + 2500 * 2 + nevab * nelem + nevab * nevab * nelem;
+      npoin * (2 + 4 * 6 + 8 + 1) + 3 + 9 * 8 + 2500 * 3 + nevab * nelem + nevab * nevab * nelem;
   // Integers: CLELM, CTELM, ELNOD, ELMAT, NODLAB, ELMLAB.
   const std::int64_t ints = 9 + 2500 + 8 * nelem + nelem + npoin + nelem;
   const PlateStorageSize s = plate_storage_size(CAPCTRL);

@@ -622,6 +622,27 @@ TEST_F(PlateAnalysis, AnIterationThatIsNotANumberFailsItsAttemptAtOnce) {
   EXPECT_EQ(read_file("p.stp"), "END_STEP_DATA\n");
 }
 
+TEST_F(PlateAnalysis, AnAttemptWhoseCorrectionsGrowAThousandfoldHalvesAtOnce) {
+  // Piles that state a twentieth of their stiffness on a flexible plate:
+  // each correction overshoots, and the corrections grow by an order of
+  // magnitude per iteration. An attempt stops once they have grown a
+  // thousandfold over its first, long before MAXITER or an overflow, and
+  // the increment halves down to DTMIN.
+  g_K = {pile_matrix(41), pile_matrix(42), pile_matrix(43)};
+  g_stif_scale = 0.05;
+  PlateDeckText d;
+  d.E = 3.0e5, d.t = 0.2;
+  d.kpile = 1;
+  d.heads = {{-1.3, -1.1}, {1.2, 0.3}, {-0.4, 1.6}};
+  d.conload.push_back({{0.2, 0.1}, V6{0, 0, 100.0, 0, 0, 0}});
+  d.DT = 0.5, d.DTMIN = 0.2, d.MAXITER = 1000;
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  EXPECT_TRUE(g_steps.empty());
+  EXPECT_EQ(count_lines("STEP "), 2);  // 0.5, then 0.25; 0.125 is below DTMIN
+  EXPECT_LE(count_lines("ITER ="), 2 * 8);
+  EXPECT_EQ(CAPCTRL.KSHORT, 1);
+}
+
 TEST_F(PlateAnalysis, AFailedStepIsRetriedAboveTheLastConvergedTime) {
   g_K = {pile_matrix(31), pile_matrix(32)};
   PlateDeckText d;

@@ -238,7 +238,9 @@ TEST_F(ElementLoads, APileHeadActsThroughTheShapeFunctionsAndTheMembraneRotation
   // (0..4) x (0..2) with xi along x and eta along y: dN/dx = dN/dxi / 2,
   // dN/dy = dN/deta. The head displacements are d = B u: N_a on components
   // 1 to 5, and about the normal (dv/dx - du/dy) / 2 of the membrane; the
-  // element gets B' (T K T') B and B' T F, F = -K T' d.
+  // element gets B' (T Ks T') B and B' T F, F = -K T' d, where Ks, the
+  // stiffness the plate's symmetric equations take, couples i and j by the
+  // geometric mean of K(i, j) and K(j, i) (all positive here).
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) g_K(i, j) = i == j ? 10.0 * i : 1.0 / (i + 2 * j);
   struct Case {
@@ -277,11 +279,11 @@ TEST_F(ElementLoads, APileHeadActsThroughTheShapeFunctionsAndTheMembraneRotation
       for (int r = 1; r <= 48; ++r) d(i) += B[i][r] * S.ASDIS((r - 1) % 6 + 1, (r - 1) / 6 + 1);
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j) p(i) += T(j, i) * d(j);
-    Mat6 Kp;  // T K T'
+    Mat6 Kp;  // T Ks T'
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j)
         for (int a = 1; a <= 6; ++a)
-          for (int b = 1; b <= 6; ++b) Kp(i, j) += T(i, a) * g_K(a, b) * T(j, b);
+          for (int b = 1; b <= 6; ++b) Kp(i, j) += T(i, a) * std::sqrt(g_K(a, b) * g_K(b, a)) * T(j, b);
     Vec6 F;  // T F: the pile's force on the plate
     for (int i = 1; i <= 6; ++i)
       for (int a = 1; a <= 6; ++a)
@@ -313,8 +315,10 @@ TEST_F(ElementLoads, ThePileHeadTangentIsTheDerivativeOfItsForces) {
   // Linear piles: a change du of the element's values changes the residual
   // by exactly -ELSTF du, wherever the head lies; and a rigid turn theta of
   // the plate in its plane turns the head by theta (group twist -theta).
+  // (A symmetric pile: one that is not enters the matrix by its symmetric
+  // part of geometric means, see the test above.)
   for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j) g_K(i, j) = i == j ? 50.0 * i : 3.0 / (2 * i + j);
+    for (int j = 1; j <= 6; ++j) g_K(i, j) = i == j ? 50.0 * i : 3.0 / (i + j + 1);
   for (const auto& [xi, eta] : {std::pair{0.7, 0.2}, std::pair{-1.0, 0.0}, std::pair{-0.45, -0.9}}) {
     SCOPED_TRACE("xi " + std::to_string(xi) + " eta " + std::to_string(eta));
     model(1, [&](CAPCTRL_t& k) { k.NCTSTI = 1, k.KPILE = 1; });

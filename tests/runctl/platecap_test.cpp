@@ -166,6 +166,22 @@ HeadTable rigid_table(const Lines& lines) {
   return t;
 }
 
+// The resultant about the origin of the forces the four heads of `t`
+// carry, head i at (X, Y[i], Z[i]): the forces summed, and the moments with
+// r x F of each head.
+Row resultant(const HeadTable& t, double X, const double (&Y)[4], const double (&Z)[4]) {
+  Row R{};
+  EXPECT_EQ(t.force.size(), 4u);
+  for (std::size_t i = 0; i < 4 && i < t.force.size(); ++i) {
+    const Row& f = t.force[i];
+    for (int k = 0; k < 6; ++k) R[k] += f[k];
+    R[3] += Y[i] * f[2] - Z[i] * f[1];
+    R[4] += Z[i] * f[0] - X * f[2];
+    R[5] += X * f[1] - Y[i] * f[0];
+  }
+  return R;
+}
+
 // The largest magnitude of components [from, to) over all rows.
 double largest(const std::vector<Row>& rows, int from, int to) {
   double m = 0.0;
@@ -253,18 +269,41 @@ void two_battered_piles(Lines& l) {
             "2 2 1 0 0 0 0 0 1 1", "0.0 0.0 1.0 1.0 1.0 1.0 1.0", "0.0 -1.3 -0.4 0.0 100.0 0.0 0.5"});
 }
 
+// Every pile head 0.3 m below the cap's reference (head X 0.3): the plate
+// carries the heads on rigid arms.
+void heads_below(Lines& l) {
+  const auto at = std::find(l.begin(), l.end(), "ARRANGEMENT OF PILE GROUPS");
+  ASSERT_NE(at, l.end());
+  const std::size_t first = static_cast<std::size_t>(at - l.begin()) + 1;
+  const int n = std::stoi(l.at(first));
+  for (int k = 0; k < n; ++k) {
+    std::string& head = l.at(first + 3 + 3 * static_cast<std::size_t>(k));
+    ASSERT_EQ(head.substr(0, 4), "0.0 ");
+    head = "0.3 " + head.substr(4);
+  }
+}
+
 TEST_F(PlateVsRigid, AVeryStiffPlateGivesTheRigidCapsHeadDisplacementsAndForces) {
   // The deck's E times 1E4: every head moves with the cap and carries the
   // forces of the rigid cap, twist included (the piles' torsion is engaged
-  // by the cap's turn about the vertical).
+  // by the cap's turn about the vertical). Heads below the plate hang on
+  // rigid arms: the plate's turns move them, and their forces turn it.
   struct Case {
     const char* name;
     Edit edit;
+    double tol;  // of the largest value of each kind
   };
   const std::vector<Case> cases = {
-      {"the example's load (FX, FY, MX)", nullptr},
-      {"MX alone", [](Lines& l) { l[17] = "0.0 0.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0"; }},
-      {"two battered piles, six components", two_battered_piles},
+      {"the example's load (FX, FY, MX)", nullptr, 1e-3},
+      {"MX alone", [](Lines& l) { l[17] = "0.0 0.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0"; }, 1e-3},
+      {"two battered piles, six components", two_battered_piles, 1e-3},
+      {"heads 0.3 m below the plate", heads_below, 2e-4},
+      {"two battered piles 0.3 m below the plate, six components",
+       [](Lines& l) {
+         two_battered_piles(l);
+         heads_below(l);
+       },
+       2e-4},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -284,8 +323,10 @@ TEST_F(PlateVsRigid, AVeryStiffPlateGivesTheRigidCapsHeadDisplacementsAndForces)
     double worst[2] = {};
     for (std::size_t i = 0; i < r.disp.size(); ++i)
       for (int k = 0; k < 6; ++k) {
-        EXPECT_NEAR(p.disp[i][k], r.disp[i][k], 1e-3 * scale[k / 3]) << "pile " << i + 1 << " disp " << k + 1;
-        EXPECT_NEAR(p.force[i][k], r.force[i][k], 1e-3 * scale[2 + k / 3]) << "pile " << i + 1 << " force " << k + 1;
+        EXPECT_NEAR(p.disp[i][k], r.disp[i][k], c.tol * scale[k / 3])
+            << "pile " << i + 1 << " disp " << k + 1;
+        EXPECT_NEAR(p.force[i][k], r.force[i][k], c.tol * scale[2 + k / 3])
+            << "pile " << i + 1 << " force " << k + 1;
         worst[0] = std::max(worst[0], std::abs(p.disp[i][k] - r.disp[i][k]) / scale[k / 3]);
         worst[1] = std::max(worst[1], std::abs(p.force[i][k] - r.force[i][k]) / scale[2 + k / 3]);
       }
@@ -323,14 +364,7 @@ TEST_F(PlateVsRigid, ThePileHeadForcesBalanceTheLoadAtEveryStep) {
     for (const HeadTable& t : tables) {
       SCOPED_TRACE("step " + std::to_string(t.step));
       ASSERT_EQ(t.force.size(), 4u);
-      double R[6] = {};
-      for (int i = 0; i < 4; ++i) {
-        const Row& f = t.force[i];
-        for (int k = 0; k < 6; ++k) R[k] += f[k];
-        R[3] += Y[i] * f[2] - Z[i] * f[1];  // r x F, r = (0, Y, Z)
-        R[4] += Z[i] * f[0];
-        R[5] += -Y[i] * f[0];
-      }
+      const Row R = resultant(t, 0.0, Y, Z);
       for (int k = 0; k < 6; ++k)
         EXPECT_NEAR(R[k], t.time * load[k], 1e-6 * 2000.0 * (k < 3 ? 1.0 : 2.0)) << "component " << k + 1;
     }
@@ -572,10 +606,23 @@ TEST_F(PlateDeckRun, DecksThatDoNotMatchTheirModel) {
          d[kFirstHeadLine - 1] = b;
        },
        0,
-       "pile heads away from the model's piles (each pile is analysed at its record's point): record 1 (line " +
+       "pile heads away from the model's piles (each pile is analysed at its record's point): record 1 "
+       "(line " +
            std::to_string(kFirstHeadLine) + ") at Y = 1.5, Z = 1.2, pile 1 at Y = 1.2, Z = 1.2"},
+      {"a head 0.3 below the plate, its pile's at the plate", nullptr,
+       [](Lines& d) {
+         auto v = numbers(d.at(kFirstHeadLine - 1), 0);
+         char b[200];
+         std::snprintf(b, sizeof b, "0.3 %.6f %.6f 1 1 0 1 1 1", v.at(1), v.at(2));
+         d[kFirstHeadLine - 1] = b;
+       },
+       0,
+       "pile heads away from the model's piles (each pile is analysed at its record's point): record 1 "
+       "(line " +
+           std::to_string(kFirstHeadLine) + ") at X = 0.3, pile 1 at X = 0"},
       {"a deck for a cap 1 m shorter", [](Lines& l) { l[5] = "3.0 4.0 1.2 0.0 0.0 0"; }, nullptr, 0,
-       "the mesh spans 4 along Y and 4 along Z, the model's cap 3 by 4: the deck was written for another cap"},
+       "the mesh spans 4 along Y and 4 along Z, the model's cap 3 by 4: the deck was written for another "
+       "cap"},
       {"the load 10 m off the plate", nullptr,
        [](Lines& d) { d.at(85) = "0.0 10.0 0.0 2000.0 300.0 0.0 0.0 0.0 0.0"; }, 90,
        "space-plate-cap_plate.dat, line 86: expected every point inside an element of the plate, found "
@@ -696,6 +743,157 @@ TEST_F(PlateDeckRun, AVeryStiffPlateUnderAVerticalLoadConverges) {
   ASSERT_EQ(tables.size(), 1u);
   ASSERT_EQ(tables[0].force.size(), 4u);
   for (const Row& f : tables[0].force) EXPECT_NEAR(f[0], 500.0, 500.0 * 1e-4);
+}
+
+// The 16 counts of a deck's control line (its second line).
+std::vector<int> deck_counts(const Lines& d) {
+  std::vector<int> ctl;
+  for (double v : numbers(d.at(1), 0)) ctl.push_back(static_cast<int>(v));
+  EXPECT_EQ(ctl.size(), 16u);
+  ctl.resize(16);
+  return ctl;
+}
+
+void set_deck_counts(Lines& d, const std::vector<int>& ctl) {
+  std::string line;
+  for (int v : ctl) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%8d", v);
+    line += b;
+  }
+  d.at(1) = line;
+}
+
+// A deck edit: concentrated loads added by hand, each "X Y Z" of its point
+// and its six group values, after the deck's own loads.
+Edit add_loads(const std::vector<std::string>& records) {
+  return [records](Lines& d) {
+    std::vector<int> ctl = deck_counts(d);
+    const std::size_t at = 3 + static_cast<std::size_t>(ctl[1] + ctl[0] + 1 + ctl[10]);
+    ctl[10] += static_cast<int>(records.size());
+    set_deck_counts(d, ctl);
+    d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), records.begin(), records.end());
+  };
+}
+
+TEST_F(PlateDeckRun, HeadsBelowThePlateAndLoadsAboveItBalanceAboutTheOrigin) {
+  // Heads 0.3 m below the plate, and loads written by hand at points above
+  // (X < 0) and below it: at every converged step the forces the heads
+  // carry, taken at the heads' points, balance the case's load and the deck
+  // loads with their lever arms about the origin.
+  using V3 = std::array<double, 3>;
+  const auto cross = [](const V3& r, const V3& f) {
+    return V3{r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+  };
+  struct Load {
+    V3 at, force;
+  };
+  struct Case {
+    const char* name;
+    double X;  // of the heads
+    std::vector<Load> loads;
+  };
+  const Load along_y{{-0.5, 0.4, -0.3}, {0.0, 300.0, 0.0}}, below{{0.2, -0.6, 0.5}, {100.0, 0.0, -200.0}};
+  const std::vector<Case> cases = {
+      {"heads 0.3 m below the plate", 0.3, {}},
+      {"300 kN along Y 0.5 m above the plate", 0.0, {along_y}},
+      {"heads below, loads above and below", 0.3, {along_y, below}},
+  };
+  const double Y[4] = {1.2, -1.2, -1.2, 1.2}, Z[4] = {1.2, 1.2, -1.2, -1.2};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> records;
+    double load[6] = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};  // the case's, at the origin
+    for (const Load& l : c.loads) {
+      char b[160];
+      std::snprintf(b, sizeof b, "%g %g %g %g %g %g 0 0 0", l.at[0], l.at[1], l.at[2], l.force[0], l.force[1],
+                    l.force[2]);
+      records.push_back(b);
+      const V3 m = cross(l.at, l.force);
+      for (int k = 0; k < 3; ++k) load[k] += l.force[k], load[3 + k] += m[k];
+    }
+    const Edit input = [&c](Lines& l) {
+      l[10] = "1.0E-6 1.0E-6 0.5 0.01";  // two steps
+      if (c.X != 0.0) heads_below(l);
+    };
+    ASSERT_EQ(analyse("b" + std::to_string(++n), input, add_loads(records)), 0) << message();
+    const auto tables = plate_tables(read_lines("space-plate-cap_plate.lst"));
+    leave();
+    ASSERT_EQ(tables.size(), 2u);
+    for (const HeadTable& t : tables) {
+      SCOPED_TRACE("step " + std::to_string(t.step));
+      ASSERT_EQ(t.force.size(), 4u);
+      const Row R = resultant(t, c.X, Y, Z);
+      for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(R[k], t.time * load[k], 1e-6 * 2000.0 * (k < 3 ? 1.0 : 2.0)) << "component " << k + 1;
+    }
+  }
+}
+
+TEST_F(PlateDeckRun, AMomentAboutTheNormalAloneIsCarriedInFull) {
+  // The deck's loads replaced by one moment about X (the plate's normal),
+  // spread over an element or along a side: the plate turns about its
+  // normal, the piles' corrections soon lie within their own noise while
+  // the plate is still out of balance, and the step must go on until the
+  // heads carry the whole moment.
+  struct Case {
+    const char* name;
+    int count;           // control line item of the record (0-based)
+    std::string record;  // on the 1 m elements of the example
+    double moment;       // about X, in all
+  };
+  const std::vector<Case> cases = {
+      {"20 kN-m/m along a side", 12, "6 1 4 20.0 20.0 20.0", 20.0},
+      {"160 kN-m/m2 over an element", 8, "6 0 0 0 160.0 0 0", 160.0},
+  };
+  const double Y[4] = {1.2, -1.2, -1.2, 1.2}, Z[4] = {1.2, 1.2, -1.2, -1.2};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Edit deck = [&c](Lines& d) {
+      std::vector<int> ctl = deck_counts(d);
+      const auto first = d.begin() + 3 + ctl[1] + ctl[0] + 1;  // after the elements, nodes and material
+      d.erase(first, first + ctl[10]);                         // the concentrated loads
+      d.insert(d.begin() + 3 + ctl[1] + ctl[0] + 1, c.record);
+      ctl[10] = 0;
+      ctl[static_cast<std::size_t>(c.count)] = 1;
+      set_deck_counts(d, ctl);
+    };
+    ASSERT_EQ(analyse("m" + std::to_string(++n), nullptr, deck), 0) << message();
+    const auto tables = plate_tables(read_lines("space-plate-cap_plate.lst"));
+    leave();
+    ASSERT_EQ(tables.size(), 1u);
+    const Row R = resultant(tables[0], 0.0, Y, Z);
+    const double load[6] = {0.0, 0.0, 0.0, c.moment, 0.0, 0.0};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(R[k], load[k], 1e-6 * c.moment) << "component " << k + 1;
+  }
+}
+
+TEST_F(PlateDeckRun, AThinCapOnSoftClaySolvesInAFewIterations) {
+  // A 0.1 m cap on an 8 by 8 mesh: the piles' head stiffness at rest is not
+  // symmetric (their difference steps differ for translations and
+  // rotations), and the plate must not turn it into one that is not
+  // positive: the first correction stays of the size of the solution, the
+  // full load converges in one step of a few iterations, and the heads
+  // carry the load.
+  const auto tables = plate(
+      "thin",
+      [](Lines& l) {
+        l[5] = "4.0 4.0 0.1 0.0 0.0 0";
+        l[6] = "0.0 0.0 8 8 2.5E7 0.2";
+      },
+      1.0);
+  ASSERT_EQ(tables.size(), 1u);
+  const Lines log = read_lines("thin/space-plate-cap_plate.log");
+  EXPECT_LE(
+      std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("ITER =", 0) == 0; }),
+      10);
+  const double Y[4] = {1.2, -1.2, -1.2, 1.2}, Z[4] = {1.2, 1.2, -1.2, -1.2};
+  const double load[6] = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};
+  const Row R = resultant(tables[0], 0.0, Y, Z);
+  for (int k = 0; k < 6; ++k)
+    EXPECT_NEAR(R[k], load[k], 1e-6 * 2000.0 * (k < 3 ? 1.0 : 2.0)) << "component " << k + 1;
 }
 
 TEST_F(PlateCap, APlateMeshItsDeckCannotNumberIsRefusedWhenTheInputIsRead) {
