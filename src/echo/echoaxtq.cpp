@@ -217,7 +217,10 @@ void table_i(int& code) {
       int n = 0;
       GenBranch torque, rot;
       TRCURVGEN(q, b, k, p, code, n, torque, rot);
-      if (code != 0) return;
+      if (code != 0) {
+        if (is_range_code(code)) keep_range_note(p);  // the completion message names the pile
+        return;
+      }
       store_branch(G.TQGENTORQ, G.TQGENROT, G.TQGENNPT, k, b, n, torque, rot);
     }
     check_generated_curve(G.TQGENTORQ, G.TQGENROT, G.TQGENNPT(k), k, p, q, "generated torque curve",

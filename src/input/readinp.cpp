@@ -592,38 +592,59 @@ void check_row_springs(InputReader& in, const std::string& row, int item0, int c
   pos(6, "y-multiplier Z");
 }
 
-// A space row is one pile, a plane row a line of equal piles: two rows with
-// the same head and the same angles put their piles into one place (most
-// often a copied line). Piles that share a head with different angles (a
-// battered pair) are fine. `key` holds the row's head and angles (space:
-// CorX, CorY, CorZ, ALPHA, BETA, THETA; plane: X, Y, ALPHA and three zeros);
-// `heads` maps the keys of the rows before to their row number.
+// A space row is one pile: two rows with the same head and the same angles
+// put two piles into one place (most often a copied row). A plane row is a
+// line of equal piles, and the plane analysis counts each row's piles on
+// their own: a line of one kind beside a line of another at the same place
+// (rows of different pile properties) is a model a user can mean. Two plane
+// rows in one place are refused where that cannot hold: when the factors
+// for closely spaced piles are estimated from the positions (KREDFAC 1 or
+// 3), since two piles at one position make each other's factor 0; and when
+// the second row is a copy of an earlier one (the same pile property too).
+// Piles that share a head with different angles (a battered pair) are fine.
+// `key` holds the row's head and angles (space: CorX, CorY, CorZ, ALPHA,
+// BETA, THETA; plane: X, Y, ALPHA and three zeros), `prop` its pile
+// property; `heads` maps the keys of the rows before to their row numbers.
 using HeadKey = std::array<double, 6>;
-void check_copied_row(InputReader& in, const std::string& row, int r, const HeadKey& key, bool space,
-                      std::map<HeadKey, int>& heads) {
+void check_copied_row(InputReader& in, const std::string& row, int r, int prop, const HeadKey& key,
+                      bool space, std::map<HeadKey, std::vector<int>>& heads) {
   // A value that is not a number equals nothing (and would upset the order).
   if (std::any_of(key.begin(), key.end(), [](double v) { return std::isnan(v); })) return;
-  const auto [it, fresh] = heads.emplace(key, r);
-  if (fresh) return;
-  const int first = it->second;
-  const std::string before = " other than those of row " + num(first) + " (line " +
-                             std::to_string(INPLINES.ROWLINE[static_cast<std::size_t>(first)]) + "): two ";
+  std::vector<int>& rows = heads[key];
+  rows.push_back(r);
+  if (rows.size() == 1) return;
+  const auto other_than = [](int first) {
+    return " other than those of row " + num(first) + " (line " +
+           std::to_string(INPLINES.ROWLINE[static_cast<std::size_t>(first)]) + ")";
+  };
   if (space)
     in.refuse(row, 0, {},
-              "a head (CorX, CorY, CorZ) or angles (ALPHA, BETA, THETA)" + before +
-                  "piles cannot stand in one place",
+              "a head (CorX, CorY, CorZ) or angles (ALPHA, BETA, THETA)" + other_than(rows.front()) +
+                  ": two piles cannot stand in one place",
               show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]) + ", " +
                   show_real(key[3]) + ", " + show_real(key[4]) + ", " + show_real(key[5]));
-  in.refuse(row, 0, {},
-            "a head (X, Y) or batter angle (ALPHA)" + before + "rows of piles cannot stand in one place",
-            show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]));
+  const std::string place = show_real(key[0]) + ", " + show_real(key[1]) + ", " + show_real(key[2]);
+  const int kredfac = GRPSCAL.KREDFAC;
+  if (kredfac == 1 || kredfac == 3)
+    in.refuse(row, 0, {},
+              "a head (X, Y) or batter angle (ALPHA)" + other_than(rows.front()) +
+                  " when the factors for closely spaced piles are estimated (KREDFAC = " + num(kredfac) +
+                  "): piles in one place would make each other's factor 0",
+              place);
+  const auto copy =
+      std::find_if(rows.begin(), rows.end() - 1, [&](int q) { return PILEARR.GRPIN2I(q, 3) == prop; });
+  if (copy != rows.end() - 1)
+    in.refuse(row, 0, {},
+              "a head (X, Y), batter angle (ALPHA) or pile property" + other_than(*copy) +
+                  ": a copy of a row of piles cannot stand in its place",
+              place + ", property " + num(prop));
 }
 
 void read_arrangement(InputReader& in) {
   in.section(7, "arrangement of pile groups");
   auto& S = GRPSCAL;
   auto& A = PILEARR;
-  std::map<HeadKey, int> heads;
+  std::map<HeadKey, std::vector<int>> heads;
   if (ANLFLAGS.NDIM == 2) {
     const int n = read_count(in, "group 7.1", "NROWS2D", S.NROWS2D, MAXROWS, "rows in the arrangement table");
     for (int r = 1; r <= n; ++r) {
@@ -647,8 +668,9 @@ void read_arrangement(InputReader& in) {
       read_run<double>(
           in, row, 4, [&](int k) -> double& { return A.GRPIN2R(r, 5 + k); }, 13);
       INPLINES.ROWLINE[static_cast<std::size_t>(r)] = in.last_line();
-      check_copied_row(in, row, r, HeadKey{A.GRPIN2R(r, 6), A.GRPIN2R(r, 7), A.GRPIN2R(r, 8), 0.0, 0.0, 0.0},
-                       false, heads);
+      check_copied_row(in, row, r, A.GRPIN2I(r, 3),
+                       HeadKey{A.GRPIN2R(r, 6), A.GRPIN2R(r, 7), A.GRPIN2R(r, 8), 0.0, 0.0, 0.0}, false,
+                       heads);
     }
   } else if (ANLFLAGS.NDIM == 3) {
     const int n = read_count(in, "group 7.1", "NROWS3D", S.NROWS3D, MAXROWS, "rows in the arrangement table");
@@ -677,7 +699,7 @@ void read_arrangement(InputReader& in) {
       INPLINES.ROWLINE[static_cast<std::size_t>(r)] = in.last_line();
       HeadKey key;
       for (int k = 0; k < 6; ++k) key[static_cast<std::size_t>(k)] = A.GRPIN3R(r, 8 + k);
-      check_copied_row(in, row, r, key, true, heads);
+      check_copied_row(in, row, r, A.GRPIN3I(r, 3), key, true, heads);
     }
   }
 }

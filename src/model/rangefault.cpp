@@ -9,6 +9,7 @@ namespace klova {
 namespace {
 
 thread_local RangeFault t_note;  // the last failed lookup of this thread (pile not set)
+thread_local bool t_noted = false;  // t_note holds a lookup not yet handed over
 RangeFault g_run;                // the run's record
 StopPlace g_stop;                // the run's stop record
 std::mutex g_mutex;
@@ -18,9 +19,13 @@ std::mutex g_mutex;
 void NOTERANGE(const double x, const double last) {
   t_note.x = x;
   t_note.last = last;
+  t_noted = true;
 }
 
 void keep_range_note(const int pile) {
+  // A code another pile's lookup set leaves this thread with nothing to hand over.
+  if (!t_noted) return;
+  t_noted = false;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_run.pile != 0 && g_run.pile <= pile) return;
   g_run = t_note;

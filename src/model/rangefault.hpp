@@ -29,7 +29,8 @@ void NOTERANGE(const double x, const double last);
 
 // keep_range_note(pile): hands this thread's last note to the run's record with
 // the pile's group number (1-based), unless the record already holds a
-// lower group. Safe from the threads of a per-pile loop.
+// lower group; does nothing when this thread noted no lookup since its
+// last hand-over. Safe from the threads of a per-pile loop.
 void keep_range_note(const int pile);
 
 // The run's record (pile 0 when nothing was recorded); cleared by

@@ -25,6 +25,7 @@
 #include "model/filenames.hpp"
 #include "model/loadtypnam.hpp"
 #include "model/progress.hpp"
+#include "model/rangefault.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "capplate/capplate.hpp"
@@ -768,6 +769,13 @@ bool run_combinations(Loop& L) {
 
 // ------------------------------------------------------------ end of run
 
+// A soil lookup of pile group k's curve records that left its input curve:
+// the completion message names the pile (a lookup of an earlier pile keeps
+// its lower group).
+void keep_range_of_pile(int k, int code) {
+  if (is_range_code(code)) keep_range_note(k);
+}
+
 // Printed p-y curves and the curve data file. The codes the routines set
 // here are not tested: they reach the completion report.
 void end_of_run(Loop& L, int prntpy) {
@@ -797,8 +805,11 @@ void end_of_run(Loop& L, int prntpy) {
       for (int k = 1; k <= NGROUP; ++k) {
         calls.PLTPILEPROF(k, L.code);
         calls.PLTPYSOIL(k, L.code);
+        keep_range_of_pile(k, L.code);
         calls.LSCURVPRT(k, L.code);
+        keep_range_of_pile(k, L.code);
         if (NDIM == 3) calls.TRCURVPRT(k, L.code);
+        keep_range_of_pile(k, L.code);
       }
     }
   }

@@ -132,7 +132,7 @@ void write_completion(int code) {
       // refusal is.
       const std::string detail = is_range_code(code) ? range_detail() : stop_detail(code);
       std::string msg = std::string(m.lines[0].substr(4));
-      if (!m.lines[1].empty()) msg += " " + std::string(m.lines[1].substr(4));
+      if (!m.lines[1].empty()) msg.append(" ").append(m.lines[1].substr(4));
       if (!detail.empty()) {
         const std::string line = "    " + detail;
         seqio::write_list(RUNLOG, {std::string_view(line)});

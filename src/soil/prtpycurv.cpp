@@ -10,6 +10,7 @@
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
 #include "model/labels.hpp"
+#include "model/rangefault.hpp"
 #include "model/sectsoil.hpp"
 #include "model/units.hpp"
 #include "model/units_table.hpp"
@@ -237,6 +238,7 @@ void print_request(int i, int& code) {
   int prop = iprop;
   int pile = p;
   PYNODE(prop, code, pile, pile, y, E, sy, sz, Es, pr);
+  if (is_range_code(code)) keep_range_note(p);  // the completion message names the pile
 }
 
 }  // namespace

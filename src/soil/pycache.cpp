@@ -52,10 +52,6 @@ PyCacheKey make_key(int iprop, int pile) {
 
 }  // namespace
 
-PyCacheUse* pycache_use() noexcept {
-  return tl_use;
-}
-
 PyCacheStats pycache_stats() noexcept {
   return {g_fills.load(std::memory_order_relaxed), g_replays.load(std::memory_order_relaxed)};
 }

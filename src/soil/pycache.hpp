@@ -92,10 +92,6 @@ struct PyCacheUse {
   bool replay = false;
 };
 
-// The use of the PYNODE call running on this thread; nullptr when the call
-// does not use the cache.
-PyCacheUse* pycache_use() noexcept;
-
 // Evaluations since the process started that filled an entry and that
 // replayed one (for the tests and benchmarks).
 struct PyCacheStats {

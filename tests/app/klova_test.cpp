@@ -1164,41 +1164,6 @@ TEST_F(Klova, CtrlCStopsAPlateAnalysis) {
   EXPECT_EQ(read_file("m/stop.flag"), "1\n");
 }
 
-// A pile 40 ft long with user p-y curves (so that the file is not refused
-// for it) in a soil profile 30 ft deep, with axial curves generated from the
-// soil: the side-friction lookup leaves its input curve. The run ends with
-// code 25, and the message names the pile group and the depths, on stderr
-// and in the runtime log.
-TEST_F(Klova, PileLongerThanTheSoilProfileNamesItsGroup) {
-  Model m;
-  m.soil_bottom = "30.0";
-  m.user_py = true;
-  write_file("model.inp", model_text(m));
-  const Outcome o = run();
-  EXPECT_EQ(o.status, 25) << o.out << o.err;
-  const std::string head =
-      "klova: CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR SIDE FRICTION: PILE GROUP 1 AT DEPTH ";
-  const std::size_t at = o.err.find(head);
-  ASSERT_NE(at, std::string::npos) << o.err;
-  // The depth looked up lies below the profile's end and no deeper than the
-  // pile's tip.
-  double depth = 0.0;
-  char unit[8] = {};
-  ASSERT_EQ(std::sscanf(o.err.c_str() + at + head.size(), "%lf %7s", &depth, unit), 2) << o.err;
-  EXPECT_GT(depth, 30.0);
-  EXPECT_LE(depth, 40.0);
-  EXPECT_STREQ(unit, "FT,");
-  EXPECT_NE(o.err.find(", THE INPUT CURVE ENDS AT DEPTH 30.000 FT\n"), std::string::npos) << o.err;
-  const std::vector<std::string> log = read_lines("runtime.log");
-  const auto err = std::find(log.begin(), log.end(), "     * ERROR IN ANALYSIS *");
-  ASSERT_NE(err, log.end());
-  ASSERT_GE(log.end() - err, 4);
-  EXPECT_EQ(*(err + 1), "     CURRENT DEPTH IS BEYOND THE EXTENT");
-  EXPECT_EQ(*(err + 2), "     OF INPUT CURVE FOR SIDE FRICTION");
-  const std::string detail = "     PILE GROUP 1 AT DEPTH ";
-  EXPECT_EQ((err + 3)->substr(0, detail.size()), detail);
-}
-
 // A second klova started in a folder where a run is going on ends at once
 // with 91 naming the folder and touches nothing there, not even the
 // stop-flag file; the first run ends as it would have alone, its reports
@@ -1360,6 +1325,71 @@ int line_of(const std::string& text, const std::string& piece, const std::string
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
+// A pile with user p-y curves takes no p-y curve from the soil, but a curve
+// the run builds of it from the soil still needs the soil down its length:
+// such a pile below the profile is refused when the file is read (code 90,
+// before any analysis), naming its row, its pile property and the depth it
+// reaches; with every curve of it the user's, it runs. The all-options
+// example with a third property, 100 ft long, for row 1 (user p-y, axial
+// and torque curves, the user p-y set reaching 100 ft, row 1 left out of
+// the generation lists) in a profile 80 ft deep: its curve data file
+// (CURVFILE = 1) takes the whole pile. The tiny model's row 1 defines the
+// generated axial curve.
+TEST_F(Klova, LongUserPyPileIsRefusedWhereARunCurveNeedsTheSoil) {
+  copy_example("all-options", "m");
+  std::vector<std::string> lines = read_lines("m/all-options.inp");
+  ASSERT_GE(lines.size(), 120u);
+  // Shipped line numbers, edited from the bottom up.
+  const auto edit = [&](std::size_t n, const std::string& was, const std::string& now) {
+    ASSERT_EQ(lines[n - 1], was) << "line " << n;
+    lines[n - 1] = now;
+  };
+  edit(119, "1", "4");
+  edit(115, "1", "4");
+  edit(108, "80.0", "100.0");
+  lines.insert(lines.begin() + 52, {"3 1", "100 100.0 1", "0.0 100.0 1"});
+  edit(45, "2", "3");
+  edit(32, "2 2 1 1 0 0 1 0 1 1", "2 2 3 1 1 1 1 0 0 0");
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  write_file("m/all-options.inp", text);
+  Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 90) << o.out << o.err;
+  EXPECT_NE(
+      o.err.find("klova: INPUT DATA REFUSED: all-options.inp, line 34: section 7 (arrangement of pile "
+                 "groups), row 1 item 18 (X of the pile head): expected a pile that ends within the soil "
+                 "profile: the pile of pile property 3 (line 54), 100 long, reaches X = 100 (the curve data "
+                 "file, CURVFILE = 1, builds its curves from the soil down the whole pile length below the "
+                 "head), below the bottom of the deepest soil layer (layer 2, X = 80 at line 87), found '0'"),
+      std::string::npos)
+      << o.err;
+  EXPECT_FALSE(exists("m/all-options.res"));
+
+  Model m;
+  m.soil_bottom = "30.0";
+  m.user_py = true;
+  write_file("model.inp", model_text(m));
+  o = run();
+  EXPECT_EQ(o.status, 90) << o.out << o.err;
+  EXPECT_NE(
+      o.err.find("model.inp, line " + std::to_string(line_of(model_text(m), "0.0 4.000000 0.0 0.0")) +
+                 ": section 7 (arrangement of pile groups), row 1 item 13 (X of the pile head): expected a "
+                 "pile that ends within the soil profile: the pile of pile property 1 (line " +
+                 std::to_string(line_of(model_text(m), " 40.0 1\n")) +
+                 "), 40 long, reaches X = 40 (its generated axial curve 1 is built from the soil), below the "
+                 "bottom of the deepest soil layer (layer 1, X = 30 at line "),
+      std::string::npos)
+      << o.err;
+  EXPECT_FALSE(exists("results.out"));
+
+  // Every curve of the pile the user's: no soil is needed below the profile.
+  m.user_axial = true;
+  write_file("model.inp", model_text(m));
+  o = run();
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(lines_of(o.out).at(0), "     ANALYSIS COMPLETED");
+}
+
 // Faults of the input data file that the analysis would meet only while it
 // runs (a pile below the soil profile, a criterion without its friction
 // angle or strength, user p-y curves that are not there, two rows of piles
@@ -1433,11 +1463,11 @@ TEST_F(Klova, FaultsVisibleInTheInputAreRefusedWhenItIsRead) {
            "), 40 long, reaches X = 40, below "
            "the bottom of the deepest soil layer (layer 1, X = 30 at " +
            layer_line + "), found '0'"},
-      {"two rows in one place", copied, line_of(copied, "0.0 4.000000 0.0 0.0", "0.0 4.000000 0.0 0.0"),
-       "section 7 (arrangement of pile groups), row 2: expected a head (X, Y) or batter angle (ALPHA) other "
-       "than "
-       "those of row 1 (" +
-           row1_line + "): two rows of piles cannot stand in one place, found '0, 4, 0'"},
+      {"a copied row in the place of another", copied,
+       line_of(copied, "0.0 4.000000 0.0 0.0", "0.0 4.000000 0.0 0.0"),
+       "section 7 (arrangement of pile groups), row 2: expected a head (X, Y), batter angle (ALPHA) or pile "
+       "property other than those of row 1 (" +
+           row1_line + "): a copy of a row of piles cannot stand in its place, found '0, 4, 0, property 1'"},
       {"a diameter of 1e-308", tiny, line_of(tiny, "1e-308"),
        "section 9 (cross sections), cross section 1, group 9.4 item 1 (diameter): expected a diameter from "
        "which "
@@ -1550,24 +1580,87 @@ TEST_F(Klova, RefusedInputLeavesEveryFileAsItWas) {
   }
 }
 
+// Two plane rows in one place (the same X, Y and ALPHA): a line of one pile
+// kind beside a line of another (row 2 on a second, shorter property) is a
+// model the plane analysis counts row by row, and runs. A copy of a row
+// (the same property too) is refused, and so is any pair in one place when
+// the factors for closely spaced piles are estimated from the positions
+// (KREDFAC 1, and 3 with its movements line): two piles at one position
+// would make each other's factor 0.
+TEST_F(Klova, PlaneRowsInOnePlaceAreRefusedOnlyWhereTheyCannotHold) {
+  const std::string plain = model_text(Model{});
+  const std::string props = "PILE PROPERTIES\n1\n1 1\n20 40.0 1\n0.0 40.0 1\n";
+  const std::string two_props =
+      "PILE PROPERTIES\n2\n1 1\n20 40.0 1\n0.0 40.0 1\n2 1\n20 30.0 1\n0.0 30.0 1\n";
+  const std::string row2 = "2 2 1 0 0 0 1\n0.0 3.0 1.0 1.0 1.0\n0.0 8.000000 0.0 0.0";
+  const std::string mixed = replaced(replaced(plain, props, two_props), row2,
+                                     "2 2 2 0 0 0 1\n0.0 3.0 1.0 1.0 1.0\n0.0 4.000000 0.0 0.0");
+  const std::string copied =
+      replaced(plain, row2, "2 2 1 0 0 0 1\n0.0 3.0 1.0 1.0 1.0\n0.0 4.000000 0.0 0.0");
+  // KREDFAC is item 8 of the control line; 3 adds the movements line after it.
+  const std::string control = "CONTROL LINE\n1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n";
+  const std::string kred1 =
+      replaced(mixed, control, "CONTROL LINE\n1 2 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n");
+  const std::string kred3 =
+      replaced(mixed, control, "CONTROL LINE\n1 2 0 0 0 0 0 3 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n1.0 0.0\n");
+  const auto row1_line = [](const std::string& text) {
+    return std::to_string(line_of(text, "0.0 4.000000 0.0 0.0"));
+  };
+  const auto estimated = [&](const std::string& text, const char* kredfac) {
+    return "row 2: expected a head (X, Y) or batter angle (ALPHA) other than those of row 1 (line " +
+           row1_line(text) +
+           ") when the factors for closely spaced piles are estimated (KREDFAC = " + kredfac +
+           "): piles in one place would make each other's factor 0, found '0, 4, 0'";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    int status;
+    std::string message;  // a piece of stderr; "" for a run that completes
+  };
+  const std::vector<Case> cases = {
+      {"a mixed line", mixed, 0, ""},
+      {"a copied row", copied, 90,
+       "row 2: expected a head (X, Y), batter angle (ALPHA) or pile property other than those of row 1 "
+       "(line " +
+           row1_line(copied) +
+           "): a copy of a row of piles cannot stand in its place, found '0, 4, 0, property 1'"},
+      {"a mixed line, factors estimated in the direction of the cap movement", kred1, 90,
+       estimated(kred1, "1")},
+      {"a mixed line, factors estimated in the defined movements", kred3, 90, estimated(kred3, "3")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("model.inp", c.text);
+    const Outcome o = run();
+    EXPECT_EQ(o.status, c.status) << o.out << o.err;
+    if (c.message.empty()) {
+      EXPECT_EQ(lines_of(o.out).at(0), "     ANALYSIS COMPLETED") << o.err;
+      EXPECT_NE(read_file("results.out").find("     LOAD CASE :     1\n"), std::string::npos);
+    } else {
+      EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+  }
+}
+
 // A run that stops after its reports were opened says so in its status
 // file, and no report of an earlier run remains as if it were this run's:
-// the plot data of a run with printed curves is gone after a rerun that
-// stops in its first case (an input curve ends above the pile's tip).
+// the plot data and trace of an earlier run are gone after a rerun that is
+// stopped in its first cases (Ctrl-C).
 TEST_F(Klova, StoppedRunRecordsTheStopAndKeepsNoEarlierReport) {
   Model m;
   write_file("model.inp", model_text(m));
   ASSERT_EQ(run().status, 0);
   write_file("plot.out", "PLOT DATA OF AN EARLIER RUN\n");
   write_file("trace.out", "TRACE OF AN EARLIER RUN\n");
-  m.soil_bottom = "30.0";
-  m.user_py = true;
-  write_file("model.inp", model_text(m));
-  const Outcome o = run();
-  EXPECT_EQ(o.status, 25) << o.err;
+  const pid_t pid = start_long_run();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  const Outcome o = finish(pid);
+  EXPECT_EQ(o.status, 4) << o.err;
   const std::vector<std::string> stat = read_lines("status.out");
   ASSERT_FALSE(stat.empty());
-  EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE    25: ERROR IN ANALYSIS");
+  EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE     4: ANALYSIS STOPPED BY USER");
   EXPECT_EQ(read_file("plot.out").find("EARLIER"), std::string::npos);
   EXPECT_EQ(read_file("trace.out").find("EARLIER"), std::string::npos);
 }

@@ -52,11 +52,17 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
   for (const char* rule : {
            // One Poisson's ratio rule for the input's plate record and the deck.
            "Poisson's ratio of the cap, above -1 and below 0.5",
-           // Copied rows: head and angles in both analyses.
-           "In both analyses two rows with the same pile head and the same angles are refused: in the plane "
-           "X, Y "
-           "and ALPHA (items 13 to 15), in space CorX, CorY, CorZ, ALPHA, BETA and THETA (items 18 to 23).",
-           "a pile must end within the soil profile",
+           // Rows in one place: one pile per space row; plane lines of different kinds may share a place.
+           "two space rows with the same pile head and the same angles (CorX, CorY, CorZ, ALPHA, BETA and "
+           "THETA, items 18 to 23) are refused.",
+           "Two plane rows with the same X, Y and ALPHA are refused when the second is a copy of an earlier "
+           "one (the same pile property too), and whatever they carry when the reduction factors for closely "
+           "spaced piles are estimated (`KREDFAC` 1 or 3)",
+           "a pile must end within the soil profile wherever the run builds a curve of it from the soil",
+           "when the curve data file is written (`CURVFILE` = 1)",
+           // What the two tolerances of a case measure.
+           "`LCTOLCAP` on the relative change of the cap movement",
+           "`LCTOLLLP` on the piles' deflections, in length units",
            "above 0 for sand (4), silt (7) and API sand (8)",
            "above 0 for vuggy limestone (6) and weak rock (9)",
            "only with `KUSERPY` = 1",
@@ -68,6 +74,8 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
   EXPECT_NE(deck.find("Poisson's ratio (above -1 and below 0.5"), std::string::npos);
   for (const char* stale : {
            "two rows with the same pile-head position are refused",
+           "In both analyses two rows with the same pile head and the same angles are refused",
+           "needs no layer and is not checked",
            "each estimation pass runs on into a pushover pass",
            "generated axial curve (section 13) | | 0 none |",
            "generated axial curve (entry of section 13) | | 0 none; used when item 5 is 0 |",

@@ -27,6 +27,7 @@
 #include "model/curveblocks.hpp"
 #include "model/estctrl.hpp"
 #include "model/filenames.hpp"
+#include "model/rangefault.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "runctl/resetblocks.hpp"
@@ -1447,6 +1448,27 @@ TEST_F(AnaldrvTest, EndOfRunPrintsCurvesAndKeepsTheirCodes) {
                           "PLTPYSOIL 2", "LSCURVPRT 2", "PLTPILEPROF 3", "PLTPYSOIL 3", "LSCURVPRT 3"}));
   EXPECT_EQ(CURVOPTS.CURVPHASE, 1);
   EXPECT_EQ(read_lines("echo.out"), (Lines{"", "", "", "", "", "     * TABLE N *   PRINTED P-Y CURVES"}));
+}
+
+// A soil lookup of the curve records that leaves its input curve (code 25
+// at piles 2 and 3): the run's record names the first of those piles, with
+// its depths, for the completion message.
+TEST_F(AnaldrvTest, EndOfRunLookupBeyondItsCurveNamesThePile) {
+  open_run_file(CURVDATA);
+  CLEARRANGE();
+  GRPSCAL.NGROUP = 3;
+  CURVOPTS.CURVFILE = 1;
+  g_on_curve = [](int k, int& code) {
+    if (k < 2) return;
+    NOTERANGE(k == 2 ? 480.0 : 600.0, 360.0);
+    code = 25;
+  };
+  EXPECT_EQ(run(0), 25);
+  const RangeFault f = RANGEFAULT();
+  EXPECT_EQ(f.pile, 2);
+  EXPECT_EQ(f.x, 480.0);
+  EXPECT_EQ(f.last, 360.0);
+  CLEARRANGE();
 }
 
 TEST_F(AnaldrvTest, PrintFlagRestoredWithoutCurveFile) {
