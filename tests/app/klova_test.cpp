@@ -1006,8 +1006,10 @@ TEST_F(Klova, SecondRunInARunningFolderIsRefusedAtOnce) {
 
   const pid_t first = start({});
   ASSERT_GT(first, 0);
+  // Going on: its input accepted (its reports written) and its stop flag
+  // cleared.
   const auto limit = Clock::now() + std::chrono::seconds(60);
-  while (!exists("runtime.log") && Clock::now() < limit)
+  while (!(exists("runtime.log") && exists("stop.flag")) && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(::kill(first, SIGSTOP), 0);
   int ws = 0;
