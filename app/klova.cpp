@@ -3,18 +3,21 @@
 //   klova [DIR]
 //
 // Enters DIR (default: the current directory), takes the folder's run lock
-// (another run going on there: exit 91 at once), clears the stop-flag file,
-// runs the analysis named by DIR/Names.dat through the library entry, shows
+// (another run going on there: exit 91 at once), runs the analysis named by
+// DIR/Names.dat through the library entry, clearing the stop-flag file once
+// the engine has accepted the input, shows
 // the newest progress message on stderr while the run goes on, prints the
 // completion message lines of the runtime log when it ends, then one line per
 // load case or combination whose solve stopped short of its full load, and
 // exits with the analysis's completion code (or EXIT_SHORT).
 //
 // The command is the front end of the engine, so the stop-flag file is its
-// to write: it holds 0 when the run starts (a request left by an earlier run
-// never stops a new one), and the first Ctrl-C (SIGINT) or SIGTERM writes 1
-// into it, so the engine stops at its next check and keeps every report
-// written so far; a second signal ends the process at once.
+// to write: once the input is accepted it holds 0 (a request left by an
+// earlier run never stops a new one; a refused run leaves the file as it
+// was), and the first Ctrl-C (SIGINT) or SIGTERM writes 1 into it, so the
+// engine stops at its next check and keeps every report written so far; a
+// second signal ends the process at once. A signal that was ignored when
+// the command started (a background job of a shell) stays ignored.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,6 +38,7 @@
 #include <vector>
 
 #include "model/blocks.hpp"
+#include "model/progress.hpp"
 #include "model/runstate.hpp"
 #include "runctl/rundrv.hpp"
 #include "runctl/runlock.hpp"
@@ -61,17 +65,19 @@ Reads:
                           run's file names (relative names are relative to DIR)
   input data file         line 5 of Names.dat
   moment-curvature list   line 27 (must exist when the model copies it)
-  stop-flag file          line 18: klova writes 0 into it at the start and
-                          1 at the first Ctrl-C; 1 stops the run at the
-                          engine's next check
+  stop-flag file          line 18: klova writes 0 into it once the input is
+                          accepted and 1 at the first Ctrl-C; 1 stops the
+                          run at the engine's next check
 Writes (each rewritten from its start, or created):
   input echo (line 6), results report (7), summary report (8), plot data (9),
   runtime log (10), status file (11), short results (12), progress file (13),
   and the listings, traces and scratch files of lines 14-28.
   Nothing is written until the input is read and prepared: a run refused
-  before then (90, 91) leaves every file of DIR as it was, the progress file
-  aside. A run that stops later keeps what it wrote, and its status file ends
-  with "RUN ENDED WITH CODE n: ...".
+  before then (90, 91) leaves every file of DIR as it was, the stop-flag
+  file included, but for the progress file and the lock file
+  DIR/Names.dat.lock (created when missing, and left in place). A run
+  that stops later keeps what it wrote, and its status file ends with
+  "RUN ENDED WITH CODE n: ...", whatever failed.
 Plate cap (space models only): with IPLATE on the control line every space
   solve writes "gslab.dat" (the plate file list) and plate files named after
   the input data file (model.inp gives model_plate.dat and so on).
@@ -92,7 +98,9 @@ Plate cap (space models only): with IPLATE on the control line every space
 
 While the run goes on, the newest progress message is shown on stderr. The
 first Ctrl-C asks the engine to stop at its next check (the reports written
-so far are kept); a second Ctrl-C ends klova at once. At the end the
+so far are kept); a second Ctrl-C ends klova at once. A SIGINT or SIGTERM
+that was ignored when klova started (a background job) stays ignored. At
+the end the
 completion message of the runtime log is printed, then one line per load
 case, combination or pushover point whose solve stopped short of its full
 load (the load fraction reached, or "no convergence"; a plate analysis that
@@ -130,8 +138,11 @@ Exit status:
   90   input data refused (file, line and item in the message)
   91   a run file cannot be read or written: a missing input data file, a
        missing or short Names.dat, a report that cannot be created or
-       written (checked before any report is rewritten); or another run is
-       going on in DIR (it holds DIR/Names.dat.lock)
+       written (checked before any report is rewritten), a stop-flag file
+       that is not a file (a directory, say), a line that names the
+       moment-curvature listing of the run before (kept in
+       DIR/Names.dat.lock); or another run is going on in DIR (it holds
+       DIR/Names.dat.lock)
   130  a second Ctrl-C ended klova at once (the shell's 128 + SIGINT;
        143 after a second SIGTERM)
 )";
@@ -179,7 +190,13 @@ std::vector<std::string> completion_lines(const std::string& log) {
 // The stop-flag file's name, kept where the signal handler can reach it
 // without allocating.
 char g_stop_file[4096] = {};
-volatile std::sig_atomic_t g_signals = 0;
+// 1 once a first signal came; 1 once the flag was cleared for the accepted
+// input (before that, a signal's request waits for the clearing).
+// Lock-free atomics, safe in a signal handler; each side stores before it
+// loads the other's word, so a request is never overwritten by the
+// clearing's 0.
+std::atomic<int> g_signals{0};
+std::atomic<int> g_flag_cleared{0};
 
 // Writes `text` into the stop-flag file, from its start. Only calls that are
 // safe in a signal handler.
@@ -192,8 +209,7 @@ bool write_stop_flag(const char* text) {
 }
 
 void on_signal(int sig) {
-  const bool again = g_signals != 0;
-  g_signals = 1;
+  const bool again = g_signals.exchange(1) != 0;
   if (again || g_stop_file[0] == '\0') {
     // The second signal (or one with no stop-flag file to write): end now,
     // as the signal would without a handler.
@@ -202,7 +218,9 @@ void on_signal(int sig) {
     return;
   }
   static const char msg[] = "klova: stopping at the next check; press Ctrl-C again to abort\n";
-  if (!write_stop_flag("1\n")) {
+  // Before the input is accepted the flag is not written: the clearing
+  // writes the request then (a refused run leaves the file as it was).
+  if (g_flag_cleared.load() != 0 && !write_stop_flag("1\n")) {
     static const char fail[] = "klova: cannot write the stop-flag file; aborting\n";
     (void)!::write(STDERR_FILENO, fail, sizeof fail - 1);
     std::signal(sig, SIG_DFL);
@@ -210,6 +228,19 @@ void on_signal(int sig) {
     return;
   }
   (void)!::write(STDERR_FILENO, msg, sizeof msg - 1);
+}
+
+// Called by the engine once it has accepted the input, before the
+// analysis: the flag gets 0 over what an earlier run left there, then 1
+// when a signal came while the input was read.
+void clear_stop_flag_for_the_run() {
+  if (!write_stop_flag("0\n"))
+    std::fprintf(stderr, "klova: cannot clear the stop-flag file %s: %s\n", g_stop_file,
+                 std::strerror(errno));
+  g_flag_cleared.store(1);
+  if (g_signals.load() != 0 && !write_stop_flag("1\n"))
+    std::fprintf(stderr, "klova: cannot write the stop-flag file %s: %s\n", g_stop_file,
+                 std::strerror(errno));
 }
 
 // `name` as a full path: absolute, "." and ".." resolved, the links of the
@@ -232,13 +263,15 @@ bool same_file(const std::string& a, const std::string& b) {
   return full_path(a) == full_path(b);
 }
 
-// Clears the stop-flag file named on line 18 of Names.dat and routes SIGINT
-// and SIGTERM to on_signal. The name is taken as the engine takes it (its
-// first 256 characters, trailing blanks dropped). A stop-flag line that names
-// the list itself or the file of another line is never written (it would
-// destroy the list, the model or a report; the engine refuses such a list):
-// the signals then keep their default action. A name too long to keep,
-// likewise.
+// Takes charge of the stop-flag file named on line 18 of Names.dat: the
+// engine calls clear_stop_flag_for_the_run once it has accepted the input,
+// and SIGINT and SIGTERM go to on_signal, unless the signal was ignored
+// when the command started. The name is taken as the engine takes it (its
+// first 256 characters, trailing blanks dropped). A stop-flag line that
+// names the list itself or the file of another line is never written (it
+// would destroy the list, the model or a report; the engine refuses such a
+// list): the signals then keep their default action. A name too long to
+// keep, likewise.
 void arm_stop_flag(std::string name) {
   if (name.size() > 256) name.resize(256);
   while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -261,15 +294,18 @@ void arm_stop_flag(std::string name) {
     }
   }
   std::memcpy(g_stop_file, name.c_str(), name.size() + 1);
-  if (!write_stop_flag("0\n"))
-    std::fprintf(stderr, "klova: cannot clear the stop-flag file %s: %s\n", g_stop_file,
-                 std::strerror(errno));
+  klova::set_stop_flag_clearer(clear_stop_flag_for_the_run);
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM}) {
+    // A signal ignored at the start (a background job of a shell) is meant
+    // to be ignored: it stays so.
+    struct sigaction before {};
+    if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
 }
 
 // ---------------------------------------------------------------- short solves

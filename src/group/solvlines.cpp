@@ -36,12 +36,14 @@ constexpr std::string_view kCombHeading = "('- ANALYSIS FOR LOAD COMB ',I3,'/',I
 // The warning lead of the runtime log and the results report.
 #define KLOVA_WARN "5X,'** WARNING **  ',"
 
-// Reads one warning line of the scratch file; false at its end.
+// Reads one warning line of the scratch file; false at its end. Any other
+// failure (a scratch file whose writing failed) throws the file layer's error.
 bool read_warning_line(std::string& line) {
   try {
     line = seqio::read_text(WARNSCR, 256);
     return true;
-  } catch (const seqio::IoError&) {
+  } catch (const seqio::IoError& e) {
+    if (e.found() != seqio::END_OF_FILE) throw;
     return false;
   }
 }
@@ -262,7 +264,14 @@ void WARNRECCOPY(const long& lines, const bool& tores, int& code) {
   }
   std::string line;
   for (long k = 1; k <= lines; ++k) {
-    if (!read_warning_line(line)) {
+    bool read = false;
+    try {
+      read = read_warning_line(line);
+    } catch (const seqio::IoError& e) {
+      refuse_run(code, CODE_RUN_FILE_ERROR, e.what());
+      break;
+    }
+    if (!read) {
       // The counts say more records were written than the file holds: the
       // scratch file lost records, which a report must not hide.
       refuse_run(code, CODE_RUN_FILE_ERROR,

@@ -1,6 +1,7 @@
 // progress.cpp - the progress-file and stop-flag protocols.
 #include "model/progress.hpp"
 
+#include <atomic>
 #include <optional>
 
 #include "model/filenames.hpp"
@@ -9,6 +10,9 @@
 namespace klova {
 
 namespace {
+
+// The front end's clearing of the stop-flag file (set_stop_flag_clearer).
+std::atomic<void (*)()> g_stop_clearer{nullptr};
 
 // Runs `body` with the run's recorded write error set aside and put back
 // afterwards, so that the protocol's own write failures are not charged to
@@ -75,6 +79,18 @@ int stop_value() noexcept {
     seqio::close(STOPFILE);
   });
   return value;
+}
+
+void set_stop_flag_clearer(void (*clear)()) noexcept {
+  g_stop_clearer.store(clear);
+}
+
+bool front_end_clears_stop_flag() noexcept {
+  return g_stop_clearer.load() != nullptr;
+}
+
+void clear_stop_flag() noexcept {
+  if (void (*clear)() = g_stop_clearer.load()) clear();
 }
 
 }  // namespace klova

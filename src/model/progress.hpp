@@ -46,4 +46,19 @@ inline bool stop_requested() noexcept {
   return stop_value() == 1;
 }
 
+// A front end that writes the stop-flag file itself (the klova command)
+// clears it once the run's input is accepted, so that a request an earlier
+// run left there never stops a new one and a refused run leaves the file as
+// it was: it registers the clearing `clear` here (nullptr: none). The run
+// driver calls it through clear_stop_flag() once the input is accepted and
+// the outputs are written, before the analysis; until then the file is not
+// read (what it holds is an earlier run's). Without it (a library caller)
+// the file is read from the file-opening step on. The engine itself never
+// writes into the file.
+void set_stop_flag_clearer(void (*clear)()) noexcept;
+// True when a front end clears the stop-flag file (set_stop_flag_clearer).
+bool front_end_clears_stop_flag() noexcept;
+// Calls the front end's clearing, when one is registered.
+void clear_stop_flag() noexcept;
+
 }  // namespace klova

@@ -60,11 +60,6 @@ constexpr std::array<Completion, 20> MESSAGES{{
     {CODE_RUN_FILE_ERROR, {"    RUN FILE ERROR", ""}},
 }};
 
-// The files the completion report closes.
-constexpr std::array<int, 16> RUN_UNITS{INPFILE,  RESFILE,  ECHOFILE, SUMFILE, PLOTFILE,  RUNLOG,
-                                        STATFILE, SHORTRES, CAPPTSCR, AXDIAG,  ITERTRACE, AXLIST,
-                                        CURVDATA, PTSFILE,  SUMSCR,   MCURVLST};
-
 // Where a soil lookup left its input curve (codes 22 to 27): the pile
 // group and the depths a pile evaluation recorded, in the printed depth
 // unit; "" when none was recorded.
@@ -201,6 +196,13 @@ void write_threads(int used) {
   seqio::write(RUNLOG, "(A24,I3,A1,I2)", {"     Number Processors :", used, "/", RUNOPTS.NTHRMAX});
 }
 
+// A write of the run that failed since the last look ends a run that had
+// completed as a run-file error naming the file and the reason.
+void note_late_write_failure(int& code) {
+  if (auto w = seqio::take_write_error(); w && code == 0)
+    refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
+}
+
 }  // namespace
 
 // EXECTIME: the run's elapsed time TRUN (s) and the threads used at most by
@@ -229,16 +231,11 @@ void EXECTIMEP(const int& /*mode*/) {
 //   code  in: the run's completion code; out: 91 (the refused-run path, with
 //         the file and the reason) when it was 0 and a write of the run
 //         failed, so the log never calls such a run completed.
-// The reports other than the log are finished and flushed first: each file
-// holds what it held before, but a failed write is known when the message
-// is chosen.
+// The reports other than the log and the status file are finished and
+// closed first: each file holds what it held before, but a failed write is
+// known when the message is chosen. The status file goes last, so that
+// whatever failed before, its "RUN ENDED WITH CODE" line is there.
 void FINREPORT(int& code) {
-  // The status file records how a run that did not complete ended, so that
-  // its last lines never pass for a finished run's.
-  if (code != 0)
-    seqio::write(STATFILE, "('RUN ENDED WITH CODE ',I5,': ',A)",
-                 {code, code == 4 ? "ANALYSIS STOPPED BY USER" : "ERROR IN ANALYSIS"});
-
   // 4. The stop notice goes before the summary tables.
   if (code == 4) {
     write_stop_notice(RESFILE);
@@ -250,21 +247,29 @@ void FINREPORT(int& code) {
   seqio::write(SUMFILE, "(////17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
   copy_summary_scratch();
 
-  // Everything but the log on disk now; a write that failed anywhere in the
+  // Everything but the log and the status file on disk now, the estimation
+  // scratch files left open included; a write that failed anywhere in the
   // run's last step ends it as a run-file error.
-  for (int unit : RUN_UNITS)
-    if (unit != RUNLOG) seqio::flush(unit);
-  if (auto w = seqio::take_write_error(); w && code == 0)
-    refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
+  for (int unit = 0; unit <= seqio::MAXUNIT; ++unit)
+    if (unit != RUNLOG && unit != STATFILE) seqio::close(unit);
+  note_late_write_failure(code);
 
   // 1-3. Message, then the timing after the log is flushed.
   seqio::write_list(RUNLOG, {"    "});
   write_completion(code);
   seqio::flush(RUNLOG);
   EXECTIME();
+  seqio::close(RUNLOG);
+  note_late_write_failure(code);
 
-  // 7. Close the run's files (a file that is not open is passed over).
-  for (int unit : RUN_UNITS) seqio::close(unit);
+  // The status file records how a run that did not complete ended, so that
+  // its last lines never pass for a finished run's.
+  if (code != 0)
+    seqio::write(STATFILE, "('RUN ENDED WITH CODE ',I5,': ',A)",
+                 {code, code == 4 ? "ANALYSIS STOPPED BY USER" : "ERROR IN ANALYSIS"});
+
+  // 7. The last of the run's files.
+  seqio::close(STATFILE);
 }
 
 }  // namespace klova

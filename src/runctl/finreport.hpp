@@ -6,7 +6,9 @@ namespace klova {
 // Writes the completion message of `code` and the run's execution time into
 // the runtime log, the stop notice into the results and summary reports when
 // code is 4, copies the summary scratch into the summary report under its
-// heading, and closes the run's files. code: in/out (0 completed, 4
+// heading, and closes the run's files, the status file last: a run that
+// did not complete ends it with "RUN ENDED WITH CODE n: ...", also when the
+// failure was a write of this last step. code: in/out (0 completed, 4
 // stopped, 90/91 refused with the message kept in RUNSTATE, other analysis
 // codes); a completed run (0) whose reports could not all be written becomes
 // 91 before its message is written. Never throws: a file that cannot be read

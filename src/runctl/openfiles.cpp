@@ -328,10 +328,11 @@ bool try_open_run_file(int unit, seqio::Form form, bool buffered) noexcept {
 // once into the stop-flag file.
 //   code  in: 0; out: 4 when the stop-flag file holds 1, else unchanged.
 // Throws seqio::IoError (the driver makes it code 91) when the list is
-// missing or short, when another run holds the folder, when a file the run
-// writes cannot be written (found before any output is opened), or when a
-// file cannot be opened or created; the files opened before stay open for
-// the completion report.
+// missing or short, when another run holds the folder, when a line names
+// the moment-curvature listing of the run before, when the stop flag is not
+// a file, when a file the run writes cannot be written (all found before any
+// output is opened), or when a file cannot be opened or created; the files
+// opened before stay open for the completion report.
 void OPENFILES(int& code) {
   // 1. The pile-axis transformation of the group solution is always on.
   RUNOPTS.IAXTRANS = 1;
@@ -345,7 +346,11 @@ void OPENFILES(int& code) {
   // One run at a time in the folder: another run going on ends this one
   // here, before anything of the other run's is touched.
   lock_run_folder();
+  check_earlier_listing(kept_listing_name());
   check_outputs_writable();
+  // The stop flag is read at every check: one that is not a file (a
+  // directory, a pipe, a device) could never carry a stop request.
+  refuse_unusable_kind(STOPFILE, run_file_name(STOPFILE), describe(*find_unit(STOPFILE)));
 
   // 3. Reports and listings open for the whole run; the results report and
   // the short results are large and written in bulk, so they are buffered.
@@ -380,7 +385,9 @@ void OPENFILES(int& code) {
   open_run_file(SUMSCR);
 
   // 6. A stop request written before the call: nothing is read or analysed.
-  if (stop_value() == 1) {
+  // A front end that clears the flag once the input is accepted has not yet
+  // cleared it: what it holds now is an earlier run's.
+  if (!front_end_clears_stop_flag() && stop_value() == 1) {
     code = 4;
     return;
   }
@@ -414,6 +421,11 @@ void accept_run_outputs() {
     // A write that failed: reported as every failed write of the run is.
     seqio::record_write_error(e);
   }
+  // The listing this run read is the next run's to protect.
+  const std::string listing = run_file_name(MCURVLST);
+  std::error_code ec;
+  keep_listing_name(!listing.empty() && std::filesystem::is_regular_file(listing, ec) ? full_name(listing)
+                                                                                      : "");
 }
 
 }  // namespace klova

@@ -4,12 +4,14 @@
 #include <omp.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "core/setthrds.hpp"
 #include "model/blocks.hpp"
 #include "model/clock.hpp"
 #include "model/filenames.hpp"
+#include "model/progress.hpp"
 #include "model/rangefault.hpp"
 #include "model/runstate.hpp"
 #include "model/workarrays.hpp"
@@ -33,7 +35,9 @@ namespace {
 // Runs one step of the run. A file-layer error thrown by the step ends the
 // run on the refused-run path with `refused_code`; a write that failed during
 // the step (writes never throw, they record their failure) ends it with 91
-// unless the step already set a code of its own.
+// unless the step already set a code of its own. A run-file error met after
+// a write failed (a scratch file read back after a full disk) is the failed
+// write's consequence: the write is reported, with its reason.
 template <class Step>
 void run_step(int& code, int refused_code, Step&& step) {
   try {
@@ -41,7 +45,10 @@ void run_step(int& code, int refused_code, Step&& step) {
   } catch (const ModelRefused& e) {
     refuse_run(code, CODE_INPUT_REFUSED, e.what());
   } catch (const seqio::IoError& e) {
-    refuse_run(code, refused_code, e.what());
+    if (auto w = refused_code == CODE_RUN_FILE_ERROR ? seqio::take_write_error() : std::nullopt)
+      refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
+    else
+      refuse_run(code, refused_code, e.what());
   }
   if (auto w = seqio::take_write_error(); w && code == 0)
     refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
@@ -62,6 +69,7 @@ void RUNDRV(int& code) {
   seqio::drop_output();
   seqio::close_all();
   (void)seqio::take_write_error();
+  seqio::forget_failed_writes();
   reset_blocks();
   CLEARRANGE();
 
@@ -115,6 +123,9 @@ void RUNDRV(int& code) {
     }
   }
   if (code == 0) {
+    // The input is accepted: a front end that writes the stop flag clears
+    // what an earlier run left there, before the analysis looks at it.
+    clear_stop_flag();
     // The p-y criteria must not tabulate curves during the solves: the main
     // loop gets the requested value back for the printed curves at the end.
     const int prntpy = R.PRNTPY;

@@ -135,6 +135,25 @@ void check_name_clashes() {
   }
 }
 
+std::string full_name(const std::string& name) {
+  return identify(0, name).resolved;
+}
+
+void check_earlier_listing(const std::string& earlier) {
+  if (earlier.empty()) return;
+  const std::string list(FILENAMES.NAMESDAT.trimmed());
+  for (int k = 5; k <= NAMESLINES; ++k) {
+    if (k == names_line_of_unit(INPFILE) || k == names_line_of_unit(MCURVLST)) continue;
+    std::string name(names_line(k));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty() || full_name(name) != earlier) continue;
+    seqio::IoError e(list, k, 0, "a file other than an input of the run before", "");
+    e.set_context(line_text(k, name) + " names the moment-curvature listing (line " +
+                  std::to_string(names_line_of_unit(MCURVLST)) + ") of the run before in this folder");
+    throw e;
+  }
+}
+
 std::string unusable_kind(int unit, const std::string& name) {
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) return "";  // missing: created, or reported by the open

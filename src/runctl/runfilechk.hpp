@@ -38,6 +38,19 @@ void check_name_line(int k, std::string_view raw, const std::string& list);
 // of the first clash found. Reads FILENAMES; opens nothing.
 void check_name_clashes();
 
+// `name` as the checks compare names: absolute, with "." and ".." and the
+// symbolic links of the part that exists resolved.
+std::string full_name(const std::string& name);
+
+// Checks that no line of FILENAMES but the input data file (line 5) and the
+// moment-curvature listing (line 27) names `earlier`, the full name of the
+// moment-curvature listing of the run before in the folder (kept_listing_name,
+// runlock.hpp; "" checks nothing): every other file of the list is written
+// by the run or the front end, and the listing is an input the front end
+// supplies (two lines swapped in "Names.dat" would put an output there).
+// Throws seqio::IoError naming the line. Reads FILENAMES; opens nothing.
+void check_earlier_listing(const std::string& earlier);
+
 // The kind of the existing file `name` for `unit`'s role: "" when it may be
 // used (a regular file, a missing file, or /dev/null for a file the engine
 // only writes or the stop-flag file), otherwise what it is ("a named pipe",

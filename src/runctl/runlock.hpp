@@ -3,11 +3,14 @@
 // another.
 #pragma once
 
+#include <string>
+
 namespace klova {
 
 // Name of the lock file, beside the file-name list in the run folder. It is
 // created when missing and never removed: removing it would let two runs
-// lock two different files.
+// lock two different files. It also keeps what a run must know of the run
+// before in the folder (kept_listing_name).
 inline constexpr const char* RUNLOCKFILE = "Names.dat.lock";
 
 // RunFolderLock: holds the lock of the current working directory from take()
@@ -47,5 +50,17 @@ class RunFolderLock {
 // noexcept and does nothing when the lock is not held.
 void lock_run_folder();
 void unlock_run_folder() noexcept;
+
+// The full name of the moment-curvature listing of the last run whose input
+// was accepted in the folder, as keep_listing_name kept it in the lock file
+// (one line); "" when none was kept or the lock is not held. A listing is an
+// input the front end supplies: a run must never write over the file that
+// was the listing of the run before (a slip in "Names.dat" that swaps two
+// lines would do so).
+std::string kept_listing_name();
+// Keeps `full` (a full name, or "" for none) in the lock file for the next
+// run. Does nothing when the lock is not held on a lock file this user can
+// write (a read-only folder, another user's lock file). noexcept.
+void keep_listing_name(const std::string& full) noexcept;
 
 }  // namespace klova

@@ -87,6 +87,11 @@ std::optional<IoError> take_write_error();
 // Record a write-side error (used by the layer and by the report-line routines
 // for arguments they must refuse without throwing). Keeps only the first.
 void record_write_error(const IoError& e);
+// A file whose writing failed is refused when a unit reads it back, until a
+// unit writes it anew from its start. forget_failed_writes() forgets every
+// such file: a run that starts calls it, so that a file of an earlier run
+// (or one that took over its inode since) is read as it now stands.
+void forget_failed_writes() noexcept;
 
 // ---------------------------------------------------------------- units
 

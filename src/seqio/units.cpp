@@ -143,6 +143,54 @@ struct HeldFile {
 std::mutex g_held_mu;
 std::vector<HeldFile> g_held_files;
 
+// Files whose writing failed (a full disk, a file-size limit), by device and
+// inode, with the errno of the failure: what they hold is not what was
+// written, so a unit that reads one back is refused with the failed write
+// (see refuse_unwritten). A file leaves the list when a unit writes it anew
+// from its start, and every file when a run starts (forget_failed_writes).
+struct FailedFile {
+  dev_t dev;
+  ino_t ino;
+  int err;
+};
+std::mutex g_failed_mu;
+std::vector<FailedFile> g_failed_files;
+std::atomic<bool> g_any_failed{false};  // the list is not empty: reads need not look it up otherwise
+
+// Notes that the writing of the file open on `u` failed with `err`.
+void note_failed_file(const Unit& u, int err) noexcept {
+  struct stat st {};
+  if (::fstat(u.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  try {
+    const std::lock_guard<std::mutex> lock(g_failed_mu);
+    for (FailedFile& f : g_failed_files)
+      if (f.dev == st.st_dev && f.ino == st.st_ino) {
+        f.err = err;
+        return;
+      }
+    g_failed_files.push_back({st.st_dev, st.st_ino, err});
+    g_any_failed.store(true);
+  } catch (...) {
+  }
+}
+
+// The errno of the failed writing of the file open on `u`, or 0; `forget`
+// takes the file off the list.
+int failed_file_err(const Unit& u, bool forget) noexcept {
+  if (!g_any_failed.load()) return 0;
+  struct stat st {};
+  if (::fstat(u.fd, &st) != 0) return 0;
+  const std::lock_guard<std::mutex> lock(g_failed_mu);
+  for (auto f = g_failed_files.begin(); f != g_failed_files.end(); ++f)
+    if (f->dev == st.st_dev && f->ino == st.st_ino) {
+      const int err = f->err;
+      if (forget) g_failed_files.erase(f);
+      g_any_failed.store(!g_failed_files.empty());
+      return err;
+    }
+  return 0;
+}
+
 void close_locked(Unit& u) noexcept {
   if (u.fd < 0) return;
   if (u.held) {
@@ -159,6 +207,7 @@ void close_locked(Unit& u) noexcept {
     return;
   }
   flush_locked(u, true);
+  if (u.write_err != 0) note_failed_file(u, u.write_err);
   if (::close(u.fd) != 0 && errno != EINTR) {
     try {
       record_write_error(file_error(u.path, 0, "the file cannot be closed", errno));
@@ -373,7 +422,15 @@ Unit& unit_for_read(int unit, std::unique_lock<std::mutex>& lock, Form form) {
                                           : "record read on a unit opened for formatted text");
     throw e;
   }
+  refuse_unwritten(*u);
   return *u;
+}
+
+void refuse_unwritten(Unit& u) {
+  if (u.held) return;
+  stop_writing(u);
+  const int err = u.write_err != 0 ? u.write_err : failed_file_err(u, false);
+  if (err != 0) throw file_error(u.path, 0, "the file cannot be written", err);
 }
 
 bool put(Unit& u, std::string_view bytes, bool ends_line, bool report) noexcept {
@@ -392,6 +449,8 @@ bool put(Unit& u, std::string_view bytes, bool ends_line, bool report) noexcept 
       if (report)
         record_write_error(file_error(u.path, 0, "the file cannot be cut at the write position", errno));
       return false;
+    } else if (u.pos == 0) {
+      (void)failed_file_err(u, true);  // written anew from its start
     }
     u.writing = true;
   }
@@ -601,6 +660,12 @@ bool is_regular(int fd) {
 
 }  // namespace
 }  // namespace detail
+
+void forget_failed_writes() noexcept {
+  const std::lock_guard<std::mutex> lock(detail::g_failed_mu);
+  detail::g_failed_files.clear();
+  detail::g_any_failed.store(false);
+}
 
 void hold_output() noexcept {
   detail::g_hold.store(true);

@@ -55,8 +55,16 @@ std::string unit_label(int unit);
 void record_context(const std::string& name, const std::string& what) noexcept;
 
 // Unit for a read: throws IoError when the number is outside the table, the
-// unit is not open, or its form is not `form`.
+// unit is not open, or its form is not `form`; and as refuse_unwritten does.
 Unit& unit_for_read(int unit, std::unique_lock<std::mutex>& lock, Form form);
+
+// Before the file of `u` is read: throws IoError "<file>: the file cannot be
+// written (<reason>)" when a write into it failed, on this unit since its
+// open (a pending block is written first) or on a unit that wrote it before
+// and was closed; a scratch file that lost records on a full disk is never
+// read back as if it were whole. A file that a unit has since written anew
+// from its start is read as usual.
+void refuse_unwritten(Unit& u);
 
 // Appends `bytes` at pos (cutting the file first when the unit was not
 // writing). `ends_line`: the statement completed a line (default units then

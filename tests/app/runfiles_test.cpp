@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -165,7 +166,10 @@ TEST_F(Command, EndlessFilesEndQuicklyWithBoundedMemory) {
   const Case cases[] = {
       {"input /dev/zero", {{5, "/dev/zero"}}, false, 91},
       {"input one endless line", {{5, "endless.inp"}}, false, 90},
-      {"stop flag /dev/zero (go on: the input is refused)", {{18, "/dev/zero"}}, false, 90},
+      {"stop flag /dev/zero (a device: refused, it could carry no stop request)",
+       {{18, "/dev/zero"}},
+       false,
+       91},
       {"stop flag one endless line", {{18, "endless.inp"}}, false, 90},
       {"Names.dat /dev/zero", {}, true, 91},
       {"progress file /dev/zero (its messages are skipped)", {{13, "/dev/zero"}}, false, 90},
@@ -259,6 +263,41 @@ TEST_F(Command, ThreadsNeverExceedWhatTheProcessMayUse) {
     }
     EXPECT_GE(seen, 2) << log;  // the case's line and the run's
   }
+}
+
+// A write that fails only at the run's last flush: the short results of the
+// plane soft clay example are the one file larger than the file-size limit,
+// and they are held in memory until the run ends. The run ends with 91
+// naming the file, and the status file's last line says so, as the runtime
+// log does: it never reads as a finished run's.
+TEST_F(Command, LateWriteFailureIsMarkedInTheStatusFile) {
+  const fs::path example = fs::path(KLOVA_TESTDATA) / ".." / ".." / "examples" / "plane-soft-clay";
+  for (const char* f : {"Names.dat", "plane-soft-clay.inp"})
+    fs::copy_file(example / f, at(f), fs::copy_options::overwrite_existing);
+  ASSERT_EQ(run().status, 0);
+  // The limit: above every other file of the run, below the short results,
+  // which the run writes in one block at its end (less than 256 KiB).
+  const auto short_size = static_cast<long>(fs::file_size(at("plane-soft-clay.short")));
+  long others = 0;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.is_regular_file() && e.path().filename() != "plane-soft-clay.short")
+      others = std::max(others, static_cast<long>(e.file_size()));
+  ASSERT_LT(short_size, 256L * 1024);
+  ASSERT_LT(others + 1024, short_size);
+  Launch how;
+  how.fsize_limit = (others + short_size) / 2;
+  const Outcome o = run(how);
+  EXPECT_EQ(o.status, 91) << o.err;
+  EXPECT_TRUE(contains(o.err,
+                       "klova: RUN FILE ERROR: cannot write: plane-soft-clay.short: the file cannot be "
+                       "written (File too large)"))
+      << o.err;
+  const std::string stat = read_file("plane-soft-clay.stat");
+  EXPECT_TRUE(stat.ends_with("\n    1 ANALYSIS COMPLETED\nRUN ENDED WITH CODE    91: ERROR IN ANALYSIS\n"))
+      << stat;
+  const std::string log = read_file("plane-soft-clay.log");
+  EXPECT_FALSE(contains(log, "ANALYSIS COMPLETED")) << log;
+  EXPECT_TRUE(contains(log, "\n     RUN FILE ERROR\n")) << log;
 }
 
 }  // namespace

@@ -339,6 +339,41 @@ INSTANTIATE_TEST_SUITE_P(Examples, TwoModelsTest,
                                            std::pair{"space-batter-si", "all-options"},
                                            std::pair{"all-options", "plane-soft-clay"}));
 
+// A full disk while a scratch file that the run reads back is written (the
+// result scratch of the report writers, the estimation and pushover
+// scratch files): the run ends with 91 naming the failed write with its
+// reason, not an early end of the file met when the scratch is read back,
+// and the status file ends with the code.
+TEST_F(RunTest, FullDiskAtAScratchFileIsReportedAsTheFailedWrite) {
+  struct Case {
+    const char* example;
+    const char* scratch;
+  };
+  const Case cases[] = {{"space-batter-si", "results.scr"},
+                        {"plane-estimation", "results.scr"},
+                        {"plane-estimation", "pushsteps.scr"},
+                        {"plane-estimation", "cappts.scr"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + ", " + c.scratch);
+    std::filesystem::remove_all("m");
+    copy_example(c.example, "m");
+    std::filesystem::current_path("m");
+    seqio::testhooks::fail_writes_to(c.scratch);
+    EXPECT_EQ(IKLOVA(0, 0), 0);
+    seqio::testhooks::fail_writes_to("");
+    const std::string msg(RUNSTATE.ERRMSG.trimmed());
+    EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR) << msg;
+    EXPECT_TRUE(
+        contains(msg, std::string(c.scratch) + ": the file cannot be written (No space left on device)"))
+        << msg;
+    EXPECT_FALSE(contains(msg, "end of the file")) << msg;
+    const Lines stat = read_lines(std::string(c.example) + ".stat");
+    ASSERT_FALSE(stat.empty());
+    EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE    91: ERROR IN ANALYSIS");
+    std::filesystem::current_path("..");
+  }
+}
+
 // reset_blocks rebuilds the blocks in place: zeros, blanks and the defaults
 // of the block structs, also in the large curve blocks.
 TEST(ResetBlocks, ClearsEveryListedBlockInPlace) {

@@ -60,6 +60,7 @@ class RunDir : public ::testing::Test {
   void TearDown() override {
     seqio::close_all();
     (void)seqio::take_write_error();
+    seqio::forget_failed_writes();  // the next test's files may take over their inodes
     set_wall_clock(nullptr);
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);

@@ -244,8 +244,12 @@ TEST_F(RunFiles, RunFilesThatAreNotRegularFiles) {
       // would be lost without a word.
       {"summary scratch /dev/null", 26, "/dev/null", CODE_RUN_FILE_ERROR,
        "summary scratch, line 26 of Names.dat is the null device: expected a regular file"},
-      {"stop flag /dev/zero", 18, "/dev/zero", CODE_INPUT_REFUSED, "model.inp"},
-      {"stop flag a named pipe", 18, "pipe", CODE_INPUT_REFUSED, "model.inp"},
+      // The stop flag is read at every check: a device or a pipe could never
+      // carry a stop request.
+      {"stop flag /dev/zero", 18, "/dev/zero", CODE_RUN_FILE_ERROR,
+       "stop-flag file, line 18 of Names.dat is a character device: expected a regular file or /dev/null"},
+      {"stop flag a named pipe", 18, "pipe", CODE_RUN_FILE_ERROR,
+       "pipe: stop-flag file, line 18 of Names.dat is a named pipe: expected a regular file or /dev/null"},
       // The progress file cannot fail a run either: its messages are skipped.
       {"progress file a named pipe", 13, "pipe", CODE_INPUT_REFUSED, "model.inp"},
   };
