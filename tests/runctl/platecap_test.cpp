@@ -1040,15 +1040,16 @@ std::vector<std::pair<int, double>> attempts() {
 }
 
 TEST_F(PlateDeckRun, AnIncrementHalvedManyTimesGrowsBackAndTheStepsStayFew) {
-  // The example's deck with two iterations an attempt (MAXITER 2) and a
-  // tiny smallest increment: steps fail and halve the increment again and
-  // again; the halved increment grows back after converged steps, so the
-  // full load is reached in a few dozen steps (a halved increment that
-  // stayed in force took 128).
-  EXPECT_EQ(analyse("g", nullptr, time_line("1.0 0.0 1.0 1.0E-9 2 1.0E-6")), 0) << message();
+  // The cheap model's deck with three iterations an attempt (MAXITER 3)
+  // and a tiny smallest increment: the first step fails and halves the
+  // increment a dozen times, to about 2.4E-4; the halved increment grows
+  // back after converged steps, so the full load is reached in a few dozen
+  // steps (a halved increment that stayed in force would take thousands).
+  EXPECT_EQ(analyse("g", cheap(), time_line("1.0 0.0 1.0 1.0E-9 3 1.0E-6")), 0) << message();
   const std::vector<double> t = step_times();
   ASSERT_FALSE(t.empty());
   EXPECT_EQ(t.back(), 1.0);
+  EXPECT_LT(t.front(), 1.0 / 512) << "the first step was meant to halve many times";
   EXPECT_LE(t.size(), 40u);
   const auto a = attempts();
   EXPECT_LE(a.size(), 60u);
