@@ -90,7 +90,7 @@ inline void build_model(int piles, int ndim) {
     }
   }
   GRPSCAL.NGROUP = piles;
-  NODEPREP(code);
+  prepare_node_constants(code);
 }
 
 }  // namespace klova::bench

@@ -95,7 +95,7 @@ void model(int soil) {
   A.ICONNZ(1) = 2;
   A.NPILEROW(1) = 1.0;
   GRPSCAL.NGROUP = 1;
-  NODEPREP(code);
+  prepare_node_constants(code);
   int one = 1;
   NODE2D(one, code);
 }
@@ -156,7 +156,7 @@ void BM_LateralPile(benchmark::State& state) {
   kN = static_cast<int>(state.range(1));
   const bool kept = state.range(2) != 0;
   model(soil);
-  if (kept) PYCACHE_OPEN();
+  if (kept) pycache_open();
   const int solves = solves_per_analysis();
   const double tsolve = solve_seconds();
   // The analysis timed apart, for its ratio to the solves.
@@ -170,7 +170,7 @@ void BM_LateralPile(benchmark::State& state) {
   state.counters["solve_us"] = tsolve * 1.0e6;
   state.counters["V_lb"] = analyse();
   state.counters["x_solves"] = tanalysis / (solves * tsolve);  // analysis / (solves x solve)
-  if (kept) PYCACHE_CLOSE();
+  if (kept) pycache_close();
 }
 BENCHMARK(BM_LateralPile)
     ->ArgNames({"soil", "n", "kept"})

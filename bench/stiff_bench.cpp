@@ -112,7 +112,7 @@ void BM_NumStiff(benchmark::State& state) {
   const bool kept = state.range(2) != 0;
   build_model(piles);
   GRPSCAL.KREDFAC = 1;
-  REDFACCHK();  // the estimate's work arrays; nothing kept yet
+  check_reduction_estimate();  // the estimate's work arrays; nothing kept yet
   RUNOPTS.NTHRUSER = team;
   const Vec6 u = cap_displacement();
   Vec6 du, p;
@@ -126,7 +126,7 @@ void BM_NumStiff(benchmark::State& state) {
   for (auto _ : state) {
     if (!kept) {
       state.PauseTiming();
-      REDFACCHK();  // forget the estimates
+      check_reduction_estimate();  // forget the estimates
       state.ResumeTiming();
     }
     Mat6 K;

@@ -137,7 +137,7 @@ std::string obtain_plate_storage() {
 void release_plate_storage() noexcept {
   auto& S = PLATESTORE;
   S = PLATESTORE_t{};  // empty views, and the backing stores handed back
-  FRONTFREE();         // and the frontal solver's equation store
+  free_front_memory();  // and the frontal solver's equation store
 }
 
 namespace testhooks {

@@ -144,7 +144,7 @@ PlateStorageSize plate_storage_size(const CAPCTRL_t& c);
 std::string obtain_plate_storage();
 
 // Releases every array of PLATESTORE (its views become empty) and the
-// calling thread's frontal equation store (FRONTFREE).
+// calling thread's frontal equation store (free_front_memory).
 void release_plate_storage() noexcept;
 
 namespace testhooks {

@@ -87,7 +87,7 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
   for (int k = 1; k <= c.NDLOD; ++k) {
     const int e = DLELM(k);
     gather(e, XYNOD, ELNOD);
-    const bool ok = AREARULE(e, code, [&](double dV) {
+    const bool ok = integrate_over_element(e, code, [&](double dV) {
       for (int d = 1; d <= 5; ++d) {
         const double v = LFAC * DISLOD(d, k);
         if (small(v)) continue;
@@ -127,7 +127,7 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
     int nodes[3];
     if (d != 6) {
       double share[3];
-      EDGERULE(ELCOD(2, k), q, nodes, share);
+      integrate_along_side(ELCOD(2, k), q, nodes, share);
       for (int i = 0; i < 3; ++i)
         if (nodes[i] != 0) ELVEC(6 * (nodes[i] - 1) + d, e) += share[i];
       continue;

@@ -311,7 +311,7 @@ void CAPFEM(int& code) {
     for (;;) {
       // A stop request ends the analysis before the next iteration, as it
       // ends the rigid-cap solvers; the files keep what they hold.
-      if (SOLVSTOP(code)) return fail();
+      if (check_stop_flag(code)) return fail();
       VECFILL(S.ELVEC.data(), NEV, 0.0);
       VECFILL(S.DSDIS.data(), NTOTV, 0.0);
       CAPSTIFF(S.XYNOD, S.PROPM, S.ASDIS, S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.ELSTF,

@@ -44,9 +44,9 @@ void CAPPLATE(const Vec6& load, int& code) {
     const double span = c.TEND - c.TINI;
     const double part = span > 0.0 ? (c.TCONV - c.TINI) / span : 0.0;
     for (int u : {RESFILE, SUMFILE}) write_partial_warning(u, part);
-    SOLVSTAT(STAT_PARTIAL, 100.0 * part);
+    write_status_line(STAT_PARTIAL, 100.0 * part);
   } else {
-    SOLVSTAT(STAT_COMPLETED);
+    write_status_line(STAT_COMPLETED);
   }
 }
 

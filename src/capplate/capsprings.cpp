@@ -1,4 +1,4 @@
-// capsprings.cpp - CAPSPRINGS: the deck's springs and the pile heads on one
+// capsprings.cpp - add_element_springs: the deck's springs and the pile heads on one
 // element (see capsprings.hpp).
 #include "capplate/capsprings.hpp"
 
@@ -65,7 +65,7 @@ void plate_pile_state() {
   ANLFLAGS.IRESPASS = 0;
 }
 
-void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
+void add_element_springs(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
   const auto& c = CAPCTRL;
   auto& W = PLATEWK;
   const int n = c.NNODE;
@@ -83,7 +83,7 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
   // 2. Distributed stiffnesses: the element rule over the area.
   for (int k = 1; k <= c.NDSTI; ++k) {
     if (s.DSELM(k) != e) continue;
-    const bool ok = AREARULE(e, code, [&](double dV) {
+    const bool ok = integrate_over_element(e, code, [&](double dV) {
       for (int a = 1; a <= n; ++a)
         for (int d = 1; d <= 6; ++d) {
           const double v = s.DISSTF(d, k);
@@ -110,7 +110,7 @@ void CAPSPRINGS(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
     const double q[3] = {s.EDGSTF(1, k), s.EDGSTF(2, k), s.EDGSTF(3, k)};
     int nodes[3];
     double share[3];
-    EDGERULE(s.ESCOD(2, k), q, nodes, share);
+    integrate_along_side(s.ESCOD(2, k), q, nodes, share);
     for (int i = 0; i < 3; ++i)
       if (nodes[i] != 0) diagonal(EKEL, s, e, nodes[i], s.ESCOD(3, k), share[i]);
   }

@@ -33,7 +33,7 @@ struct PlateSprings {
   const PLATESTORE_t::View<double, 2>& XYNOD;  // node coordinates (the elements sharing a pile head)
 };
 
-// CAPSPRINGS(e, EKEL, s, code): the springs on element e, the current element
+// add_element_springs(e, EKEL, s, code): the springs on element e, the current element
 // of CAPSTIFF (its nodes in ELXY), added in this order:
 //  1. nodal: each entry once per pass, in the first element holding its node
 //     (the entry's node negated; CAPSTIFF restores the signs after the pass);
@@ -64,7 +64,7 @@ struct PlateSprings {
 // code (in/out): a pile routine's non-zero code (3: a pile below the deepest
 // layer, its message written by the pile set-up) is returned and the element
 // left unfinished.
-void CAPSPRINGS(int e, FArray<double, E1<54>, E1<54>>& EKEL, const PlateSprings& s, int& code);
+void add_element_springs(int e, FArray<double, E1<54>, E1<54>>& EKEL, const PlateSprings& s, int& code);
 
 // The pile routines the plate calls: PILEHEAD and PILESTIF of the group
 // solution; tests put linear piles in their place.

@@ -319,7 +319,7 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
       ELVEC(r, e) -= f;
     }
     // 8. Springs of the deck and the pile heads.
-    CAPSPRINGS(e, EKEL, springs, code);
+    add_element_springs(e, EKEL, springs, code);
     if (code != 0) return;
     // 9. The matrix for the solver, the stress record for the results.
     for (int r = 1; r <= nevab; ++r)
@@ -333,7 +333,7 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
   }
 }
 
-void EDGERULE(const int& s, const double (&q)[3], int (&nodes)[3], double (&share)[3]) {
+void integrate_along_side(const int& s, const double (&q)[3], int (&nodes)[3], double (&share)[3]) {
   share[0] = share[1] = share[2] = 0.0;
   edge_rule_points(s, q, nodes, [&](int, const double(&L)[3], double f) {
     for (int i = 0; i < 3; ++i) share[i] += L[i] * f;

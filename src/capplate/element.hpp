@@ -62,12 +62,12 @@ Jacobian point_jacobian();
 // code 90 naming element e; the result is then of no use.
 void JACOB2(const int& e, double& detj, const int& g, int& code);
 
-// AREARULE(e, code, at): the element rule over the current element (ELXY):
+// integrate_over_element(e, code, at): the element rule over the current element (ELXY):
 // for every Gauss point in slot order SHAPE8, JACOB2 (GPCOD rewritten), then
 // at(dV) with dV = detj w_i w_j and SHPN at the point. False when JACOB2
 // ended the run (code 90).
 template <class F>
-bool AREARULE(const int& e, int& code, F&& at) {
+bool integrate_over_element(const int& e, int& code, F&& at) {
   const auto& c = CAPCTRL;
   int g = 0;
   for (int i = 1; i <= c.NGAUS; ++i)
@@ -112,7 +112,7 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
               const PLATESTORE_t::View<int, 2>& ESCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
               const PLATESTORE_t::View<int, 1>& ELMAT, int& code);
 
-// The springs of the deck and of the pile heads: CAPSPRINGS (capsprings.hpp).
+// The springs of the deck and of the pile heads: add_element_springs (capsprings.hpp).
 
 // The edge rule on side s (1..4) of the current element (ELXY): the three
 // values q (first corner, second corner, mid-side node of the side)
@@ -121,10 +121,10 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
 // nodes (out): the local nodes of the side (corner s, corner s + 1 (1 for
 // side 4), mid-side s + 4; the third is 0 for a 4-node element); share
 // (out): the integral of each node's function times q.
-void EDGERULE(const int& s, const double (&q)[3], int (&nodes)[3], double (&share)[3]);
+void integrate_along_side(const int& s, const double (&q)[3], int (&nodes)[3], double (&share)[3]);
 
 // edge_rule_points(s, q, nodes, at): the points of the edge rule on side s:
-// nodes as EDGERULE; at(k, L, f) for the NGAUS points in order, with L the
+// nodes as integrate_along_side; at(k, L, f) for the NGAUS points in order, with L the
 // side's three functions at the point and f = q w_k |d(x, y)/dxi| its
 // amount. Point k lies at the parameter GAUSSPT(k) of the side, which runs
 // from -1 at its first corner to 1 at its second. SHPN and SHPD are those

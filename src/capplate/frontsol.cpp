@@ -41,7 +41,7 @@ struct Equation {
 // back-substitution needs; a row from the file comes whole, as written.
 // The buffers are kept from one solve to the next on the thread, so that
 // the iterations of a plate analysis neither allocate per equation nor
-// touch fresh pages again; FRONTFREE hands them back when the analysis
+// touch fresh pages again; free_front_memory hands them back when the analysis
 // ends. Whether and when the rows go to the file depends on the whole
 // rows' size only.
 class EquationStore {
@@ -147,7 +147,7 @@ class EquationStore {
   std::vector<double> read_row_;  // the row last read back from the file
   std::size_t taken_ = 0;         // the entries in memory once the row last taken goes
 
-  friend void klova::FRONTFREE() noexcept;
+  friend void klova::free_front_memory() noexcept;
 };
 
 thread_local EquationStore t_store;  // this thread's store, reused by its solves
@@ -464,7 +464,7 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
   restore();
 }
 
-void FRONTFREE() noexcept {
+void free_front_memory() noexcept {
   std::vector<double>().swap(t_frmat);
   std::vector<double>().swap(t_store.vals_);
   std::vector<std::int32_t>().swap(t_store.where_);

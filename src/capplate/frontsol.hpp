@@ -37,7 +37,7 @@ void FRONTSOL(const PlateReal2& FIXVAL, const PlateReal2& DSDIS, const PlateReal
 // Hands back the memory of the calling thread's equation store and front
 // matrix, which FRONTSOL keeps from one solve to the next (called when a
 // plate analysis ends).
-void FRONTFREE() noexcept;
+void free_front_memory() noexcept;
 
 // The eliminated equations are kept in memory up to this many bytes and
 // go to the framed scratch file "fort2" (unit 2) beyond; tests lower it to

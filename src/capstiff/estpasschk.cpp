@@ -35,7 +35,7 @@ std::string entry(int k, const char* what) {
 
 }  // namespace
 
-void ESTPASSCHK() {
+void check_estimation_options() {
   const auto& T = LCASETAB;
   const bool plane = ANLFLAGS.NDIM == 2;
   const int ncase = T.NLCASE < MAXLCASE ? T.NLCASE : MAXLCASE;

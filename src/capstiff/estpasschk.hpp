@@ -5,7 +5,7 @@
 
 namespace klova {
 
-// ESTPASSCHK(): once, when the model is prepared (the echo calls it), for
+// check_estimation_options(): once, when the model is prepared (the echo calls it), for
 // every load case that is analysed. Refuses (ModelRefused, code 90; the
 // message names the case and the entry of its level list):
 //   - an estimation option KFSTIFF >= 1 together with pushover steps
@@ -19,6 +19,6 @@ namespace klova {
 //     L(m+10) below 2 or above the history's room (20 pairs with one
 //     level, 19 with more: a later level starts with the carried pair).
 // Reals of the list are truncated toward zero as the passes truncate them.
-void ESTPASSCHK();
+void check_estimation_options();
 
 }  // namespace klova

@@ -1,4 +1,4 @@
-// capplanchk.cpp - CAPPLANCHK: the pile heads against the cap's plan and the
+// capplanchk.cpp - check_heads_on_cap_plan: the pile heads against the cap's plan and the
 // plate mesh (see inpecho.hpp).
 #include <cmath>
 #include <cstddef>
@@ -107,7 +107,7 @@ void warn_outside_plan() {
 
 }  // namespace
 
-void CAPPLANCHK() {
+void check_heads_on_cap_plan() {
   if (ANLFLAGS.NDIM == 3 && GRPDATA.IPLATE > 0)
     check_plate_mesh();
   else

@@ -1,5 +1,5 @@
-// crossecho.cpp - the cross-section tables of the input echo: XSECTECHO
-// ("* PILE CROSS SECTIONS *") and XSECTPROP ("* PILE CROSS SECTIONS
+// crossecho.cpp - the cross-section tables of the input echo: echo_cross_sections
+// ("* PILE CROSS SECTIONS *") and echo_cross_section_properties ("* PILE CROSS SECTIONS
 // PROPERTIES *"); contracts in echoprep.hpp.
 //
 // Every value printed is an input item of the cross section (PROPIN) in
@@ -640,8 +640,8 @@ void nonlinear_row(int unit, int c, bool space) {
 
 }  // namespace
 
-// XSECTECHO: see echoprep.hpp.
-void XSECTECHO(const int& unit) {
+// echo_cross_sections: see echoprep.hpp.
+void echo_cross_sections(const int& unit) {
   const auto& P = PROPIN;
   const bool space = ANLFLAGS.NDIM != 2;
   write(unit, "(/5X,'* PILE CROSS SECTIONS *')");
@@ -655,8 +655,8 @@ void XSECTECHO(const int& unit) {
   }
 }
 
-// XSECTPROP: see echoprep.hpp.
-void XSECTPROP(const int& unit) {
+// echo_cross_section_properties: see echoprep.hpp.
+void echo_cross_section_properties(const int& unit) {
   const auto& P = PROPIN;
   const bool space = ANLFLAGS.NDIM != 2;
   write(unit, "(/5X,'* PILE CROSS SECTIONS PROPERTIES *')");

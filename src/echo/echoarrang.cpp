@@ -1,4 +1,4 @@
-// echoarrang.cpp - ECHOARRANG: TABLE D of the input echo, the arrangement of
+// echoarrang.cpp - echo_arrangement: TABLE D of the input echo, the arrangement of
 // pile groups, with the per-pile arrays and the cap entry (see inpecho.hpp).
 //
 // Each row of the arrangement table becomes one pile i = 1..NGROUP of the
@@ -256,7 +256,7 @@ void space() {
 
 }  // namespace
 
-void ECHOARRANG() {
+void echo_arrangement() {
   seqio::write(ECHOFILE, "(///5X,'* TABLE D *   ARRANGEMENT OF PILE GROUPS')");
   if (ANLFLAGS.NDIM == 2)
     plane();

@@ -1,4 +1,4 @@
-// echoaxtq.cpp - ECHOAXTQ: TABLE H (axial load versus displacement) and
+// echoaxtq.cpp - echo_axial_torque_curves: TABLE H (axial load versus displacement) and
 // TABLE I (torsional moment versus rotation, space analysis) of the input
 // echo, with the working tables of the user curves, the generated curves
 // and the redirection of every pile without a user curve to its generated
@@ -242,13 +242,13 @@ void table_i(int& code) {
 
 }  // namespace
 
-// ECHOAXTQ: TABLE H, then TABLE I in the space analysis. code (in/out): a
+// echo_axial_torque_curves: TABLE H, then TABLE I in the space analysis. code (in/out): a
 // non-zero code from a curve generator (a soil lookup beyond its input
 // curve, 22..27; a zero e50 or tip cohesion, 32..35) ends the echo at once.
 // A generated curve that would divide by a zero radius or torsional
 // rigidity refuses the model (ModelRefused from TRCURVGEN), as does a
 // generated curve with a point that is not finite (before it is printed).
-void ECHOAXTQ(int& code) {
+void echo_axial_torque_curves(int& code) {
   table_h(code);
   if (code != 0) return;
   if (ANLFLAGS.NDIM == 3) table_i(code);

@@ -1,4 +1,4 @@
-// echocap.cpp - ECHOCAP: TABLE B of the input echo, pile cap options, and
+// echocap.cpp - echo_cap_options: TABLE B of the input echo, pile cap options, and
 // the derived cap width (see inpecho.hpp).
 #include <cmath>
 
@@ -55,9 +55,9 @@ void passive_lines() {
 
 }  // namespace
 
-// ECHOCAP: TABLE B when it applies, then CAPWIDTH := the width the p-y
+// echo_cap_options: TABLE B when it applies, then CAPWIDTH := the width the p-y
 // criteria use for the cap.
-void ECHOCAP() {
+void echo_cap_options() {
   auto& G = GRPDATA;
   const auto& U = ULABELS;
 

@@ -1,4 +1,4 @@
-// echoloads.cpp - ECHOLOADS and VARYMSG: TABLE C of the input echo, load and
+// echoloads.cpp - echo_loads and VARYMSG: TABLE C of the input echo, load and
 // control parameters (see inpecho.hpp).
 //
 // Lines go to the echo report; rows with run-time columns are built with the
@@ -555,9 +555,9 @@ void VARYMSG(const int& flag, const FStr<10>& name) {
     wr("('  -  ',A10,'WILL CHANGE FOR THE ANALYSIS')", {name.view()});
 }
 
-// ECHOLOADS: the heading, the cases, their envelopes, the combinations,
+// echo_loads: the heading, the cases, their envelopes, the combinations,
 // theirs, then the distributed-load and soil-movement sets.
-void ECHOLOADS() {
+void echo_loads() {
   const auto& T = LCASETAB;
   const auto& C = COMBTAB;
   const auto& V = CAPENVS;

@@ -4,13 +4,13 @@
 //
 // INPECHO calls them on the calling thread, in this order, around its own
 // tables:
-//   PSECTINIT                 before the heading of TABLE E
+//   start_section_table                                 before the heading of TABLE E
 //   (TABLE E and its "* PILE SECTIONS *" rows: INPECHO)
-//   PSECTMCNUM                after the "* PILE SECTIONS *" rows
-//   XSECTECHO, XSECTPROP      the two cross-section tables
-//   PSECTFILL                 after them: the derived columns, the cap slot's
-//                             second moments, every closing slot
-//   SOILPROF, SOILTABF        TABLE F with the analysis soil profile
+//   number_section_mc_sets                              after the "* PILE SECTIONS *" rows
+//   echo_cross_sections, echo_cross_section_properties  the two cross-section tables
+//   fill_section_table                                  after them: the derived columns, the cap slot's
+//                                                       second moments, every closing slot
+//   build_soil_profile, write_soil_table                TABLE F with the analysis soil profile
 // The input blocks (PROPIN, SOILINP, GRPDATA, CAPOPTS) must be in internal
 // units (after UNITCONV), and the per-pile arrays and the cap entry prepared
 // by the arrangement step (TABLE D), with CAPWIDTH as the cap step leaves it.
@@ -26,7 +26,7 @@ namespace klova {
 // EMODTOP, EMODBOT, IEIDXZ, IEIDXY cleared; then the pile-cap
 // pseudo-property in slot NPROPIN+1: one section 0..CAPTHICK, NINC = CAPNINC,
 // DIAMTOP = DIAMBOT = IZ/IY top and bottom = CAPWIDTH, every other column 0.
-void PSECTINIT();
+void start_section_table();
 
 // Numbers the moment-curvature sets of the nonlinear cross sections (after
 // the user sets, MCURVIN.NMCUSER): each nonlinear section of type 1..9 gets
@@ -35,16 +35,16 @@ void PSECTINIT();
 // Then every section s of property p = 1..NPROPIN takes the Young's modulus
 // of its cross section (EMODTOP/EMODBOT) and, when it is nonlinear, its set
 // numbers (IEIDXZ/IEIDXY).
-void PSECTMCNUM();
+void number_section_mc_sets();
 
 // "* PILE CROSS SECTIONS *": one block per cross section c = 1..NCROSS with
 // its type, dimensions, materials, reinforcement and capacities, on unit
 // `unit` (the echo file). Printed values through the output conversions.
-void XSECTECHO(const int& unit);
+void echo_cross_sections(const int& unit);
 
 // "* PILE CROSS SECTIONS PROPERTIES *": the tables of the elastic and of the
 // nonlinear cross sections (input items, converted), on unit `unit`.
-void XSECTPROP(const int& unit);
+void echo_cross_section_properties(const int& unit);
 
 // Second stage of PILESECT, for p = 1..NPROPIN, s = 1..NSECT(p), c =
 // ISECXS(p,s): flags, GJ, area, perimeter, diameter, capacities (space: the
@@ -53,26 +53,26 @@ void XSECTPROP(const int& unit);
 // (CAPWIDTH) and, for every slot p = 1..NPROPIN+1, the closing slot
 // s = NSECT(p)+1: XTOP = 1.2 x PLEN(p), EIZTOP/EIYTOP = those of section
 // NSECT(p), so the depth lookups only read the table.
-void PSECTFILL();
+void fill_section_table();
 
 // Builds SOILLAYR from SOILINP: layers, the points of every profile (top and
 // bottom of each layer), friction angles in radians and the per-code zeroing
 // of the parameters a soil code does not use; sets GROUNDREL of the cap entry
 // (NGROUP+1) to XT(1) minus the top of the cap.
-void SOILPROF();
+void build_soil_profile();
 
 // Flags for the parameter lines of TABLE F, over the piles 1..NGROUP of the
-// arrangement. PTYPEFLAG: 1 when the property of some pile has pile type t
-// (1 driven pile, 2 drilled shaft), else 0. TIPINLAY: 1 when the tip of some
+// arrangement. any_pile_of_type: 1 when the property of some pile has pile type t
+// (1 driven pile, 2 drilled shaft), else 0. any_tip_in_layer: 1 when the tip of some
 // pile, XHEAD + PLEN of its property, lies within layer L of SOILLAYR, both
 // ends included, else 0.
-int PTYPEFLAG(const int& t);
-int TIPINLAY(const int& L);
+int any_pile_of_type(const int& t);
+int any_tip_in_layer(const int& L);
 
 // "* TABLE F *": ground surface, layer count and, per layer, the soil type,
 // the X coordinates and the effective unit weights, with the parameter lines
-// of each layer (SOILPARLN) and the notes on the estimated values. code: the
+// of each layer (write_soil_parameter_lines) and the notes on the estimated values. code: the
 // run code; a non-zero code from the parameter lines ends the table at once.
-void SOILTABF(const int& unit, int& code);
+void write_soil_table(const int& unit, int& code);
 
 }  // namespace klova

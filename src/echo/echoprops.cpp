@@ -1,6 +1,6 @@
-// echoprops.cpp - ECHOPROPS: TABLE E of the input echo, pile geometry and
+// echoprops.cpp - echo_pile_properties: TABLE E of the input echo, pile geometry and
 // properties (see inpecho.hpp). Prints the property columns and section
-// depths of PILESECT, which PSECTINIT fills before this table; the pile-cap
+// depths of PILESECT, which start_section_table fills before this table; the pile-cap
 // pseudo-property (slot NPROPIN+1) is not listed.
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 
 namespace klova {
 
-void ECHOPROPS() {
+void echo_pile_properties() {
   const auto& T = PILESECT;
   const auto& U = ULABELS;
   constexpr int U32 = ECHOFILE;

@@ -72,7 +72,7 @@ void table_j2(const int& unit) {
 
 // TABLE J1 when PYMODFLAG is 1, then TABLE J2 when KMOVE is 1, on the echo
 // file. The tables never fail: code is left as it is.
-void ECHOPYMOD(int& /*code*/) {
+void echo_py_modifiers(int& /*code*/) {
   if (PYMODTAB.PYMODFLAG == 1) table_j1(ECHOFILE);
   if (SOILMOVE.KMOVE == 1) table_j2(ECHOFILE);
 }

@@ -93,7 +93,7 @@ void table_g(const int& unit) {
 // echo never fails here: code is left as it is (the reader has refused sets
 // of fewer than two curves, curves without points and curves or points out
 // of order).
-void ECHOPYUSER(int& /*code*/) {
+void echo_user_py_curves(int& /*code*/) {
   if (RUNOPTS.PRNTPY == 1) requests(ECHOFILE);
   if (ANLFLAGS.KUSERPY != 1 || PYCURVIN.NPYSETS <= 0) return;
   build_userpyc();

@@ -83,7 +83,7 @@ void plane(const int& unit, bool avg) {
   }
   const Vec6 F = case1_loads();
   if (KREDFAC == 1 || KREDFAC == 3) {
-    REDFACCHK();
+    check_reduction_estimate();
     REDFACY(KREDFAC == 1 ? sense(F(2)) : sense(GRPSCAL.DEFMOVY));
   }
   seqio::write(unit, kHeading);
@@ -140,7 +140,7 @@ void space(const int& unit, bool avg) {
       const Vec6 F = case1_loads();
       const double sy = sense(F(2));
       const double sz = sense(F(3));
-      REDFACCHK();
+      check_reduction_estimate();
       REDFACY(sy);
       REDFACZ(sz);
       seqio::write(unit, kHeading);
@@ -164,7 +164,7 @@ void space(const int& unit, bool avg) {
     case 3: {
       const double sy = sense(GRPSCAL.DEFMOVY);
       const double sz = sense(GRPSCAL.DEFMOVZ);
-      REDFACCHK();
+      check_reduction_estimate();
       REDFACY(sy);
       REDFACZ(sz);
       seqio::write(unit, kHeading);
@@ -188,9 +188,9 @@ void space(const int& unit, bool avg) {
 // wording follows the estimate's own test (IAVGDIAM = 1 measures each pair
 // in the mean of its two head diameters, any other value in pile 1's): a
 // value other than 0 and 1 gets the PILE DIAMETER line it is measured in.
-// A model the estimate cannot take is refused (REDFACCHK, ModelRefused);
+// A model the estimate cannot take is refused (check_reduction_estimate, ModelRefused);
 // the table sets no run code.
-void ECHOREDFAC(int& /*code*/) {
+void echo_reduction_factors(int& /*code*/) {
   const bool avg = PYMODTAB.IAVGDIAM == 1;
   if (ANLFLAGS.NDIM == 2)
     plane(ECHOFILE, avg);

@@ -77,50 +77,50 @@ void INPECHO(int& code) {
   TITLES.ENDMARK.assign("END ");
 
   heading();
-  ECHOCAP();
-  ECHOLOADS();
-  ECHOARRANG();
-  CAPPLANCHK();
+  echo_cap_options();
+  echo_loads();
+  echo_arrangement();
+  check_heads_on_cap_plan();
 
   // Pile properties and sections: the section table is filled in stages
   // around the tables that print it.
-  PSECTINIT();
-  ECHOPROPS();
-  PSECTMCNUM();
-  XSECTECHO(ECHOFILE);
-  XSECTPROP(ECHOFILE);
-  PSECTFILL();
+  start_section_table();
+  echo_pile_properties();
+  number_section_mc_sets();
+  echo_cross_sections(ECHOFILE);
+  echo_cross_section_properties(ECHOFILE);
+  fill_section_table();
 
   // Soil profile and TABLE F (its estimates may fail).
-  SOILPROF();
+  build_soil_profile();
   // Layers whose criterion would divide by zero are refused here, once.
-  PYLAYCHECK();
-  CHKSOILCRIT();
-  SOILTABF(ECHOFILE, code);
+  check_py_layers();
+  check_soil_criteria();
+  write_soil_table(ECHOFILE, code);
   if (code != 0) return;
   // Node spacing of every property and the closing depth of the profile,
   // written once here so the parallel node set-up only reads them.
-  NODEPREP(code);
+  prepare_node_constants(code);
   if (code != 0) return;
   // Models the analysis cannot take (a division by zero it would reach, a
   // code outside its list) are refused here, once, before any curve is
   // generated and before the parallel pile loops could meet them.
-  AXMODELCHK();
-  LLPMODELCHK();
-  CAPSPRCHK();
-  PROFROWCHK();
-  PODFLAGCHK();
-  ESTPASSCHK();
+  check_axial_model();
+  check_lateral_model();
+  check_cap_increments();
+  check_profile_rows();
+  check_point_flags();
+  check_estimation_options();
 
-  ECHOPYUSER(code);
+  echo_user_py_curves(code);
   if (code != 0) return;
-  ECHOAXTQ(code);  // the curve generation may fail
+  echo_axial_torque_curves(code);  // the curve generation may fail
   if (code != 0) return;
-  ECHOMCSETS(code);
+  echo_mc_sets(code);
   if (code != 0) return;
-  ECHOPYMOD(code);
+  echo_py_modifiers(code);
   if (code != 0) return;
-  ECHOREDFAC(code);
+  echo_reduction_factors(code);
 }
 
 }  // namespace klova

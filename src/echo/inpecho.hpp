@@ -19,7 +19,7 @@ void INPECHO(int& code);
 // embedded (KPASSIVE > 0) and CAPEQDIAM > 0. The table prints the width as
 // entered; it is written when KPASSIVE > 0 or the three cap dimensions add
 // up to more than 1e-10 (single precision).
-void ECHOCAP();
+void echo_cap_options();
 
 // TABLE C, load and control parameters: every load case and combination,
 // the envelope requests and the distributed-load and soil-movement sets.
@@ -28,7 +28,7 @@ void ECHOCAP();
 // default factors of a pushover case without factors (0.1, 0.2, ..., 1.0),
 // and leaves in the current-case words (GRPDATA, RUNOPTS, ESTCTRL) the
 // settings of the last combination, or of the last case when there is none.
-void ECHOLOADS();
+void echo_loads();
 
 // One keep-constant line of a pushover case: "  -  <name>WILL BE KEPT
 // CONSTANT FOR THE ANALYSIS" when flag is non-zero, "... WILL CHANGE FOR
@@ -40,7 +40,7 @@ void VARYMSG(const int& flag, const FStr<10>& name);
 // NGROUP+1 (head at the cap top Xc = smallest pile-head X - CAPTHICK, or
 // -CAPTHICK without piles) and CAPTOPX, CAPTHKCP; converts the angles to
 // radians with the full double pi, to which it also sets PIVAL.
-void ECHOARRANG();
+void echo_arrangement();
 
 // The pile heads against the cap's plan, after TABLE D (per-pile arrays in
 // internal units, CAPWIDIN kept by the cap step). A space model whose cap is
@@ -52,11 +52,11 @@ void ECHOARRANG();
 // outside the cap's plan centred on the origin (a dimension of 0 is not
 // given and not checked) is legal but most often a slip, so it is warned
 // of (warn_input), naming the row and its line.
-void CAPPLANCHK();
+void check_heads_on_cap_plan();
 
 // TABLE E, pile geometry and properties: per property its sections,
 // increments, type and length, then every section's depths and cross
 // section, from the section table PILESECT (filled before this table).
-void ECHOPROPS();
+void echo_pile_properties();
 
 }  // namespace klova

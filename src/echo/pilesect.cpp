@@ -1,5 +1,5 @@
-// pilesect.cpp - the pile-section table PILESECT: PSECTINIT, PSECTMCNUM,
-// PSECTFILL (contracts in echoprep.hpp).
+// pilesect.cpp - the pile-section table PILESECT: start_section_table, number_section_mc_sets,
+// fill_section_table (contracts in echoprep.hpp).
 //
 // The table is filled in three steps around the echo tables that print it:
 // the counts and section depths before TABLE E, the moduli and the
@@ -42,8 +42,8 @@ void clear_section(int p, int s) {
 
 }  // namespace
 
-// PSECTINIT: see echoprep.hpp.
-void PSECTINIT() {
+// start_section_table: see echoprep.hpp.
+void start_section_table() {
   const auto& P = PROPIN;
   auto& T = PILESECT;
   const int nprop = std::max(P.NPROPIN, 0);
@@ -82,8 +82,8 @@ void PSECTINIT() {
   T.IZTOP(pc, 1) = T.IYTOP(pc, 1) = T.IZBOT(pc, 1) = T.IYBOT(pc, 1) = G.CAPWIDTH;
 }
 
-// PSECTMCNUM: see echoprep.hpp.
-void PSECTMCNUM() {
+// number_section_mc_sets: see echoprep.hpp.
+void number_section_mc_sets() {
   auto& P = PROPIN;
   auto& T = PILESECT;
   const bool space = ANLFLAGS.NDIM != 2;
@@ -113,8 +113,8 @@ void PSECTMCNUM() {
     }
 }
 
-// PSECTFILL: see echoprep.hpp.
-void PSECTFILL() {
+// fill_section_table: see echoprep.hpp.
+void fill_section_table() {
   const auto& P = PROPIN;
   auto& T = PILESECT;
   const bool space = ANLFLAGS.NDIM != 2;

@@ -1,4 +1,4 @@
-// soilparln.cpp - SOILPARLN: the parameter lines of one soil layer of
+// soilparln.cpp - write_soil_parameter_lines: the parameter lines of one soil layer of
 // TABLE F, with the program's estimates of the values the input leaves at
 // zero, each marked by its letter.
 //
@@ -162,8 +162,8 @@ void estimate_lines(const int unit, std::string_view label, const double stored[
 
 }  // namespace
 
-void SOILPARLN(const int& unit, const int& L, const int& idriven, const int& idrilled, const int& itip,
-               FArray<int, E1<7>>& marks, int& code) {
+void write_soil_parameter_lines(const int& unit, const int& L, const int& idriven, const int& idrilled,
+                                const int& itip, FArray<int, E1<7>>& marks, int& code) {
   const auto& S = SOILLAYR;
   const int k = S.KSOIL(L);
   const int top = 2 * L - 1;

@@ -16,7 +16,7 @@ enum SoilMark : int { MARK_E = 1, MARK_K, MARK_C, MARK_P, MARK_S, MARK_R, MARK_T
 // lies within the layer. marks(MARK_E..MARK_T): counters raised for every
 // estimate printed. code: run code; a failing estimate stores its code and
 // the caller ends the echo.
-void SOILPARLN(const int& unit, const int& L, const int& idriven, const int& idrilled,
-               const int& itip, FArray<int, E1<7>>& marks, int& code);
+void write_soil_parameter_lines(const int& unit, const int& L, const int& idriven, const int& idrilled,
+                                const int& itip, FArray<int, E1<7>>& marks, int& code);
 
 }  // namespace klova

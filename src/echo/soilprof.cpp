@@ -1,5 +1,5 @@
 // soilprof.cpp - the analysis soil profile SOILLAYR and the frame of TABLE F:
-// SOILPROF, SOILTABF (contracts in echoprep.hpp).
+// build_soil_profile, write_soil_table (contracts in echoprep.hpp).
 #include <algorithm>
 #include <numbers>
 #include <string_view>
@@ -95,8 +95,8 @@ int prop_of(int i) {
 
 }  // namespace
 
-// PTYPEFLAG: see echoprep.hpp.
-int PTYPEFLAG(const int& t) {
+// any_pile_of_type: see echoprep.hpp.
+int any_pile_of_type(const int& t) {
   for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
     const int p = prop_of(i);
     if (p != 0 && PILESECT.IPTYPE(p) == t) return 1;
@@ -104,8 +104,8 @@ int PTYPEFLAG(const int& t) {
   return 0;
 }
 
-// TIPINLAY: see echoprep.hpp.
-int TIPINLAY(const int& L) {
+// any_tip_in_layer: see echoprep.hpp.
+int any_tip_in_layer(const int& L) {
   const auto& S = SOILLAYR;
   for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
     const int p = prop_of(i);
@@ -116,8 +116,8 @@ int TIPINLAY(const int& L) {
   return 0;
 }
 
-// SOILPROF: see echoprep.hpp.
-void SOILPROF() {
+// build_soil_profile: see echoprep.hpp.
+void build_soil_profile() {
   const auto& I = SOILINP;
   auto& S = SOILLAYR;
   const auto& SOILPAR = I.SOILPAR;
@@ -160,8 +160,8 @@ void SOILPROF() {
   }
 }
 
-// SOILTABF: see echoprep.hpp.
-void SOILTABF(const int& unit, int& code) {
+// write_soil_table: see echoprep.hpp.
+void write_soil_table(const int& unit, int& code) {
   auto& S = SOILLAYR;
   const auto& LB = ULABELS;
 
@@ -173,8 +173,8 @@ void SOILTABF(const int& unit, int& code) {
 
   // What the parameter lines need: pile types present, counters of the
   // marked estimates (E, K, C, P, S, R, T).
-  const int idriven = PTYPEFLAG(1);
-  const int idrilled = PTYPEFLAG(2);
+  const int idriven = any_pile_of_type(1);
+  const int idrilled = any_pile_of_type(2);
   FArray<int, E1<7>> marks;
 
   write(unit, "(//5X,'SOILS INFORMATION')");
@@ -190,7 +190,7 @@ void SOILTABF(const int& unit, int& code) {
   const std::string_view three1 = LB.ULTHREE.view().substr(0, 1);
   for (int L = 1; L <= S.NLAYER; ++L) {
     GRPSCAL.NGROUP = ANLFLAGS.NDIM == 2 ? GRPSCAL.NROWS2D : GRPSCAL.NROWS3D;
-    const int itip = TIPINLAY(L);
+    const int itip = any_tip_in_layer(L);
 
     write(unit, "(/9X,'LAYER',I3)", {L});
     soil_type_line(unit, L);
@@ -211,7 +211,7 @@ void SOILTABF(const int& unit, int& code) {
     WRREALG(unit, 14, 5, CVOFORCE(CVOUNITWT(S.UNITWT(2 * L))));
     WREOL(unit);
 
-    SOILPARLN(unit, L, idriven, idrilled, itip, marks, code);
+    write_soil_parameter_lines(unit, L, idriven, idrilled, itip, marks, code);
     if (code != 0) return;
   }
 

@@ -1,4 +1,4 @@
-// tablej.cpp - MCTABLEJ: the moment-curvature tables and TABLE J of the
+// tablej.cpp - build_mc_tables: the moment-curvature tables and TABLE J of the
 // input echo (contract in tablej.hpp).
 #include "echo/tablej.hpp"
 
@@ -254,8 +254,8 @@ void check_used_sets() {
 
 }  // namespace
 
-// MCTABLEJ: see tablej.hpp.
-void MCTABLEJ(const int& unit) {
+// build_mc_tables: see tablej.hpp.
+void build_mc_tables(const int& unit) {
   auto& T = MCTABLES;
   const int nuser = MCURVIN.NMCUSER;
 
@@ -281,8 +281,8 @@ void MCTABLEJ(const int& unit) {
   for (int s = first; s <= std::max(nuser, 0) + added; ++s) capacity_words(s);
 }
 
-// MCSETCHK: see tablej.hpp.
-void MCSETCHK() {
+// check_mc_sets: see tablej.hpp.
+void check_mc_sets() {
   // Only a run with nonlinear rigidity evaluates the sets.
   if (GRPDATA.KEIOPT > 0) check_used_sets();
 }

@@ -3,7 +3,7 @@
 
 namespace klova {
 
-// MCTABLEJ(unit): builds MCTABLES and writes "* TABLE J *" on unit `unit`
+// build_mc_tables(unit): builds MCTABLES and writes "* TABLE J *" on unit `unit`
 // (the echo file). The input blocks must be converted.
 //   1. NMCSET := NMCUSER, in every run.
 //   2. KEIOPT > 0: the TABLE J heading; the user sets copied from MCURVIN,
@@ -11,7 +11,7 @@ namespace klova {
 //      with KNONSYM = 0; 5 points with the origin third and equal moments at
 //      1-2 and 4-5 otherwise) and then echoed.
 //   3. Every run: the sets of the nonlinear cross sections 1..NMCXS1 (types
-//      other than 10), numbered after the user sets as PSECTMCNUM numbers
+//      other than 10), numbered after the user sets as number_section_mc_sets numbers
 //      them (about z, then in space about y), with the bilinear form taken
 //      from their second point lists when the section's bilinear flag is 1;
 //      when any was added, the moment-curvature listing (MCURVLST) is copied
@@ -19,15 +19,15 @@ namespace klova {
 //   4. Every set's capacity words: MCCAPSET := IBILIN, the first capacity
 //      pair from point 2 of the bilinear form, the second from point 4.
 // Throws the file layer's seqio::IoError when the listing cannot be read.
-void MCTABLEJ(const int& unit);
+void build_mc_tables(const int& unit);
 
-// MCSETCHK(): with KEIOPT > 0, every set that a pile section uses (IEIDXZ,
+// check_mc_sets(): with KEIOPT > 0, every set that a pile section uses (IEIDXZ,
 // and IEIDXY in space) is checked with mc_set_fault (pile/pileei.hpp);
-// nothing otherwise. Runs after MCTABLEJ and PSECTMCNUM.
+// nothing otherwise. Runs after build_mc_tables and number_section_mc_sets.
 // Throws seqio::IoError for the first set that would make the rigidity
 // divide by zero or read a curve it does not have, naming the input file,
 // the pile property and section that use the set, the set and its origin
 // (user set, or cross section and axis), the curve, and what was expected.
-void MCSETCHK();
+void check_mc_sets();
 
 }  // namespace klova

@@ -34,7 +34,7 @@ void CAPPASV(Vec6& F, const Vec6& u, int& code) {
 
   // 3. Means over the pile rows (0 with none).
   double gbar = 0.0, pbar = 0.0;
-  PASSMEAN2D(gbar, pbar);
+  passive_means_2d(gbar, pbar);
 
   // 4. Resultant and moment of the pressure on the cap face; the arm is
   // measured from the head X of the last pile row.

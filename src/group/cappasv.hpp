@@ -16,7 +16,7 @@ namespace klova {
 //      evaluation sees its own cap displacement.
 //   2. FVEC(W, u, code), W not used: every pile analysis records its ground
 //      line GLDEPTH and, with KPASSIVE 1, its ultimate resistance CAPPUPILE.
-//   3. PASSMEAN2D: the means Gbar, Pbar over the pile rows (0 with none),
+//   3. passive_means_2d: the means Gbar, Pbar over the pile rows (0 with none),
 //      stored in CAPPASS.AVGGLDEPTH and SOILLAYR.AVGPASSPU.
 //   4. R and M of the trapezoidal pressure (passive_resultant,
 //      capterm2d.hpp) with z = XHEAD(NGROUP): 0 unless KPASSIVE is 1 and

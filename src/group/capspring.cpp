@@ -1,6 +1,6 @@
 // capspring.cpp - CAPSPRING, CAPSPRELEM, CAPSPRPY (space), HEADJAC2D,
 // CAPSPRPY2D (plane): the passive-resistance springs of an embedded pile
-// cap; CAPSPRCHK, their check when the model is prepared.
+// cap; check_cap_increments, their check when the model is prepared.
 #include "group/capspring.hpp"
 
 #include <cmath>
@@ -239,7 +239,7 @@ void HEADJAC2D(Vec3& F, const Vec3& u, int& code) {
   MATVECN3(F, T, L, 1);
 }
 
-void CAPSPRCHK() {
+void check_cap_increments() {
   const auto& C = CAPOPTS;
   if (GRPDATA.KPASSIVE <= 0) return;
   const int n = C.CAPNINC;

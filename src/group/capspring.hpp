@@ -74,11 +74,11 @@ void HEADJAC2D(Vec3& F, const Vec3& u, int& code);
 // evaluation.
 void CAPSPRPY2D(const double& y, const double& r, double& Fl, double& M, int& code);
 
-// CAPSPRCHK(): called once by the echo when the model is prepared, on the
+// check_cap_increments(): called once by the echo when the model is prepared, on the
 // calling thread. With an embedded cap (KPASSIVE > 0) it refuses a cap
 // increment count CAPNINC outside 1..200 (0 would divide the thickness by
 // zero, more overflows the 207 node slots): klova::ModelRefused naming the
 // input file, the item and the count found. Nothing otherwise.
-void CAPSPRCHK();
+void check_cap_increments();
 
 }  // namespace klova

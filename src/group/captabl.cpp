@@ -1,4 +1,4 @@
-// captabl.cpp - CAPTABL, table L of the space analysis (contract in
+// captabl.cpp - write_cap_origin_blocks, table L of the space analysis (contract in
 // captabl.hpp).
 #include "group/captabl.hpp"
 
@@ -27,7 +27,8 @@ void value_line(const int unit, const CapTablLayout& lay, const Vec6& v, const i
 
 }  // namespace
 
-void CAPTABL(const int& unit, const CapTablLayout& layout, const Vec6& load, const Vec6& disp) {
+void write_cap_origin_blocks(const int& unit, const CapTablLayout& layout, const Vec6& load,
+                             const Vec6& disp) {
   if (layout.brief) {
     // The short results keep internal units: a program reads them back.
     write(unit, "('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");

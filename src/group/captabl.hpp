@@ -23,7 +23,7 @@ inline constexpr CapTablLayout CAPTABL_ENVRES{8, 18, 5, 0, false};  // envelope:
 inline constexpr CapTablLayout CAPTABL_ENVSUM{5, 19, 4, 0, false};  // envelope: summary report
 inline constexpr CapTablLayout CAPTABL_SHORT{0, 18, 8, 5, true};    // short results (both)
 
-// CAPTABL(unit, layout, load, disp): the origin blocks of table L to `unit`
+// write_cap_origin_blocks(unit, layout, load, disp): the origin blocks of table L to `unit`
 // (the "* TABLE L *" heading is the caller's, since a point-of-definition
 // table may stand between it and these blocks).
 //   load  the six cap loads at the origin (forces X, Y, Z, moments about X,
@@ -43,6 +43,7 @@ inline constexpr CapTablLayout CAPTABL_SHORT{0, 18, 8, 5, true};    // short res
 // Short form (brief true), values as stored, each followed by `trail`
 // blanks: "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", the six loads,
 // "* DISPLACEMENT OF PILE CAP AT ORIGIN *", the six displacements.
-void CAPTABL(const int& unit, const CapTablLayout& layout, const Vec6& load, const Vec6& disp);
+void write_cap_origin_blocks(const int& unit, const CapTablLayout& layout, const Vec6& load,
+                             const Vec6& disp);
 
 }  // namespace klova

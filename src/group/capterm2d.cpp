@@ -27,7 +27,7 @@ namespace klova {
 namespace {
 
 // A degree of freedom whose load is given at the point (flag 1); flag 0
-// prescribes its displacement. PODFLAGCHK admits no other value.
+// prescribes its displacement. check_point_flags admits no other value.
 bool load_given(const int flag) {
   return flag != 0;
 }
@@ -44,7 +44,7 @@ double point_disp(const int d, const Vec3& U, const double x, const double y) {
 
 // ---------------------------------------------------------------- cap term
 
-void PASSMEAN2D(double& gbar, double& pbar) {
+void passive_means_2d(double& gbar, double& pbar) {
   const int n = GRPSCAL.NGROUP;
   gbar = 0.0;
   pbar = 0.0;
@@ -87,8 +87,8 @@ void passive_resultant(const double& gbar, const double& pbar, const double& z, 
   }
 }
 
-void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar, const double& z,
-               double& hload, double& hpos) {
+void passive_pressure_term_2d(Vec3& C, const double& u2, const double& gbar, const double& pbar,
+                              const double& z, double& hload, double& hpos) {
   double R = 0.0, Mo = 0.0, L = 0.0, p = 0.0;
   passive_resultant(gbar, pbar, z, R, Mo, L, p);
   // The soil resists the direction of movement; u2 = 0 counts as positive.
@@ -100,8 +100,8 @@ void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar
   hpos = std::fabs(R) > 0.0 ? z - 0.5 * L * (p * L + (pbar - p) * L / 3.0) / std::fabs(s * R) : z;
 }
 
-bool CAPTERM2D(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u, const double& h, const double& d,
-               int& code) {
+bool embedded_cap_term_2d(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u, const double& h,
+                          const double& d, int& code) {
   D.fill(0.0);
   hload = 0.0;
   hpos = 0.0;
@@ -118,10 +118,10 @@ bool CAPTERM2D(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u, const dou
   double gbar = 0.0, pbar = 0.0, z = 0.0;
   Vec3 C0;
   if (path == 0) {
-    PASSMEAN2D(gbar, pbar);
+    passive_means_2d(gbar, pbar);
     CAPOPTS.CAPDISPL = std::fabs(u(2));  // the user p-y curves' cap pass reads it
     z = n >= 1 ? XHEADP(n) : 0.0;
-    PASSRES2D(C0, u(2), gbar, pbar, z, hload, hpos);
+    passive_pressure_term_2d(C0, u(2), gbar, pbar, z, hload, hpos);
   } else {
     HEADJAC2D(C0, u, code);
     hload = std::fabs(C0(2));
@@ -138,7 +138,7 @@ bool CAPTERM2D(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u, const dou
     FVEC2D(W, u, code);
     if (path == 0) {
       double hl = 0.0, hp = 0.0;
-      PASSRES2D(C, u(2), gbar, pbar, z, hl, hp);
+      passive_pressure_term_2d(C, u(2), gbar, pbar, z, hl, hp);
     } else {
       HEADJAC2D(C, u, code);
     }
@@ -174,7 +174,7 @@ bool CAPTERM2D(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u, const dou
 
 // ---------------------------------------------------------------- point of definition
 
-void PODFLAGCHK() {
+void check_point_flags() {
   const auto& T = LCASETAB;
   const auto& X = LCASEAUX;
   const int ndof = ANLFLAGS.NDIM == 2 ? 3 : 6;
@@ -193,7 +193,7 @@ void PODFLAGCHK() {
   }
 }
 
-void KLIMIT2D(std::span<double> K, const int& n) {
+void limit_coupling_terms(std::span<double> K, const int& n) {
   assert(n >= 1 && K.size() >= static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   const auto at = [&](int i, int j) -> double& { return K[static_cast<std::size_t>((j - 1) * n + (i - 1))]; };
   for (int i = 1; i <= n; ++i) {
@@ -251,12 +251,13 @@ void LOADSET2D(Vec6& rhs, Vec6& fk, const Vec3& R, const Vec3& F, const Vec6& pr
   }
 }
 
-void PODINC2D(Mat3& K, const int& first, const Vec3& R, const Vec3& F, const Vec6& presc, const Vec3& U,
-              const Vec3& xy, const IVec6& flags, Vec6& w, Vec6& rhs, Vec6& fk, int& ising) {
-  if (first == 1) KLIMIT2D(K);
+void point_increment_2d(Mat3& K, const int& first, const Vec3& R, const Vec3& F, const Vec6& presc,
+                        const Vec3& U, const Vec3& xy, const IVec6& flags, Vec6& w, Vec6& rhs, Vec6& fk,
+                        int& ising) {
+  if (first == 1) limit_coupling_terms(K);
   Mat6 M;
   CAPINIT2D(M, K, xy, flags);
-  TRACEM6(M);
+  trace_augmented_6(M);
   MATINV(M, 6, 6, ising);
   if (ising != 0) return;
   LOADSET2D(rhs, fk, R, F, presc, U, xy, flags);
@@ -307,8 +308,8 @@ void DOFFLAG2D(const IVec6& flags, Marks3& lmarks, Marks3& dmarks) {
   }
 }
 
-void PTDEFWR2D(const Vec3& xy, const Vec3& dispP, const Vec3& loadP, const Marks3& lmarks,
-               const Marks3& dmarks) {
+void write_point_tables_2d(const Vec3& xy, const Vec3& dispP, const Vec3& loadP, const Marks3& lmarks,
+                           const Marks3& dmarks) {
   const auto& L = ULABELS;
   // The summary gets the same tables after the results report.
   for (const int unit : {RESFILE, SUMFILE}) {

@@ -32,18 +32,18 @@ inline CAPPASS_t CAPPASS{};
 
 // ---------------------------------------------------------------- cap term
 
-// PASSMEAN2D(gbar, pbar): the means over the pile rows 1..NGROUP of the
+// passive_means_2d(gbar, pbar): the means over the pile rows 1..NGROUP of the
 // ground line GLDEPTH(i) (gbar) and of the ultimate lateral resistance per
 // length that the p-y criteria recorded at each pile's first node
 // CAPPUPILE(i) (pbar), as the last force evaluation left them; stored in
 // CAPPASS.AVGGLDEPTH and SOILLAYR.AVGPASSPU. With no pile rows both are 0
 // (no term).
-void PASSMEAN2D(double& gbar, double& pbar);
+void passive_means_2d(double& gbar, double& pbar);
 
 // passive_resultant(gbar, pbar, z, R, M, L, p): the resultant R and its
 // moment M about the cap origin of the passive pressure on the cap face, in
 // the plane and in space (CAPPASV).
-//   gbar, pbar  in: means of PASSMEAN2D (ground-line X, ultimate resistance
+//   gbar, pbar  in: means of passive_means_2d (ground-line X, ultimate resistance
 //               per length at the pile heads); z in: the head X of the last
 //               pile row, the depth the moment arm is measured from.
 //   With KPASSIVE 1 and gbar < -1e-6 (single precision): H = |gbar|,
@@ -56,7 +56,7 @@ void PASSMEAN2D(double& gbar, double& pbar);
 void passive_resultant(const double& gbar, const double& pbar, const double& z, double& R, double& M,
                        double& L, double& p);
 
-// PASSRES2D(C, u2, gbar, pbar, z, hload, hpos): the passive pressure on the
+// passive_pressure_term_2d(C, u2, gbar, pbar, z, hload, hpos): the passive pressure on the
 // cap face as a cap term for the lateral cap displacement u2.
 //   gbar, pbar, z  as passive_resultant, which gives R, Mo, L and p.
 //   s = +1 for u2 >= 0, -1 for u2 < 0.
@@ -64,14 +64,14 @@ void passive_resultant(const double& gbar, const double& pbar, const double& z, 
 //   z - 0.5 L (p L + (pbar - p) L / 3) / |s R| when |R| > 0, else z.
 // The sign switch at u2 = 0 is the model's: a tangent whose perturbed
 // states straddle u2 = 0 sees a jump of 2R over 2h.
-void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar, const double& z,
-               double& hload, double& hpos);
+void passive_pressure_term_2d(Vec3& C, const double& u2, const double& gbar, const double& pbar,
+                              const double& z, double& hload, double& hpos);
 
-// CAPTERM2D(F, D, hload, hpos, u, h, d, code): the cap term of one
+// embedded_cap_term_2d(F, D, hload, hpos, u, h, d, code): the cap term of one
 // iteration, called after the base evaluation FVEC2D(F, u) and before the
 // pile tangent. Only with KPASSIVE > 0; by CAPOPTS.STIFFPATH:
-//   0  passive-pressure form: PASSMEAN2D, ABSCAPY := |u(2)|,
-//      z = XHEADP(NGROUP), C0 = PASSRES2D at u;
+//   0  passive-pressure form: passive_means_2d, ABSCAPY := |u(2)|,
+//      z = XHEADP(NGROUP), C0 = passive_pressure_term_2d at u;
 //   1  cap-pile form: C0 = HEADJAC2D(u); hload = |C0(2)|, hpos =
 //      C0(3)/C0(2) when |C0(2)| > 0, else XHEAD(NGROUP);
 //   other: no term (F unchanged, D = 0, hload = hpos = 0, result false,
@@ -79,7 +79,7 @@ void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar
 // Then F := F - C0 and D (out) := the central-difference derivative of C:
 // at u1 - h, u2 - h, u3 - d, u1 + h, u2 + h, u3 + d, in this order, each
 // undone before the next, FVEC2D is evaluated (its forces are not used)
-// and C is taken at that state (form 0: PASSRES2D with the same means; form
+// and C is taken at that state (form 0: passive_pressure_term_2d with the same means; form
 // 1: HEADJAC2D); column 1 = 0.5 (C(u1+h) - C(u1-h)) / h, column 2 likewise,
 // column 3 = 0.5 (C(u3+d) - C(u3-d)) / d. The caller subtracts D from its
 // tangent.
@@ -90,32 +90,32 @@ void PASSRES2D(Vec3& C, const double& u2, const double& gbar, const double& pbar
 //         here: the solver sees it at its next base or result evaluation.
 // Result true when a term was formed. KPASSIVE <= 0: result false, F
 // unchanged, D = 0, hload = hpos = 0.
-bool CAPTERM2D(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u, const double& h, const double& d,
-               int& code);
+bool embedded_cap_term_2d(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u, const double& h,
+                          const double& d, int& code);
 
 // ---------------------------------------------------------------- point of definition
 
 // Flags of the point of definition: per cap degree of freedom 1..3 (entries
 // 1..3 of the solver's flag vector) 1 the load is given at the point, 0 the
-// displacement is prescribed. PODFLAGCHK refuses every other value when the
+// displacement is prescribed. check_point_flags refuses every other value when the
 // model is prepared, so all routines below see only 0 and 1.
 
-// PODFLAGCHK(): once, when the model is prepared (the echo calls it). For
+// check_point_flags(): once, when the model is prepared (the echo calls it). For
 // every load case i = 1..NLCASE defined at a point (LCPTFLAG(i) > 0) it
 // refuses (klova::ModelRefused, naming the input file, the case and the
 // degree of freedom) a load-or-displacement flag PTKIND(i, k) other than 0
 // or 1, for k = 1..3 in the plane (NDIM 2) and 1..6 in space.
-void PODFLAGCHK();
+void check_point_flags();
 
-// KLIMIT2D(K, n): the limit of the coupling terms of the tangent, applied
+// limit_coupling_terms(K, n): the limit of the coupling terms of the tangent, applied
 // in the first iteration of every load step of a point-of-definition case
 // (plane, n = 3, and space, n = 6), after K was made symmetric: for
 // i = 1..n, a = 0.5 |K(i,i)|; for each j != i in increasing order, when
 // |K(i,j)| > a, K(i,j) and K(j,i) := sign(K(i,j)) a, using the values as
 // already limited. K is n x n in column order (leading dimension n).
-void KLIMIT2D(std::span<double> K, const int& n);
-inline void KLIMIT2D(Mat3& K) {
-  KLIMIT2D(std::span<double>(K.data(), K.size()), 3);
+void limit_coupling_terms(std::span<double> K, const int& n);
+inline void limit_coupling_terms(Mat3& K) {
+  limit_coupling_terms(std::span<double>(K.data(), K.size()), 3);
 }
 
 // CAPINIT2D(M, K, xy, flags): the augmented matrix. M := 0,
@@ -133,9 +133,9 @@ void CAPINIT2D(Mat6& M, const Mat3& K, const Vec3& xy, const IVec6& flags);
 void LOADSET2D(Vec6& rhs, Vec6& fk, const Vec3& R, const Vec3& F, const Vec6& presc, const Vec3& U,
                const Vec3& xy, const IVec6& flags);
 
-// PODINC2D(K, first, R, F, presc, U, xy, flags, w, rhs, fk, ising): the
+// point_increment_2d(K, first, R, F, presc, U, xy, flags, w, rhs, fk, ising): the
 // increment of one point-of-definition iteration, in place of the 3 x 3
-// solve: KLIMIT2D(K) when first is 1; CAPINIT2D; the "SE" rows of M to the
+// solve: limit_coupling_terms(K) when first is 1; CAPINIT2D; the "SE" rows of M to the
 // iteration trace; MATINV (n = 6); LOADSET2D; w := M^-1 rhs.
 //   K      in/out: the symmetric tangent, limited in the first iteration.
 //   w      out: w(1..3) the cap increment, w(4..6) the multipliers (the
@@ -143,8 +143,9 @@ void LOADSET2D(Vec6& rhs, Vec6& fk, const Vec3& R, const Vec3& F, const Vec6& pr
 //   rhs, fk  out: of LOADSET2D (fk is kept for the trace and the results).
 //   ising  out: 1 the augmented matrix is singular (w, rhs, fk not set):
 //          the caller takes its singular-tangent path; else 0.
-void PODINC2D(Mat3& K, const int& first, const Vec3& R, const Vec3& F, const Vec6& presc, const Vec3& U,
-              const Vec3& xy, const IVec6& flags, Vec6& w, Vec6& rhs, Vec6& fk, int& ising);
+void point_increment_2d(Mat3& K, const int& first, const Vec3& R, const Vec3& F, const Vec6& presc,
+                        const Vec3& U, const Vec3& xy, const IVec6& flags, Vec6& w, Vec6& rhs, Vec6& fk,
+                        int& ising);
 
 // COPY3(source, target): target(1..3) := source(1..3).
 void COPY3(const Vec3& source, Vec3& target);
@@ -170,11 +171,11 @@ using Marks3 = FArray<FStr<1>, E1<3>>;
 // round. The marks are ULABELS.ULSTAR and ULABELS.ULBLANK.
 void DOFFLAG2D(const IVec6& flags, Marks3& lmarks, Marks3& dmarks);
 
-// PTDEFWR2D(xy, dispP, loadP, lmarks, dmarks): the point tables (the
+// write_point_tables_2d(xy, dispP, loadP, lmarks, dmarks): the point tables (the
 // point heading, the coordinates, the loads and the displacements at the
 // point) to RESFILE and then, identical, to SUMFILE. Called when ptflag is
 // 1. Coordinates by CVODEPTH, loads by CVOFORCE, displacements unconverted.
-void PTDEFWR2D(const Vec3& xy, const Vec3& dispP, const Vec3& loadP, const Marks3& lmarks,
-               const Marks3& dmarks);
+void write_point_tables_2d(const Vec3& xy, const Vec3& dispP, const Vec3& loadP, const Marks3& lmarks,
+                           const Marks3& dmarks);
 
 }  // namespace klova

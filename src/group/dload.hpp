@@ -20,7 +20,7 @@
 // profiles per load step (profstep.hpp); the single-pile analyses read them.
 // All run on the calling thread, never during a parallel pile loop. Nothing
 // here reports an error or touches the completion code: the rows are
-// checked when the model is prepared (PROFROWCHK).
+// checked when the model is prepared (check_profile_rows).
 #pragma once
 
 #include "core/vec.hpp"

@@ -1,4 +1,4 @@
-// grpend.cpp - GRPEND, the end passes of the space cap solver, with the cap
+// grpend.cpp - finish_solve, the end passes of the space cap solver, with the cap
 // tables of the result pass (reduction factors, table L, passive
 // resistance, table M heading) and CAPENV, the cap envelopes.
 #include "group/grpend.hpp"
@@ -115,7 +115,7 @@ std::span<const double> six(const Vec6& v) {
 // The records of a flexibility-estimation solve and its status. P, the
 // driven component of the load, is that of the converged state reported.
 void estimation_pass(const SOLVE_t& S) {
-  ESTREC(1, six(S.loadc), six(S.P0), six(S.U));
+  write_estimation_records(1, six(S.loadc), six(S.P0), six(S.U));
   // A solve short of its level says how far it got; its records are those
   // of the load actually carried.
   write_fraction_status(S.tprev);
@@ -152,12 +152,12 @@ void target_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
   // deflection is the error (a relative one would divide by zero).
   const int tdof = target_component();
   const double reached = tdof > 0 ? S.U(tdof) : 0.0;
-  if (!TGTCHECK(reached)) return;
+  if (!check_target_deflection(reached)) return;
 
   // The equivalent stiffness at the origin (the tangent as assembled, with
   // its passive and reduction-factor terms), then the piles' equivalent
   // stiffnesses from an evaluation that stores them.
-  EQSTFMAT(S.Kc);
+  write_stiffness_matrix(S.Kc);
   back_to_converged(S);
   if (!pass_evaluation(2, S.U, code)) {
     ANLFLAGS.IRESPASS = 0;
@@ -179,7 +179,7 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
 
   // Reduction factors, of the converged state.
   back_to_converged(S);
-  if (GRPSCAL.KREDFAC > 0) REDFACTAB(3);
+  if (GRPSCAL.KREDFAC > 0) write_reduction_factors(3);
 
   // The load of the reported fraction; at a point of definition the point
   // loads and prescribed displacements of that fraction too.
@@ -204,9 +204,9 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     PTTRANS(S.U, load, C, dispP, loadP, ptloads, D, ptflag);
     Marks6 lmarks, dmarks;
     DOFFLAGS(D, lmarks, dmarks);
-    if (ptflag == 1) PTDEFWR(C, dispP, loadP, lmarks, dmarks);
+    if (ptflag == 1) write_point_tables(C, dispP, loadP, lmarks, dmarks);
   }
-  CAPTABL(RESFILE, CAPTABL_SOLVE, load, S.U);
+  write_cap_origin_blocks(RESFILE, CAPTABL_SOLVE, load, S.U);
   write(RESFILE, "(//10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)", {S.iters});
   write(RUNLOG, "(/10X,'NUMBER OF GLOBAL ITERATIONS = ',I4/)", {S.iters});
   seqio::flush(RUNLOG);
@@ -214,15 +214,15 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
   const int tdof = target_component();
   if (tdof > 0) TGTHIST.TGTREACH = S.U(tdof);
   write(SUMFILE, "(///5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-  CAPTABL(SUMFILE, CAPTABL_SOLVE, load, S.U);
+  write_cap_origin_blocks(SUMFILE, CAPTABL_SOLVE, load, S.U);
   write(SHORTRES, "(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-  CAPTABL(SHORTRES, CAPTABL_SHORT, load, S.U);
+  write_cap_origin_blocks(SHORTRES, CAPTABL_SHORT, load, S.U);
   CAPENV(load, S.U);
 
   // A part of the load only: say so (the loads along the piles are already
   // back at the reported fraction).
   if (part) {
-    PARTWARN(t);
+    warn_partial_load(t);
   }
 
   // The passive resistance of the cap and the heading of table M.
@@ -253,17 +253,17 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
 }  // namespace
 
 void CAPENV(const Vec6& load, const Vec6& disp) {
-  CAPENVN(std::span<const double>(load.data(), 6), std::span<const double>(disp.data(), 6));
+  update_cap_envelopes(std::span<const double>(load.data(), 6), std::span<const double>(disp.data(), 6));
 }
 
-bool GRPEND(SOLVE_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
+bool finish_solve(SOLVE_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
   auto& E = ESTCTRL;
   auto& T = TGTHIST;
   auto& AF = ANLFLAGS;
   const double eps = GRPSCAL.EPS14;
 
   // The pile warnings of the last base evaluation and their records.
-  if (PILEWARN(code) && T.TGTMODE == 1) T.TGTSTATE = -1;
+  if (write_pile_warnings(code) && T.TGTMODE == 1) T.TGTSTATE = -1;
   if (code != 0) return false;
 
   const bool none = S.outcome == STEPPING_FAILURE && S.nconv == 0;
@@ -271,16 +271,16 @@ bool GRPEND(SOLVE_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C
   // A negative fraction only comes from a negative first step, which the
   // solver refuses; kept for what such a solve would report.
   if ((AF.IERRCODE == 1 || AF.IERRCODE == 2) && S.tprev < -eps) {
-    if (none && E.ESTKIND == 2) ESTREC(0, six(S.loadc), six(S.P0), six(S.U));
-    SOLVSTAT(AF.IERRCODE == 1 ? STAT_NOCONVPILE : STAT_SINGULAR);
+    if (none && E.ESTKIND == 2) write_estimation_records(0, six(S.loadc), six(S.P0), six(S.U));
+    write_status_line(AF.IERRCODE == 1 ? STAT_NOCONVPILE : STAT_SINGULAR);
     if (T.TGTMODE == 1) T.TGTSTATE = -1;
     return false;
   }
 
   // No step converged: no result at all.
   if (none) {
-    if (E.ESTKIND == 2) ESTREC(0, six(S.loadc), six(S.P0), six(S.U));
-    NOSOLUTION();
+    if (E.ESTKIND == 2) write_estimation_records(0, six(S.loadc), six(S.P0), six(S.U));
+    report_no_solution();
     return false;
   }
 

@@ -41,9 +41,9 @@ struct SOLVE_t {
   std::vector<double> pmult, ymult;
 };
 
-// GRPEND(S, code, R4, R5, A, B, C, D): the end pass of a space solve. In
+// finish_solve(S, code, R4, R5, A, B, C, D): the end pass of a space solve. In
 // order: the pile warnings of the last base evaluation with the copies of
-// their records (PILEWARN; a target-deflection solve with copies fails its
+// their records (write_pile_warnings; a target-deflection solve with copies fails its
 // level, TGTSTATE := -1); statuses 6 and 7 (IERRCODE 1 or 2 with a negative
 // TPREV); when no step converged, status 3 (with the failure records of an
 // estimation solve and the failure lines of a pushover point, TGTSTATE :=
@@ -60,7 +60,7 @@ struct SOLVE_t {
 //   C       point coordinates; D point flags.
 // Result true when the plain result pass ran (the solver then marks the
 // title).
-bool GRPEND(SOLVE_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D);
+bool finish_solve(SOLVE_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D);
 
 // CAPENV(load, disp): the cap envelopes of the space analysis. When KSTORE
 // is 1 (first stored solve of a series) ENVMAXLOAD and ENVMINLOAD first

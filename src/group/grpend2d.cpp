@@ -1,4 +1,4 @@
-// grpend2d.cpp - GRPEND2D, the end passes of the plane cap solver, with the
+// grpend2d.cpp - finish_solve_2d, the end passes of the plane cap solver, with the
 // cap tables of the result pass (table L, reduction factors, passive
 // resistance) and CAPSTORE2D, the cap envelopes.
 #include "group/grpend2d.hpp"
@@ -121,7 +121,7 @@ void estimation_pass(const SOLVE2D_t& S) {
   // P, the driven component of the load reached, pairs with U: the load of
   // the last converged fraction (zero without any step, when the records
   // keep the displacements instead of dividing by it).
-  ESTREC2D(1, S.loadc, S.load, S.U);
+  write_estimation_records_2d(1, S.loadc, S.load, S.U);
   // A solve short of its level says how far it got; its records are those
   // of the load actually carried.
   write_fraction_status(S.tprev);
@@ -157,7 +157,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   auto& G = GRPDATA;
 
   // 1. Reduction factors.
-  if (GRPSCAL.KREDFAC > 0) REDFACTAB(2);
+  if (GRPSCAL.KREDFAC > 0) write_reduction_factors(2);
 
   // 2. The load of the reported fraction; at a point of definition the
   // point loads and prescribed displacements of that fraction too.
@@ -182,7 +182,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
     PTDEF2D(S.U, load, C, dispP, loadP, ptloads, D, ptflag);
     Marks3 lmarks, dmarks;
     DOFFLAG2D(D, lmarks, dmarks);
-    if (ptflag == 1) PTDEFWR2D(C, dispP, loadP, lmarks, dmarks);
+    if (ptflag == 1) write_point_tables_2d(C, dispP, loadP, lmarks, dmarks);
   }
 
   // 5.-10. The origin tables and the iteration counts.
@@ -205,7 +205,7 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   // back to the reported fraction for the pile results.
   const bool part = partial(S.tprev);
   if (part) {
-    PARTWARN(t);
+    warn_partial_load(t);
     set_fraction(t);
   }
 
@@ -250,11 +250,11 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
   // deflection is the error (a relative one would divide by zero).
   const int tdof = target_component();
   const double reached = tdof > 0 ? S.U(tdof) : 0.0;
-  if (!TGTCHECK(reached)) return;
+  if (!check_target_deflection(reached)) return;
 
   // The equivalent stiffness at the origin, then the piles' equivalent
   // stiffnesses from an evaluation that stores them.
-  EQSTFMAT2D(S.Kc);
+  write_stiffness_matrix_2d(S.Kc);
   if (partial(S.tprev)) set_fraction(S.tprev);
   if (!pass_evaluation(2, S.U, code)) {
     ANLFLAGS.IRESPASS = 0;
@@ -271,21 +271,21 @@ void target_pass(const SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec
 }  // namespace
 
 void CAPSTORE2D(const Vec3& load, const Vec3& U) {
-  CAPENVN(std::span<const double>(load.data(), 3), std::span<const double>(U.data(), 3));
+  update_cap_envelopes(std::span<const double>(load.data(), 3), std::span<const double>(U.data(), 3));
 }
 
-void GRPEND2D(SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
+void finish_solve_2d(SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
   auto& E = ESTCTRL;
   auto& T = TGTHIST;
 
   // 1. Axial warnings of the last base evaluation and their records.
-  if (AXWARNCOPY(code) && T.TGTMODE == 1) T.TGTSTATE = -1;
+  if (write_axial_warnings(code) && T.TGTMODE == 1) T.TGTSTATE = -1;
   if (code != 0) return;
 
   // 2. No step converged: no result at all.
   if (S.outcome == STEPPING_FAILURE && S.nconv == 0) {
-    if (E.ESTKIND == 2) ESTREC2D(0, S.loadc, S.load, S.U);
-    NOSOLUTION();
+    if (E.ESTKIND == 2) write_estimation_records_2d(0, S.loadc, S.load, S.U);
+    report_no_solution();
     return;
   }
 

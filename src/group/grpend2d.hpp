@@ -39,7 +39,7 @@ struct SOLVE2D_t {
   Vec6 presc0;              // point of definition: the prescribed displacements as the solve received them
 };
 
-// GRPEND2D(S, code, R4, R5, A, B, C, D): the end pass of a plane solve.
+// finish_solve_2d(S, code, R4, R5, A, B, C, D): the end pass of a plane solve.
 // In order: the axial warnings and the copies of the per-pile warning
 // records (a target-deflection solve with warnings fails its level,
 // TGTSTATE := -1); when no step converged, status 3 (with the failure
@@ -62,7 +62,7 @@ struct SOLVE2D_t {
 //   C       point coordinates x, y (entries 1, 2); D point flags 1..3.
 // The status line "1 ANALYSIS COMPLETED" (or "2 SOLUTION AT ...") of a pass
 // with a force evaluation is written only after that evaluation succeeded.
-void GRPEND2D(SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D);
+void finish_solve_2d(SOLVE2D_t& S, int& code, Vec6& R4, Vec6& R5, Vec6& A, Vec6& B, Vec3& C, IVec6& D);
 
 // CAPSTORE2D(load, U): the cap envelopes of the plane analysis. When
 // KSTORE is 1 (first stored solve of a series) ENVMAXLOAD and ENVMINLOAD

@@ -171,16 +171,16 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     AF.NWARNTOR = 0;
 
     // Progress and stop check.
-    SOLVPROG(S.kind, w.step, w.tcur, k, PROG_ITER, 1);
-    if (SOLVSTOP(code)) return StepEnd::Return;
+    write_solve_progress(S.kind, w.step, w.tcur, k, PROG_ITER, 1);
+    if (check_stop_flag(code)) return StepEnd::Return;
 
     // The reduction factors for the direction of the cap's movement.
     if (GRPSCAL.KREDFAC > 0) GFACTYZ(w.u, P, k, w.torsonly);
 
     // Base evaluation, with the per-pile warning records switched on.
     AF.KWARNREC = 1;
-    STEPPROF(w.tcur, w.S.tprev, w.iter);
-    if (!SCROPEN(WARNSCR, code)) {
+    step_pile_profiles(w.tcur, w.S.tprev, w.iter);
+    if (!open_scratch(WARNSCR, code)) {
       AF.KWARNREC = 0;
       return StepEnd::Return;
     }
@@ -209,7 +209,7 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     for (int i = 1; i <= 6; ++i) Rv(i) = -(P(i) + F(i));
     CAPOPTS.PYEVALFLG = 0;
     if (pile_failure()) return StepEnd::Failed;
-    TRACEITER(k);
+    trace_iteration(k);
     const Mat6 Ks = K;
 
     // The first iteration of a step starts from a symmetric tangent.
@@ -229,7 +229,7 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     int ising = 0;
     if (S.pod) {
       const int first = k == 1 ? 1 : 0;
-      PODINC12(K, first, Rv, F, B, w.u, C, D, du12, rhs, fk, ising);
+      point_increment(K, first, Rv, F, B, w.u, C, D, du12, rhs, fk, ising);
       if (ising == 0)
         for (int i = 1; i <= 6; ++i) du(i) = du12(i);
     } else {
@@ -237,7 +237,7 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
       if (ising == 0) MATVEC6(du, K, Rv, 1);
     }
     if (ising != 0) {
-      SINGWARN();
+      warn_singular_tangent();
       seqio::flush(RUNLOG);
       AF.IERRCODE = 2;
       return StepEnd::Failed;
@@ -263,19 +263,19 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
       Vec12 c;
       for (int i = 1; i <= 12; ++i) c(i) = -(fk(i) + rhs(i));
       const auto v12 = [](const Vec12& v) { return std::span<const double>(v.data(), 12); };
-      TRACEVEC("DDUV ", v12(du12), 13, 5);
-      TRACEVEC("DFUV ", v12(rhs), 13, 5);
-      TRACEVEC("UDUV ", v12(w.psum), 13, 5);
-      TRACEVEC("DUV  ", v12(w.ptot), 13, 5);
-      TRACEVEC("FFUV ", v12(c), 13, 5);
-      TRACEVEC("RUV  ", v12(fk), 13, 5);
+      trace_vector("DDUV ", v12(du12), 13, 5);
+      trace_vector("DFUV ", v12(rhs), 13, 5);
+      trace_vector("UDUV ", v12(w.psum), 13, 5);
+      trace_vector("DUV  ", v12(w.ptot), 13, 5);
+      trace_vector("FFUV ", v12(c), 13, 5);
+      trace_vector("RUV  ", v12(fk), 13, 5);
     } else {
-      TRACEVEC("DDV  ", du, 13, 5);
-      TRACEVEC("DFV  ", Rv, 13, 5);
-      TRACEVEC("UDV  ", w.ssum, 13, 5);
-      TRACEVEC("DV   ", w.u, 13, 5);
-      TRACEVEC("FV   ", P, 13, 5);
-      TRACEVEC("RV   ", F, 13, 5);
+      trace_vector("DDV  ", du, 13, 5);
+      trace_vector("DFV  ", Rv, 13, 5);
+      trace_vector("UDV  ", w.ssum, 13, 5);
+      trace_vector("DV   ", w.u, 13, 5);
+      trace_vector("FV   ", P, 13, 5);
+      trace_vector("RV   ", F, 13, 5);
     }
 
     // Convergence measures: translations and rotations apart.
@@ -285,7 +285,7 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     VMAX6(du, maxdsp, maxrot);
     const double errdsp = totdsp == 0.0 ? incdsp : incdsp / totdsp;
     const double errrot = totrot == 0.0 ? incrot : incrot / totrot;
-    ITLOGITER(k, errdsp, incdsp, totdsp, errrot, incrot, totrot, maxdsp, maxrot, 1);
+    log_iteration(k, errdsp, incdsp, totdsp, errrot, incrot, totrot, maxdsp, maxrot, 1);
 
     w.Ks = Ks;
     w.F = F;
@@ -395,7 +395,7 @@ void keep_converged(Work& w) {
 // cycle counts as converged, with a warning, at the state near the cycle
 // where the cap is in equilibrium (accept_stalled_step: the balance of the
 // state as evaluated last, within cap_force_tolerances); without one, or at
-// a point of definition, it fails. Then the end pass (GRPEND) reports the last converged state, and
+// a point of definition, it fails. Then the end pass (finish_solve) reports the last converged state, and
 // a plain result pass marks the first title word "END ".
 //   iprflag  not read.
 //   code     in/out: 4 after a stop request, the code of a pile evaluation
@@ -444,7 +444,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
   S.tprev = 0.0;
   AF.IERRCODE = 0;
   RUNOPTS.IPYPRINT = 0;
-  ITLOGHEAD();
+  log_iteration_heading();
   SOILMOVE.MOVFAC = 1.0;
   w.torsonly = TORSONLY(F);
   DLOADSAVE();
@@ -459,7 +459,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
     while (w.tcur <= 1.0) {
       // Start of a step (a retried one keeps its number).
       ++w.step;
-      ITLOGSTEP(w.step, w.tcur, w.dtcur, 1);
+      log_step(w.step, w.tcur, w.dtcur, 1);
       w.ssum.fill(0.0);
       for (int i = 1; i <= 6; ++i) w.psum(i) = 0.0;
       for (int i = 7; i <= 12; ++i) w.psum(i) = 0.0;
@@ -486,19 +486,19 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
           w.tcur = S.tprev + 0.5 * (w.tcur - S.tprev);
           --w.step;
         } else {
-          NOCONVWARN(AF.IERRCODE, G.MAXITCAP);
+          warn_no_convergence(AF.IERRCODE, G.MAXITCAP);
           w.tcur = kGaveUp;
         }
       }
-      SOLVPROG(S.kind, w.step, S.tprev, 0, PROG_STEPEND, 1);
+      write_solve_progress(S.kind, w.step, S.tprev, 0, PROG_STEPEND, 1);
     }
     S.outcome = w.laststat == 1 ? STEPPING_SUCCESS : STEPPING_FAILURE;
   }
-  SOLVPROG(S.kind, w.step, S.tprev, 0, PROG_FINAL, 1);
+  write_solve_progress(S.kind, w.step, S.tprev, 0, PROG_FINAL, 1);
 
   // The end pass reports the converged state.
   for (int i = 1; i <= 6; ++i) S.loadc(i) = S.tprev * S.P0(i);
-  const bool plain = GRPEND(S, code, R4, R5, A, B, C, D);
+  const bool plain = finish_solve(S, code, R4, R5, A, B, C, D);
   if (plain)
     TITLES.TITLE1.assign(std::string(TITLES.ENDMARK.view()) + std::string(TITLES.TITLE1.view().substr(4)));
   AF.IRESPASS = 0;

@@ -147,13 +147,13 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     AF.NWARNPUL = 0;
 
     // Progress and stop check.
-    SOLVPROG(S.kind, w.step, w.tcur, iter);
-    if (SOLVSTOP(code)) return StepEnd::Return;
+    write_solve_progress(S.kind, w.step, w.tcur, iter);
+    if (check_stop_flag(code)) return StepEnd::Return;
 
     // Base evaluation, with the per-pile warning records switched on.
     AF.KWARNREC = 1;
-    STEPPROF(w.tcur, w.S.tprev, w.iter);
-    if (!SCROPEN(WARNSCR, code)) {
+    step_pile_profiles(w.tcur, w.S.tprev, w.iter);
+    if (!open_scratch(WARNSCR, code)) {
       AF.KWARNREC = 0;
       return StepEnd::Return;
     }
@@ -173,13 +173,13 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     // The cap term: subtracted from F, its derivative from the tangent.
     Mat3 Dm;
     double hload = 0.0, hpos = 0.0;
-    CAPTERM2D(F, Dm, hload, hpos, w.U, w.h, kStepRot, code);
+    embedded_cap_term_2d(F, Dm, hload, hpos, w.U, w.h, kStepRot, code);
     if (code != 0) return StepEnd::Return;
 
     // Residual.
     Vec3 Rv;
     for (int k = 1; k <= 3; ++k) Rv(k) = load(k) - F(k);
-    TRACEITER(iter);
+    trace_iteration(iter);
 
     // Tangent by central differences of the group force vector.
     Vec3& U = w.U;
@@ -189,7 +189,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     // rows that set it are missing from the differences.
     if (code != 0) return StepEnd::Return;
     if (pile_failure()) return StepEnd::Failed;
-    TRACEK3(K);
+    trace_tangent_3(K);
     w.K = K;
 
     // The first iteration of a step starts from a symmetric tangent.
@@ -209,7 +209,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     int ising = 0;
     if (S.pod) {
       const int first = iter == 1 ? 1 : 0;
-      PODINC2D(K, first, Rv, F, B, U, C, D, wv, rhs, fk, ising);
+      point_increment_2d(K, first, Rv, F, B, U, C, D, wv, rhs, fk, ising);
       if (ising == 0)
         for (int k = 1; k <= 3; ++k) du(k) = wv(k);
     } else {
@@ -222,7 +222,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
       }
     }
     if (ising != 0) {
-      SINGWARN();
+      warn_singular_tangent();
       AF.IERRCODE = 2;
       return StepEnd::Failed;
     }
@@ -235,9 +235,9 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
       w.solvesum(k) += du(k);
     }
     if (S.pod)
-      TRACEPOD2D(wv, rhs, w.stepsum, w.solvesum, fk);
+      trace_point_vectors_2d(wv, rhs, w.stepsum, w.solvesum, fk);
     else
-      TRACEVECS2D(du, Rv, w.stepsum, U, load, F);
+      trace_vectors_2d(du, Rv, w.stepsum, U, load, F);
 
     // Convergence measures: translations and rotation apart.
     double incdsp = 0.0, incrot = 0.0, totdsp = 0.0, totrot = 0.0, maxdsp = 0.0, maxrot = 0.0;
@@ -246,7 +246,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
     VMAXN3(du, maxdsp, maxrot);
     const double errdsp = totdsp == 0.0 ? incdsp : incdsp / totdsp;
     const double errrot = totrot == 0.0 ? incrot : incrot / totrot;
-    ITLOGITER(iter, errdsp, incdsp, totdsp, errrot, incrot, totrot, maxdsp, maxrot);
+    log_iteration(iter, errdsp, incdsp, totdsp, errrot, incrot, totrot, maxdsp, maxrot);
 
     w.fk = fk;
     w.hload = hload;
@@ -277,7 +277,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
           FVEC2D(Ft, Ut, code);
           if (code != 0 || pile_failure()) return false;
           Mat3 Dt;
-          CAPTERM2D(Ft, Dt, w.hload, w.hpos, Ut, w.h, kStepRot, code);
+          embedded_cap_term_2d(Ft, Dt, w.hload, w.hpos, Ut, w.h, kStepRot, code);
           if (code != 0) return false;
           for (int k = 1; k <= 3; ++k) r[static_cast<std::size_t>(k - 1)] = load(k) - Ft(k);
           return true;
@@ -288,7 +288,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
           Vec3 Fa;
           Mat3 Da, Ka;
           double hl = 0.0, hp = 0.0;
-          CAPTERM2D(Fa, Da, hl, hp, U, w.h, kStepRot, code);
+          embedded_cap_term_2d(Fa, Da, hl, hp, U, w.h, kStepRot, code);
           if (code != 0) return false;
           difference_tangent(w, Da, Ka, code);
           if (code != 0 || pile_failure()) return false;
@@ -336,7 +336,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 // in a two-point cycle counts as converged, with a warning, at the state
 // near the cycle where the cap is in equilibrium (accept_stalled_step: the
 // balance of the state as evaluated last, within cap_force_tolerances);
-// without one, or at a point of definition, it fails. Then the end pass (GRPEND2D)
+// without one, or at a point of definition, it fails. Then the end pass (finish_solve_2d)
 // reports the last converged state.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,
@@ -374,7 +374,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   w.dtcur = G.DLFAC;
   w.tcur = G.DLFAC;
   S.tprev = 0.0;
-  ITLOGHEAD();
+  log_iteration_heading();
   SOILMOVE.MOVFAC = 1.0;
   DLOADSAVE();
   SMOVESAVE(w.smflag);
@@ -387,7 +387,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
     for (;;) {
       // Start of a step (a retried one keeps its number).
       ++w.step;
-      ITLOGSTEP(w.step, w.tcur, w.dtcur);
+      log_step(w.step, w.tcur, w.dtcur);
       w.stepsum.fill(0.0);
       R.IPYPRINT = 0;
       w.h = GRPSCAL.IUNSYS == 2 ? kStepLenSI : kStepLen;
@@ -428,7 +428,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
         --w.step;
         continue;
       }
-      NOCONVWARN(AF.IERRCODE, G.MAXITCAP);
+      warn_no_convergence(AF.IERRCODE, G.MAXITCAP);
       w.tcur = kGaveUp;
       S.outcome = STEPPING_FAILURE;
       break;
@@ -438,7 +438,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   // The end pass reports the converged state.
   if (code != 0) return;
   for (int k = 1; k <= 3; ++k) S.loadc(k) = S.tprev * S.load(k);
-  GRPEND2D(S, code, R4, R5, A, B, C, D);
+  finish_solve_2d(S, code, R4, R5, A, B, C, D);
 }
 
 }  // namespace klova

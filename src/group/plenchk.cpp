@@ -47,7 +47,7 @@ void cap_layout(int& code) {
   const int c = GRPSCAL.NGROUP + 1;
   const int N = CAPOPTS.CAPNINC;
   const double thick = CAPOPTS.CAPTHKCP;
-  // The model preparation refuses other counts (CAPSPRCHK).
+  // The model preparation refuses other counts (check_cap_increments).
   assert(N >= 1 && N <= MAXNINC);
   const double h = thick / N;
 

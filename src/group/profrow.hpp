@@ -39,7 +39,7 @@ Row sm_row(int c, int r);
 //   range (last - first; 1 when first = last), so the row then names only
 //   its two end piles. Piles first, first + step, ... while at most last; a
 //   pile number below 1 ends the walk. The input reader keeps the pile
-//   numbers at most NGROUP; the model check (PROFROWCHK) refuses a negative
+//   numbers at most NGROUP; the model check (check_profile_rows) refuses a negative
 //   step, which would walk below the range.
 template <class Visit>
 void walk(const Row& row, Visit&& visit) {

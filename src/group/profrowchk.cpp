@@ -1,4 +1,4 @@
-// profrowchk.cpp - PROFROWCHK (contract in profrowchk.hpp).
+// profrowchk.cpp - check_profile_rows (contract in profrowchk.hpp).
 #include "group/profrowchk.hpp"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ void check_rows(int i, int count, const Rows& rows, const std::string& kind, con
 
 }  // namespace
 
-void PROFROWCHK() {
+void check_profile_rows() {
   const auto& T = LCASETAB;
   for (int i = 1; i <= std::min(T.NLCASE, MAXLCASE); ++i) {
     check_rows(i, T.LCNDL(i), T.DLROW, "distributed-load", "0 (LOCAL) or 1 (GLOBAL)");

@@ -4,7 +4,7 @@
 
 namespace klova {
 
-// PROFROWCHK: refuses the model (throws ModelRefused naming the input file,
+// check_profile_rows: refuses the model (throws ModelRefused naming the input file,
 // the load case, the kind and number of the row and the value at fault)
 // when a distributed-load or soil-movement row of a load case 1..NLCASE
 //   - has a negative pile step INC_PILE: the row walk would run down from
@@ -14,6 +14,6 @@ namespace klova {
 //     the profile builders would read such a code differently.
 // Every case is checked, skipped or not, since a combination may still use
 // its rows. Call it on the calling thread after the input has been read.
-void PROFROWCHK();
+void check_profile_rows();
 
 }  // namespace klova

@@ -23,7 +23,7 @@ bool load_given(const int flag) {
 
 }  // namespace
 
-double PTMOVE(const Vec6& u, const Vec3& c, const int d) {
+double cap_point_movement(const Vec6& u, const Vec3& c, const int d) {
   const double x = c(1), y = c(2), z = c(3);
   switch (d) {
     case 1:
@@ -78,7 +78,7 @@ void PTDISP(Vec12& rhs, Vec12& fk, const Vec6& R, const Vec6& F, const Vec6& pre
       fk(6 + d) = 0.0;
     } else {
       fk(6 + d) = presc(d);
-      rhs(6 + d) = presc(d) - PTMOVE(u, coords, d);
+      rhs(6 + d) = presc(d) - cap_point_movement(u, coords, d);
     }
   }
 }
@@ -95,7 +95,7 @@ void VNEG6(const Vec6& v, Vec6& w) {
   for (int i = 1; i <= 6; ++i) w(i) = -v(i);
 }
 
-void TRACEM12(const Mat12& A) {
+void trace_augmented_12(const Mat12& A) {
   std::vector<seqio::Item> items;
   for (int r = 1; r <= 12; ++r) {
     items.clear();
@@ -105,12 +105,13 @@ void TRACEM12(const Mat12& A) {
   }
 }
 
-void PODINC12(Mat6& K, const int& first, const Vec6& R, const Vec6& F, const Vec6& presc, const Vec6& u,
-              const Vec3& coords, const IVec6& flags, Vec12& du12, Vec12& rhs, Vec12& fk, int& ising) {
-  if (first == 1) KLIMIT2D(std::span<double>(K.data(), K.size()), 6);
+void point_increment(Mat6& K, const int& first, const Vec6& R, const Vec6& F, const Vec6& presc,
+                     const Vec6& u, const Vec3& coords, const IVec6& flags, Vec12& du12, Vec12& rhs,
+                     Vec12& fk, int& ising) {
+  if (first == 1) limit_coupling_terms(std::span<double>(K.data(), K.size()), 6);
   Mat12 A;
   AUGMAT12(A, K, coords, flags);
-  TRACEM12(A);
+  trace_augmented_12(A);
   MATINV(A, 12, 12, ising);
   if (ising != 0) return;
   PTDISP(rhs, fk, R, F, presc, u, coords, flags);
@@ -125,7 +126,7 @@ void PTTRANS(const Vec6& u, Vec6& load, const Vec3& coords, Vec6& dispP, Vec6& l
     return;
   }
   const Vec6 L0 = load;  // the load at the origin as it was on entry
-  for (int d = 1; d <= 6; ++d) dispP(d) = PTMOVE(u, coords, d);
+  for (int d = 1; d <= 6; ++d) dispP(d) = cap_point_movement(u, coords, d);
   for (int d = 1; d <= 3; ++d) {
     if (flags(d) == 1) {
       loadP(d) = ptloads(d);
@@ -149,8 +150,8 @@ void DOFFLAGS(const IVec6& flags, Marks6& lmarks, Marks6& dmarks) {
   }
 }
 
-void PTDEFWR(const Vec3& coords, const Vec6& dispP, const Vec6& loadP, const Marks6& lmarks,
-             const Marks6& dmarks) {
+void write_point_tables(const Vec3& coords, const Vec6& dispP, const Vec6& loadP, const Marks6& lmarks,
+                        const Marks6& dmarks) {
   const auto& L = ULABELS;
   const auto f4 = L.ULFOROUT4.view();
   const auto f3 = L.ULFOROUT3.view();

@@ -5,7 +5,7 @@
 //
 // Flags per cap degree of freedom d = 1..6 (translations X, Y, Z, then
 // rotations about X, Y, Z): 1 the load is given at the point, 0 the
-// displacement is prescribed. PODFLAGCHK refuses every other value when the
+// displacement is prescribed. check_point_flags refuses every other value when the
 // model is prepared, so "non-zero" and "1" never disagree here.
 //
 // The displacement of the point (x, y, z) of the rigid cap in direction d
@@ -25,9 +25,9 @@ using Vec12 = FArray<double, E1<12>>;
 using Mat12 = FArray<double, E1<12>, E1<12>>;  // column order: (i, j) at (j - 1) x 12 + i
 using Marks6 = FArray<FStr<1>, E1<6>>;
 
-// PTMOVE(u, c, d): the displacement of the point c(1..3) in direction d
+// cap_point_movement(u, c, d): the displacement of the point c(1..3) in direction d
 // (1..6) for the cap displacements u at the origin (see above).
-double PTMOVE(const Vec6& u, const Vec3& c, const int d);
+double cap_point_movement(const Vec6& u, const Vec3& c, const int d);
 
 // AUGMAT12(A, K, coords, flags): A (out) := 0; A(1..6, 1..6) := K. For each
 // d = 1..6: load given: A(6+d, 6+d) := 1 (its reaction is 0);
@@ -40,7 +40,7 @@ void AUGMAT12(Mat12& A, const Mat6& K, const Vec3& coords, const IVec6& flags);
 // PTDISP(rhs, fk, R, F, presc, u, coords, flags): the right-hand side.
 // rhs(1..6) := R (out-of-balance), fk(1..6) := F (group force vector); per
 // d: load given: rhs(6+d) = fk(6+d) := 0; displacement given: fk(6+d) :=
-// presc(d), rhs(6+d) := presc(d) - PTMOVE(u, coords, d). presc holds the
+// presc(d), rhs(6+d) := presc(d) - cap_point_movement(u, coords, d). presc holds the
 // prescribed displacements of the step (already times the load fraction).
 void PTDISP(Vec12& rhs, Vec12& fk, const Vec6& R, const Vec6& F, const Vec6& presc, const Vec6& u,
             const Vec3& coords, const IVec6& flags);
@@ -51,24 +51,25 @@ void MATVEC12(Vec12& y, const Mat12& A, const Vec12& x);
 // VNEG6(v, w): w(i) := -v(i), i = 1..6.
 void VNEG6(const Vec6& v, Vec6& w);
 
-// TRACEM12(A): the twelve rows of the augmented matrix to ITERTRACE:
+// trace_augmented_12(A): the twelve rows of the augmented matrix to ITERTRACE:
 // "SE ", the row number I2, then A(r, 1..12) each E13.5.
-void TRACEM12(const Mat12& A);
+void trace_augmented_12(const Mat12& A);
 
-// PODINC12(K, first, R, F, presc, u, coords, flags, du12, rhs, fk, ising):
+// point_increment(K, first, R, F, presc, u, coords, flags, du12, rhs, fk, ising):
 // the increment of one point-of-definition iteration in place of the 6 x 6
-// solve: KLIMIT2D(K, 6) when first is 1 (K symmetric already); AUGMAT12;
-// TRACEM12; MATINV (n 12); PTDISP; du12 := A^-1 rhs.
+// solve: limit_coupling_terms(K, 6) when first is 1 (K symmetric already); AUGMAT12;
+// trace_augmented_12; MATINV (n 12); PTDISP; du12 := A^-1 rhs.
 //   du12   out: (1..6) the cap increment, (7..12) the reactions at the point
 //          in the displacement-controlled degrees of freedom (0 otherwise).
 //   ising  out: 1 the augmented matrix is singular (du12, rhs, fk not set),
 //          the caller takes its singular path; else 0.
-void PODINC12(Mat6& K, const int& first, const Vec6& R, const Vec6& F, const Vec6& presc, const Vec6& u,
-              const Vec3& coords, const IVec6& flags, Vec12& du12, Vec12& rhs, Vec12& fk, int& ising);
+void point_increment(Mat6& K, const int& first, const Vec6& R, const Vec6& F, const Vec6& presc,
+                     const Vec6& u, const Vec3& coords, const IVec6& flags, Vec12& du12, Vec12& rhs,
+                     Vec12& fk, int& ising);
 
 // PTTRANS(u, load, coords, dispP, loadP, ptloads, flags, ptflag): the
 // results at the point. x = y = z = 0 exactly: ptflag := 0, nothing else.
-// Otherwise dispP(d) := PTMOVE(u, coords, d); with (Fx, Fy, Fz, Mx, My, Mz)
+// Otherwise dispP(d) := cap_point_movement(u, coords, d); with (Fx, Fy, Fz, Mx, My, Mz)
 // = load on entry: forces d = 1..3: flag 1: loadP(d) = load(d) :=
 // ptloads(d); else loadP(d) := load(d). Moments: flag 1: loadP(d) :=
 // ptloads(d) (load keeps its moment); else loadP(4) := Mx - y Fz + z Fy,
@@ -80,13 +81,13 @@ void PTTRANS(const Vec6& u, Vec6& load, const Vec3& coords, Vec6& dispP, Vec6& l
 // displacement mark " "; displacement given: the other way round.
 void DOFFLAGS(const IVec6& flags, Marks6& lmarks, Marks6& dmarks);
 
-// PTDEFWR(coords, dispP, loadP, lmarks, dmarks): the point tables (heading,
+// write_point_tables(coords, dispP, loadP, lmarks, dmarks): the point tables (heading,
 // coordinates, loads, displacements at the point) to RESFILE with the
 // marks behind the given quantities' labels, then to SUMFILE with blanks in
 // their place. Values: 5 blanks and three WRREALG fields of 19 columns, 5
 // significant digits; coordinates by CVODEPTH, loads by CVOFORCE,
 // displacements as computed.
-void PTDEFWR(const Vec3& coords, const Vec6& dispP, const Vec6& loadP, const Marks6& lmarks,
-             const Marks6& dmarks);
+void write_point_tables(const Vec3& coords, const Vec6& dispP, const Vec6& loadP, const Marks6& lmarks,
+                        const Marks6& dmarks);
 
 }  // namespace klova

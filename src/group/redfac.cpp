@@ -1,4 +1,4 @@
-// redfac.cpp - REDFACY, REDFACZ, REDFACCHK, GFACTYZ (contracts in redfac.hpp).
+// redfac.cpp - REDFACY, REDFACZ, check_reduction_estimate, GFACTYZ (contracts in redfac.hpp).
 #include "group/redfac.hpp"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ const double KLEAD = sp(0.70f), XLEAD = sp(0.26f);
 const double KTRAIL = sp(0.48f), XTRAIL = sp(0.38f);
 
 // Work arrays of the estimate, one entry per pile of the arrangement (0-based
-// pile j - 1). Sized by REDFACCHK once per run; grown by the estimate only
+// pile j - 1). Sized by check_reduction_estimate once per run; grown by the estimate only
 // when it meets more piles. Used on the calling thread only.
 struct REDFACWRK_t {
   std::vector<double> ALONG;   // along coordinate (length)
@@ -272,7 +272,7 @@ void REDFACZ(const double& sign) {
   estimate(true, sign, PILEARR.PMULTZ, PILEARR.YMULTZ);
 }
 
-void REDFACCHK() {
+void check_reduction_estimate() {
   const int NGROUP = GRPSCAL.NGROUP;
   if (NGROUP < 1) return;
   const std::string expected =

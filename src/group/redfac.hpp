@@ -1,7 +1,7 @@
 // redfac.hpp - reduction factors of closely-spaced piles: the p-multiplier
 // of every arrangement row estimated from the positions of all piles for
 // movement along Y (REDFACY) or along Z (REDFACZ), the model check made once
-// before the first estimate (REDFACCHK), and the combination of the Y and Z
+// before the first estimate (check_reduction_estimate), and the combination of the Y and Z
 // factors by the direction of the cap's lateral movement (GFACTYZ).
 //
 // Piles of the arrangement: rows g = 1..NGROUP with m(g) = trunc(NPILEROW(g))
@@ -20,7 +20,7 @@
 // PILESECT.DIAMTOP(p, 1).
 //
 // The work arrays of the estimate (four values per pile) are sized for the
-// model's total pile count by REDFACCHK, once per run; the estimate itself
+// model's total pile count by check_reduction_estimate, once per run; the estimate itself
 // allocates only when it meets more piles than that (a caller that skipped
 // the check), so the solvers' per-iteration calls do not allocate.
 //
@@ -28,7 +28,7 @@
 // for a pile layout and kept (its first computation allocates the copy);
 // later calls with the same layout and sense copy the kept factors, the same
 // bits as a fresh estimate. A layout that differs in any position, diameter
-// or row, and REDFACCHK, start over.
+// or row, and check_reduction_estimate, start over.
 //
 // Every routine runs on the calling thread outside the parallel pile loops:
 // it writes the per-row factor arrays that every pile's force evaluation
@@ -56,14 +56,14 @@ namespace klova {
 // (the constants and thresholds are single-precision values widened).
 // Writes, for rows 1..NGROUP: PMULT(g) = mean of P over the row's piles
 // (1.0 for a row of no piles: nothing stands near it), YMULT(g) = 1.0.
-// Two piles at one position would give f = 0: REDFACCHK refuses them.
+// Two piles at one position would give f = 0: check_reduction_estimate refuses them.
 void REDFACY(const double& sign);
 
 // REDFACZ(sign): the same for movement along Z (space), sign +1.0 toward +Z,
 // -1.0 toward -Z; writes PMULTZ and YMULTZ.
 void REDFACZ(const double& sign);
 
-// REDFACCHK(): the model check of the estimate, made once when the model is
+// check_reduction_estimate(): the model check of the estimate, made once when the model is
 // prepared, before the first REDFACY or REDFACZ (the echo calls it for
 // KREDFAC 1 and 3 only). Throws ModelRefused naming the input file when
 //   - a head diameter the spacing ratio divides by is 0 or less: row 1's
@@ -75,7 +75,7 @@ void REDFACZ(const double& sign);
 //     the lateral soil resistance; both directions are checked in space;
 //   - the work arrays of the model's total pile count cannot be obtained.
 // Sizes the work arrays of the estimate for the total pile count.
-void REDFACCHK();
+void check_reduction_estimate();
 
 // GFACTYZ(u, p, iter, torsonly): the applied factors of the space analysis
 // for the direction of the cap's lateral movement.

@@ -18,7 +18,7 @@
 // iteration (profstep.hpp); the single-pile analyses read them. All run on
 // the calling thread, never during a parallel pile loop, report nothing and
 // leave the completion code alone: the rows are checked when the model is
-// prepared (PROFROWCHK).
+// prepared (check_profile_rows).
 #pragma once
 
 namespace klova {

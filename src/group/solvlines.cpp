@@ -52,8 +52,8 @@ bool read_warning_line(std::string& line) {
 
 // ---------------------------------------------------------------- progress and stop
 
-void SOLVPROG(const int& kind, const int& step, const double& tcur, const int& iter, const int& msg,
-              const int& space) {
+void write_solve_progress(const int& kind, const int& step, const double& tcur, const int& iter,
+                          const int& msg, const int& space) {
   const auto& E = ESTCTRL;
   const int index = LCASETAB.ILCASE;
   const int count = kind == 0 ? LCASETAB.NLCASE : COMBTAB.NLCOMB;
@@ -94,7 +94,7 @@ void SOLVPROG(const int& kind, const int& step, const double& tcur, const int& i
   progress_message(fmt, std::span<const seqio::Item>(items.data(), items.size()));
 }
 
-bool SOLVSTOP(int& code) {
+bool check_stop_flag(int& code) {
   if (!stop_requested()) return false;
   code = 4;
   return true;
@@ -131,7 +131,8 @@ std::string short_outcome(int status, double percent, double reached, double tar
 
 }  // namespace
 
-void SOLVSTAT(const int& status, const double& percent, const double& reached, const double& target) {
+void write_status_line(const int& status, const double& percent, const double& reached,
+                       const double& target) {
   // Every status line of a solve passes here: the record of short solves is
   // kept beside the status file, whatever becomes of that file.
   if (std::string outcome = short_outcome(status, percent, reached, target); !outcome.empty())
@@ -162,27 +163,27 @@ void SOLVSTAT(const int& status, const double& percent, const double& reached, c
             {status, reached, target, percent});
       break;
     default:
-      assert(false && "SOLVSTAT: no such status line");
+      assert(false && "write_status_line: no such status line");
       break;
   }
 }
 
 // ---------------------------------------------------------------- runtime log
 
-void ITLOGHEAD() {
+void log_iteration_heading() {
   write(RUNLOG, "(/'     GLOBAL ITERATIONS')");
   seqio::flush(RUNLOG);
 }
 
-void ITLOGSTEP(const int& step, const double& tcur, const double& dtcur, const int& space) {
+void log_step(const int& step, const double& tcur, const double& dtcur, const int& space) {
   if (space == 1) seqio::write_list(RUNLOG, {});
   write(RUNLOG, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", {step, tcur, dtcur});
   seqio::flush(RUNLOG);
 }
 
-void ITLOGITER(const int& iter, const double& errdsp, const double& incdsp, const double& totdsp,
-               const double& errrot, const double& incrot, const double& totrot, const double& maxdsp,
-               const double& maxrot, const int& space) {
+void log_iteration(const int& iter, const double& errdsp, const double& incdsp, const double& totdsp,
+                   const double& errrot, const double& incrot, const double& totrot, const double& maxdsp,
+                   const double& maxrot, const int& space) {
   write(RUNLOG, "(5X,'ITERATION ',I4)", {iter});
   if (space == 1) seqio::flush(RUNLOG);
   write(RUNLOG, "(5X,10X,4X,'- ErrDsp ',E13.5,', IncDsp ',E13.5,', TotDsp ',E13.5)",
@@ -194,13 +195,13 @@ void ITLOGITER(const int& iter, const double& errdsp, const double& incdsp, cons
   if (space != 1) seqio::flush(RUNLOG);
 }
 
-void SINGWARN() {
+void warn_singular_tangent() {
   write(RESFILE, "(" KLOVA_WARN "'DETERMINANT OF STIFFNESS MATRIX IS ZERO'/)");
   write(RUNLOG, "(//" KLOVA_WARN "'DETERMINANT OF STIFFNESS MATRIX IS ZERO'/)");
   seqio::flush(RUNLOG);
 }
 
-void NOCONVWARN(const int& ierr, const int& maxit) {
+void warn_no_convergence(const int& ierr, const int& maxit) {
   // A singular tangent has had its own warning.
   if (ierr == 2) return;
   std::string fmt;
@@ -226,7 +227,7 @@ void NOCONVWARN(const int& ierr, const int& maxit) {
   seqio::flush(RUNLOG);
 }
 
-bool AXWARNCOPY(int& code) {
+bool write_axial_warnings(int& code) {
   const int b = ANLFLAGS.NWARNBRG;
   const int p = ANLFLAGS.NWARNPUL;
   if (b <= 0 && p <= 0) return false;
@@ -250,11 +251,11 @@ bool AXWARNCOPY(int& code) {
   // order: bearing and pull-out records are interleaved by thread timing, so
   // only their total matters.
   const long lines = 3L * (b > 0 ? b : 0) + 3L * (p > 0 ? p : 0);
-  WARNRECCOPY(lines, true, code);
+  copy_warning_records(lines, true, code);
   return true;
 }
 
-void WARNRECCOPY(const long& lines, const bool& tores, int& code) {
+void copy_warning_records(const long& lines, const bool& tores, int& code) {
   try {
     open_run_file(WARNSCR);
   } catch (const seqio::IoError& e) {
@@ -286,7 +287,7 @@ void WARNRECCOPY(const long& lines, const bool& tores, int& code) {
   seqio::flush(RUNLOG);
 }
 
-bool PILEWARN(int& code) {
+bool write_pile_warnings(int& code) {
   struct Kind {
     int count;
     const char* t1;
@@ -323,7 +324,7 @@ bool PILEWARN(int& code) {
   const int p = AF.NWARNPUL > 0 ? AF.NWARNPUL : 0;
   const int t = AF.NWARNTOR > 0 ? AF.NWARNTOR : 0;
   if (t > 0 || ANLFLAGS.IERRCODE == 3) {
-    WARNRECCOPY(3L * b + 3L * p + 3L * t, tores, code);
+    copy_warning_records(3L * b + 3L * p + 3L * t, tores, code);
     any = true;
   }
   return any;
@@ -331,7 +332,7 @@ bool PILEWARN(int& code) {
 
 // ---------------------------------------------------------------- scratch files
 
-bool SCROPEN(const int& unit, int& code) {
+bool open_scratch(const int& unit, int& code) {
   try {
     open_run_file(unit);
     return true;
@@ -343,21 +344,21 @@ bool SCROPEN(const int& unit, int& code) {
 
 // ---------------------------------------------------------------- iteration trace
 
-void TRACEITER(const int& iter) {
+void trace_iteration(const int& iter) {
   seqio::write_list(ITERTRACE, {});
   seqio::write_list(ITERTRACE, {iter});
 }
 
-void TRACEK3(const Mat3& K) {
+void trace_tangent_3(const Mat3& K) {
   for (int i = 1; i <= 3; ++i) write(ITERTRACE, "('SS  ',I1,3E18.10)", {i, K(i, 1), K(i, 2), K(i, 3)});
 }
 
-void TRACEM6(const Mat6& M) {
+void trace_augmented_6(const Mat6& M) {
   for (int i = 1; i <= 6; ++i)
     write(ITERTRACE, "('SE  ',I1,6E18.10)", {i, M(i, 1), M(i, 2), M(i, 3), M(i, 4), M(i, 5), M(i, 6)});
 }
 
-void TRACEVEC(std::string_view label, std::span<const double> v, const int& w, const int& d) {
+void trace_vector(std::string_view label, std::span<const double> v, const int& w, const int& d) {
   std::vector<seqio::Item> items;
   items.reserve(v.size() + 1);
   items.emplace_back(label);
@@ -366,17 +367,18 @@ void TRACEVEC(std::string_view label, std::span<const double> v, const int& w, c
         "(A5," + std::to_string(v.size()) + "E" + std::to_string(w) + "." + std::to_string(d) + ")", items);
 }
 
-void TRACEVECS2D(const Vec3& du, const Vec3& r, const Vec3& stepsum, const Vec3& u, const Vec3& load,
-                 const Vec3& f) {
-  TRACEVEC("DDV  ", du);
-  TRACEVEC("DFV  ", r);
-  TRACEVEC("UDV  ", stepsum);
-  TRACEVEC("DV   ", u);
-  TRACEVEC("FV   ", load);
-  TRACEVEC("RV   ", f);
+void trace_vectors_2d(const Vec3& du, const Vec3& r, const Vec3& stepsum, const Vec3& u, const Vec3& load,
+                      const Vec3& f) {
+  trace_vector("DDV  ", du);
+  trace_vector("DFV  ", r);
+  trace_vector("UDV  ", stepsum);
+  trace_vector("DV   ", u);
+  trace_vector("FV   ", load);
+  trace_vector("RV   ", f);
 }
 
-void TRACEPOD2D(const Vec6& w, const Vec6& rhs, const Vec3& stepsum, const Vec3& solvesum, const Vec6& fk) {
+void trace_point_vectors_2d(const Vec6& w, const Vec6& rhs, const Vec3& stepsum, const Vec3& solvesum,
+                            const Vec6& fk) {
   // The sums carry the cap increments; the multipliers are this iteration's.
   Vec6 step, solve, c;
   for (int i = 1; i <= 3; ++i) {
@@ -385,12 +387,12 @@ void TRACEPOD2D(const Vec6& w, const Vec6& rhs, const Vec3& stepsum, const Vec3&
   }
   for (int i = 4; i <= 6; ++i) step(i) = solve(i) = w(i);
   for (int i = 1; i <= 6; ++i) c(i) = rhs(i) + fk(i);
-  TRACEVEC("DDUV ", w);
-  TRACEVEC("DFUV ", rhs);
-  TRACEVEC("UDUV ", step);
-  TRACEVEC("DUV  ", solve);
-  TRACEVEC("FFUV ", c);
-  TRACEVEC("RUV  ", fk);
+  trace_vector("DDUV ", w);
+  trace_vector("DFUV ", rhs);
+  trace_vector("UDUV ", step);
+  trace_vector("DUV  ", solve);
+  trace_vector("FFUV ", c);
+  trace_vector("RUV  ", fk);
 }
 
 // ---------------------------------------------------------------- estimation records
@@ -408,13 +410,13 @@ void CAPVECREC(const int& unit, const int& index, std::span<const double> v) {
   write(unit, fmt, items);
 }
 
-void ESTREC2D(const int& converged, const Vec3& load, const Vec3& loadvec, const Vec3& u) {
-  ESTREC(converged, std::span<const double>(load.data(), 3), std::span<const double>(loadvec.data(), 3),
-         std::span<const double>(u.data(), 3));
+void write_estimation_records_2d(const int& converged, const Vec3& load, const Vec3& loadvec, const Vec3& u) {
+  write_estimation_records(converged, std::span<const double>(load.data(), 3),
+                           std::span<const double>(loadvec.data(), 3), std::span<const double>(u.data(), 3));
 }
 
-void ESTREC(const int& converged, std::span<const double> load, std::span<const double> loadvec,
-            std::span<const double> u) {
+void write_estimation_records(const int& converged, std::span<const double> load,
+                              std::span<const double> loadvec, std::span<const double> u) {
   const int n = static_cast<int>(u.size());
   assert(n == 3 || n == 6);
   const int dof = ESTCTRL.ESTDOF;
@@ -440,11 +442,11 @@ void ESTREC(const int& converged, std::span<const double> load, std::span<const 
   CAPVECREC(CAPPTSCR, level, std::span<const double>(rec, n));
 }
 
-void EQSTFMAT2D(const Mat3& K) {
-  EQSTFMAT(std::span<const double>(K.data(), K.size()), 3);
+void write_stiffness_matrix_2d(const Mat3& K) {
+  write_stiffness_matrix(std::span<const double>(K.data(), K.size()), 3);
 }
 
-void EQSTFMAT(std::span<const double> K, const int& n) {
+void write_stiffness_matrix(std::span<const double> K, const int& n) {
   write(EQSTFFILE, "(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
   for (int i = 1; i <= n; ++i) {
     WRBLANKS(EQSTFFILE, 5);

@@ -30,9 +30,9 @@ bool partial(const double tprev) {
 
 void write_fraction_status(const double tprev) {
   if (partial(tprev))
-    SOLVSTAT(STAT_PARTIAL, 100.0 * tprev);
+    write_status_line(STAT_PARTIAL, 100.0 * tprev);
   else
-    SOLVSTAT(STAT_COMPLETED);
+    write_status_line(STAT_COMPLETED);
 }
 
 void set_fraction(const double t) {
@@ -47,7 +47,7 @@ void set_fraction(const double t) {
 
 bool pass_evaluation(const int pass, const Vec3& u, int& code) {
   ANLFLAGS.IRESPASS = pass;
-  if (!SCROPEN(RESSCR, code)) return false;
+  if (!open_scratch(RESSCR, code)) return false;
   Vec3 F;
   FVEC2D(F, u, code);
   seqio::close(RESSCR);
@@ -56,14 +56,14 @@ bool pass_evaluation(const int pass, const Vec3& u, int& code) {
 
 bool pass_evaluation(const int pass, const Vec6& u, int& code) {
   ANLFLAGS.IRESPASS = pass;
-  if (!SCROPEN(RESSCR, code)) return false;
+  if (!open_scratch(RESSCR, code)) return false;
   Vec6 F;
   FVEC(F, u, code);
   seqio::close(RESSCR);
   return code == 0;
 }
 
-void STEPPROF(const double tcur, const double tprev, const int iter) {
+void step_pile_profiles(const double tcur, const double tprev, const int iter) {
   auto& M = SOILMOVE;
   // The table of the case (already scaled by its factor) follows the load
   // fraction; SMTABPILE reads it as SMVY, SMVZ.
@@ -85,9 +85,9 @@ double push_factor(const int p) {
   return p >= 1 && p <= 25 ? ESTCTRL.PUSHFAC(p) : 0.0;
 }
 
-void NOSOLUTION() {
+void report_no_solution() {
   auto& E = ESTCTRL;
-  SOLVSTAT(STAT_NOCONVCAP);
+  write_status_line(STAT_NOCONVCAP);
   if (E.PUSHOVER > 0) {
     write(SUMFILE, "(/4X,'   N:',I5,'  FACTOR :',F10.4)", {E.ESTDOF, push_factor(E.ESTDOF)});
     for (const int unit : {SUMFILE, RESFILE}) {
@@ -106,7 +106,7 @@ void write_partial_warning(const int unit, const double t) {
         {blanks15, 100.0 * t});
 }
 
-void PARTWARN(const double t) {
+void warn_partial_load(const double t) {
   for (const int unit : {RUNLOG, RESFILE, SUMFILE}) write_partial_warning(unit, t);
   seqio::flush(RUNLOG);
 }
@@ -122,7 +122,7 @@ double target_error(const double reached, const double target) {
 
 }  // namespace
 
-bool TGTCHECK(const double reached) {
+bool check_target_deflection(const double reached) {
   auto& T = TGTHIST;
   const double target = T.TGTDISP;
   const double err = target_error(reached, target);
@@ -140,7 +140,7 @@ bool TGTCHECK(const double reached) {
     if (err > T.TGTTOL / 100.0) {
       // Outside the tolerance: the main loop corrects the load factor and
       // solves again.
-      SOLVSTAT(STAT_TGTOUTSIDE);
+      write_status_line(STAT_TGTOUTSIDE);
       return false;
     }
     T.TGTSTATE = 0;
@@ -153,7 +153,7 @@ bool TGTCHECK(const double reached) {
 void write_target_pass_status(const double tprev) {
   auto& T = TGTHIST;
   if (partial(tprev)) {
-    SOLVSTAT(STAT_PARTIAL, 100.0 * tprev);
+    write_status_line(STAT_PARTIAL, 100.0 * tprev);
     return;
   }
   // The last solve the level allows has no further trial to correct its
@@ -161,12 +161,12 @@ void write_target_pass_status(const double tprev) {
   // Written so that a NaN error counts as missed.
   const double err = target_error(T.TGTREACH, T.TGTDISP);
   if (T.TGTSTATE == 1 && !(err <= T.TGTTOL / 100.0))
-    SOLVSTAT(STAT_TGTMISSED, 100.0 * err, T.TGTREACH, T.TGTDISP);
+    write_status_line(STAT_TGTMISSED, 100.0 * err, T.TGTREACH, T.TGTDISP);
   else
-    SOLVSTAT(STAT_COMPLETED);
+    write_status_line(STAT_COMPLETED);
 }
 
-void CAPENVN(std::span<const double> load, std::span<const double> disp) {
+void update_cap_envelopes(std::span<const double> load, std::span<const double> disp) {
   auto& E = CAPENVS;
   const int n = static_cast<int>(load.size());
   if (E.KSTORE == 1) {
@@ -190,7 +190,7 @@ void refuse_steps(double dlfac, double dlfmin) {
   throw e;
 }
 
-void REDFACTAB(const int& ndim) {
+void write_reduction_factors(const int& ndim) {
   // Space factors combine the two horizontal directions.
   const std::string_view groups = ndim == 2 ? "GROUPS" : "GROUPS, COMBINED Y AND Z DIRECTIONS";
   const std::string_view blanks33("                                 ");  // 33 blanks

@@ -26,7 +26,8 @@ double stall_lever() {
   return lever;
 }
 
-bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> dup, const double& lever) {
+bool settled_in_two_point_cycle(const int& n, std::span<const double> du, std::span<const double> dup,
+                                const double& lever) {
   assert((n == 3 || n == 6) && static_cast<std::size_t>(n) <= du.size() &&
          static_cast<std::size_t>(n) <= dup.size());
   const int ntran = n == 3 ? 2 : 3;
@@ -229,7 +230,7 @@ StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, con
                              std::span<double> t, const int step, const double tcur) {
   const int n = s.n;
   const auto N = static_cast<std::size_t>(n);
-  if (!STALLACCEPT(n, s.du, s.dup, s.lever)) return StallEnd::Refused;
+  if (!settled_in_two_point_cycle(n, s.du, s.dup, s.lever)) return StallEnd::Refused;
   const CapTolerances tol =
       cap_force_tolerances(n, s.dload, s.K, GRPDATA.TOLCAP, GRPDATA.TOLLLP, GRPSCAL.NGROUP, s.lever);
   double ts[6] = {};
@@ -248,11 +249,11 @@ StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, con
   force_moment_norms(n, std::span<const double>(r, N), f, m);
   if (!(f <= tol.fmax && m <= tol.mmax)) return StallEnd::Refused;
   for (std::size_t k = 0; k < N; ++k) t[k] = ts[k];
-  STALLWARN(step, tcur);
+  warn_stalled_step(step, tcur);
   return StallEnd::Accepted;
 }
 
-void STALLWARN(const int& step, const double& tcur) {
+void warn_stalled_step(const int& step, const double& tcur) {
   static constexpr const char* kFmt =
       "(/5X,'** WARNING **  ','LOAD STEP',I5,', TCUR',F10.4,': ACCEPTED AT THE ITERATION LIMIT, "
       "LATERAL DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP')";

@@ -34,7 +34,7 @@ namespace klova {
 // it. 0 when every head is at the origin (or there are no piles).
 double stall_lever();
 
-// STALLACCEPT(n, du, dup, lever): whether a step that would fail at the
+// settled_in_two_point_cycle(n, du, dup, lever): whether a step that would fail at the
 // iteration limit has settled into a two-point cycle, so that the state of
 // equilibrium near the cycle is worth looking for: with m(v) the movement
 // of a vector (its translations as they are, its rotations times lever),
@@ -49,7 +49,8 @@ double stall_lever();
 //          both spans.
 //   du     the last increment; dup the increment of the iteration before.
 //   lever  stall_lever() (>= 0).
-bool STALLACCEPT(const int& n, std::span<const double> du, std::span<const double> dup, const double& lever);
+bool settled_in_two_point_cycle(const int& n, std::span<const double> du, std::span<const double> dup,
+                                const double& lever);
 
 // The cycle's two ends are one iterate apart, and on a curve infinitely
 // steep at zero deflection the residual at either end can be many times a
@@ -170,14 +171,14 @@ using StateWork = std::function<bool(std::span<const double> u)>;
 
 // accept_stalled_step(s, resid, at_state, t): the one acceptance of a step
 // stalled at the iteration limit, for both cap solvers. Refused unless
-// STALLACCEPT finds the two-point cycle; then the state of equilibrium
+// settled_in_two_point_cycle finds the two-point cycle; then the state of equilibrium
 // near it (refine_stalled_cycle, with cap_force_tolerances from
 // GRPDATA.TOLCAP, GRPDATA.TOLLLP and GRPSCAL.NGROUP); at that state
 // at_state runs, and then the residual is evaluated once more, last, so
 // that whatever the evaluation leaves (the piles' state, reduction factors
 // and report values of the cap term) is the accepted state's own; the step
 // is accepted only when that residual is within fmax and mmax. On
-// acceptance the warning line follows (STALLWARN(step, tcur)).
+// acceptance the warning line follows (warn_stalled_step(step, tcur)).
 //   s       the stalled step (spans of s.n entries at least).
 //   resid   the residual at given displacements (CapResidual).
 //   t       out (s.n entries): the step sum of the accepted state.
@@ -185,13 +186,13 @@ using StateWork = std::function<bool(std::span<const double> u)>;
 StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, const StateWork& at_state,
                              std::span<double> t, const int step, const double tcur);
 
-// STALLWARN(step, tcur): the warning of an accepted stalled step, one line
+// warn_stalled_step(step, tcur): the warning of an accepted stalled step, one line
 // after an empty one:
 //   /5X, "** WARNING **  ", "LOAD STEP" step I5, ", TCUR" tcur F10.4,
 //   ": ACCEPTED AT THE ITERATION LIMIT, LATERAL DISPLACEMENTS RESOLVED
 //   ONLY TO ABOUT THE DIFFERENCE STEP"
 // to RESFILE when KFSTIFF <= 0 and PUSHOVER <= 0 (an ordinary solve, as for
 // the other warnings of the stepping), then to RUNLOG, flushed.
-void STALLWARN(const int& step, const double& tcur);
+void warn_stalled_step(const int& step, const double& tcur);
 
 }  // namespace klova

@@ -413,7 +413,7 @@ void read_curvopts(InputReader& in) {
 
 // Sections 11 to 22 in the order of the section table, each under its
 // condition; see readcurves.hpp.
-void READCURVES(InputReader& in) {
+void read_curve_sections(InputReader& in) {
   if (RUNOPTS.PRNTPY == 1) read_pyrequests(in);
   if (ANLFLAGS.KUSERPY == 1) read_userpy(in);
   read_genlist(in, 13, "axial-curve generation list", "NAXGLIST", AXTABLES.NAXGLIST, PILEARR.AXGENLIST,

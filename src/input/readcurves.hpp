@@ -3,11 +3,11 @@
 // and torque curves, moment-curvature curves, p-y modification factors, soil
 // movement, curve data file options).
 //
-// READINP calls READCURVES once, right after section 10, with the reader it
+// READINP calls read_curve_sections once, right after section 10, with the reader it
 // used for sections 1 to 10, and runs in.check_deferred() after it returns
-// (READCURVES registers its index checks there: the pile of a printed-curve
+// (read_curve_sections registers its index checks there: the pile of a printed-curve
 // request and the rows of the generation lists against NGROUP's table, the
-// yield-point indices of section 19). READCURVES itself sets NMOVE := 0
+// yield-point indices of section 19). read_curve_sections itself sets NMOVE := 0
 // before its test of KMOVE, so READINP need not.
 //
 // It reads the control-line switches (GRPSCAL, ANLFLAGS, GRPDATA, RUNOPTS,
@@ -26,6 +26,6 @@ namespace klova {
 // PYMODTAB, SOILMOVE and CURVOPTS, as read (no conversion). Every count is
 // checked against its capacity before anything it bounds is stored. Throws
 // seqio::IoError (with section, group and item) on a refused file.
-void READCURVES(InputReader& in);
+void read_curve_sections(InputReader& in);
 
 }  // namespace klova

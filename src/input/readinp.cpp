@@ -1252,7 +1252,7 @@ void READINP(int& code) {
   read_properties(in);
   read_cross_sections(in);
   read_soil_layers(in);
-  READCURVES(in);  // sections 11 to 22; sets NMOVE := 0 before its test of KMOVE
+  read_curve_sections(in);  // sections 11 to 22; sets NMOVE := 0 before its test of KMOVE
 
   // Indices that may name what a later section defines.
   in.check_deferred();

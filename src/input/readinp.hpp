@@ -9,7 +9,7 @@
 // and, for KREDFAC 3 or 4, the two movements); the curve data file (unit 28,
 // opened in every run, unformatted when CURVUNF is non-zero, CURVREC := 19);
 // the unit and column labels; KFSTIFF := 1; sections 2 to 10, then 11 to 22
-// (READCURVES); the index checks that need the whole file, then the piles
+// (read_curve_sections); the index checks that need the whole file, then the piles
 // against the depth of the soil profile (check_pile_tips_in_profile). code: out, 0 when
 // the file was read. A refused file throws seqio::IoError (section, group,
 // item, what was expected and found); a curve data file that cannot be

@@ -1,4 +1,4 @@
-// axcheck.cpp - AXMODELCHK, the model check of the axial and torsional
+// axcheck.cpp - check_axial_model, the model check of the axial and torsional
 // curves made when the model is prepared.
 #include "loadtransfer/axcheck.hpp"
 
@@ -70,14 +70,14 @@ void check_built(const int i, const int q) {
 
   // Axial rigidity at the middle of every segment of the march.
   AxSecTable ea, z, per, dia;
-  AXSECTAB(q, ea, z, per, dia);
+  fill_axial_section_tables(q, ea, z, per, dia);
   const int n = PILESECT.NINC(q);
   const double L = PILESECT.PLEN(q);
   for (int k = 1; k <= n; ++k) {
     const double s = L - (k - 0.5) * (L / n);
     double p = 0.0;
     double EA = 0.0;
-    AXSECVAL(s, m, z, per, ea, p, EA);
+    perimeter_and_rigidity_at(s, m, z, per, ea, p, EA);
     if (!(EA > 0.0))
       refuse_model(prop + " with an axial rigidity E x A greater than 0 along the pile (" + group + " has axial curves)",
              "E x A = " + msg_real(EA) + " at " + msg_real(s) + " below the head");
@@ -92,8 +92,8 @@ void check_built(const int i, const int q) {
   if (!tip_lookups_succeed(xtip)) return;
   QwTip push, pull;
   int lc = 0;
-  QWTIP(i, q, 1.0, lc, push);
-  QWTIP(i, q, -1.0, lc, pull);
+  compute_tip_state(i, q, 1.0, lc, push);
+  compute_tip_state(i, q, -1.0, lc, pull);
   if (lc != 0) return;
   const int ks = push.ksoil;
   const bool scaled_by_d = ptype == 2 || ks == 5 || sand_like_tip(ks);
@@ -144,7 +144,7 @@ void check_curves(const int i) {
 
 }  // namespace
 
-void AXMODELCHK() {
+void check_axial_model() {
   const int ngroup = std::min(GRPSCAL.NGROUP, MAXROWS);
   if (ngroup < 1) return;
 

@@ -6,7 +6,7 @@
 
 namespace klova {
 
-// AXMODELCHK: refuses the model (throws ModelRefused naming the input file,
+// check_axial_model: refuses the model (throws ModelRefused naming the input file,
 // the pile group or pile property and the value at fault) when
 //   - a pile group 1..NGROUP has no load-settlement curve the analysis can
 //     read: neither a user curve (KUSERAX = 1, 1..NAXUSER) of at least two
@@ -33,6 +33,6 @@ namespace klova {
 // prepared and before the axial curves are generated. It reads ILSUSER
 // either before the echo redirects the piles to their generated curves (0
 // and ILSGEN) or after it (negative).
-void AXMODELCHK();
+void check_axial_model();
 
 }  // namespace klova

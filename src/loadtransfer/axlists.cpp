@@ -1,5 +1,5 @@
-// axlists.cpp - the listings of the axial curve generation (AXLSTNODES,
-// AXLSTQW, AXLSTHEAD, AXLSTMARCH, AXLSTSUM).
+// axlists.cpp - the listings of the axial curve generation (write_node_tz_curves,
+// write_tip_qw_curve, write_axial_list_head, write_axial_list_march, write_branch_summary).
 #include "loadtransfer/axlists.hpp"
 
 #include "model/labels.hpp"
@@ -23,9 +23,9 @@ double signed_for(const int branch, const double v) {
 
 }  // namespace
 
-void AXLSTNODES(const int& unit, const int& k, const int& nn, const AxNodeReal& AXNODEZ,
-                const TzTable& TZLOAD, const TzTable& TZDISP, const bool& withpile, const int& pile,
-                const int& q) {
+void write_node_tz_curves(const int& unit, const int& k, const int& nn, const AxNodeReal& AXNODEZ,
+                          const TzTable& TZLOAD, const TzTable& TZDISP, const bool& withpile, const int& pile,
+                          const int& q) {
   const auto& LB = ULABELS;
   write(unit, "(//5X,'T-Z CURVES, PILE PROPERTY:',I3/)", {k});
   if (withpile) {
@@ -42,7 +42,7 @@ void AXLSTNODES(const int& unit, const int& k, const int& nn, const AxNodeReal& 
   }
 }
 
-void AXLSTQW(const int& k, const QwTable& QWLOAD, const QwTable& QWDISP) {
+void write_tip_qw_curve(const int& k, const QwTable& QWLOAD, const QwTable& QWDISP) {
   const auto& LB = ULABELS;
   write(AXDIAG, "(/5X,'Q-W CURVE, PILE PROPERTY:',I3/)", {k});
   write(AXDIAG, "(9X,'Q Value',12X,'W Value')");
@@ -50,13 +50,13 @@ void AXLSTQW(const int& k, const QwTable& QWLOAD, const QwTable& QWDISP) {
   for (int p = 1; p <= NTZPT; ++p) write(AXDIAG, "(E18.4,E19.4)", {QWLOAD(p), QWDISP(p)});
 }
 
-void AXLSTHEAD(const int& k, const int& n, const double& L) {
+void write_axial_list_head(const int& k, const int& n, const double& L) {
   write(AXLIST, "(/5X,'T-Z CURVES, PILE PROPERTY:',I5/)", {k});
   seqio::write_list(AXLIST, {9, 1, 9, n, L / n});
 }
 
-void AXLSTMARCH(const int& branch, const int& n, const double& L, const AxProfile& fprof,
-                const AxProfile& dprof) {
+void write_axial_list_march(const int& branch, const int& n, const double& L, const AxProfile& fprof,
+                            const AxProfile& dprof) {
   const auto& LB = ULABELS;
   write(AXLIST, "(/5X,'  N  ','  DEPTH ',5X,'AXIAL LOAD',11X,'MOVEMENT')");
   write(AXLIST, "(13X,A3,12X,A3,16X,A3)", {LB.ULLEN3.view(), LB.ULFOR3.view(), LB.ULLEN3.view()});
@@ -67,9 +67,9 @@ void AXLSTMARCH(const int& branch, const int& n, const double& L, const AxProfil
   }
 }
 
-void AXLSTSUM(const int& branch, const FArray<double, E1<10>>& headload,
-              const FArray<double, E1<10>>& headmove, const FArray<double, E1<10>>& tipmove,
-              const FArray<double, E1<10>>& tipload) {
+void write_branch_summary(const int& branch, const FArray<double, E1<10>>& headload,
+                          const FArray<double, E1<10>>& headmove, const FArray<double, E1<10>>& tipmove,
+                          const FArray<double, E1<10>>& tipload) {
   const auto& LB = ULABELS;
   write(AXDIAG, "(///8X,'TOP  LOAD     TOP MOVEMENT     TIP MOVEMENT',5X,'TIP  LOAD')");
   write(AXDIAG, "(11X,A3,13X,A3,14X,A3,12X,A3)",

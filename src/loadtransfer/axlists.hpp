@@ -18,28 +18,28 @@ namespace klova {
 // AXCURVOUT (withpile = true) a free-format line with the printed pile
 // length, head depth and head-to-ground-line distance of pile `pile`
 // (property q) and an empty free-format line follow the heading.
-void AXLSTNODES(const int& unit, const int& k, const int& nn, const AxNodeReal& AXNODEZ,
-                const TzTable& TZLOAD, const TzTable& TZDISP, const bool& withpile, const int& pile,
-                const int& q);
+void write_node_tz_curves(const int& unit, const int& k, const int& nn, const AxNodeReal& AXNODEZ,
+                          const TzTable& TZLOAD, const TzTable& TZDISP, const bool& withpile, const int& pile,
+                          const int& q);
 
 // The q-w curve of the tip on AXDIAG: ten points (load E18.4, movement E19.4).
-void AXLSTQW(const int& k, const QwTable& QWLOAD, const QwTable& QWDISP);
+void write_tip_qw_curve(const int& k, const QwTable& QWLOAD, const QwTable& QWDISP);
 
 // The head of AXLIST: the curve number (I5) and a free-format line with 9,
 // 1, 9, the number of increments n and the increment length L/n.
-void AXLSTHEAD(const int& k, const int& n, const double& L);
+void write_axial_list_head(const int& k, const int& n, const double& L);
 
 // The load-transfer table of one tip movement on AXLIST: nodes N = 1 (tip)
 // to n + 1 (head) at L - (N - 1) L/n along the pile (F10.3), with the force
 // and movement of the profiles (profile node n + 2 - N, working point
 // n + 5 - N), each negated for branch 1.
-void AXLSTMARCH(const int& branch, const int& n, const double& L, const AxProfile& fprof,
-                const AxProfile& dprof);
+void write_axial_list_march(const int& branch, const int& n, const double& L, const AxProfile& fprof,
+                            const AxProfile& dprof);
 
 // The summary of a branch on AXDIAG: per tip movement the head load, head
 // movement, tip movement and tip load (E15.7), all negated for branch 1.
-void AXLSTSUM(const int& branch, const FArray<double, E1<10>>& headload,
-              const FArray<double, E1<10>>& headmove, const FArray<double, E1<10>>& tipmove,
-              const FArray<double, E1<10>>& tipload);
+void write_branch_summary(const int& branch, const FArray<double, E1<10>>& headload,
+                          const FArray<double, E1<10>>& headmove, const FArray<double, E1<10>>& tipmove,
+                          const FArray<double, E1<10>>& tipload);
 
 }  // namespace klova

@@ -1,5 +1,5 @@
-// axsolve.cpp - the axial load-transfer solution: AXSECVAL, AXNODEBRK,
-// AXTZAT, AXQWAT, AXMARCH, AXSOLVE.
+// axsolve.cpp - the axial load-transfer solution: perimeter_and_rigidity_at, first_node_below,
+// unit_transfer_at, tip_load_at, march_load_transfer, AXSOLVE.
 #include "loadtransfer/axsolve.hpp"
 
 #include <algorithm>
@@ -40,8 +40,8 @@ double tz_on_node(const int node, const double z, const TzTable& TZLOAD, const T
 
 }  // namespace
 
-void AXSECVAL(const double& s, const int& m, const AxSecTable& AXSECZ, const AxSecTable& AXSECPER,
-              const AxSecTable& AXSECEA, double& p, double& EA) {
+void perimeter_and_rigidity_at(const double& s, const int& m, const AxSecTable& AXSECZ,
+                               const AxSecTable& AXSECPER, const AxSecTable& AXSECEA, double& p, double& EA) {
   if (m < 1) {
     p = 0.0;
     EA = 0.0;
@@ -60,7 +60,7 @@ void AXSECVAL(const double& s, const int& m, const AxSecTable& AXSECZ, const AxS
   EA = AXSECEA(last);
 }
 
-int AXNODEBRK(const double& x, const int& nn, const AxNodeReal& AXNODEZ, const double& dz) {
+int first_node_below(const double& x, const int& nn, const AxNodeReal& AXNODEZ, const double& dz) {
   // Estimate from the even spacing: node i lies near AXNODEZ(1) + (i-1) dz.
   int j = 1;
   if (dz > 0.0) {
@@ -74,9 +74,10 @@ int AXNODEBRK(const double& x, const int& nn, const AxNodeReal& AXNODEZ, const d
   return j;
 }
 
-double AXTZAT(const double& x, const double& z, const int& nn, const double& dz, const TzTable& TZLOAD,
-              const TzTable& TZDISP, const AxNodeInt& TZNPTS, const AxNodeReal& AXNODEZ) {
-  const int j = AXNODEBRK(x, nn, AXNODEZ, dz);
+double unit_transfer_at(const double& x, const double& z, const int& nn, const double& dz,
+                        const TzTable& TZLOAD, const TzTable& TZDISP, const AxNodeInt& TZNPTS,
+                        const AxNodeReal& AXNODEZ) {
+  const int j = first_node_below(x, nn, AXNODEZ, dz);
   if (j <= 1) return tz_on_node(1, z, TZLOAD, TZDISP, TZNPTS);
   if (j > nn) return tz_on_node(nn, z, TZLOAD, TZDISP, TZNPTS);
   const int a = j - 1;
@@ -86,7 +87,7 @@ double AXTZAT(const double& x, const double& z, const int& nn, const double& dz,
   return linear(x, AXNODEZ(a), AXNODEZ(j), ta, tb);
 }
 
-double AXQWAT(const double& w, const QwTable& QWLOAD, const QwTable& QWDISP) {
+double tip_load_at(const double& w, const QwTable& QWLOAD, const QwTable& QWDISP) {
   int i = NTZPT;  // past the last point: the last segment extended
   for (int q = 1; q <= NTZPT; ++q) {
     if (QWDISP(q) >= w) {
@@ -98,10 +99,11 @@ double AXQWAT(const double& w, const QwTable& QWLOAD, const QwTable& QWDISP) {
   return linear(w, QWDISP(i - 1), QWDISP(i), QWLOAD(i - 1), QWLOAD(i));
 }
 
-void AXMARCH(const int& pile, const int& iprop, const double& w, const TzTable& TZLOAD, const TzTable& TZDISP,
-             const AxNodeInt& TZNPTS, const AxNodeReal& AXNODEZ, const AxSecTable& AXSECEA, const AxSecTable& AXSECZ,
-             const AxSecTable& AXSECPER, const QwTable& QWLOAD, const QwTable& QWDISP, AxProfile& dprof,
-             AxProfile& fprof, double& T, int& nstall) {
+void march_load_transfer(const int& pile, const int& iprop, const double& w, const TzTable& TZLOAD,
+                         const TzTable& TZDISP, const AxNodeInt& TZNPTS, const AxNodeReal& AXNODEZ,
+                         const AxSecTable& AXSECEA, const AxSecTable& AXSECZ, const AxSecTable& AXSECPER,
+                         const QwTable& QWLOAD, const QwTable& QWDISP, AxProfile& dprof, AxProfile& fprof,
+                         double& T, int& nstall) {
   const int n = PILESECT.NINC(iprop);
   const int m = PILESECT.NSECT(iprop);
   const double L = PILESECT.PLEN(iprop);
@@ -118,7 +120,7 @@ void AXMARCH(const int& pile, const int& iprop, const double& w, const TzTable& 
 
   // Tip.
   double Mb = wa;
-  double Pb = AXQWAT(wa, QWLOAD, QWDISP);
+  double Pb = tip_load_at(wa, QWLOAD, QWDISP);
   dprof(n + 4) = sign * Mb;
   fprof(n + 4) = sign * Pb;
 
@@ -127,14 +129,14 @@ void AXMARCH(const int& pile, const int& iprop, const double& w, const TzTable& 
     const double s = L - (k - 0.5) * ds;
     double p = 0.0;
     double EA = 0.0;
-    AXSECVAL(s, m, AXSECZ, AXSECPER, AXSECEA, p, EA);
+    perimeter_and_rigidity_at(s, m, AXSECZ, AXSECPER, AXSECEA, p, EA);
     const double flex = EA > 0.0 ? ds / EA : 0.0;  // shortening per unit force; rigid without EA
 
     double z = Mb;
     double Pt = Pb;
     double Mt = Mb;
     for (int rep = 1;; ++rep) {
-      const double t = AXTZAT(x, z, nn, dz, TZLOAD, TZDISP, TZNPTS, AXNODEZ);
+      const double t = unit_transfer_at(x, z, nn, dz, TZLOAD, TZDISP, TZNPTS, AXNODEZ);
       const double dP = t * ds * p;
       Pt = Pb + dP;
       Mt = Mb + (Pb + dP / 2.0) * flex;
@@ -201,14 +203,14 @@ void AXSOLVE(const int& pile, const int& iprop, const double& d, int& /*code*/, 
     const double dw = std::fabs(w) < small ? std::fabs(w) / 2.0 : small;
     double Tm = 0.0, Tp = 0.0, T = 0.0;
     int st = 0;
-    AXMARCH(pile, iprop, std::fabs(w) - dw, TZLOAD, TZDISP, TZNPTS, AXNODEZ, AXSECEA, AXSECZ, AXSECPER, QWLOAD,
-            QWDISP, dprof, fprof, Tm, st);
+    march_load_transfer(pile, iprop, std::fabs(w) - dw, TZLOAD, TZDISP, TZNPTS, AXNODEZ, AXSECEA, AXSECZ,
+                        AXSECPER, QWLOAD, QWDISP, dprof, fprof, Tm, st);
     stalled += st;
-    AXMARCH(pile, iprop, std::fabs(w) + dw, TZLOAD, TZDISP, TZNPTS, AXNODEZ, AXSECEA, AXSECZ, AXSECPER, QWLOAD,
-            QWDISP, dprof, fprof, Tp, st);
+    march_load_transfer(pile, iprop, std::fabs(w) + dw, TZLOAD, TZDISP, TZNPTS, AXNODEZ, AXSECEA, AXSECZ,
+                        AXSECPER, QWLOAD, QWDISP, dprof, fprof, Tp, st);
     stalled += st;
-    AXMARCH(pile, iprop, w, TZLOAD, TZDISP, TZNPTS, AXNODEZ, AXSECEA, AXSECZ, AXSECPER, QWLOAD, QWDISP, dprof, fprof,
-            T, st);
+    march_load_transfer(pile, iprop, w, TZLOAD, TZDISP, TZNPTS, AXNODEZ, AXSECEA, AXSECZ, AXSECPER, QWLOAD,
+                        QWDISP, dprof, fprof, T, st);
     stalled += st;
     if (outside) break;  // beyond the curve: the end row's profile as it is
 

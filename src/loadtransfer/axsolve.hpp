@@ -1,5 +1,5 @@
 // axsolve.hpp - the axial load-transfer solution of one pile: the march up
-// the pile for an assumed tip movement (AXMARCH, shared with the curve
+// the pile for an assumed tip movement (march_load_transfer, shared with the curve
 // generation of the input echo) and the tip-movement search that matches a
 // given head displacement (AXSOLVE).
 //
@@ -40,15 +40,15 @@ inline constexpr int AXMAXIT = 25;    // iterations of the tip-movement search
 // 2..2m with AXSECZ(e) >= s, linear between entries e - 1 and e (the value of
 // entry e where the two coincide). Below the last section's bottom the
 // bottom values of the last section hold. m < 1: p = EA = 0.
-void AXSECVAL(const double& s, const int& m, const AxSecTable& AXSECZ, const AxSecTable& AXSECPER,
-              const AxSecTable& AXSECEA, double& p, double& EA);
+void perimeter_and_rigidity_at(const double& s, const int& m, const AxSecTable& AXSECZ,
+                               const AxSecTable& AXSECPER, const AxSecTable& AXSECEA, double& p, double& EA);
 
 // The first of the nodes 1..nn deeper than x (AXNODEZ(j) > x), nn + 1 when
 // none is. The nodes are evenly spaced by dz from AXNODEZ(1) as accumulated
 // sums, so the index is estimated from the spacing and then corrected
 // against the stored depths: the result is that of a search from node 1
 // (any dz, also 0 or negative, falls back to that search).
-int AXNODEBRK(const double& x, const int& nn, const AxNodeReal& AXNODEZ, const double& dz);
+int first_node_below(const double& x, const int& nn, const AxNodeReal& AXNODEZ, const double& dz);
 
 // Unit load transfer t at depth x and movement z from the t-z curves of the
 // nn nodes: linear in depth between the two nodes that bracket x (the first
@@ -57,22 +57,23 @@ int AXNODEBRK(const double& x, const int& nn, const AxNodeReal& AXNODEZ, const d
 // between the two points that bracket z, the point's value when z hits a
 // point, the first point's below the first point and the last point's beyond
 // the last.
-double AXTZAT(const double& x, const double& z, const int& nn, const double& dz, const TzTable& TZLOAD,
-              const TzTable& TZDISP, const AxNodeInt& TZNPTS, const AxNodeReal& AXNODEZ);
+double unit_transfer_at(const double& x, const double& z, const int& nn, const double& dz,
+                        const TzTable& TZLOAD, const TzTable& TZDISP, const AxNodeInt& TZNPTS,
+                        const AxNodeReal& AXNODEZ);
 
 // Tip load at the tip movement w >= 0 from the 10-point q-w curve: the first
 // point i with QWDISP(i) >= w; i = 1 gives 0; past the last point i = 10;
 // linear between points i - 1 and i (beyond the last point the last segment
 // extended).
-double AXQWAT(const double& w, const QwTable& QWLOAD, const QwTable& QWDISP);
+double tip_load_at(const double& w, const QwTable& QWLOAD, const QwTable& QWDISP);
 
-// AXMARCH: the load-transfer march of pile `pile` (property `iprop`) at the
+// march_load_transfer: the load-transfer march of pile `pile` (property `iprop`) at the
 // tip movement w. With n = NINC, L = PLEN, L' = L cos(batter) when IBATADJ =
 // 1 else L, ds = L/n, dz = L'/n, for w >= 0:
-//   tip: Mb = w, Pb = AXQWAT(w), stored at the tip node;
+//   tip: Mb = w, Pb = tip_load_at(w), stored at the tip node;
 //   segment k = 1..n from the tip up, its middle at depth x = XHEADP + L' -
-//   (k - 1/2) dz and at s = L - (k - 1/2) ds; p and EA at s (AXSECVAL);
-//   z = Mb, then repeat: t = AXTZAT(x, z); dP = t ds p; Pt = Pb + dP;
+//   (k - 1/2) dz and at s = L - (k - 1/2) ds; p and EA at s (perimeter_and_rigidity_at);
+//   z = Mb, then repeat: t = unit_transfer_at(x, z); dP = t ds p; Pt = Pb + dP;
 //     Mt = Mb + (Pb + dP/2) ds / EA; z' = Mb + (Pb + (Pb + Pt)/2) (ds/4) / EA;
 //     while |z' - z| > 1.0E-4 (single precision): z = z'.
 //   (Mt, Pt) of the last pass are stored at the upper node; Mb = Mt, Pb = Pt.
@@ -85,11 +86,12 @@ double AXQWAT(const double& w, const QwTable& QWLOAD, const QwTable& QWDISP);
 // The tables are those of TZBUILD/QWBUILD (or the generation's own t-z
 // nodes, AXNODEZ(1..n+1) evenly spaced from XHEADP); m = NSECT(iprop).
 // A zero axial rigidity at a segment is refused when the model is prepared
-// (AXMODELCHK); should one be met, the segment is taken as rigid.
-void AXMARCH(const int& pile, const int& iprop, const double& w, const TzTable& TZLOAD, const TzTable& TZDISP,
-             const AxNodeInt& TZNPTS, const AxNodeReal& AXNODEZ, const AxSecTable& AXSECEA, const AxSecTable& AXSECZ,
-             const AxSecTable& AXSECPER, const QwTable& QWLOAD, const QwTable& QWDISP, AxProfile& dprof,
-             AxProfile& fprof, double& T, int& nstall);
+// (check_axial_model); should one be met, the segment is taken as rigid.
+void march_load_transfer(const int& pile, const int& iprop, const double& w, const TzTable& TZLOAD,
+                         const TzTable& TZDISP, const AxNodeInt& TZNPTS, const AxNodeReal& AXNODEZ,
+                         const AxSecTable& AXSECEA, const AxSecTable& AXSECZ, const AxSecTable& AXSECPER,
+                         const QwTable& QWLOAD, const QwTable& QWDISP, AxProfile& dprof, AxProfile& fprof,
+                         double& T, int& nstall);
 
 // AXSOLVE: axial movement (dprof) and force (fprof) along pile `pile` for
 // the head displacement d (positive pushes the pile in), from the work set

@@ -92,8 +92,8 @@ bool half_curve(const Pile& P, AXWORK_t& W, double zm, Curve& H, Segment& seg, i
   const int node = 1;
   const int kfix = 0;
   // The drilled-shaft beta takes its depth below the ground line.
-  TZNODE(P.pile, P.iprop, node, zm, P.gl, ks, kfix, P.dhead, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS,
-         lc);
+  build_tz_node(P.pile, P.iprop, node, zm, P.gl, ks, kfix, P.dhead, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI,
+                W.TZNPTS, lc);
   if (lc != 0) return false;
   seg.phi = W.TZPHI(1);
   const double r = D / 2.0;
@@ -122,7 +122,7 @@ Curve combine(const Curve& A, const Curve& B) {
   Curve C;
   for (int k = 1; k <= kPts; ++k) {
     C.X(k) = base.X(k);
-    C.Y(k) = base.Y(k) + CURVVAL(other.X, other.Y, kPts, base.X(k));
+    C.Y(k) = base.Y(k) + interpolate_curve(other.X, other.Y, kPts, base.X(k));
   }
   return C;
 }
@@ -130,7 +130,7 @@ Curve combine(const Curve& A, const Curve& B) {
 // The tip q-w curve of the axial block at the tip x_tip = head + PLEN: the
 // tip state of the last segment's soil code (cohesive by c > 0.1 and phi <
 // 1.0E-4), the capacity Q by the rules of the tip soil and the pile type
-// on the bottom area of the last section, then QWCURVE on the head diameter
+// on the bottom area of the last section, then build_tip_curve on the head diameter
 // (the cohesive driven curve on the bottom diameter of the last section and
 // the exponent by the last segment's friction angle). A missing e50 or
 // capacity of a cohesive driven tip writes its warning and stores 32 or 33.
@@ -167,7 +167,7 @@ bool tip_curve(const Pile& P, const Segment& last, QwTable& QWLOAD, QwTable& QWD
       break;
     default: {
       // Bearing capacity from the friction angle.
-      const double nq = QWNQ(tip.phi);
+      const double nq = bearing_factor_nq(tip.phi);
       const double gamma = AVGUNITWT(tip.xtip, lc);
       if (lc != 0) return false;
       if (tip.Q < kTiny10) {
@@ -203,7 +203,7 @@ bool tip_curve(const Pile& P, const Segment& last, QwTable& QWLOAD, QwTable& QWD
       break;
   }
   const double dtip = m >= 1 ? PILESECT.DIAMBOT(P.iprop, m) : 0.0;
-  QWCURVE(PILESECT.IPTYPE(P.iprop), tip, P.dhead, dtip, last.phi, QWLOAD, QWDISP, lc);
+  build_tip_curve(PILESECT.IPTYPE(P.iprop), tip, P.dhead, dtip, last.phi, QWLOAD, QWDISP, lc);
   return lc == 0;
 }
 
@@ -212,11 +212,12 @@ bool tip_curve(const Pile& P, const Segment& last, QwTable& QWLOAD, QwTable& QWD
 // curve (QWLOAD, QWDISP not null) each point of the pushing branch gains the
 // tip load at its movement.
 void point_records(CurvRecords& out, const Curve& C, const QwTable* QWLOAD, const QwTable* QWDISP) {
-  for (int m = 1; m <= kPts - 1; ++m) out.ltpoint(m, CURVNEG(C.X(kPts + 1 - m)), CURVNEG(C.Y(kPts + 1 - m)));
+  for (int m = 1; m <= kPts - 1; ++m)
+    out.ltpoint(m, mirrored_value(C.X(kPts + 1 - m)), mirrored_value(C.Y(kPts + 1 - m)));
   for (int m = kPts; m <= kRecs; ++m) {
     const int k = m - kPts + 1;
     double y = C.Y(k);
-    if (QWLOAD != nullptr) y += AXQWAT(C.X(k), *QWLOAD, *QWDISP);
+    if (QWLOAD != nullptr) y += tip_load_at(C.X(k), *QWLOAD, *QWDISP);
     out.ltpoint(m, C.X(k), y);
   }
 }
@@ -284,7 +285,7 @@ void write_block(int pile, Kind kind, int& code) {
   CurvRecords dry(false);
   int lc = 0;
   if (!curve_block(P, *W, dry, lc)) {
-    CURVDROP(kind == Kind::Axial ? "AXIAL CURVES" : "TORQUE CURVES", pile, lc);
+    report_dropped_curve_block(kind == Kind::Axial ? "AXIAL CURVES" : "TORQUE CURVES", pile, lc);
     code = lc;
     return;
   }

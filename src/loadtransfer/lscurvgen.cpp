@@ -63,18 +63,18 @@ void LSCURVGEN(const int& property, const int& branch, const int& curve, const i
   auto& WK4 = AXGENCURV.AXGENWK4;  // tip load
 
   // 1. Section tables.
-  AXSECTAB(q, W.AXSECEA, W.AXSECZ, W.AXSECPER, W.AXSECDIA);
+  fill_axial_section_tables(q, W.AXSECEA, W.AXSECZ, W.AXSECPER, W.AXSECDIA);
 
   // 2. Layer nodes, for the listing of branch 1.
   if (branch == 1) {
     int lc = 0;
     int nlay = 0;
-    TZLAYNODES(pile, q, lc, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS, W.AXNODEZ, nlay);
+    build_layer_nodes(pile, q, lc, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS, W.AXNODEZ, nlay);
     if (lc != 0) {
       code = lc;
       return;
     }
-    AXLSTNODES(AXDIAG, k, nlay, W.AXNODEZ, W.TZLOAD, W.TZDISP, false, pile, q);
+    write_node_tz_curves(AXDIAG, k, nlay, W.AXNODEZ, W.TZLOAD, W.TZDISP, false, pile, q);
   }
 
   // 3. Pile nodes: as TZBUILD, but the head nodes keep their own side friction.
@@ -85,34 +85,34 @@ void LSCURVGEN(const int& property, const int& branch, const int& curve, const i
   for (int j = 1; j <= nn; ++j) {
     int ks = SOILCODE(W.AXNODEZ(j));
     int lc = 0;
-    TZNODE(pile, q, j, W.AXNODEZ(j), W.AXNODEZ(1), ks, 0, D, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS,
-           lc);
+    build_tz_node(pile, q, j, W.AXNODEZ(j), W.AXNODEZ(1), ks, 0, D, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI,
+                  W.TZNPTS, lc);
     if (lc != 0) {
       code = lc;
       return;
     }
   }
-  if (branch == 1) AXLSTNODES(AXCURVOUT, k, nn, W.AXNODEZ, W.TZLOAD, W.TZDISP, true, pile, q);
+  if (branch == 1) write_node_tz_curves(AXCURVOUT, k, nn, W.AXNODEZ, W.TZLOAD, W.TZDISP, true, pile, q);
 
   // 4. Tip q-w curve: a pulled pile has practically no tip area.
   {
     QwTip tip;
     int lc = 0;
-    QWTIP(pile, q, branch == 1 ? -1.0 : 1.0, lc, tip);
+    compute_tip_state(pile, q, branch == 1 ? -1.0 : 1.0, lc, tip);
     if (lc != 0) {
       code = lc;
       return;
     }
     generation_capacity(tip);
     const double dtip = m >= 1 ? PILESECT.DIAMTOP(q, m) : 0.0;
-    QWCURVE(ptype, tip, D, dtip, W.TZPHI(nn), W.QWLOAD, W.QWDISP, lc);
+    build_tip_curve(ptype, tip, D, dtip, W.TZPHI(nn), W.QWLOAD, W.QWDISP, lc);
     if (lc != 0) {
       code = lc;
       return;
     }
   }
-  if (branch == 2) AXLSTQW(k, W.QWLOAD, W.QWDISP);
-  if (branch == 1) AXLSTHEAD(k, ninc, L);
+  if (branch == 2) write_tip_qw_curve(k, W.QWLOAD, W.QWDISP);
+  if (branch == 1) write_axial_list_head(k, ninc, L);
 
   // 5-6. The march at each assumed tip movement.
   GenBranch headload, headmove, tipmove, tipload;
@@ -122,14 +122,14 @@ void LSCURVGEN(const int& property, const int& branch, const int& curve, const i
     const double w = tip_movement(j, D);
     double T = 0.0;
     int ns = 0;
-    AXMARCH(pile, q, w, W.TZLOAD, W.TZDISP, W.TZNPTS, W.AXNODEZ, W.AXSECEA, W.AXSECZ, W.AXSECPER, W.QWLOAD,
-            W.QWDISP, dprof, fprof, T, ns);
+    march_load_transfer(pile, q, w, W.TZLOAD, W.TZDISP, W.TZNPTS, W.AXNODEZ, W.AXSECEA, W.AXSECZ, W.AXSECPER,
+                        W.QWLOAD, W.QWDISP, dprof, fprof, T, ns);
     nstall += ns;
     headload(j) = fprof(4);
     headmove(j) = T;
     tipmove(j) = w;
     tipload(j) = fprof(ninc + 4);
-    AXLSTMARCH(branch, ninc, L, fprof, dprof);
+    write_axial_list_march(branch, ninc, L, fprof, dprof);
   }
   if (nstall > 0) {
     // No solver reads a warning word here: tell the echo and the log.
@@ -141,7 +141,7 @@ void LSCURVGEN(const int& property, const int& branch, const int& curve, const i
   }
 
   // 7. Summary, the start tables of curve k and the points.
-  AXLSTSUM(branch, headload, headmove, tipmove, tipload);
+  write_branch_summary(branch, headload, headmove, tipmove, tipload);
   for (int j = 1; j <= 9; ++j) {
     const int r = branch == 2 ? 10 + j : 10 - j;
     const double sg = branch == 2 ? 1.0 : -1.0;

@@ -14,9 +14,9 @@ using GenBranch = FArray<double, E1<10>>;
 // for nine assumed tip movements w = 0.0001, 0.001, 0.005, 0.01, 0.05, 0.1,
 // 0.5, 1, and max(2, 0.05 D) inch (SI: x 0.0254 m, the ninth max(0.0508 m,
 // 0.05 D); the open system the inch values; D the top diameter of the first
-// section), the load-transfer march (AXMARCH) from the tip load Q(w) up the
+// section), the load-transfer march (march_load_transfer) from the tip load Q(w) up the
 // pile gives one point: the head load and the head movement.
-//   The t-z curves are those of the pile's nodes (TZNODE: input side
+//   The t-z curves are those of the pile's nodes (build_tz_node: input side
 //   friction or its estimate, no fixed value at the head nodes); the tip
 //   curve that of QWBUILD with the tip area 1.0E-4 for branch 1 (pull-out:
 //   side friction alone) and the last section's bottom area for branch 2,
@@ -40,7 +40,7 @@ using GenBranch = FArray<double, E1<10>>;
 // per tip movement on AXLIST and the summary on AXDIAG). A segment of the
 // march that does not settle within AXMAXREP repetitions keeps its last
 // pass, and a warning goes to the echo and the runtime log.
-// Calling thread only (input preparation); the model check AXMODELCHK must
+// Calling thread only (input preparation); the model check check_axial_model must
 // have passed for the pile.
 void LSCURVGEN(const int& property, const int& branch, const int& curve, const int& pile, int& code, int& n,
                GenBranch& loads, GenBranch& movements);

@@ -134,7 +134,7 @@ void SKINTIPEST(const int& code, const double& z, int& sideflag, double& fside_p
     if (runcode != 0) return;
     (void)SOILPHI(z, runcode);  // the degrees of the bearing factor: the same lookup again
     if (runcode != 0) return;
-    const double nq = QWNQ(phi);
+    const double nq = bearing_factor_nq(phi);
     const double g = AVGUNITWT(z, runcode);
     if (runcode != 0) return;
     const double q = g * zb * nq;

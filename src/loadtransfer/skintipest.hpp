@@ -4,7 +4,7 @@
 // SKINTIPEST gives the four estimates of one depth that TABLE F of the echo
 // prints beside a layer's input values, marked; they are shown only, never
 // stored. (The curve builders estimate the side friction of their nodes by
-// the same rules with their own depths: TZNODE.)
+// the same rules with their own depths: build_tz_node.)
 //
 // Stresses are in internal units: lb/in^2 (IUNSYS 1), kN/m^2 (2), or the
 // open system's units (3, where no unit-dependent rule applies). It reads

@@ -89,7 +89,7 @@ bool node_curve(NodeSet& S, const int j, const double z, int ks, const double zf
                 int& runcode) {
   S.Z(j) = z;
   int lc = 0;
-  TZNODE(pd.i, pd.p, j, z, zfirst, ks, 0, pd.D, S.TZLOAD, S.TZDISP, S.TZMAX, S.TZPHI, S.TZNPTS, lc);
+  build_tz_node(pd.i, pd.p, j, z, zfirst, ks, 0, pd.D, S.TZLOAD, S.TZDISP, S.TZMAX, S.TZPHI, S.TZNPTS, lc);
   if (lc != 0) {
     runcode = lc;
     return false;
@@ -97,7 +97,7 @@ bool node_curve(NodeSet& S, const int j, const double z, int ks, const double zf
   // ks is 0 now where the node lies above the ground line or outside the soil.
   if (j == 1 && ks != 0) {
     S.TZMAX(1) = sp(1.0e-6f);
-    TZSHAPE(1, pd.ptype, ks, pd.D, S.TZLOAD, S.TZDISP, S.TZMAX, S.TZPHI);
+    shape_tz_node(1, pd.ptype, ks, pd.D, S.TZLOAD, S.TZDISP, S.TZMAX, S.TZPHI);
   }
   return true;
 }
@@ -290,7 +290,7 @@ void TRCURVGEN(const int& p, const int& branch, const int& k, const int& i, int&
       for (;;) {
         // zc never lies above node 1 (the first element's middle is half an
         // element below the head), so the shaft lookup of the march applies.
-        const double t = AXTZAT(zc, r * th, N.n, dzv, N.TZLOAD, N.TZDISP, N.TZNPTS, N.Z);
+        const double t = unit_transfer_at(zc, r * th, N.n, dzv, N.TZLOAD, N.TZDISP, N.TZNPTS, N.Z);
         const double dT = t * per * r * dzL;
         Tup = T + dT;
         thup = theta + (T + dT / 2.0) * dzL / gj;

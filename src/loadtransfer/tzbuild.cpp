@@ -1,5 +1,5 @@
-// tzbuild.cpp - the axial curves of one pile: AXSECTAB, TZNODE, TZLAYNODES,
-// TZBUILD, QWTIPCODE, QWNQ, QWTIP, QWCURVE, QWBUILD.
+// tzbuild.cpp - the axial curves of one pile: fill_axial_section_tables, build_tz_node, build_layer_nodes,
+// TZBUILD, tip_soil_code, bearing_factor_nq, compute_tip_state, build_tip_curve, QWBUILD.
 #include "loadtransfer/tzbuild.hpp"
 
 #include <algorithm>
@@ -136,7 +136,7 @@ struct NodeVal {
   bool has_phi = false; // the node lies in the soil and its angle was looked up
 };
 
-// Steps 1 to 5 of a node (see TZNODE). ksoil in/out. Returns false on a
+// Steps 1 to 5 of a node (see build_tz_node). ksoil in/out. Returns false on a
 // lookup failure (lc set; v.tmax holds what step 1 returned).
 bool node_values(const int pile, const int ptype, const int k, const double x, const double x1, int& ksoil,
                  const int kfix, NodeVal& v, int& lc) {
@@ -163,7 +163,7 @@ bool node_values(const int pile, const int ptype, const int k, const double x, c
   return true;
 }
 
-// Depths and soil codes of the layer nodes (see TZLAYNODES); returns the count.
+// Depths and soil codes of the layer nodes (see build_layer_nodes); returns the count.
 int layer_nodes(const int pile, AxNodeReal& depth, AxNodeInt& code) {
   const auto& XT = SOILLAYR.XT;
   const auto& XB = SOILLAYR.XB;
@@ -231,8 +231,8 @@ void ratio_curve(const float* wd, const float* qq, const double D, const double 
 
 }  // namespace
 
-void AXSECTAB(const int& iprop, AxSecTable& AXSECEA, AxSecTable& AXSECZ, AxSecTable& AXSECPER,
-              AxSecTable& AXSECDIA) {
+void fill_axial_section_tables(const int& iprop, AxSecTable& AXSECEA, AxSecTable& AXSECZ,
+                               AxSecTable& AXSECPER, AxSecTable& AXSECDIA) {
   const auto& S = PILESECT;
   const int m = std::min(S.NSECT(iprop), MAXSSLOT - 1);
   for (int j = 1; j <= m; ++j) {
@@ -247,9 +247,9 @@ void AXSECTAB(const int& iprop, AxSecTable& AXSECEA, AxSecTable& AXSECZ, AxSecTa
   }
 }
 
-void TZNODE(const int& pile, const int& iprop, const int& k, const double& x, const double& x1, int& ksoil,
-            const int& kfix, const double& D, TzTable& TZLOAD, TzTable& TZDISP, AxNodeReal& TZMAX,
-            AxNodeReal& TZPHI, AxNodeInt& TZNPTS, int& code) {
+void build_tz_node(const int& pile, const int& iprop, const int& k, const double& x, const double& x1,
+                   int& ksoil, const int& kfix, const double& D, TzTable& TZLOAD, TzTable& TZDISP,
+                   AxNodeReal& TZMAX, AxNodeReal& TZPHI, AxNodeInt& TZNPTS, int& code) {
   const int ptype = PILESECT.IPTYPE(iprop);
   NodeVal v;
   int lc = 0;
@@ -262,18 +262,19 @@ void TZNODE(const int& pile, const int& iprop, const int& k, const double& x, co
   if (v.has_phi) TZPHI(k) = v.phi;  // a node above the ground line keeps its angle
   // 6. The node's curve.
   TZNPTS(k) = NTZPT;
-  TZSHAPE(k, ptype, ksoil, D, TZLOAD, TZDISP, TZMAX, TZPHI);
+  shape_tz_node(k, ptype, ksoil, D, TZLOAD, TZDISP, TZMAX, TZPHI);
 }
 
-void TZLAYNODES(const int& pile, const int& iprop, int& code, TzTable& TZLOAD, TzTable& TZDISP, AxNodeReal& TZMAX,
-                AxNodeReal& TZPHI, AxNodeInt& TZNPTS, AxNodeReal& AXNODEZ, int& nnodes) {
+void build_layer_nodes(const int& pile, const int& iprop, int& code, TzTable& TZLOAD, TzTable& TZDISP,
+                       AxNodeReal& TZMAX, AxNodeReal& TZPHI, AxNodeInt& TZNPTS, AxNodeReal& AXNODEZ,
+                       int& nnodes) {
   AxNodeInt kcode;
   nnodes = layer_nodes(pile, AXNODEZ, kcode);
   const double D = PILESECT.DIAMTOP(iprop, 1);
   const double g = AXNODEZ(1);
   for (int k = 1; k <= nnodes; ++k) {
     int lc = 0;
-    TZNODE(pile, iprop, k, AXNODEZ(k), g, kcode(k), 1, D, TZLOAD, TZDISP, TZMAX, TZPHI, TZNPTS, lc);
+    build_tz_node(pile, iprop, k, AXNODEZ(k), g, kcode(k), 1, D, TZLOAD, TZDISP, TZMAX, TZPHI, TZNPTS, lc);
     if (lc != 0) {
       set_code_atomic(code, lc);
       return;
@@ -284,7 +285,7 @@ void TZLAYNODES(const int& pile, const int& iprop, int& code, TzTable& TZLOAD, T
 void TZBUILD(const int& pile, const int& iprop, const double& /*disp*/, int& code, TzTable& TZLOAD, TzTable& TZDISP,
              AxNodeReal& TZMAX, AxNodeReal& TZPHI, AxSecTable& AXSECEA, AxSecTable& AXSECZ, AxSecTable& AXSECPER,
              AxSecTable& AXSECDIA, AxNodeInt& TZNPTS, AxNodeReal& AXNODEZ) {
-  AXSECTAB(iprop, AXSECEA, AXSECZ, AXSECPER, AXSECDIA);
+  fill_axial_section_tables(iprop, AXSECEA, AXSECZ, AXSECPER, AXSECDIA);
   const int ptype = PILESECT.IPTYPE(iprop);
 
   // The layer nodes of the generation listing: only their lookups matter
@@ -314,7 +315,8 @@ void TZBUILD(const int& pile, const int& iprop, const double& /*disp*/, int& cod
   for (int k = 1; k <= n + 1; ++k) {
     int ksoil = SOILCODE(AXNODEZ(k));
     int lc = 0;
-    TZNODE(pile, iprop, k, AXNODEZ(k), AXNODEZ(1), ksoil, 1, D, TZLOAD, TZDISP, TZMAX, TZPHI, TZNPTS, lc);
+    build_tz_node(pile, iprop, k, AXNODEZ(k), AXNODEZ(1), ksoil, 1, D, TZLOAD, TZDISP, TZMAX, TZPHI, TZNPTS,
+                  lc);
     if (lc != 0) {
       set_code_atomic(code, lc);
       return;
@@ -322,7 +324,7 @@ void TZBUILD(const int& pile, const int& iprop, const double& /*disp*/, int& cod
   }
 }
 
-int QWTIPCODE(const double& xtip) {
+int tip_soil_code(const double& xtip) {
   const auto& XB = SOILLAYR.XB;
   const auto& KSOIL = SOILLAYR.KSOIL;
   const int nl = SOILLAYR.NLAYER;
@@ -334,7 +336,7 @@ int QWTIPCODE(const double& xtip) {
   return KSOIL(nl);
 }
 
-double QWNQ(const double& phi) {
+double bearing_factor_nq(const double& phi) {
   const double d = sp(57.296f) * phi;
   if (d <= 20.0) return 8.0;
   if (d <= 25.0) return 8.0 + 4.0 * (d - 20.0) / 5.0;
@@ -344,7 +346,7 @@ double QWNQ(const double& phi) {
   return 50.0;
 }
 
-void QWTIP(const int& pile, const int& iprop, const double& disp, int& code, QwTip& tip) {
+void compute_tip_state(const int& pile, const int& iprop, const double& disp, int& code, QwTip& tip) {
   const int m = PILESECT.NSECT(iprop);
   // 1. A pulled pile has practically no tip area.
   tip.atip = disp >= 0.0 && m >= 1 ? PILESECT.AREABOT(iprop, m) : sp(1.0e-4f);
@@ -353,7 +355,7 @@ void QWTIP(const int& pile, const int& iprop, const double& disp, int& code, QwT
   tip.xtip = PILEARR.XHEADP(pile) + lv;
   tip.le = lv - PILEARR.GROUNDREL(pile);
   // 3. Tip soil code.
-  tip.ksoil = QWTIPCODE(tip.xtip);
+  tip.ksoil = tip_soil_code(tip.xtip);
   // 4. Strain at 50 percent stress, with the default of the soil code.
   int lc = 0;
   tip.e50 = SOILE50(tip.xtip);
@@ -384,7 +386,7 @@ void QWTIP(const int& pile, const int& iprop, const double& disp, int& code, QwT
     if (tip.Q < kTiny10) tip.Q = 9.0 * tip.c * A;
   } else {
     // 8. Bearing capacity from the friction angle.
-    const double nq = QWNQ(tip.phi);
+    const double nq = bearing_factor_nq(tip.phi);
     const double gamma = AVGUNITWT(tip.xtip, lc);
     if (lc != 0) {
       set_code_atomic(code, lc);
@@ -419,8 +421,8 @@ void QWTIP(const int& pile, const int& iprop, const double& disp, int& code, QwT
   }
 }
 
-void QWCURVE(const int& ptype, const QwTip& tip, const double& D, const double& dtip, const double& phitip,
-             QwTable& QWLOAD, QwTable& QWDISP, int& code) {
+void build_tip_curve(const int& ptype, const QwTip& tip, const double& D, const double& dtip,
+                     const double& phitip, QwTable& QWLOAD, QwTable& QWDISP, int& code) {
   // 10. Default movements (metres in SI).
   const double wscale = GRPSCAL.IUNSYS == 2 ? sp(0.0254f) : 1.0;
   for (int i = 1; i <= NTZPT; ++i) QWDISP(i) = sp(kQwDefault[i - 1]) * wscale;
@@ -493,10 +495,10 @@ void QWBUILD(const int& pile, const int& iprop, const double& disp, int& code, T
              TzTable& /*TZDISP*/, AxNodeReal& /*TZMAX*/, AxNodeReal& TZPHI, AxSecTable& AXSECEA, AxSecTable& AXSECZ,
              AxSecTable& AXSECPER, AxSecTable& AXSECDIA, AxNodeReal& /*AXNODEZ*/, QwTable& QWLOAD,
              QwTable& QWDISP) {
-  AXSECTAB(iprop, AXSECEA, AXSECZ, AXSECPER, AXSECDIA);
+  fill_axial_section_tables(iprop, AXSECEA, AXSECZ, AXSECPER, AXSECDIA);
   QwTip tip;
   int lc = 0;
-  QWTIP(pile, iprop, disp, lc, tip);
+  compute_tip_state(pile, iprop, disp, lc, tip);
   if (lc != 0) {
     set_code_atomic(code, lc);
     return;
@@ -505,7 +507,7 @@ void QWBUILD(const int& pile, const int& iprop, const double& disp, int& code, T
   const double D = PILESECT.DIAMTOP(iprop, 1);
   const double dtip = m >= 1 ? PILESECT.DIAMTOP(iprop, m) : 0.0;
   const int n = PILESECT.NINC(iprop);
-  QWCURVE(PILESECT.IPTYPE(iprop), tip, D, dtip, TZPHI(n + 1), QWLOAD, QWDISP, lc);
+  build_tip_curve(PILESECT.IPTYPE(iprop), tip, D, dtip, TZPHI(n + 1), QWLOAD, QWDISP, lc);
   if (lc != 0) set_code_atomic(code, lc);
 }
 

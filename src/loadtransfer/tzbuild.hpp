@@ -44,8 +44,8 @@ struct AXWORK_t {
 // AREATOP x EMODTOP and AREABOT x EMODBOT; AXSECPER = PERIMTOP, PERIMBOT;
 // AXSECDIA = DIAMTOP, DIAMBOT; AXSECZ = 0, XBOT(1), XBOT(1), XBOT(2), ...,
 // XBOT(m). Entries above 2m are not touched.
-void AXSECTAB(const int& iprop, AxSecTable& AXSECEA, AxSecTable& AXSECZ, AxSecTable& AXSECPER,
-              AxSecTable& AXSECDIA);
+void fill_axial_section_tables(const int& iprop, AxSecTable& AXSECEA, AxSecTable& AXSECZ,
+                               AxSecTable& AXSECPER, AxSecTable& AXSECDIA);
 
 // Node k of a node set at depth x (length) with soil code ksoil (in/out),
 // of pile `pile` and property `iprop`; x1 is the depth of node 1 of the set
@@ -59,7 +59,7 @@ void AXSECTAB(const int& iprop, AxSecTable& AXSECEA, AxSecTable& AXSECZ, AxSecTa
 //      the drilled-shaft estimate (type 2) replaces it.
 //   5. kfix = 1 and k = 1 or 2: TZMAX(k) = 1.0E-6. TZPHI(k) = SOILBPHI(x)
 //      in degrees (x 180 / 3.1416); a failure: code, return.
-//   6. TZNPTS(k) = 10 and the shape of TZSHAPE (pile type of the property).
+//   6. TZNPTS(k) = 10 and the shape of shape_tz_node (pile type of the property).
 // Driven-pile estimate (lookups AVGUNITWT, SOILPHI, SOILCOH; zb < 1.0E-10
 // taken as 1.0): psi = c / zb / gamma, at least 1.0E-10; alpha = 0.5 /
 // sqrt(psi) up to 1, 0.5 / psi^0.25 above; alpha := 1 when alpha < 0.5 and
@@ -73,25 +73,26 @@ void AXSECTAB(const int& iprop, AxSecTable& AXSECEA, AxSecTable& AXSECZ, AxSecTa
 // 6, 9 0.1 c; 4, 8 gamma zb beta; 7 0.55 c + gamma zb beta; 5, 12 none;
 // beta = 1.5 - 0.135 sqrt(z) within 0.25..1.2, z = (x - x1) in feet (/12,
 // SI / 0.3048, at least 1.0E-7; the open system 1.0E-7).
-void TZNODE(const int& pile, const int& iprop, const int& k, const double& x, const double& x1, int& ksoil,
-            const int& kfix, const double& D, TzTable& TZLOAD, TzTable& TZDISP, AxNodeReal& TZMAX,
-            AxNodeReal& TZPHI, AxNodeInt& TZNPTS, int& code);
+void build_tz_node(const int& pile, const int& iprop, const int& k, const double& x, const double& x1,
+                   int& ksoil, const int& kfix, const double& D, TzTable& TZLOAD, TzTable& TZDISP,
+                   AxNodeReal& TZMAX, AxNodeReal& TZPHI, AxNodeInt& TZNPTS, int& code);
 
 // The layer nodes of the curve-generation listing: with g = XHEADP +
 // GROUNDREL (the pile's ground line) and e = 0.00254 (IUNSYS 2) or 0.1,
 // nodes 1 and 2 at g with the code of layer 1, then per layer i = 1..NLAYER
 // three nodes at top + e, (top + e + bottom) / 2 and bottom - e with the
 // code KSOIL(i) (top = g for layer 1, XT(i) otherwise; bottom = XB(i)):
-// nnodes = 3 NLAYER + 2 nodes, each built by TZNODE with kfix = 1 and x1 = g.
+// nnodes = 3 NLAYER + 2 nodes, each built by build_tz_node with kfix = 1 and x1 = g.
 // AXNODEZ receives the node depths. Returns at once on a failure (code).
-void TZLAYNODES(const int& pile, const int& iprop, int& code, TzTable& TZLOAD, TzTable& TZDISP, AxNodeReal& TZMAX,
-                AxNodeReal& TZPHI, AxNodeInt& TZNPTS, AxNodeReal& AXNODEZ, int& nnodes);
+void build_layer_nodes(const int& pile, const int& iprop, int& code, TzTable& TZLOAD, TzTable& TZDISP,
+                       AxNodeReal& TZMAX, AxNodeReal& TZPHI, AxNodeInt& TZNPTS, AxNodeReal& AXNODEZ,
+                       int& nnodes);
 
 // TZBUILD: section tables; the lookups and estimates of the layer nodes,
 // once, their results discarded (a failure ends the call); then the n + 1
 // pile nodes, n = NINC: AXNODEZ(1) = XHEADP, AXNODEZ(k+1) = AXNODEZ(k) +
 // L'/n with L' = PLEN cos(batter) when IBATADJ = 1, else PLEN; each node
-// built by TZNODE with the soil code SOILCODE(depth), kfix = 1, x1 =
+// built by build_tz_node with the soil code SOILCODE(depth), kfix = 1, x1 =
 // AXNODEZ(1) and D = the top diameter of the first section. disp (the head
 // displacement) is not used.
 void TZBUILD(const int& pile, const int& iprop, const double& disp, int& code, TzTable& TZLOAD, TzTable& TZDISP,
@@ -114,13 +115,13 @@ struct QwTip {
 // Soil code at the tip depth xtip: KSOIL(1) when xtip < XB(1); otherwise
 // that of the first layer i >= 2 with XB(i) > xtip; KSOIL(NLAYER) when none
 // (0 for a profile without layers).
-int QWTIPCODE(const double& xtip);
+int tip_soil_code(const double& xtip);
 
 // Bearing factor Nq at the friction angle phi (rad), phid = 57.296 phi: 8 up
 // to 20 degrees; 8 + 4 (phid - 20)/5 to 25; 12 + 8 (phid - 25)/5 to 30; 20 +
 // 20 (phid - 30)/5 to 35; 40 + 10 (phid - 35)/5 to 40; 50 above (each bound
 // in the lower range).
-double QWNQ(const double& phi);
+double bearing_factor_nq(const double& phi);
 
 // Steps 1 to 9 of QWBUILD: tip area by the sign of disp, tip depth, tip
 // soil code, e50, cohesion, tip resistance, friction angle and capacity Q:
@@ -130,7 +131,7 @@ double QWNQ(const double& phi);
 //   else 555.56 A / 3830 A in US / SI; the open system keeps Q);
 //   codes 5, 6, 9, 11 then Q = qmax A, or 9 c A when below 1.0E-10.
 // A lookup failure stores its code and returns (tip partly filled).
-void QWTIP(const int& pile, const int& iprop, const double& disp, int& code, QwTip& tip);
+void compute_tip_state(const int& pile, const int& iprop, const double& disp, int& code, QwTip& tip);
 
 // Steps 10 to 12 of QWBUILD: the q-w curve of the tip (10 points) from the
 // tip state, the pile type ptype, D (top diameter of the first section),
@@ -150,10 +151,10 @@ void QWTIP(const int& pile, const int& iprop, const double& disp, int& code, QwT
 // Another pile type gets q = 0 at point 1 only. A driven cohesive tip with
 // |e50| < 1.0E-14 writes its warning and stores code 32; with |Q| <
 // 1.0E-14 code 33; the tables then hold the default movements only.
-void QWCURVE(const int& ptype, const QwTip& tip, const double& D, const double& dtip, const double& phitip,
-             QwTable& QWLOAD, QwTable& QWDISP, int& code);
+void build_tip_curve(const int& ptype, const QwTip& tip, const double& D, const double& dtip,
+                     const double& phitip, QwTable& QWLOAD, QwTable& QWDISP, int& code);
 
-// QWBUILD: section tables, QWTIP and QWCURVE for pile `pile` with the
+// QWBUILD: section tables, compute_tip_state and build_tip_curve for pile `pile` with the
 // friction angle TZPHI(n+1) of the tip node (so it runs after TZBUILD).
 // Only the sign of disp is used. TZLOAD, TZDISP, TZMAX and AXNODEZ are not
 // used.

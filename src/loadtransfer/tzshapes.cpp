@@ -1,6 +1,6 @@
 // tzshapes.cpp - the t-z curve shapes TZCLAYDS, TZSANDDS, TZAPICLAY,
-// TZCLAYDP, TZSANDHYP, the hyperbola modulus TZHYPMOD and the shape rule
-// TZSHAPE.
+// TZCLAYDP, TZSANDHYP, the hyperbola modulus hyperbola_modulus and the shape rule
+// shape_tz_node.
 #include "loadtransfer/tzshapes.hpp"
 
 #include "core/sp.hpp"
@@ -61,7 +61,7 @@ void TZCLAYDP(const int& k, TzTable& TZLOAD, TzTable& TZDISP, const AxNodeReal& 
   tabulated(kClayDP, k, zscale, TZLOAD, TZDISP, TZMAX(k));
 }
 
-double TZHYPMOD(const double& phi) {
+double hyperbola_modulus(const double& phi) {
   const double slope = sp(1333.3f);
   // The ranges are disjoint: the one that holds is the last that holds.
   if (phi <= 28.0) return 6000.0;
@@ -79,7 +79,7 @@ void TZSANDHYP(const int& k, TzTable& TZLOAD, TzTable& TZDISP, AxNodeReal& TZMAX
   if (TZMAX(k) <= sp(1.0e-15f)) TZMAX(k) = sp(0.001f);
   const double tmax = TZMAX(k);
   // 2. Initial modulus by the friction angle.
-  const double E = TZHYPMOD(TZPHI(k));
+  const double E = hyperbola_modulus(TZPHI(k));
 
   TZLOAD(1, k) = 0.0;
   TZDISP(1, k) = 0.0;
@@ -103,8 +103,8 @@ void TZSANDHYP(const int& k, TzTable& TZLOAD, TzTable& TZDISP, AxNodeReal& TZMAX
   TZDISP(NTZPT, k) = sp(0.0635f);
 }
 
-void TZSHAPE(const int& k, const int& ptype, const int& ksoil, const double& D, TzTable& TZLOAD, TzTable& TZDISP,
-             AxNodeReal& TZMAX, const AxNodeReal& TZPHI) {
+void shape_tz_node(const int& k, const int& ptype, const int& ksoil, const double& D, TzTable& TZLOAD,
+                   TzTable& TZDISP, AxNodeReal& TZMAX, const AxNodeReal& TZPHI) {
   if (ptype == 1) {
     switch (ksoil) {
       case 4:

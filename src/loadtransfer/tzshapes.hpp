@@ -59,7 +59,7 @@ void TZCLAYDP(const int& k, TzTable& TZLOAD, TzTable& TZDISP, const AxNodeReal& 
 // lb/ft^2 per kN/m^2, movements stored in metres, the last as 0.0635) at the
 // movements 0, .01, .02, .04, .06, .08, .12, .16, .5, 2.5 inch. E is the
 // initial modulus (lb/ft^2 per inch) by the node's friction angle TZPHI(k)
-// (degrees); see TZHYPMOD. A tmax of 1.0E-15 or less is replaced by 0.001,
+// (degrees); see hyperbola_modulus. A tmax of 1.0E-15 or less is replaced by 0.001,
 // written back into TZMAX(k).
 void TZSANDHYP(const int& k, TzTable& TZLOAD, TzTable& TZDISP, AxNodeReal& TZMAX, const AxNodeReal& TZPHI);
 
@@ -68,7 +68,7 @@ void TZSANDHYP(const int& k, TzTable& TZLOAD, TzTable& TZDISP, AxNodeReal& TZMAX
 // 10000 + 1333.3 (phi - 32) to 34; 14000 to 35; 14000 + 1333.3 (phi - 35) to
 // 38; 18000 above. Each bound belongs to the lower range (the step from
 // 12666.6 to 14000 just above 34 is part of the rule).
-double TZHYPMOD(const double& phi);
+double hyperbola_modulus(const double& phi);
 
 // The shape of node k by pile type ptype (1 driven pile, 2 drilled shaft)
 // and soil code ksoil (0..14) of the node:
@@ -80,7 +80,7 @@ double TZHYPMOD(const double& phi);
 //   code 12: TZAPICLAY, TZCLAYDS.
 // Any other pile type (or a code outside 0..14) calls no shape and leaves
 // the column as it was. D is the diameter of the shapes scaled by it.
-void TZSHAPE(const int& k, const int& ptype, const int& ksoil, const double& D, TzTable& TZLOAD, TzTable& TZDISP,
-             AxNodeReal& TZMAX, const AxNodeReal& TZPHI);
+void shape_tz_node(const int& k, const int& ptype, const int& ksoil, const double& D, TzTable& TZLOAD,
+                   TzTable& TZDISP, AxNodeReal& TZMAX, const AxNodeReal& TZPHI);
 
 }  // namespace klova

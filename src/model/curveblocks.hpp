@@ -5,7 +5,7 @@
 //
 // Writers: the control line (READINP) stores its switches here (PYMODFLAG,
 // IAVGDIAM, KMOVE, CURVFILE, CURVUNF) and sets CURVREC := 19; sections 5 and
-// 6 give NDLSETS and NSMSETS; sections 11 to 22 (READCURVES) set NMOVE := 0
+// 6 give NDLSETS and NSMSETS; sections 11 to 22 (read_curve_sections) set NMOVE := 0
 // and store the tables as read; UNITCONV converts
 // their depths in place; the echo (INPECHO) builds the working tables
 // (USERPYC, the AXW*/TQW* tables). The analysis and the parallel pile loops
@@ -44,7 +44,7 @@ inline constexpr int MAXMOVSLOT = 28;    // slots of the soil-movement profile a
 inline constexpr int MAXCURVLST = 25;    // deflections of a curve data file list
 
 // Printed p-y curve requests (section 11, PRNTPY = 1) and the second list of
-// the curve data file (section 22). Written by READCURVES; PYRQDEPTH
+// the curve data file (section 22). Written by read_curve_sections; PYRQDEPTH
 // converted by UNITCONV. PYRQSTAT, PYRQCUR, NPYPTS are run state of the
 // printed-curve step at the end of the run (serial), read by the criteria in
 // print mode.
@@ -62,7 +62,7 @@ struct PYREQUEST_t {
 };
 
 // User p-y curves in their input form (section 12, KUSERPY = 1). Written by
-// READCURVES; PYIDEPTH converted by UNITCONV; copied by the echo to USERPYC.
+// read_curve_sections; PYIDEPTH converted by UNITCONV; copied by the echo to USERPYC.
 // The reader refuses a set of fewer than 2 curves, a curve without points,
 // curve depths that do not increase within a set and deflections that do
 // not increase within a curve: the interpolation needs them.
@@ -90,7 +90,7 @@ struct USERPYC_t {
 // User axial load-displacement curves (section 15, KUSERAX = 1), their
 // working tables, and the count of the axial-curve generation list (section
 // 13; the list itself, AXGENLIST, is a work array). User fields written by
-// READCURVES; working tables written by the echo, read by the analysis
+// read_curve_sections; working tables written by the echo, read by the analysis
 // (parallel pile loops included).
 struct AXTABLES_t {
   int NAXGLIST = 0;                          // section 13: entries of AXGENLIST, 0..2501
@@ -121,7 +121,7 @@ struct TQTABLES_t {
 };
 
 // Moment-curvature curves as read (sections 17, 18, 19). Written by
-// READCURVES, never converted (moments and curvatures stay in file units);
+// read_curve_sections, never converted (moments and curvatures stay in file units);
 // read by the echo, which builds MCTABLES from them.
 //
 // User sets (section 17): set s = 1..NMCUSER.
@@ -156,7 +156,7 @@ struct MCURVIN_t {
 
 // p-y modification factors (section 20, PYMODFLAG = 1) and the two control-
 // line switches stored with them. Written by READINP (switches) and
-// READCURVES (sets); PYMDEPTH converted by UNITCONV; read by the p-y
+// read_curve_sections (sets); PYMDEPTH converted by UNITCONV; read by the p-y
 // criteria inside the parallel pile loops.
 struct PYMODTAB_t {
   int PYMODFLAG = 0;                          // control item 21: 1 the factors are present and used
@@ -171,7 +171,7 @@ struct PYMODTAB_t {
 
 // Soil-movement profile (section 21, KMOVE = 1), with the set counts of
 // sections 5 and 6 at its head. KMOVE, NMOVE, the profile and the KEEP
-// copies: written by READINP/READCURVES, depths converted by UNITCONV.
+// copies: written by READINP/read_curve_sections, depths converted by UNITCONV.
 // SMVYCASE/SMVZCASE and MOVFAC: run state, written by the main loop and the
 // group solution on the calling thread, read by the pile loops.
 struct SOILMOVE_t {
@@ -193,7 +193,7 @@ struct SOILMOVE_t {
 
 // Curve data file options (section 22, CURVFILE = 1) and the switches of the
 // control line. Written by READINP (CURVFILE, CURVUNF, CURVREC) and
-// READCURVES; read by the curve data file writers at the end of the run.
+// read_curve_sections; read by the curve data file writers at the end of the run.
 struct CURVOPTS_t {
   int CURVFILE = 0;                   // control item 23: 1 the curve data file is written (section 22 present)
   int CURVUNF = 0;                    // control item 24: non-zero unformatted file, 0 formatted

@@ -2,7 +2,7 @@
 // sets of the nonlinear cross sections, each with its bilinear form and the
 // capacity values taken from it.
 //
-// Written once per run by the input echo (MCTABLEJ, tablej.hpp) on the
+// Written once per run by the input echo (build_mc_tables, tablej.hpp) on the
 // calling thread, before the main loop; afterwards read only, by the
 // nonlinear flexural rigidity of the single-pile analyses (PILEEI, MCURVEI)
 // inside the parallel pile loops.

@@ -16,7 +16,7 @@ std::mutex g_mutex;
 
 }  // namespace
 
-void NOTERANGE(const double x, const double last) {
+void note_range_fault(const double x, const double last) {
   t_note.x = x;
   t_note.last = last;
   t_noted = true;
@@ -33,12 +33,12 @@ void keep_range_note(const int pile) {
   t_note = RangeFault{};
 }
 
-RangeFault RANGEFAULT() {
+RangeFault recorded_range_fault() {
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_run;
 }
 
-void CLEARRANGE() {
+void clear_fault_records() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_run = RangeFault{};
   g_stop = StopPlace{};

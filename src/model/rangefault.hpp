@@ -23,9 +23,9 @@ struct RangeFault {
   double last = 0.0;  // last depth of the input curve (internal length unit)
 };
 
-// NOTERANGE(x, last): this thread's note of a failed lookup at depth x of a
+// note_range_fault(x, last): this thread's note of a failed lookup at depth x of a
 // curve that ends at depth last. Called by the lookups.
-void NOTERANGE(const double x, const double last);
+void note_range_fault(const double x, const double last);
 
 // keep_range_note(pile): hands this thread's last note to the run's record with
 // the pile's group number (1-based), unless the record already holds a
@@ -34,9 +34,9 @@ void NOTERANGE(const double x, const double last);
 void keep_range_note(const int pile);
 
 // The run's record (pile 0 when nothing was recorded); cleared by
-// CLEARRANGE at the start of a run, with the stop record below.
-RangeFault RANGEFAULT();
-void CLEARRANGE();
+// clear_fault_records at the start of a run, with the stop record below.
+RangeFault recorded_range_fault();
+void clear_fault_records();
 
 // Where the analysis stopped on a run-time code that no input check could
 // foresee: a pile node below the deepest soil layer (codes 3 and 13), a soil

@@ -34,7 +34,7 @@ inline double second_moment(double input, double diam) {
 // p = NPROPIN+1 the pile-cap pseudo-property; s = 1..NSECT(p) the sections,
 // s = NSECT(p)+1 the closing slot (XTOP = 1.2 x PLEN, EIZTOP/EIYTOP = the top
 // rigidity of the last section, every other column 0). Written by the echo
-// (PSECTINIT, PSECTMCNUM, PSECTFILL); afterwards read-only except HINC.
+// (start_section_table, number_section_mc_sets, fill_section_table); afterwards read-only except HINC.
 // Read by the depth lookups inside the parallel pile loops.
 struct PILESECT_t {
   template <class T>
@@ -94,7 +94,7 @@ struct PILESECT_t {
 };
 
 // Analysis soil profile: one layer per input layer, two profile points per
-// layer (k = 2L-1 its top, k = 2L its bottom). Written by the echo (SOILPROF),
+// layer (k = 2L-1 its top, k = 2L its bottom). Written by the echo (build_soil_profile),
 // except the words marked otherwise. Read by the depth lookups inside the
 // parallel pile loops. The iteration limit of the single-pile analyses is
 // GRPDATA.MAXITLLP (one copy of that word only).

@@ -1,4 +1,4 @@
-// llpcheck.cpp - LLPMODELCHK, the model check of the lateral pile analyses
+// llpcheck.cpp - check_lateral_model, the model check of the lateral pile analyses
 // (contract in llpcheck.hpp).
 #include "pile/llpcheck.hpp"
 
@@ -87,7 +87,7 @@ void check_pile(const int i, const bool space) {
 
 }  // namespace
 
-void LLPMODELCHK() {
+void check_lateral_model() {
   const int ngroup = std::min(GRPSCAL.NGROUP, MAXROWS);
   if (ngroup < 1 || !any_case_analysed()) return;
   const bool space = ANLFLAGS.NDIM == 3;

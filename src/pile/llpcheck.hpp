@@ -5,7 +5,7 @@
 
 namespace klova {
 
-// LLPMODELCHK: refuses the model (throws ModelRefused naming the input file,
+// check_lateral_model: refuses the model (throws ModelRefused naming the input file,
 // the pile group, its property and the value at fault) when, for a pile
 // group 1..NGROUP and a bending direction the analysis uses (about z always;
 // about y in space, NDIM = 3), at the node coordinates the node set-up will
@@ -25,6 +25,6 @@ namespace klova {
 // when a load case or a load combination is to be analysed. Call it on the
 // calling thread after the arrangement table (per-pile arrays) and the pile
 // sections (PILESECT) are prepared.
-void LLPMODELCHK();
+void check_lateral_model();
 
 }  // namespace klova

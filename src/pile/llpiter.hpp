@@ -39,7 +39,7 @@ namespace klova {
 //     rigidity at the tip, an elastic head restraint whose denominator
 //     2 EI + h SPRINGZ is 0): the same warning with the number of solves
 //     made (0 for the restraint) and IERRCODE := 1, rather than a made-up
-//     deflection. LLPMODELCHK refuses the elastic models that would get here.
+//     deflection. check_lateral_model refuses the elastic models that would get here.
 // Passes (IRESPASS): 1 stores the pile-top rows (PTOPSTORE2D) and the
 // along-pile table (PILESTORE2D, PILESTORE); 2 the equivalent-stiffness
 // values (PTOPEQST, NODEEQST); 0 stores nothing.

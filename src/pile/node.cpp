@@ -1,5 +1,5 @@
 // node.cpp - the pile node set-up (NODE2D, NODE) and the preparation of its
-// constants (NODEPREP).
+// constants (prepare_node_constants).
 #include "pile/node.hpp"
 
 #include <algorithm>
@@ -197,7 +197,7 @@ void NODE(int& pile, int& code) {
   node_setup(pile, code, PILEARR.XHEAD(pile), kCodeSpace);
 }
 
-void NODEPREP(int& code) {
+void prepare_node_constants(int& code) {
   auto& HINC = PILESECT.HINC;
   const auto& PLEN = PILESECT.PLEN;
   const auto& NINC = PILESECT.NINC;

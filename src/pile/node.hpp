@@ -40,6 +40,6 @@ void NODE(int& pile, int& code);
 // soil profile XT(1): the p-y criteria visit every point above such a head.
 // A refusal ends the run on the refused-input path (code 90) with a
 // message naming the pile group. code (in/out): the run code.
-void NODEPREP(int& code);
+void prepare_node_constants(int& code);
 
 }  // namespace klova

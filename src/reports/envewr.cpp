@@ -36,11 +36,11 @@ void envelope_cap_table(int unit, const FArray<double, E1<8>>& load, const FArra
   }
   if (unit == SHORTRES) {
     seqio::write(SHORTRES, "(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-    CAPTABL(unit, CAPTABL_SHORT, l, d);
+    write_cap_origin_blocks(unit, CAPTABL_SHORT, l, d);
     return;
   }
   seqio::write(unit, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-  CAPTABL(unit, unit == RESFILE ? CAPTABL_ENVRES : CAPTABL_ENVSUM, l, d);
+  write_cap_origin_blocks(unit, unit == RESFILE ? CAPTABL_ENVRES : CAPTABL_ENVSUM, l, d);
 }
 
 // A value line of the pile-top tables: 3 blanks, then values first..first+5
@@ -111,7 +111,7 @@ void report_ptop_tables(const PileCopy& pc) {
 //   env   0 current values (PTOPRES1/2, NODERES), 1 the minimum envelope
 //         (PTOPENV3/4, NODEMIN, ENVMINLOAD/DISP), any other the maximum
 //         (PTOPENV1/2, NODEMAX, ENVMAXLOAD/DISP)
-// The steps are those of ENVWRITE (envwrite.hpp) with the space table L, the
+// The steps are those of run_results_writer (envwrite.hpp) with the space table L, the
 // space pile-top tables (13 global values, 12 local, the local tables
 // repeating the global stress) and the space summary tables PTOPTABS.
 // Raises NTHRUSED through SETTHRDS and adds each region's wall time to
@@ -123,7 +123,7 @@ void ENVEWR(int& kind, int& env) {
   parts.captable = envelope_cap_table;
   parts.ptoptables = report_ptop_tables;
   parts.summary = PTOPTABS;
-  ENVWRITE(kind, env, parts);
+  run_results_writer(kind, env, parts);
 }
 
 }  // namespace klova

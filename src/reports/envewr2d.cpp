@@ -140,7 +140,7 @@ void ENVEWR2D(int& kind, int& env) {
   parts.captable = envelope_cap_table;
   parts.ptoptables = report_ptop_tables;
   parts.summary = PTOPTABS2D;
-  ENVWRITE(kind, env, parts);
+  run_results_writer(kind, env, parts);
 }
 
 }  // namespace klova

@@ -5,7 +5,7 @@ namespace klova {
 
 void ENVEWR2DP() {
   const int half = 3;  // two displacements and the rotation, then two forces and the moment
-  ENVWRITEP(half);
+  run_pushover_writer(half);
 }
 
 }  // namespace klova

@@ -1,4 +1,4 @@
-// envewrp.cpp - ENVEWRP and ENVWRITEP, the pile results of a pushover step
+// envewrp.cpp - ENVEWRP and run_pushover_writer, the pile results of a pushover step
 // (see envewrp.hpp).
 #include "reports/envewrp.hpp"
 
@@ -40,17 +40,17 @@ void hinge_table(bool space, int iprint) {
     seqio::write(u, coltitle);
   }
   ZDIRWR(space ? "Z-DIR" : "     ");
-  if (space) HINGEROWS("Y-DIR", PILEARR.HINGEY, PILEARR.NHINGEY, iprint);
+  if (space) write_hinge_rows("Y-DIR", PILEARR.HINGEY, PILEARR.NHINGEY, iprint);
 }
 
 }  // namespace
 
 void ENVEWRP() {
   const int half = 6;  // three displacements and three rotations, then forces and moments
-  ENVWRITEP(half);
+  run_pushover_writer(half);
 }
 
-void ENVWRITEP(const int& half) {
+void run_pushover_writer(const int& half) {
   assert(half == 3 || half == 6);
   const auto& R = RUNOPTS;
   const int ngroup = GRPSCAL.NGROUP;
@@ -64,20 +64,22 @@ void ENVWRITEP(const int& half) {
   // 2.-3. Heading of the short results; the scratch file holds only this
   // step's records.
   seqio::write(SHORTRES, "(2X,'    * COMPUTATION ON INDIVIDUAL PILE *')");
-  RESSCROPEN();
+  open_result_scratch();
 
   // 4. The piles in order. Section 1 writes the scratch records 1 to 8 (no
   // table of the results report: a pushover step prints none per pile) and
   // counts the pile's hinges.
   EnvCall records_only;
   PileCounts hinges;
-  PILEREGION(
-      ngroup, 0, SHORTRES, [&](const PileCopy& pc, PileCounts&) { SECTSHORTP(pc, half); }, RESSCR,
+  write_pile_results(
+      ngroup, 0, SHORTRES, [&](const PileCopy& pc, PileCounts&) { write_pushover_short_section(pc, half); },
+      RESSCR,
       [&](const PileCopy& pc, PileCounts& count) {
-        SECTREPORT(records_only, pc, half, nullptr);
+        write_report_section(records_only, pc, half, nullptr);
         HINGECNT(pc.pile, count.hingez, pc.ntip, pc.tab);
         if (space)
-          HINGECOUNT(pc.pile, count.hingey, pc.ntip, pc.tab, HINGE_COLY, PILEARR.HINGEY, PILEARR.NHINGEY);
+          count_hinge_zones(pc.pile, count.hingey, pc.ntip, pc.tab, HINGE_COLY, PILEARR.HINGEY,
+                            PILEARR.NHINGEY);
       },
       hinges);
   const int nhingez = hinges.hingez;  // piles with a z hinge
@@ -85,7 +87,7 @@ void ENVWRITEP(const int& half) {
 
   // 5.-6. The tables read the scratch file back (read once for all), with
   // the current case's switches.
-  RESSCRCLOSE();
+  close_result_scratch();
   const ScratchImage image;
   ColMask sel;
   const int tabflag = 0;

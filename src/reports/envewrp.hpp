@@ -26,7 +26,7 @@ void ENVEWR2DP();
 // rows labelled "Z-DIR" and then "Y-DIR".
 void ENVEWRP();
 
-// ENVWRITEP(half): the writer both share; half 3 (plane) or 6 (space).
-void ENVWRITEP(const int& half);
+// run_pushover_writer(half): the writer both share; half 3 (plane) or 6 (space).
+void run_pushover_writer(const int& half);
 
 }  // namespace klova

@@ -1,4 +1,5 @@
-// envhead.cpp - ENVPLAN, ALLLSCURVE, ENVHEAD and ENVTABMHEAD (see envhead.hpp).
+// envhead.cpp - plan_envelope_call, ALLLSCURVE, write_envelope_heading and write_table_m_heading (see
+// envhead.hpp).
 #include "reports/envhead.hpp"
 
 #include <string_view>
@@ -10,7 +11,7 @@
 
 namespace klova {
 
-EnvCall ENVPLAN(const int& kind, const int& env) {
+EnvCall plan_envelope_call(const int& kind, const int& env) {
   const auto& E = CAPENVS;
   EnvCall c;
   c.kind = kind;
@@ -61,7 +62,7 @@ void heading(const int kind, const int env) {
 
 }  // namespace
 
-void ENVHEAD(const EnvCall& c) {
+void write_envelope_heading(const EnvCall& c) {
   heading(c.kind, c.env);
   seqio::write(SHORTRES, "(A,A)", {env_name(c.kind), env_num(c.env)});
   seqio::write(STATFILE, "('    1 CALCULATED AND PRINTED')");
@@ -75,7 +76,7 @@ void write_envelope_not_calculated(const int& kind, const int& env) {
   seqio::write(STATFILE, "('    9 NOT CALCULATED: NO ',A,' PRODUCED RESULTS')", {series});
 }
 
-void ENVTABMHEAD() {
+void write_table_m_heading() {
   for (int unit : {RESFILE, SUMFILE})
     seqio::write(unit, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
   seqio::write(SUMSCR, "(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");

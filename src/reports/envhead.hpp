@@ -18,34 +18,34 @@ struct EnvCall {
   int tabflag = 0;         // COLSET: 0 the current solve's switches, 1 the envelope's
 };
 
-// ENVPLAN(kind, env): kind 0 takes CAPENVS.IPRTCUR/NPRSTCUR, kind 1
+// plan_envelope_call(kind, env): kind 0 takes CAPENVS.IPRTCUR/NPRSTCUR, kind 1
 // ENVPRTC/ENVSTEPC, any other ENVPRTM/ENVSTEPM. The pile-top tables need a
 // print option above 0; the along-pile table above 0 for kinds 0 and 1, but
 // above 1 for the combination envelopes.
-EnvCall ENVPLAN(const int& kind, const int& env);
+EnvCall plan_envelope_call(const int& kind, const int& env);
 
 // ALLLSCURVE(): 1 when every pile 1..NGROUP has a user load-settlement curve
 // (PILEARR.ILSUSER above 0), also with no pile; else -1.
 int ALLLSCURVE();
 
-// ENVHEAD(call): the envelope heading of an envelope call (env not 0):
+// write_envelope_heading(call): the envelope heading of an envelope call (env not 0):
 // three empty lines, the envelope name with its number and the row name
 // with "MINIMUM ENVELOPE" or "MAXIMUM ENVELOPE" on RESFILE and SUMFILE; the
 // name and number on SHORTRES; on STATFILE the name and number, the extreme
 // after 6 blanks and "    1 CALCULATED AND PRINTED".
-void ENVHEAD(const EnvCall& call);
+void write_envelope_heading(const EnvCall& call);
 
 // write_envelope_not_calculated(kind, env): an envelope of a series in which no solve produced
 // results (kind 1 load cases, else combinations; env 1 minimum, else
-// maximum): no tables. On RESFILE and SUMFILE the heading of ENVHEAD, then
+// maximum): no tables. On RESFILE and SUMFILE the heading of write_envelope_heading, then
 // 5X, "NOTE: ENVELOPE NOT CALCULATED, NO LOAD CASE PRODUCED RESULTS" (or
 // "NO LOAD COMBINATION"); on STATFILE the name and number, the extreme
 // after 6 blanks and "    9 NOT CALCULATED: NO LOAD CASE PRODUCED RESULTS"
 // (or "NO LOAD COMBINATION"). Nothing on SHORTRES.
 void write_envelope_not_calculated(const int& kind, const int& env);
 
-// ENVTABMHEAD(): the table M heading of an envelope call on RESFILE and
+// write_table_m_heading(): the table M heading of an envelope call on RESFILE and
 // SUMFILE (three empty lines first) and SUMSCR (one empty line first).
-void ENVTABMHEAD();
+void write_table_m_heading();
 
 }  // namespace klova

@@ -1,4 +1,4 @@
-// envwrite.cpp - ENVWRITE (see envwrite.hpp).
+// envwrite.cpp - run_results_writer (see envwrite.hpp).
 #include "reports/envwrite.hpp"
 
 #include "model/blocks.hpp"
@@ -10,11 +10,11 @@
 
 namespace klova {
 
-void ENVWRITE(const int& kind, const int& env, const EnvWriterParts& parts) {
+void run_results_writer(const int& kind, const int& env, const EnvWriterParts& parts) {
   const auto& R = RUNOPTS;
   const int ngroup = GRPSCAL.NGROUP;
   const int ndim = ANLFLAGS.NDIM;
-  const EnvCall c = ENVPLAN(kind, env);
+  const EnvCall c = plan_envelope_call(kind, env);
 
   // 1. Does every pile take its axial response from a user curve?
   const int allls = ALLLSCURVE();
@@ -24,10 +24,10 @@ void ENVWRITE(const int& kind, const int& env, const EnvWriterParts& parts) {
     const auto& E = CAPENVS;
     const auto& load = (c.env == 1) ? E.ENVMINLOAD : E.ENVMAXLOAD;
     const auto& disp = (c.env == 1) ? E.ENVMINDISP : E.ENVMAXDISP;
-    ENVHEAD(c);
+    write_envelope_heading(c);
     parts.captable(RESFILE, load, disp);
     parts.captable(SUMFILE, load, disp);
-    ENVTABMHEAD();
+    write_table_m_heading();
     parts.captable(SHORTRES, load, disp);
   }
 
@@ -35,16 +35,18 @@ void ENVWRITE(const int& kind, const int& env, const EnvWriterParts& parts) {
   seqio::write(SHORTRES, "('* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
 
   // 4. The scratch file holds only this call's records.
-  RESSCROPEN();
+  open_result_scratch();
 
   // 5. The piles in order, formatted over the team.
   PileCounts counts;
-  PILEREGION(
-      ngroup, c.env, SHORTRES, [&](const PileCopy& pc, PileCounts&) { SECTSHORT(pc, parts.half); }, RESFILE,
-      [&](const PileCopy& pc, PileCounts&) { SECTREPORT(c, pc, parts.half, parts.ptoptables); }, counts);
+  write_pile_results(
+      ngroup, c.env, SHORTRES, [&](const PileCopy& pc, PileCounts&) { write_short_section(pc, parts.half); },
+      RESFILE,
+      [&](const PileCopy& pc, PileCounts&) { write_report_section(c, pc, parts.half, parts.ptoptables); },
+      counts);
 
   // 6. The summary tables read the scratch file back, read once for all.
-  RESSCRCLOSE();
+  close_result_scratch();
   ColMask sel;
   COLSET(c.tabflag, allls, R.IAXVAR, ndim, sel);
   const ScratchImage image;

@@ -23,18 +23,18 @@ struct EnvWriterParts {
   std::function<void(const int&, const int&, const int&, const int&, const int&, const ColMask&)> summary;
 };
 
-// ENVWRITE(kind, env, parts): one results-writer call (kind, env as
+// run_results_writer(kind, env, parts): one results-writer call (kind, env as
 // ENVEWR2D and ENVEWR take them).
 //  1. the axial-curve flag ALLLSCURVE;
-//  2. an envelope call (env not 0): ENVHEAD, table L on RESFILE and SUMFILE,
-//     ENVTABMHEAD, table L on SHORTRES, from the cap minima (env 1) or
+//  2. an envelope call (env not 0): write_envelope_heading, table L on RESFILE and SUMFILE,
+//     write_table_m_heading, table L on SHORTRES, from the cap minima (env 1) or
 //     maxima (any other);
 //  3. the table M heading on SHORTRES;
 //  4. RESSCR opened afresh;
-//  5. PILEREGION over piles 1..NGROUP with SECTSHORT and SECTREPORT;
+//  5. write_pile_results over piles 1..NGROUP with write_short_section and write_report_section;
 //  6. RESSCR closed; COLSET with the call's table flag and ALLLSCURVE; the
 //     summary tables.
 // Runs on the calling thread; opening RESSCR may throw seqio::IoError.
-void ENVWRITE(const int& kind, const int& env, const EnvWriterParts& parts);
+void run_results_writer(const int& kind, const int& env, const EnvWriterParts& parts);
 
 }  // namespace klova

@@ -16,10 +16,10 @@ namespace {
 
 }  // namespace
 
-// EQSTFPILES(ntop, nlat): the pile groups with `ntop` pile-top values (2 plane,
+// write_pile_stiffnesses(ntop, nlat): the pile groups with `ntop` pile-top values (2 plane,
 // 3 space, h following them in PTOPEQST) and `nlat` lateral stiffnesses per
 // node (1 plane, 2 space).
-void EQSTFPILES(const int& ntop, const int& nlat) {
+void write_pile_stiffnesses(const int& ntop, const int& nlat) {
   const auto& W = WRKARR;
   const int ngroup = GRPSCAL.NGROUP;
   const int u = EQSTFFILE;
@@ -44,7 +44,7 @@ void EQSTFPILES(const int& ntop, const int& nlat) {
 }
 
 void EQSTFWR() {
-  EQSTFPILES(3, 2);
+  write_pile_stiffnesses(3, 2);
 }
 
 }  // namespace klova

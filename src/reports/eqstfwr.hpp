@@ -31,9 +31,9 @@ void EQSTFWR2D();
 // the two lateral stiffnesses (NODEEQST 2 in columns 23-39, 3 in 40-56).
 void EQSTFWR();
 
-// EQSTFPILES(ntop, nlat): the pile groups of both writers: ntop pile-top
+// write_pile_stiffnesses(ntop, nlat): the pile groups of both writers: ntop pile-top
 // values (2 plane, 3 space; h is PTOPEQST entry ntop + 1), nlat lateral
 // stiffnesses per node (1 plane, 2 space).
-void EQSTFPILES(const int& ntop, const int& nlat);
+void write_pile_stiffnesses(const int& ntop, const int& nlat);
 
 }  // namespace klova

@@ -4,7 +4,7 @@
 namespace klova {
 
 void EQSTFWR2D() {
-  EQSTFPILES(2, 1);
+  write_pile_stiffnesses(2, 1);
 }
 
 }  // namespace klova

@@ -1,4 +1,4 @@
-// hingecnt.cpp - HINGECOUNT, HINGECNT, HINGEROWS, ZDIRWR (see hingecnt.hpp).
+// hingecnt.cpp - count_hinge_zones, HINGECNT, write_hinge_rows, ZDIRWR (see hingecnt.hpp).
 #include "reports/hingecnt.hpp"
 
 #include <cassert>
@@ -13,8 +13,8 @@
 
 namespace klova {
 
-void HINGECOUNT(const int& pile, int& counter, const int& ntip, const NodeTab& nodetab, const int& col,
-                WrkArr<double, 2>& pos, WrkArr<int, 1>& num) {
+void count_hinge_zones(const int& pile, int& counter, const int& ntip, const NodeTab& nodetab, const int& col,
+                       WrkArr<double, 2>& pos, WrkArr<int, 1>& num) {
   assert(col == HINGE_COLZ || col == HINGE_COLY);
   if (ntip < kHeadRow) {
     num(pile) = 0;
@@ -50,11 +50,11 @@ void HINGECOUNT(const int& pile, int& counter, const int& ntip, const NodeTab& n
 }
 
 void HINGECNT(const int& pile, int& counter, const int& ntip, const NodeTab& nodetab) {
-  HINGECOUNT(pile, counter, ntip, nodetab, HINGE_COLZ, PILEARR.HINGEZ, PILEARR.NHINGEZ);
+  count_hinge_zones(pile, counter, ntip, nodetab, HINGE_COLZ, PILEARR.HINGEZ, PILEARR.NHINGEZ);
 }
 
-void HINGEROWS(std::string_view label, const WrkArr<double, 2>& pos, const WrkArr<int, 1>& num,
-               const int& iprint) {
+void write_hinge_rows(std::string_view label, const WrkArr<double, 2>& pos, const WrkArr<int, 1>& num,
+                      const int& iprint) {
   const int ngroup = GRPSCAL.NGROUP;
   for (int i = 1; i <= ngroup; ++i) {
     if (num(i) <= 0) continue;
@@ -79,7 +79,7 @@ void HINGEROWS(std::string_view label, const WrkArr<double, 2>& pos, const WrkAr
 }
 
 void ZDIRWR(std::string_view label) {
-  HINGEROWS(label, PILEARR.HINGEZ, PILEARR.NHINGEZ, GRPDATA.IPRINT);
+  write_hinge_rows(label, PILEARR.HINGEZ, PILEARR.NHINGEZ, GRPDATA.IPRINT);
 }
 
 }  // namespace klova

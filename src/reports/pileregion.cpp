@@ -1,4 +1,4 @@
-// pileregion.cpp - PILECOPY and PILEREGION (see pileregion.hpp).
+// pileregion.cpp - copy_pile_results and write_pile_results (see pileregion.hpp).
 #include "reports/pileregion.hpp"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ void guarded_section(int unit, const F& body) noexcept {
 
 }  // namespace
 
-void PILECOPY(const int& i, const int& env, PileCopy& pc) {
+void copy_pile_results(const int& i, const int& env, PileCopy& pc) {
   const auto& W = WRKARR;
   const auto& G = (env == 0) ? W.PTOPRES1 : (env == 1) ? W.PTOPENV3 : W.PTOPENV1;
   const auto& L = (env == 0) ? W.PTOPRES2 : (env == 1) ? W.PTOPENV4 : W.PTOPENV2;
@@ -67,8 +67,8 @@ void PILECOPY(const int& i, const int& env, PileCopy& pc) {
 
 const int kRegionUnits[kRegionUnitCount] = {SHORTRES, RESFILE, RESSCR};
 
-void PILEREGION(const int& npile, const int& env, const int& unit0, const PileSection& section0,
-                const int& unit1, const PileSection& section1, PileCounts& counts) {
+void write_pile_results(const int& npile, const int& env, const int& unit0, const PileSection& section0,
+                        const int& unit1, const PileSection& section1, PileCounts& counts) {
   auto& R = RUNOPTS;
   const int report = 0;  // the piles are the rows of the loop
   SETTHRDS(R.NTHRUSER, R.NTHRMAX, R.NTHRUSED(1), R.NTHRUSED(2), npile, report);
@@ -90,7 +90,7 @@ void PILEREGION(const int& npile, const int& env, const int& unit0, const PileSe
       for (std::string& t : out.text) t.clear();
       out.counts = {};
       const seqio::Capture capture(kRegionUnits, out.text);
-      PILECOPY(i, env, pc);
+      copy_pile_results(i, env, pc);
       guarded_section(unit0, [&] { section0(pc, out.counts); });
       guarded_section(unit1, [&] { section1(pc, out.counts); });
     });

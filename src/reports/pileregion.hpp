@@ -1,7 +1,7 @@
 // pileregion.hpp - the per-pile part that every pile results writer shares:
 // the pile's private working copy and the region that writes the piles out.
 //
-// A writer hands PILEREGION two sections. For each pile the region fills a
+// A writer hands write_pile_results two sections. For each pile the region fills a
 // PileCopy, then runs section 0, which writes the short results (or
 // whatever single unit the writer gives it), and section 1, which writes
 // the other units; both only read the copy. The piles are formatted on the
@@ -34,12 +34,12 @@ struct PileCopy {
   NodeTab tab;     // rows 4..ntip: the pile's along-pile quantities
 };
 
-// PILECOPY(i, env, pc): fills pc with pile i (1..NGROUP) from the result
+// copy_pile_results(i, env, pc): fills pc with pile i (1..NGROUP) from the result
 // arrays that env selects: 0 the current values (PTOPRES1/2, NODERES), 1 the
 // running minima (PTOPENV3/4, NODEMIN), any other the running maxima
 // (PTOPENV1/2, NODEMAX); n and h from PILESECT by the pile's property. All
 // 13 pile-top columns are copied; node rows only 4..n+4, column by column.
-void PILECOPY(const int& i, const int& env, PileCopy& pc);
+void copy_pile_results(const int& i, const int& env, PileCopy& pc);
 
 // What the sections count while they write (hinge zones of a pushover
 // step): each pile's counts are added up after the pile is written.
@@ -57,8 +57,8 @@ using PileSection = std::function<void(const PileCopy& pc, PileCounts& counts)>;
 inline constexpr int kRegionUnitCount = 3;
 extern const int kRegionUnits[kRegionUnitCount];  // SHORTRES, RESFILE, RESSCR
 
-// PILEREGION(npile, env, unit0, section0, unit1, section1, counts): the
-// pile results of piles 1..npile in order: for each, PILECOPY(i, env), then
+// write_pile_results(npile, env, unit0, section0, unit1, section1, counts): the
+// pile results of piles 1..npile in order: for each, copy_pile_results(i, env), then
 // section0 and section1. The thread count is set by SETTHRDS as for a pile
 // loop (report flag 0; raises RUNOPTS.NTHRUSED); the piles are formatted
 // over the team in blocks, each pile's lines captured apart, and each block
@@ -69,7 +69,7 @@ extern const int kRegionUnits[kRegionUnitCount];  // SHORTRES, RESFILE, RESSCR
 // first), which the file layer reports after the writer returns; the lines
 // it wrote before are kept. counts (out): the sums of the piles' counts.
 // Call it on the calling thread, outside any team loop.
-void PILEREGION(const int& npile, const int& env, const int& unit0, const PileSection& section0,
-                const int& unit1, const PileSection& section1, PileCounts& counts);
+void write_pile_results(const int& npile, const int& env, const int& unit0, const PileSection& section0,
+                        const int& unit1, const PileSection& section1, PileCounts& counts);
 
 }  // namespace klova

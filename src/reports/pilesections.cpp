@@ -1,4 +1,4 @@
-// pilesections.cpp - SECTSHORT and SECTREPORT (see pilesections.hpp).
+// pilesections.cpp - write_short_section and write_report_section (see pilesections.hpp).
 #include "reports/pilesections.hpp"
 
 #include <cassert>
@@ -48,27 +48,28 @@ void short_lines(const PileCopy& pc, int half, const std::string_view (&heads)[4
 
 }  // namespace
 
-void SECTSHORT(const PileCopy& pc, const int& half) {
+void write_short_section(const PileCopy& pc, const int& half) {
   static constexpr std::string_view heads[4] = {
       "('* PILE GROUP *',I6)", "(7X,'* PILE TOP DISP. AND REACT. GLOBAL')",
       "(7X,'* PILE TOP DISP. AND REACT. LOCAL')", "(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')"};
   short_lines(pc, half, heads);
 }
 
-void SECTSHORTP(const PileCopy& pc, const int& half) {
+void write_pushover_short_section(const PileCopy& pc, const int& half) {
   static constexpr std::string_view heads[4] = {
       "(2X,'    * PILE GROUP *',I6)", "(2X,'    * PILE TOP DISP. AND REACT. GLOBAL')",
       "(2X,'    * PILE TOP DISP. AND REACT. LOCAL')", "(2X,'    * EFFECTS FOR LATERALLY LOADED PILE *')"};
   short_lines(pc, half, heads);
 }
 
-void SECTREPORT(const EnvCall& c, const PileCopy& pc, const int& half, const PtopTables& ptoptables) {
+void write_report_section(const EnvCall& c, const PileCopy& pc, const int& half,
+                          const PtopTables& ptoptables) {
   assert(half == 3 || half == 6);
   const auto& R = RUNOPTS;
   const int ndim = ANLFLAGS.NDIM;
   const std::size_t n = static_cast<std::size_t>(half);
 
-  // Records 1 to 4; RESPTRCT converts the reactions and the stress. The
+  // Records 1 to 4; write_reaction_record converts the reactions and the stress. The
   // pile-axis reactions carry the global stress.
   double react[7] = {};
   const auto reactions = [&](const PtopVals& v) {
@@ -76,10 +77,10 @@ void SECTREPORT(const EnvCall& c, const PileCopy& pc, const int& half, const Pto
     react[half] = pc.glb(2 * half + 1);
     return std::span<const double>(react, n + 1);
   };
-  RESPTDSP(pc.pile, std::span<const double>(&pc.glb(1), n));
-  RESPTRCT(pc.pile, reactions(pc.glb));
-  RESPTDSP(pc.pile, std::span<const double>(&pc.loc(1), n));
-  RESPTRCT(pc.pile, reactions(pc.loc));
+  write_displacement_record(pc.pile, std::span<const double>(&pc.glb(1), n));
+  write_reaction_record(pc.pile, reactions(pc.glb));
+  write_displacement_record(pc.pile, std::span<const double>(&pc.loc(1), n));
+  write_reaction_record(pc.pile, reactions(pc.loc));
 
   if (c.ptop) ptoptables(pc);
 

@@ -54,7 +54,7 @@ PushExtremes ptop_extremes(int qty, int npile, int n, Read read) {
   PushExtremes ext;
   ExtVals vals;
   vals.fill(0.0);
-  PTOPSCAN(npile, 2 + qty, 0, [&](int k, int /*rec*/) {
+  scan_result_records(npile, 2 + qty, 0, [&](int k, int /*rec*/) {
     int pile = 0;
     read(pile, std::span<double>(&vals(1), static_cast<std::size_t>(n)));
     MINMAXLOC(k, n, ext.pmin, ext.pmax, vals, ext.vmin, ext.vmax);
@@ -85,13 +85,13 @@ void depth_table(int qty, int npile, const ColMask& sel, int iprint) {
   FStr<5> label;
   const int valrec = minimum ? 5 : 7;
   int k_read = 0;
-  PTOPSCAN(npile, valrec, valrec + 1, [&](int k, int rec) {
+  scan_result_records(npile, valrec, valrec + 1, [&](int k, int rec) {
     if (rec == valrec) {
       int pile = 0;
-      RESRDDEPROW(RESSCR, pile, vals);
+      read_depth_value_record(RESSCR, pile, vals);
       k_read = k;
     } else {
-      RESRDDEPAX(RESSCR, label, depths);
+      read_depth_axis_record(RESSCR, label, depths);
       MINMAXLOCP(k_read, NODEQTY, ext.pmin, ext.pmax, vals, ext.vmin, ext.vmax, depths, ext.dmin, ext.dmax);
     }
   });
@@ -169,27 +169,27 @@ void push_table(bool space, int sys, int qty, int npile, const ColMask& sel, int
     head = qty == 1 ? "(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X)"
                     : "(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,"
                       "'STRESS,',A3,A1,A2,A2,A1)";
-  ptop_heading(qty, head, space ? PTOPLAB(qty) : PTOPLAB2D(qty), iprint);
+  ptop_heading(qty, head, space ? pile_top_labels(qty) : pile_top_labels_2d(qty), iprint);
 
   // 2.-3. Extremes of record 3 or 4: six values in space (the stress of
   // record 4 is not read); in the plane three, or four with the stress last.
   const int n = space ? 6 : (qty == 1 ? 3 : 4);
   const PushExtremes ext = ptop_extremes(qty, npile, n, [space](int& pile, std::span<double> v) {
     if (space)
-      RESRDPTOP(RESSCR, pile, v);
+      read_pile_top_record(RESSCR, pile, v);
     else
-      RESRDPTOP2D(RESSCR, pile, v);
+      read_pile_top_record_2d(RESSCR, pile, v);
   });
 
   // 5. Summary lines, when there are piles.
   if (npile < 1) return;
   for (int u : units_at(iprint, 2)) {
     if (space) {
-      PTOPEXT(u, true, 1, n, ext.vmin, ext.pmin);
-      PTOPEXT(u, false, 1, n, ext.vmax, ext.pmax);
+      write_extremes_pair(u, true, 1, n, ext.vmin, ext.pmin);
+      write_extremes_pair(u, false, 1, n, ext.vmax, ext.pmax);
     } else {
-      PTOPEXT2D(u, true, n, ext.vmin, ext.pmin);
-      PTOPEXT2D(u, false, n, ext.vmax, ext.pmax);
+      write_extremes_pair_2d(u, true, n, ext.vmin, ext.pmin);
+      write_extremes_pair_2d(u, false, n, ext.vmax, ext.pmax);
     }
   }
 }

@@ -88,14 +88,14 @@ std::string scratch_heading(std::string_view head) {
 
 }  // namespace
 
-std::vector<seqio::Item> PTOPLAB2D(const int& qty) {
+std::vector<seqio::Item> pile_top_labels_2d(const int& qty) {
   const ULABELS_t& U = ULABELS;
   if (qty == 1) return {U.ULLEN2.view(), U.ULLEN2.view(), U.ULRAD.view()};
   return {U.ULFOROUT3.view(), U.ULFOROUT3.view(), U.ULFOROUT3.view(), U.ULDASH.view(), U.ULLEN2.view(),
           U.ULFOROUT3.view(), U.ULSLASH.view(),   U.ULLEN2.view(),    U.ULPOW.view(),  U.ULTWO.view()};
 }
 
-std::vector<seqio::Item> PTOPLAB(const int& qty) {
+std::vector<seqio::Item> pile_top_labels(const int& qty) {
   const ULABELS_t& U = ULABELS;
   const std::string_view len = U.ULLEN2.view(), rad = U.ULRAD.view(), f = U.ULFOROUT3.view();
   if (qty == 1) return {len, len, len, rad, rad, rad};
@@ -126,7 +126,8 @@ std::vector<ExtVals> pile_values(int npile) {
 
 }  // namespace
 
-void PTOPEXT2D(const int& unit, const bool& minimum, const int& n, const ExtVals& v, const ExtPos& pos) {
+void write_extremes_pair_2d(const int& unit, const bool& minimum, const int& n, const ExtVals& v,
+                            const ExtPos& pos) {
   seqio::write(unit, minimum ? "(7X,'  MINIMUM ',\\)" : "(7X,'  MAXIMUM ',\\)");
   WRBLANKS(unit, 2);
   for (int i = 1; i <= n; ++i) {
@@ -139,8 +140,8 @@ void PTOPEXT2D(const int& unit, const bool& minimum, const int& n, const ExtVals
   seqio::write(unit, "(7X,'  Pile G. ',2X,6(I6,7X),I8)", items);
 }
 
-void PTOPEXT(const int& unit, const bool& minimum, const int& first, const int& last, const ExtVals& v,
-             const ExtPos& pos) {
+void write_extremes_pair(const int& unit, const bool& minimum, const int& first, const int& last,
+                         const ExtVals& v, const ExtPos& pos) {
   seqio::write(unit, minimum ? "(5X,'  MINIMUM  ',\\)" : "(5X,'  MAXIMUM  ',\\)");
   for (int i = first; i <= last; ++i) WRREALG(unit, 13, 4, v(i));
   WREOL(unit);
@@ -149,7 +150,7 @@ void PTOPEXT(const int& unit, const bool& minimum, const int& first, const int& 
   seqio::write(unit, "(5X,'  Pile N. ',4X,6(I6,7X),I7)", items);
 }
 
-void PTOPSCAN(const int& npile, const int& want1, const int& want2, const ScratchUse& use) {
+void scan_result_records(const int& npile, const int& want1, const int& want2, const ScratchUse& use) {
   if (npile < 1) return;
   // The writer's copy of the file when it made one, else the file itself.
   const bool image = ScratchImage::replay(static_cast<long>(npile) * RESSCR_RECS);
@@ -165,7 +166,7 @@ void PTOPSCAN(const int& npile, const int& want1, const int& want2, const Scratc
       if (rec == want1 || rec == want2)
         use(k, rec);
       else
-        RESRDSKIP(RESSCR);
+        skip_result_record(RESSCR);
     }
   if (!image) seqio::close(RESSCR);
 }
@@ -176,7 +177,7 @@ namespace {
 constexpr int kBlockPiles = 256;
 
 // A table's walk over the records want1 and want2 of every pile, as
-// PTOPSCAN: row(k, rec) reads the record and writes the pile's table lines
+// scan_result_records: row(k, rec) reads the record and writes the pile's table lines
 // on SUMFILE; fold(k, rec) then takes what row read, in pile order on the
 // calling thread. From the writer's copy of the scratch file the rows run
 // on the team, a block of piles at a time, each pile's lines captured and
@@ -184,12 +185,12 @@ constexpr int kBlockPiles = 256;
 // record cannot be read has its lines up to the failure written, then its
 // failure is thrown, as a walk pile by pile would. The team is that of the
 // case's pile loops. Without a copy the walk
-// is PTOPSCAN's, pile by pile.
+// is scan_result_records's, pile by pile.
 void scan_rows(int npile, int want1, int want2, const std::function<void(int, int)>& row,
                const std::function<void(int, int)>& fold) {
   if (npile < 1) return;
   if (!ScratchImage::replay(static_cast<long>(npile) * RESSCR_RECS)) {
-    PTOPSCAN(npile, want1, want2, [&](int k, int rec) {
+    scan_result_records(npile, want1, want2, [&](int k, int rec) {
       row(k, rec);
       fold(k, rec);
     });
@@ -275,7 +276,7 @@ Extremes ptop_rows(int npile, int want, int n, const std::function<void(ExtVals&
 
 }  // namespace
 
-void PTOPSYSHEAD(const int& which) {
+void write_system_heading(const int& which) {
   switch (which) {
     case 1:
       seqio::write(SUMFILE,
@@ -296,34 +297,34 @@ void PTOPSYSHEAD(const int& which) {
 
 void PTOPTABS2D(const int& /*tabflag*/, const int& npile, const int& /*irescase*/, const int& /*allls*/,
                 const int& /*ndim*/, const ColMask& sel) {
-  PTOPSYSHEAD(1);
+  write_system_heading(1);
   PTOPTAB2D(1, 1, npile, sel);
   PTOPTAB2D(1, 2, npile, sel);
-  PTOPSYSHEAD(2);
+  write_system_heading(2);
   PTOPTAB2D(2, 1, npile, sel);
   PTOPTAB2D(2, 2, npile, sel);
-  PTOPSYSHEAD(3);
+  write_system_heading(3);
   PTOPTAB2D(3, 1, npile, sel);
   PTOPTAB2D(3, 2, npile, sel);
 }
 
 void PTOPTABS(const int& /*tabflag*/, const int& npile, const int& /*irescase*/, const int& /*allls*/,
               const int& /*ndim*/, const ColMask& sel) {
-  PTOPSYSHEAD(1);
+  write_system_heading(1);
   PTOPTAB(1, 1, npile, sel);
   PTOPTAB(1, 2, npile, sel);
-  PTOPSYSHEAD(2);
+  write_system_heading(2);
   PTOPTAB(2, 1, npile, sel);
   PTOPTAB(2, 2, npile, sel);
   PTOPTAB(2, 3, npile, sel);
-  PTOPSYSHEAD(3);
+  write_system_heading(3);
   PTOPTAB(3, 1, npile, sel);
   PTOPTAB(3, 2, npile, sel);
 }
 
 void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& sel) {
   if (sys == 3) {
-    PTOPDEPTAB(qty, npile, sel);
+    write_depth_extremes(qty, npile, sel);
     return;
   }
   const bool stress = (sys == 2 && qty == 3);
@@ -331,7 +332,7 @@ void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& se
 
   // 1. Titles and column headings; the stress table has no title and no
   // compact copy.
-  const std::vector<seqio::Item> labels = PTOPLAB(qty);
+  const std::vector<seqio::Item> labels = pile_top_labels(qty);
   const std::string& head = kSpaceHead[sys - 1][qty - 1];
   if (!stress) {
     seqio::write(SUMFILE, qty == 1 ? "(7X,'* PILE TOP DISPLACEMENTS *')" : "(/,7X,'* PILE TOP REACTIONS *')");
@@ -351,7 +352,7 @@ void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& se
   const int want = stress ? 4 : 2 * (sys - 1) + qty;
   const Extremes ext = ptop_rows(npile, want, n, [&](ExtVals& v) {
     int pile = 0;
-    RESRDPTOP(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
+    read_pile_top_record(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
     WRBLANKS(SUMFILE, 5);
     WRINT(SUMFILE, 6, pile);
     WRBLANKS(SUMFILE, 5);
@@ -364,20 +365,20 @@ void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& se
   if (npile < 1) return;
   for (int unit : {SUMFILE, SUMSCR}) {
     if (stress && unit == SUMSCR) break;
-    PTOPEXT(unit, true, first, n, ext.vmin, ext.pmin);
-    PTOPEXT(unit, false, first, n, ext.vmax, ext.pmax);
+    write_extremes_pair(unit, true, first, n, ext.vmin, ext.pmin);
+    write_extremes_pair(unit, false, first, n, ext.vmax, ext.pmax);
   }
 }
 
 void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& sel) {
   if (sys == 3) {
-    PTOPDEPTAB(qty, npile, sel);
+    write_depth_extremes(qty, npile, sel);
     return;
   }
   if (sys < 1 || sys > 2 || qty < 1 || qty > 2) return;  // no such plane table
 
   // 1. Titles and column headings.
-  const std::vector<seqio::Item> labels = PTOPLAB2D(qty);
+  const std::vector<seqio::Item> labels = pile_top_labels_2d(qty);
   const std::string_view head = kPlaneHead[sys - 1][qty - 1];
   seqio::write(SUMFILE, qty == 1 ? "(7X,'* PILE TOP DISPLACEMENTS *')" : "(/,7X,'* PILE TOP REACTIONS *')");
   seqio::write(SUMFILE, head, labels);
@@ -389,7 +390,7 @@ void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& 
   const int want = 2 * (sys - 1) + qty;
   const Extremes ext = ptop_rows(npile, want, n, [&](ExtVals& v) {
     int pile = 0;
-    RESRDPTOP2D(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
+    read_pile_top_record_2d(RESSCR, pile, std::span<double>(&v(1), static_cast<std::size_t>(n)));
     WRBLANKS(SUMFILE, 7);
     WRINT(SUMFILE, 6, pile);
     WRBLANKS(SUMFILE, 6);
@@ -404,12 +405,12 @@ void PTOPTAB2D(const int& sys, const int& qty, const int& npile, const ColMask& 
   seqio::write(SUMFILE, "()");
   if (npile < 1) return;
   for (int unit : {SUMFILE, SUMSCR}) {
-    PTOPEXT2D(unit, true, n, ext.vmin, ext.pmin);
-    PTOPEXT2D(unit, false, n, ext.vmax, ext.pmax);
+    write_extremes_pair_2d(unit, true, n, ext.vmin, ext.pmin);
+    write_extremes_pair_2d(unit, false, n, ext.vmax, ext.pmax);
   }
 }
 
-void PTOPDEPTAB(const int& qty, const int& npile, const ColMask& sel) {
+void write_depth_extremes(const int& qty, const int& npile, const ColMask& sel) {
   if (qty < 1 || qty > 2) return;
   const bool minimum = (qty == 1);
   const int ndim = 0;  // ROWLABEL does not read the dimension
@@ -431,7 +432,7 @@ void PTOPDEPTAB(const int& qty, const int& npile, const ColMask& sel) {
         if (rec == valrec) {
           ExtVals& v = vals[static_cast<std::size_t>(k - 1)];
           int pile = 0;
-          RESRDDEPROW(RESSCR, pile, v);
+          read_depth_value_record(RESSCR, pile, v);
           WRBLANKS(SUMFILE, 1);
           WRINT(SUMFILE, 8, pile);
           WRBLANKS(SUMFILE, 1);
@@ -441,7 +442,7 @@ void PTOPDEPTAB(const int& qty, const int& npile, const ColMask& sel) {
         } else {
           ExtVals depths;
           FStr<5> label;
-          RESRDDEPAX(RESSCR, label, depths);
+          read_depth_axis_record(RESSCR, label, depths);
           seqio::write(SUMFILE, "(5X,A5,\\)", {label.view()});
           for (int c = 1; c <= NODEQTY; ++c)
             if (sel(c) > 0) WRREALG(SUMFILE, 12, 4, depths(c));

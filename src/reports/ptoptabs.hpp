@@ -54,12 +54,12 @@ void PTOPTAB(const int& sys, const int& qty, const int& npile, const ColMask& se
 
 // The system-3 table (minima, qty 1, or maxima, qty 2, along the piles),
 // the same in the plane and the space analysis.
-void PTOPDEPTAB(const int& qty, const int& npile, const ColMask& sel);
+void write_depth_extremes(const int& qty, const int& npile, const ColMask& sel);
 
 // Writes the heading put before the tables of system 1, 2 or 3 (which 1..3;
 // the heading of system 3 goes to SUMFILE and SUMSCR, the others to SUMFILE),
 // the same in the plane and the space analysis.
-void PTOPSYSHEAD(const int& which);
+void write_system_heading(const int& which);
 
 // Values and pile positions of the extremes of one table (at most 29 columns).
 using ExtVals = FArray<double, E1<NODEQTY>>;
@@ -80,28 +80,29 @@ void MINMAXLOC(const int& k, const int& n, ExtPos& minpos, ExtPos& maxpos, const
 // (1..npile) and the record's place in the pile's group (1..8).
 using ScratchUse = std::function<void(int, int)>;
 
-// PTOPSCAN(npile, want1, want2, use): walks the eight records of every pile
+// scan_result_records(npile, want1, want2, use): walks the eight records of every pile
 // of RESSCR: for the records want1 and want2 (1..8; 0 = none) calls use, which
 // must read that record; every other record is skipped. Replays the
 // writer's copy of the file when there is one that holds every record, else
 // opens the file by name and closes it; nothing is read when npile < 1.
-void PTOPSCAN(const int& npile, const int& want1, const int& want2, const ScratchUse& use);
+void scan_result_records(const int& npile, const int& want1, const int& want2, const ScratchUse& use);
 
 // The labels of a plane heading: qty 1 the displacements (length twice,
 // rotation), 2 the reactions (force twice, moment, stress).
-std::vector<seqio::Item> PTOPLAB2D(const int& qty);
+std::vector<seqio::Item> pile_top_labels_2d(const int& qty);
 // The labels of a space heading: qty 1 displacements (length three times,
 // rotation three times), 2 reactions (force three times, moment three
 // times), 3 the stress.
-std::vector<seqio::Item> PTOPLAB(const int& qty);
+std::vector<seqio::Item> pile_top_labels(const int& qty);
 
-// PTOPEXT2D(unit, minimum, n, v, pos): one plane summary pair on `unit`:
+// write_extremes_pair_2d(unit, minimum, n, v, pos): one plane summary pair on `unit`:
 // "MINIMUM" (or "MAXIMUM") with the n extremes v(1..n), then the line of
 // their pile positions pos(1..n).
-void PTOPEXT2D(const int& unit, const bool& minimum, const int& n, const ExtVals& v, const ExtPos& pos);
-// PTOPEXT(unit, minimum, first, last, v, pos): one space summary pair on
+void write_extremes_pair_2d(const int& unit, const bool& minimum, const int& n, const ExtVals& v,
+                            const ExtPos& pos);
+// write_extremes_pair(unit, minimum, first, last, v, pos): one space summary pair on
 // `unit` with the extremes of columns first..last and their positions.
-void PTOPEXT(const int& unit, const bool& minimum, const int& first, const int& last, const ExtVals& v,
-             const ExtPos& pos);
+void write_extremes_pair(const int& unit, const bool& minimum, const int& first, const int& last,
+                         const ExtVals& v, const ExtPos& pos);
 
 }  // namespace klova

@@ -177,15 +177,15 @@ void load(Image& im) {
 
 }  // namespace
 
-void RESSCROPEN() {
+void open_result_scratch() {
   open_run_file(RESSCR, seqio::Form::Formatted, true);  // closed before anything reads it
 }
 
-void RESSCRCLOSE() {
+void close_result_scratch() {
   seqio::close(RESSCR);
 }
 
-void RESPTDSP(const int& pile, std::span<const double> disp) {
+void write_displacement_record(const int& pile, std::span<const double> disp) {
   assert(disp.size() <= 6);
   std::vector<seqio::Item> items;
   items.reserve(7);
@@ -194,7 +194,7 @@ void RESPTDSP(const int& pile, std::span<const double> disp) {
   seqio::write(RESSCR, FMT_PTDSPREC, items);
 }
 
-void RESPTRCT(const int& pile, std::span<const double> react) {
+void write_reaction_record(const int& pile, std::span<const double> react) {
   assert(react.size() <= 7);
   std::vector<seqio::Item> items;
   items.reserve(8);
@@ -203,8 +203,9 @@ void RESPTRCT(const int& pile, std::span<const double> react) {
   seqio::write(RESSCR, FMT_PTRCTREC, items);
 }
 
-void RESDEPTHREC(const int& pile, const FArray<double, E1<NODEQTY>>& vmin, const FArray<double, E1<NODEQTY>>& dmin,
-                 const FArray<double, E1<NODEQTY>>& vmax, const FArray<double, E1<NODEQTY>>& dmax) {
+void write_depth_records(const int& pile, const FArray<double, E1<NODEQTY>>& vmin,
+                         const FArray<double, E1<NODEQTY>>& dmin, const FArray<double, E1<NODEQTY>>& vmax,
+                         const FArray<double, E1<NODEQTY>>& dmax) {
   std::vector<seqio::Item> items;
   items.reserve(NODEQTY + 1);
   // Force-type quantities 9..23 are printed in the report's force unit.
@@ -226,7 +227,7 @@ void RESDEPTHREC(const int& pile, const FArray<double, E1<NODEQTY>>& vmin, const
   depth_rec(dmax);
 }
 
-void RESRDPTOP2D(const int& unit, int& pile, std::span<double> vals) {
+void read_pile_top_record_2d(const int& unit, int& pile, std::span<double> vals) {
   long ln = 0;
   std::string name;
   const std::string* file = nullptr;
@@ -238,7 +239,7 @@ void RESRDPTOP2D(const int& unit, int& pile, std::span<double> vals) {
   }
 }
 
-void RESRDPTOP(const int& unit, int& pile, std::span<double> vals) {
+void read_pile_top_record(const int& unit, int& pile, std::span<double> vals) {
   long ln = 0;
   std::string name;
   const std::string* file = nullptr;
@@ -250,7 +251,7 @@ void RESRDPTOP(const int& unit, int& pile, std::span<double> vals) {
   }
 }
 
-void RESRDDEPROW(const int& unit, int& pile, FArray<double, E1<NODEQTY>>& vals) {
+void read_depth_value_record(const int& unit, int& pile, FArray<double, E1<NODEQTY>>& vals) {
   long ln = 0;
   std::string name;
   const std::string* file = nullptr;
@@ -262,7 +263,7 @@ void RESRDDEPROW(const int& unit, int& pile, FArray<double, E1<NODEQTY>>& vals) 
   }
 }
 
-void RESRDDEPAX(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& depths) {
+void read_depth_axis_record(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& depths) {
   long ln = 0;
   std::string name;
   const std::string* file = nullptr;
@@ -274,7 +275,7 @@ void RESRDDEPAX(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& de
   }
 }
 
-void RESRDSKIP(const int& unit) {
+void skip_result_record(const int& unit) {
   if (g_image != nullptr && g_image->replaying && unit == RESSCR) {
     ++tl_next;
     return;

@@ -14,7 +14,7 @@
 //   8 DEPTHAXIS depths of the maxima
 // with no header, count or end marker: a reader finds pile k's records by
 // counting groups of eight. Records 5..8 are written by PILEDEPWR
-// (tablerows.hpp); records 1..4 by RESPTDSP and RESPTRCT below.
+// (tablerows.hpp); records 1..4 by write_displacement_record and write_reaction_record below.
 //
 // Each value ends at a fixed column: the k-th value of PTDSPREC/PTRCTREC at
 // column 29 + 14(k-1) (12 characters, then 2 blanks), the k-th value of
@@ -48,26 +48,27 @@ inline constexpr int RESSCR_RECS = 8;  // records per pile
 // (whatever an earlier call left in it is cut at the first write). Throws
 // seqio::IoError when the file can be neither opened nor created; call it on
 // the calling thread before the report region.
-void RESSCROPEN();
+void open_result_scratch();
 // Closes unit 13 (the file stays).
-void RESSCRCLOSE();
+void close_result_scratch();
 
 // Record 1 or 3 (PTDSPREC): the pile number and disp.size() values (plane 3:
 // two displacements and the rotation; space 6), internal units, written as
 // given (no conversion). pile: 1..2500; disp.size() 0..6.
-void RESPTDSP(const int& pile, std::span<const double> disp);
+void write_displacement_record(const int& pile, std::span<const double> disp);
 // Record 2 or 4 (PTRCTREC): the pile number and react.size() values (plane 4:
 // two forces, the moment, the stress; space 7: three forces, three moments,
 // the stress), given in internal units: each passes through CVOFORCE here.
 // react.size() 0..7.
-void RESPTRCT(const int& pile, std::span<const double> react);
+void write_reaction_record(const int& pile, std::span<const double> react);
 
 // Records 5..8 from already reduced values: minima, their depths, maxima,
 // their depths (depths in internal length units, values as stored; the
 // conversions CVOFORCE for 9..23 and CVODEPTH are applied here). PILEDEPWR
 // finds the extremes and calls this.
-void RESDEPTHREC(const int& pile, const FArray<double, E1<NODEQTY>>& vmin, const FArray<double, E1<NODEQTY>>& dmin,
-                 const FArray<double, E1<NODEQTY>>& vmax, const FArray<double, E1<NODEQTY>>& dmax);
+void write_depth_records(const int& pile, const FArray<double, E1<NODEQTY>>& vmin,
+                         const FArray<double, E1<NODEQTY>>& dmin, const FArray<double, E1<NODEQTY>>& vmax,
+                         const FArray<double, E1<NODEQTY>>& dmax);
 
 // ---------------------------------------------------------------- reading
 // The readers take the next line of an open unit (the tables open unit 13 by
@@ -78,19 +79,19 @@ void RESDEPTHREC(const int& pile, const FArray<double, E1<NODEQTY>>& vmin, const
 // Record 1..4, plane layout "(5X,I6,6X,6(E12.4,2X))": the pile number from
 // columns 6-11 and vals.size() values (3 or 4), the k-th from the 12 columns
 // ending at 29 + 14(k-1). A field beyond the end of the line reads as 0.
-void RESRDPTOP2D(const int& unit, int& pile, std::span<double> vals);
+void read_pile_top_record_2d(const int& unit, int& pile, std::span<double> vals);
 // Record 1..4, space layout "(5X,I6,4X,7E14.4)": pile number from columns
 // 6-11, vals.size() values (up to 7) from 14-column fields starting at 16.
-void RESRDPTOP(const int& unit, int& pile, std::span<double> vals);
+void read_pile_top_record(const int& unit, int& pile, std::span<double> vals);
 // Record 5 or 7, "(I9,2X,29(2X,G12.5))": pile number from columns 1-9 and the
 // 29 values, the k-th from the 14 columns ending at 25 + 14(k-1).
-void RESRDDEPROW(const int& unit, int& pile, FArray<double, E1<NODEQTY>>& vals);
+void read_depth_value_record(const int& unit, int& pile, FArray<double, E1<NODEQTY>>& vals);
 // Record 6 or 8, "(1X,4X,A5,1X,29(3X,F11.4))": the 5-character depth label
 // from columns 6-10 and the 29 depths, the k-th from the 14 columns ending at
 // 25 + 14(k-1).
-void RESRDDEPAX(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& depths);
+void read_depth_axis_record(const int& unit, FStr<5>& label, FArray<double, E1<NODEQTY>>& depths);
 // Skips one record ("(A30)"); throws at the end of the file.
-void RESRDSKIP(const int& unit);
+void skip_result_record(const int& unit);
 
 // The scratch file read once for the summary tables of one writer call.
 // While a ScratchImage lives, the readers above take the lines of RESSCR

@@ -206,8 +206,8 @@ void PILEDEPWR(const int& pile, const int& ntip, const int& /*ndim*/, const doub
       }
     }
   }
-  // Records 5 to 8 of the pile (RESDEPTHREC converts forces and depths).
-  RESDEPTHREC(pile, vmin, dmin, vmax, dmax);
+  // Records 5 to 8 of the pile (write_depth_records converts forces and depths).
+  write_depth_records(pile, vmin, dmin, vmax, dmax);
 }
 
 }  // namespace klova

@@ -149,7 +149,7 @@ bool solve(Loop& L, Phase phase) {
   L.code = 0;
   // The criteria read the case's cycle count from the pile loops: complete
   // it here, once, on the calling thread.
-  PYCYCLES();
+  complete_cycle_count();
   if (SOILMOVE.NMOVE > 0) calls.SMTABSCALE(L.icase);
   int kind = cases ? 0 : 1;
   {

@@ -64,7 +64,7 @@ constexpr std::array<Completion, 20> MESSAGES{{
 // group and the depths a pile evaluation recorded, in the printed depth
 // unit; "" when none was recorded.
 std::string range_detail() {
-  const RangeFault f = RANGEFAULT();
+  const RangeFault f = recorded_range_fault();
   if (f.pile <= 0) return {};
   const std::string unit(ULABELS.ULDEPTH2.trimmed());
   char buf[192];

@@ -71,7 +71,7 @@ void reset_blocks() {
   renew_block(PLATESTORE);
   // Node values kept between p-y evaluations (not a storage block: dropped
   // with its memory, and caching off until a solve opens its scope).
-  PYCACHE_RESET();
+  pycache_reset();
 }
 
 }  // namespace klova

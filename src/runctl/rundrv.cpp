@@ -71,7 +71,7 @@ void RUNDRV(int& code) {
   (void)seqio::take_write_error();
   seqio::forget_failed_writes();
   reset_blocks();
-  CLEARRANGE();
+  clear_fault_records();
 
   // 1. Clocks.
   auto& R = RUNOPTS;

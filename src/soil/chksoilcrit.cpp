@@ -1,4 +1,4 @@
-// chksoilcrit.cpp - CHKSOILCRIT: refusal of soil data that the sand, silt and
+// chksoilcrit.cpp - check_soil_criteria: refusal of soil data that the sand, silt and
 // stiff clay criteria cannot work with.
 #include "soil/chksoilcrit.hpp"
 
@@ -50,7 +50,7 @@ std::string nonpositive_point(const SOILLAYR_t::PK& col, int L, double scale = 1
 
 }  // namespace
 
-void CHKSOILCRIT() {
+void check_soil_criteria() {
   const auto& S = SOILLAYR;
   const bool defaults = GRPSCAL.IUNSYS == 1 || GRPSCAL.IUNSYS == 2;  // default e50 and k exist
   bool stiff_dry = false;  // a stiff clay layer without free water

@@ -22,6 +22,6 @@ namespace klova {
 // Reads SOILLAYR (as the soil profile step leaves it: friction angles in
 // radians, internal units), GRPSCAL.IUNSYS, LCASETAB and COMBTAB. Runs on
 // the calling thread after the soil profile is built, before the analysis.
-void CHKSOILCRIT();
+void check_soil_criteria();
 
 }  // namespace klova

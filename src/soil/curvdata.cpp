@@ -134,7 +134,7 @@ bool spring_block(int k, CurvRecords& out, int& lc) {
         const auto& op = upper_base ? P.PYP1 : P.PYP2;
         for (int j = 1; j <= n; ++j) {
           P.PYY4(j) = by(j);
-          P.PYP4(j) = bp(j) + CURVVAL(oy, op, n, by(j));
+          P.PYP4(j) = bp(j) + interpolate_curve(oy, op, n, by(j));
         }
         P.PYY2 = P.PYY4;
         P.PYP2 = P.PYP4;
@@ -145,7 +145,8 @@ bool spring_block(int k, CurvRecords& out, int& lc) {
     const int f = v >= kEps6 ? 1 : 0;
     out.ints({f, f == 1 ? 2 * n - 1 : 0, K.PYGENFLG});
     if (f == 1) {
-      for (int j = 1; j <= n - 1; ++j) out.pypoint(j, CURVNEG(P.PYY2(n + 1 - j)), CURVNEG(P.PYP2(n + 1 - j)));
+      for (int j = 1; j <= n - 1; ++j)
+        out.pypoint(j, mirrored_value(P.PYY2(n + 1 - j)), mirrored_value(P.PYP2(n + 1 - j)));
       for (int j = n; j <= 2 * n - 1; ++j) out.pypoint(j, P.PYY2(j - n + 1), P.PYP2(j - n + 1));
     }
     s += dl;
@@ -181,14 +182,14 @@ void PLTPILEPROF(int& pile, int& /*code*/) {
     const double f = std::numbers::pi / 2.0 - A.BATANG(k);
     out.reals({A.XHEAD(k), A.YHEAD(k)});
     out.reals({std::cos(f), std::sin(f)});
-    out.reals({CURVNEG(std::sin(f)), std::cos(f)});
+    out.reals({mirrored_value(std::sin(f)), std::cos(f)});
   } else {
     const double B = A.BETA(k);
     const double Al = A.ALPHA(k);
     out.reals({A.XHEAD(k), A.YHEAD(k), A.ZHEAD(k)});
     out.reals({std::sin(B), std::cos(B) * std::cos(Al), std::cos(B) * std::sin(Al)});
-    out.reals({CURVNEG(std::cos(B)), std::sin(B) * std::cos(Al), std::sin(B) * std::sin(Al)});
-    out.reals({0.0, CURVNEG(std::sin(Al)), std::cos(Al)});
+    out.reals({mirrored_value(std::cos(B)), std::sin(B) * std::cos(Al), std::sin(B) * std::sin(Al)});
+    out.reals({0.0, mirrored_value(std::sin(Al)), std::cos(Al)});
   }
   for (int i = 1; i <= ndiv; ++i) {
     const double xm = A.XHEAD(k) + (i - 0.5) * dl;
@@ -216,7 +217,7 @@ void PLTPILEPROF(int& pile, int& /*code*/) {
 // lies at least 1e-6 below the ground surface (at the tip: s itself).
 // The block is whole or left out: a lookup that fails inside a criterion
 // leaves no record of the pile's springs, the failure is reported
-// (CURVDROP) and its code stored in `code`; a code set before the call does
+// (report_dropped_curve_block) and its code stored in `code`; a code set before the call does
 // not affect the block.
 void PLTPYSOIL(int& pile, int& code) {
   if (CURVOPTS.CURVNDIV < 1) return;  // the reader refuses fewer than one division
@@ -225,7 +226,7 @@ void PLTPYSOIL(int& pile, int& code) {
   CurvRecords dry(false);
   int lc = 0;
   if (!spring_block(pile, dry, lc)) {
-    CURVDROP("P-Y SPRINGS", pile, lc);
+    report_dropped_curve_block("P-Y SPRINGS", pile, lc);
     code = lc;
     return;
   }

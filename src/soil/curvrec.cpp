@@ -85,7 +85,7 @@ void CurvRecords::ltpoint(int m, double x, double y) {
   seqio::write(CURVDATA, "(I10,2(1X,D15.8))", {m, x, y});
 }
 
-void CURVDROP(std::string_view block, int pile, int code) {
+void report_dropped_curve_block(std::string_view block, int pile, int code) {
   static constexpr std::string_view kFmt =
       "(/29X,'**** WARNING ****'/5X,'CURVE DATA FILE: ',A,' OF PILE GROUP',I5,' NOT WRITTEN, RUN CODE',I4)";
   seqio::write(RESFILE, kFmt, {block, pile, code});

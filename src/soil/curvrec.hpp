@@ -10,7 +10,7 @@
 // A block is written whole or not at all. Its writer runs it twice: first
 // dry (a CurvRecords that writes nothing) to learn whether every lookup of
 // the block succeeds, then live. A block whose dry run fails is left out of
-// the file and reported with CURVDROP. Both runs take the same steps from
+// the file and reported with report_dropped_curve_block. Both runs take the same steps from
 // the same data, so the live run writes what the dry run checked.
 //
 // Calling thread only, after the analysis (end of the run).
@@ -47,14 +47,14 @@ class CurvRecords {
 // and then the runtime log, a blank line, 29 blanks and "**** WARNING ****",
 // then 5 blanks and "CURVE DATA FILE: <block> OF PILE GROUP <pile> NOT
 // WRITTEN, RUN CODE <code>". block: "P-Y SPRINGS", "AXIAL CURVES", ...
-void CURVDROP(std::string_view block, int pile, int code);
+void report_dropped_curve_block(std::string_view block, int pile, int code);
 
 // Value at x of a tabulated curve (xs(k), ys(k)), k = 1..n, n >= 2: linear
 // between points k - 1 and k, k the first index from 2 with xs(k) >= x; the
 // last segment extended when no point reaches x; ys(k) where the two points
 // coincide.
 template <class A>
-double CURVVAL(const A& xs, const A& ys, int n, double x) {
+double interpolate_curve(const A& xs, const A& ys, int n, double x) {
   int k = n;
   for (int i = 2; i <= n; ++i) {
     if (xs(i) >= x) {
@@ -68,7 +68,7 @@ double CURVVAL(const A& xs, const A& ys, int n, double x) {
 }
 
 // -v, with 0 for v = 0: the mirrored branch of a curve shows no negative zeros.
-inline double CURVNEG(double v) {
+inline double mirrored_value(double v) {
   return 0.0 - v;
 }
 

@@ -1,4 +1,4 @@
-// laycheck.cpp - PYLAYCHECK: soil layers refused when the model is prepared.
+// laycheck.cpp - check_py_layers: soil layers refused when the model is prepared.
 #include "soil/laycheck.hpp"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ bool nonpositive_where_positive(double f0, double f1, double g0, double g1) {
 
 }  // namespace
 
-void PYLAYCHECK() {
+void check_py_layers() {
   const auto& S = SOILLAYR;
   for (int L = 1; L <= S.NLAYER; ++L) {
     const int top = 2 * L - 1;

@@ -18,8 +18,8 @@ namespace klova {
 //       curve divides by c = qu / 2).
 // A refusal throws klova::ModelRefused with the input file's name, the layer
 // and the values found; the run then ends with code 90. Called once by the
-// echo after the soil profile is built (SOILPROF), on the calling thread;
+// echo after the soil profile is built (build_soil_profile), on the calling thread;
 // reads SOILLAYR only.
-void PYLAYCHECK();
+void check_py_layers();
 
 }  // namespace klova

@@ -122,7 +122,7 @@ void print_header(const PyNode& nd, double g, double pu) {
 // layer's first, and pu (XB - x) for the layer's last node when it is not
 // also its first. A printed point is (y YMULT fy, p PMULT fp), in the cap
 // pass too. CAPPUPILE is not written. The number of load cycles is not
-// consulted (PYCYCLES sets it before the pile loops).
+// consulted (complete_cycle_count sets it before the pile loops).
 // code: a range failure of SOILCOH, AVGCOH (23) or AVGUNITWT (22) is
 // stored and the routine returns, leaving the later nodes untouched.
 void PYLIQSAND(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,

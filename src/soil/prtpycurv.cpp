@@ -231,7 +231,7 @@ void print_request(int i, int& code) {
   }
   seqio::write(PLOTFILE, "(I5,I5,I5)", {i, p, npts});
   const int ksoil = L >= 1 ? SOILLAYR.KSOIL(L) : 0;
-  const std::string_view name = PYCRITNAME(ksoil);
+  const std::string_view name = criterion_caption(ksoil);
   if (!name.empty()) seqio::write(ECHOFILE, "(//9X,'P-Y CURVE COMPUTED USING ',A)", {name});
 
   NodeVec y{}, E{}, sy{}, sz{}, Es{}, pr{};

@@ -56,25 +56,25 @@ PyCacheStats pycache_stats() noexcept {
   return {g_fills.load(std::memory_order_relaxed), g_replays.load(std::memory_order_relaxed)};
 }
 
-void PYCACHE_OPEN() {
+void pycache_open() {
   auto& v = piles();
   if (v.empty()) v.resize(wrkext::PILE_ENTRIES + 1);
   g_gen.fetch_add(1, std::memory_order_acq_rel);
   g_open.store(true, std::memory_order_release);
 }
 
-void PYCACHE_CLOSE() {
+void pycache_close() {
   g_open.store(false, std::memory_order_release);
   g_gen.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void PYCACHE_RESET() {
+void pycache_reset() {
   g_open.store(false, std::memory_order_release);
   g_gen.fetch_add(1, std::memory_order_acq_rel);
   std::vector<PyPileCache>().swap(piles());
 }
 
-void PYCACHE_INVALIDATE() noexcept {
+void pycache_invalidate() noexcept {
   g_gen.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -102,7 +102,7 @@ PyCacheCall::PyCacheCall(const int iprop, const int pile, const int mpile, int& 
   // A printed curve or the curve-file phase moves the head node of the pile
   // it treats: whatever was kept may no longer hold.
   if (RUNOPTS.PRNTPY != 0 || RUNOPTS.IPYPRINT != 0 || CURVOPTS.CURVPHASE == 1) {
-    PYCACHE_INVALIDATE();
+    pycache_invalidate();
     return;
   }
   if (!g_open.load(std::memory_order_acquire)) return;

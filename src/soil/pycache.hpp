@@ -12,7 +12,7 @@
 // in either case, so the results are the same to the last bit.
 //
 // Lifetime and validity:
-//   - Caching is on only inside a solve scope (PYCACHE_OPEN .. PYCACHE_CLOSE,
+//   - Caching is on only inside a solve scope (pycache_open .. pycache_close,
 //     opened by the run driver around each solve of a case or combination).
 //     Outside a scope every evaluation computes everything.
 //   - A pile's entry is filled by its first evaluation in the scope and used
@@ -102,13 +102,13 @@ PyCacheStats pycache_stats() noexcept;
 
 // Opens a solve scope: caching on, a new generation. Called on the calling
 // thread before a solve, never inside a parallel region.
-void PYCACHE_OPEN();
+void pycache_open();
 // Closes the scope: caching off, a new generation.
-void PYCACHE_CLOSE();
+void pycache_close();
 // Drops every entry and frees their memory (a new run); caching off.
-void PYCACHE_RESET();
+void pycache_reset();
 // A new generation: every entry is refilled at its next use.
-void PYCACHE_INVALIDATE() noexcept;
+void pycache_invalidate() noexcept;
 
 // Runs PYNODE's layer loop `body` with the cache of pile `pile` when the
 // call qualifies (see above), otherwise `body` alone; `body` visits the
@@ -192,8 +192,8 @@ class PyLayerKeep {
 
 // RAII form of a solve scope.
 struct PyCacheScope {
-  PyCacheScope() { PYCACHE_OPEN(); }
-  ~PyCacheScope() { PYCACHE_CLOSE(); }
+  PyCacheScope() { pycache_open(); }
+  ~PyCacheScope() { pycache_close(); }
   PyCacheScope(const PyCacheScope&) = delete;
   PyCacheScope& operator=(const PyCacheScope&) = delete;
 };

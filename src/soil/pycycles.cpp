@@ -1,4 +1,4 @@
-// pycycles.cpp - PYCYCLES: the number of load cycles of the current case for
+// pycycles.cpp - complete_cycle_count: the number of load cycles of the current case for
 // the soil criteria (contract in pycycles.hpp).
 #include "soil/pycycles.hpp"
 
@@ -7,7 +7,7 @@
 
 namespace klova {
 
-void PYCYCLES() {
+void complete_cycle_count() {
   auto& G = GRPDATA;
   const auto& S = SOILLAYR;
   for (int L = 1; L <= S.NLAYER; ++L) {

@@ -16,6 +16,6 @@ namespace klova {
 // of them, so their order does not matter, and the value is the one the
 // criteria used to leave behind after the first pile. Reads SOILLAYR and
 // GRPDATA.ILOADTYP; writes GRPDATA.CYCLES.
-void PYCYCLES();
+void complete_cycle_count();
 
 }  // namespace klova

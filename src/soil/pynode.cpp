@@ -43,11 +43,11 @@ const CriterionEntry& entry(int ksoil) {
 
 }  // namespace
 
-PyCriterion PYCRITERION(int ksoil) {
+PyCriterion criterion_for_soil(int ksoil) {
   return entry(ksoil).routine;
 }
 
-const char* PYCRITNAME(int ksoil) {
+const char* criterion_caption(int ksoil) {
   return entry(ksoil).name;
 }
 
@@ -78,7 +78,7 @@ void PYNODE(int& iprop, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E
       if (!has_nodes) continue;
       int layer = L;
       int prop = iprop;  // the criterion gets a copy of the property
-      PYCRITERION(SOILLAYR.KSOIL(L))(prop, layer, code, pile, mpile, y, E, sy, sz, Es, p);
+      criterion_for_soil(SOILLAYR.KSOIL(L))(prop, layer, code, pile, mpile, y, E, sy, sz, Es, p);
     }
   }
 

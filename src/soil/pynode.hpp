@@ -23,12 +23,12 @@ using PyCriterion = void (*)(int& iprop, int& layer, int& code, int& pile, int& 
                              NodeVec& sy, NodeVec& sz, NodeVec& Es, NodeVec& p);
 
 // The criterion of soil code ksoil (1..14; any other code is soft clay).
-PyCriterion PYCRITERION(int ksoil);
+PyCriterion criterion_for_soil(int ksoil);
 
 // The criterion's line under "P-Y CURVE COMPUTED USING " of the printed
 // curves: "SOFT CLAY CRITERIA" ... ; empty for code 5 (user curves, printed
 // with its own two-piece line) and for a code outside 1..14.
-const char* PYCRITNAME(int ksoil);
+const char* criterion_caption(int ksoil);
 
 // Lateral springs of every node of pile `pile` (property `iprop`) that lies
 // in the soil, from the criterion of each node's soil layer:

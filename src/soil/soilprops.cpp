@@ -160,7 +160,7 @@ double strict_rule(const PK& V, const double x, const double slack, std::string_
       i = n;
     } else {
       warn16_10(fmt, x);
-      NOTERANGE(x, last_depth(DB, n));
+      note_range_fault(x, last_depth(DB, n));
       set_code_atomic(code, fail_code);
       return 0.0;
     }
@@ -266,7 +266,7 @@ double SOILKEST(const double& x) {
 double SOILCOH(const double& x, int& code) {
   double c = 0.0;
   if (!cohesion_rule(x, c)) {
-    NOTERANGE(x, last_depth(SOILLAYR.XSTRGTH, SOILLAYR.NPTSTR));
+    note_range_fault(x, last_depth(SOILLAYR.XSTRGTH, SOILLAYR.NPTSTR));
     set_code_atomic(code, 23);
   }
   return c;
@@ -284,7 +284,7 @@ double SOILPHI(const double& x, int& code) {
       i = n;
     } else {
       warn16_10(WPHI, x);
-      NOTERANGE(x, last_depth(DB, n));
+      note_range_fault(x, last_depth(DB, n));
       set_code_atomic(code, 24);
       return 0.0;
     }
@@ -329,7 +329,7 @@ double AVGUNITWT(const double& x, int& code) {
   }
   if (x > DA(m) + EPS8) {
     warn16_10(WUWT, x);
-    NOTERANGE(x, DA(m));
+    note_range_fault(x, DA(m));
     set_code_atomic(code, 22);
     return 0.0;
   }

@@ -6,7 +6,7 @@
 // by the number of load cycles N under cyclic loading. PYSTCLAYK caps it by
 // an initial line k z y; PYSTCLAY has none and takes the parabola's secant at
 // the smallest deflection instead. N is the case's CYCLES, set once before
-// the pile loops (PYCYCLES); the criteria only read it.
+// the pile loops (complete_cycle_count); the criteria only read it.
 #include <algorithm>
 #include <cmath>
 
@@ -155,7 +155,7 @@ class StiffClay final : public PyFrame {
 
  private:
   // N of the case. A cyclic case without cycles is refused when the model is
-  // prepared (CHKSOILCRIT); one cycle keeps the curve defined should one
+  // prepared (check_soil_criteria); one cycle keeps the curve defined should one
   // reach here all the same.
   static double cycles() { return GRPDATA.CYCLES > 0.0 ? GRPDATA.CYCLES : 1.0; }
 

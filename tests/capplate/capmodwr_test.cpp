@@ -341,7 +341,7 @@ TEST_F(PlateFiles, TheMeshSpansTheCapWidthAsReadNotTheDerivedWidth) {
     auto& G = GRPDATA;
     G.CAPLENGTH = 6, G.CAPWIDTH = 8, G.CAPTHICK = 2;
     G.KPASSIVE = static_cast<int>(kpassive), G.CAPEQDIAM = eqdiam;
-    ECHOCAP();
+    echo_cap_options();
     EXPECT_EQ(G.CAPWIDTH, derived);
     EXPECT_EQ(G.CAPWIDIN, 8.0);
     int code = 0;

@@ -372,7 +372,7 @@ TEST_F(PlateElement, EdgeRuleIntegratesAlongTheSide) {
   int nodes[3];
   double share[3];
   const double q1[3] = {2, 2, 2};  // constant q: q l/6, 2 q l/3, q l/6
-  EDGERULE(2, q1, nodes, share);
+  integrate_along_side(2, q1, nodes, share);
   EXPECT_EQ(nodes[0], 2);
   EXPECT_EQ(nodes[1], 3);
   EXPECT_EQ(nodes[2], 6);
@@ -381,15 +381,15 @@ TEST_F(PlateElement, EdgeRuleIntegratesAlongTheSide) {
   EXPECT_NEAR(share[2], 8.0, 1e-6);
   // Linear q from 1 to 3 (mid 2): the total is the mean times the length.
   const double q2[3] = {1, 3, 2};
-  EDGERULE(2, q2, nodes, share);
+  integrate_along_side(2, q2, nodes, share);
   EXPECT_NEAR(share[0] + share[1] + share[2], 12.0, 1e-6);
   // Quadratic q = xi^2 along the side: L1 q1 + L2 q2 + L3 q3 with (1, 1, 0):
   // integral of xi^2 over the side = 3 x 2/3 = 2.
   const double q3[3] = {1, 1, 0};
-  EDGERULE(2, q3, nodes, share);
+  integrate_along_side(2, q3, nodes, share);
   EXPECT_NEAR(share[0] + share[1] + share[2], 2.0, 1e-6);
   // Side 4 runs from corner 4 to corner 1 through node 8.
-  EDGERULE(4, q1, nodes, share);
+  integrate_along_side(4, q1, nodes, share);
   EXPECT_EQ(nodes[0], 4);
   EXPECT_EQ(nodes[1], 1);
   EXPECT_EQ(nodes[2], 8);
@@ -408,7 +408,7 @@ TEST_F(PlateElement, EdgeRuleIntegratesAlongTheSide) {
     length += std::hypot(dx, dy) * 2.0 / steps;
   }
   const double one[3] = {1, 1, 1};
-  EDGERULE(1, one, nodes, share);
+  integrate_along_side(1, one, nodes, share);
   EXPECT_NEAR(share[0] + share[1] + share[2], length, 1e-3 * length);
 }
 

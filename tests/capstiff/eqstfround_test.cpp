@@ -49,12 +49,12 @@ class EqstfRoundTrip : public test::EqStiff {
     if (ndim == 2) {
       Mat3 K;
       K.fill(1.0);
-      EQSTFMAT2D(K);
+      write_stiffness_matrix_2d(K);
       EQSTFWR2D();
     } else {
       Mat6 K;
       K.fill(1.0);
-      EQSTFMAT(K);
+      write_stiffness_matrix(K);
       EQSTFWR();
     }
     seqio::close(EQSTFFILE);

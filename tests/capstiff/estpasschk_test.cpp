@@ -93,11 +93,11 @@ TEST(Estpasschk, RefusedAndAcceptedPassInputs) {
     SCOPED_TRACE(c.why);
     set_up(c);
     if (c.context.empty()) {
-      EXPECT_NO_THROW(ESTPASSCHK());
+      EXPECT_NO_THROW(check_estimation_options());
       continue;
     }
     try {
-      ESTPASSCHK();
+      check_estimation_options();
       ADD_FAILURE() << "accepted";
     } catch (const ModelRefused& e) {
       const std::string msg = e.what();

@@ -1,4 +1,4 @@
-// CAPPLANCHK: the pile heads against the plate mesh of a plate cap (refused
+// check_heads_on_cap_plan: the pile heads against the plate mesh of a plate cap (refused
 // with the row or the plate record and its line) and against the plan of
 // any other cap (a warning naming the row and its line).
 #include <gtest/gtest.h>
@@ -97,12 +97,12 @@ TEST_F(CapPlanChk, PlateMeshMustHoldEveryHeadAndTheLoadPoint) {
     SCOPED_TRACE(c.why);
     model(3, 2, c.platey, c.platez, c.heads);
     if (c.line == 0) {
-      EXPECT_NO_THROW(CAPPLANCHK());
+      EXPECT_NO_THROW(check_heads_on_cap_plan());
       EXPECT_TRUE(log_warnings().empty());
       continue;
     }
     try {
-      CAPPLANCHK();
+      check_heads_on_cap_plan();
       ADD_FAILURE() << "accepted";
     } catch (const ModelRefused& e) {
       EXPECT_EQ(e.file(), "model.inp");
@@ -120,7 +120,7 @@ TEST_F(CapPlanChk, PlateMeshMustHoldEveryHeadAndTheLoadPoint) {
 // given and checks nothing.
 TEST_F(CapPlanChk, HeadOutsideTheCapPlanIsWarnedOf) {
   model(3, 0, 0.0, 0.0, Heads{{{-1.2, -1.2}, {6.0, 6.0}, {1.2, -2.5}}});
-  EXPECT_NO_THROW(CAPPLANCHK());
+  EXPECT_NO_THROW(check_heads_on_cap_plan());
   const std::vector<std::string> expected = {
       "model.inp, line 23: section 7 (arrangement of pile groups), row 2: the pile head (Y = 6, Z = 6 M) lies "
       "outside the cap's plan (Y from -2 to 2, Z from -2 to 2 M, centred on the origin)",
@@ -133,7 +133,7 @@ TEST_F(CapPlanChk, HeadOutsideTheCapPlanIsWarnedOf) {
 
   // The plane: only the length along Y; the plate switch is ignored.
   model(2, 1, 5.0, 5.0, Heads{{{-1.0, 9.0}, {-2.5, 0.0}}});
-  EXPECT_NO_THROW(CAPPLANCHK());
+  EXPECT_NO_THROW(check_heads_on_cap_plan());
   ASSERT_EQ(RUNSTATE.WARNINGS.size(), 1u);
   EXPECT_EQ(RUNSTATE.WARNINGS[0],
             "model.inp, line 23: section 7 (arrangement of pile groups), row 2: the pile head (Y = -2.5 M) lies "
@@ -142,7 +142,7 @@ TEST_F(CapPlanChk, HeadOutsideTheCapPlanIsWarnedOf) {
 
   // No plan given: nothing to check against.
   model(3, 0, 0.0, 0.0, Heads{{{60.0, 60.0}}}, 0.0, 0.0);
-  EXPECT_NO_THROW(CAPPLANCHK());
+  EXPECT_NO_THROW(check_heads_on_cap_plan());
   EXPECT_TRUE(RUNSTATE.WARNINGS.empty());
   EXPECT_TRUE(log_warnings().empty());
 }

@@ -133,7 +133,7 @@ void plane_us_model() {
 
 TEST_F(CrossEcho, PlaneUsBlocks) {
   plane_us_model();
-  XSECTECHO(kUnit);
+  echo_cross_sections(kUnit);
   const std::string psi = "LBS/IN**2";
   std::string e = "\n     * PILE CROSS SECTIONS *\n";
   // 1: elastic with specified moment capacity, circular pipe.
@@ -185,7 +185,7 @@ TEST_F(CrossEcho, PlaneUsBlocks) {
 
 TEST_F(CrossEcho, PlaneUsPropertiesTables) {
   plane_us_model();
-  XSECTPROP(kUnit);
+  echo_cross_section_properties(kUnit);
   std::string e = "\n     * PILE CROSS SECTIONS PROPERTIES *\n";
   e += "\n" + blanks(5) + "         ELASTIC SECTIONS         \n";
   // (/5X,'  SECT',11X,'DIAM,',A2,5X,3X,'PERIM,',A2,4X,'AREA,',A2,A2,A1,4X,'  I,',A2,A2,A1,4X,' Mn,',A3,A1,A2,5X,' Vn,',A3)
@@ -209,8 +209,8 @@ TEST_F(CrossEcho, PlaneUsPropertiesTables) {
 }
 
 TEST_F(CrossEcho, WithoutCrossSectionsOnlyTheHeadingsAppear) {
-  XSECTECHO(kUnit);
-  XSECTPROP(kUnit);
+  echo_cross_sections(kUnit);
+  echo_cross_section_properties(kUnit);
   EXPECT_EQ(text(),
             "\n     * PILE CROSS SECTIONS *\n"
             "\n     * PILE CROSS SECTIONS PROPERTIES *\n");
@@ -261,7 +261,7 @@ TEST_F(CrossEcho, SpaceSiBlocks) {
   units(2);
   ANLFLAGS.NDIM = 3;
   space_si_model();
-  XSECTECHO(kUnit);
+  echo_cross_sections(kUnit);
   const std::string kpa = " KN/ M**2";
   std::string e = "\n     * PILE CROSS SECTIONS *\n";
   e += block_head(1, "HP 310");
@@ -291,7 +291,7 @@ TEST_F(CrossEcho, SpaceSiPropertiesTables) {
   units(2);
   ANLFLAGS.NDIM = 3;
   space_si_model();
-  XSECTPROP(kUnit);
+  echo_cross_section_properties(kUnit);
   std::string e = "\n     * PILE CROSS SECTIONS PROPERTIES *\n";
   e += "\n" + blanks(5) + "         ELASTIC SECTIONS         \n";
   // (/2X,'  SECT',9X,'DIAM,',A2,3X,2X,'PERIM,',A2,1X,2X,'AREA,',A2,A2,A1,2X,' Iz,',A2,A2,A1,3X,
@@ -340,7 +340,7 @@ TEST_F(CrossEcho, StrainHardeningValuesPrintUnconverted) {
   P.XSESH(1) = 0.008;
   P.XSESU(1) = 0.09;
   P.XSFUFY(1) = 1.25;
-  XSECTECHO(kUnit);
+  echo_cross_sections(kUnit);
   const std::string kpa = " KN/ M**2";
   std::string e = "\n     * PILE CROSS SECTIONS *\n";
   e += block_head(1, "PILE 400");
@@ -394,7 +394,7 @@ TEST_F(CrossEcho, PrestressedPileWithManualStrands) {
     P.XSSTRAND(1, k, 2) = k == 1 ? 5.0 : -5.0;
     P.XSSTRAND(1, k, 3) = 5.0;
   }
-  XSECTECHO(kUnit);
+  echo_cross_sections(kUnit);
   const std::string psi = "LBS/IN**2";
   std::string e = "\n     * PILE CROSS SECTIONS *\n";
   e += block_head(1, "PS 14");

@@ -1,4 +1,4 @@
-// ECHOARRANG: TABLE D, the per-pile arrays, the cap entry and the angles in
+// echo_arrangement: TABLE D, the per-pile arrays, the cap entry and the angles in
 // radians. Expected lines are written by hand from the line formats.
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST_F(EchoArrang, PlaneRowsFillThePerPileArraysAndTheSlopeIsTheTangent) {
   PILEARR.PMULTIN(1) = 0.25;
   plane_rows({{3, 2, 1, 3, 4, 5, 6, 1.0e6, 3.0, 0.8, 0.9, 0.75, 0.0, -4.5, 45.0, 2.0},
               {1, 1, 2, 0, 0, 0, 6, 0.0, 0.0, 1.0, 1.0, 1.0, -2.0, 0.0, 0.0, 0.0}});
-  ECHOARRANG();
+  echo_arrangement();
   const auto& A = PILEARR;
   ASSERT_EQ(GRPSCAL.NGROUP, 2);
   EXPECT_EQ(A.ICONNZ(1), 3);
@@ -103,7 +103,7 @@ TEST_F(EchoArrang, SpaceRowsPrintDegreesAndKeepRadians) {
     for (int k = 1; k <= 10; ++k) A.GRPIN3I(r, k) = iv[r - 1][k];
     for (int k = 1; k <= 14; ++k) A.GRPIN3R(r, k) = rv[r - 1][k];
   }
-  ECHOARRANG();
+  echo_arrangement();
   ASSERT_EQ(GRPSCAL.NGROUP, 2);
   EXPECT_EQ(A.ICONNY(1), 3);
   EXPECT_EQ(A.NPILEROW(1), 1.0);
@@ -179,7 +179,7 @@ TEST_F(EchoArrang, CapEntryAtTheTopOfTheCap) {
       A.GRPIN2I(r, 1) = A.GRPIN3I(r, 1) = A.GRPIN3I(r, 2) = 1;
     }
     (c.ndim == 2 ? GRPSCAL.NROWS2D : GRPSCAL.NROWS3D) = n;
-    ECHOARRANG();
+    echo_arrangement();
     ASSERT_EQ(GRPSCAL.NGROUP, n);
     EXPECT_EQ(A.XHEAD(n + 1), c.top_ft * 12.0);
     EXPECT_EQ(A.XHEADP(n + 1), c.top_ft * 12.0);
@@ -196,7 +196,7 @@ TEST_F(EchoArrang, CapEntryAtTheTopOfTheCap) {
     SOILINP.KSOILIN(1) = 1;
     SOILINP.XTIN(1) = 2.0 * 12.0;
     SOILINP.XBIN(1) = 50.0 * 12.0;
-    SOILPROF();
+    build_soil_profile();
     EXPECT_EQ(A.GROUNDREL(n + 1), (2.0 - c.top_ft) * 12.0);
   }
 }

@@ -1,4 +1,4 @@
-// ECHOCAP: TABLE B, pile cap options, and the cap width the p-y criteria use.
+// echo_cap_options: TABLE B, pile cap options, and the cap width the p-y criteria use.
 // Expected lines are written by hand from the line formats.
 #include <gtest/gtest.h>
 
@@ -27,14 +27,14 @@ void cap_ft(double length, double width, double thick, double eqdiam = 0.0) {
 }
 
 TEST_F(EchoCap, NoEmbeddingAndNoDimensionsWritesNothing) {
-  ECHOCAP();
+  echo_cap_options();
   EXPECT_TRUE(lines().empty());
   EXPECT_EQ(GRPDATA.CAPWIDTH, 0.0);
 }
 
 TEST_F(EchoCap, DimensionsAloneAreListedAsNotConsidered) {
   cap_ft(10.0, 0.0, 0.0);
-  ECHOCAP();
+  echo_cap_options();
   const std::vector<std::string> want = {"",
                                          "",
                                          "",
@@ -72,7 +72,7 @@ TEST_F(EchoCap, DerivedWidthFollowsDimensionAndEmbedding) {
     fresh(1, c.ndim);
     GRPDATA.KPASSIVE = c.kpassive;
     cap_ft(c.length, c.width, 2.0 * (c.length > 0.0), c.eqdiam);
-    ECHOCAP();
+    echo_cap_options();
     EXPECT_DOUBLE_EQ(GRPDATA.CAPWIDTH, c.used * 12.0);
     const std::vector<std::string> v = lines();
     if (c.length > 0.0) {
@@ -123,7 +123,7 @@ TEST_F(EchoCap, EmbeddedCapOptions) {
     CAPOPTS.CAPK50 = 500.0;
     CAPOPTS.CAPFULT = 12500.0;
     CAPOPTS.CAPYMAX = 0.5;
-    ECHOCAP();  // an embedded cap without dimensions still has its table
+    echo_cap_options();  // an embedded cap without dimensions still has its table
     std::vector<std::string> want = {"",
                                      "",
                                      "",

@@ -1,4 +1,4 @@
-// ECHOAXTQ: TABLES H and I of the echo with the working tables of the user
+// echo_axial_torque_curves: TABLES H and I of the echo with the working tables of the user
 // curves, the generated axial and torque curves (19 points through the
 // origin) and the redirection of the piles. Expected lines are written by
 // hand from the line formats.
@@ -48,7 +48,7 @@ class EchoCurves : public test::EchoUnit {
   }
 
   // The other files of the echo step, and the name of the generated-curve
-  // listing that ECHOAXTQ opens itself.
+  // listing that echo_axial_torque_curves opens itself.
   void open_side_files() {
     for (int u : kSide) seqio::open(u, side(u));
     FILENAMES.AXCURVOUT.assign(side(AXCURVOUT));
@@ -122,7 +122,7 @@ TEST_F(EchoCurves, UserAxialCurvesAreCopiedAndPrinted) {
   PILEARR.ILSUSER(1) = 1;
   SOILLAYR.NLAYER = 1;
   int code = 0;
-  ECHOAXTQ(code);
+  echo_axial_torque_curves(code);
   EXPECT_EQ(code, 0);
   const std::vector<std::string> want = {
       "",
@@ -153,7 +153,7 @@ TEST_F(EchoCurves, UserAxialCurvesAreCopiedAndPrinted) {
 TEST_F(EchoCurves, GeneratedAxialCurveRunsThroughTheOrigin) {
   model();
   int code = 0;
-  ECHOAXTQ(code);
+  echo_axial_torque_curves(code);
   ASSERT_EQ(code, 0);
   const auto& G = AXGENCURV;
   EXPECT_EQ(PILEARR.ILSUSER(1), -1);
@@ -205,7 +205,7 @@ TEST_F(EchoCurves, NoSoilLayerNoGeneration) {
   model();
   SOILLAYR.NLAYER = 0;
   int code = 0;
-  ECHOAXTQ(code);
+  echo_axial_torque_curves(code);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(PILEARR.ILSUSER(1), 0);
   EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "", TABLE_H}));
@@ -217,7 +217,7 @@ TEST_F(EchoCurves, EmptyGenerationListStillOpensTheListing) {
   AXTABLES.NAXGLIST = 0;
   PILEARR.ILSGEN(1) = 0;
   int code = 0;
-  ECHOAXTQ(code);
+  echo_axial_torque_curves(code);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(PILEARR.ILSUSER(1), 0);  // no generated curve to go to
   EXPECT_EQ(lines(),
@@ -234,7 +234,7 @@ TEST_F(EchoCurves, TipCodeEndsTheEcho) {
   model(6, 0.0);  // vuggy limestone without e50
   ANLFLAGS.NDIM = 3;
   int code = 0;
-  ECHOAXTQ(code);
+  echo_axial_torque_curves(code);
   EXPECT_EQ(code, 32);
   EXPECT_FALSE(seqio::is_open(AXCURVOUT));
   EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "", TABLE_H}));
@@ -245,7 +245,7 @@ TEST_F(EchoCurves, TipCodeEndsTheEcho) {
 TEST_F(EchoCurves, PlaneAnalysisHasNoTableI) {
   model();
   int code = 0;
-  ECHOAXTQ(code);
+  echo_axial_torque_curves(code);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(PILEARR.ITRUSER(1), 0);
   for (const auto& l : lines()) EXPECT_EQ(l.find("TABLE I"), std::string::npos);
@@ -257,7 +257,7 @@ TEST_F(EchoCurves, GeneratedTorqueCurveIsOdd) {
   units(1, 3);
   model();
   int code = 0;
-  ECHOAXTQ(code);
+  echo_axial_torque_curves(code);
   ASSERT_EQ(code, 0);
   const auto& G = TQGENCURV;
   EXPECT_EQ(PILEARR.ITRUSER(1), -1);
@@ -291,7 +291,7 @@ TEST_F(EchoCurves, ZeroTorsionalRigidityRefusesTheModel) {
   model();
   PILESECT.GJTOP(1, 1) = PILESECT.GJBOT(1, 1) = 0.0;
   int code = 0;
-  EXPECT_THROW(ECHOAXTQ(code), ModelRefused);
+  EXPECT_THROW(echo_axial_torque_curves(code), ModelRefused);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// ECHOLOADS: TABLE C, load and control parameters. The defaults it stores in
+// echo_loads: TABLE C, load and control parameters. The defaults it stores in
 // the case data, the stiffness layout chosen as the analysis chooses it, the
 // point data, rows along the piles, pushover lines, combinations, sets and
 // the current-case words it leaves. Expected lines are written by hand from
@@ -57,7 +57,7 @@ class EchoLoads : public test::EchoUnit {};
 TEST_F(EchoLoads, StiffnessWithoutLevelsGetsTenDefaultLevels) {
   plain_case(1);
   LCASETAB.LCKFSTIFF(1) = 1;
-  ECHOLOADS();
+  echo_loads();
   const auto& T = LCASETAB;
   ASSERT_EQ(T.LCNLEV(1), 10);
   EXPECT_EQ(ESTCTRL.ESTNLEV, 10);
@@ -98,7 +98,7 @@ TEST_F(EchoLoads, GivenLevelsAndNoEstimationKeepTheList) {
   T.LCLEV(1, 1) = 0.5;
   T.LCLEV(1, 2) = 1.0;
   T.LCKFSTIFF(2) = 0;  // no estimation: no default, nothing written
-  ECHOLOADS();
+  echo_loads();
   EXPECT_EQ(T.LCNLEV(1), 2);
   EXPECT_EQ(T.LCLEV(1, 3), 0.0);
   EXPECT_EQ(T.LCNLEV(2), 0);
@@ -118,7 +118,7 @@ TEST_F(EchoLoads, NegativeCountsAreNoEntriesAndGetTheDefaults) {
   T.LCNLEV(1) = -3;
   T.LCPUSH(1) = 1;
   T.LCNPUSH(1) = -1;
-  ECHOLOADS();
+  echo_loads();
   EXPECT_EQ(T.LCNLEV(1), 10);
   EXPECT_EQ(ESTCTRL.ESTNLEV, 10);
   EXPECT_EQ(T.LCNPUSH(1), 10);
@@ -142,7 +142,7 @@ TEST_F(EchoLoads, StiffnessLayoutFollowsTheOptionNotTheCount) {
     const double L[16] = {0, 0.5, 1.0, 2.0, 1, 2, 0.1, 0.25, 0.3, 0.01, 0.02, 0.03, 5.0, 8, 2.0, 0};
     for (int k = 1; k <= 15; ++k) T.LCLEV(1, k) = L[k];
     T.LCLEV(1, 16) = 99.0;  // beyond the list
-    ECHOLOADS();
+    echo_loads();
     EXPECT_EQ(ESTCTRL.ESTNLEV, 15);
     const std::vector<std::string> v = lines();
     if (kf == 1) {
@@ -189,7 +189,7 @@ TEST_F(EchoLoads, TargetLinesOfThePlaneRotationAndTheTotalLoadBasis) {
   T.LCKFSTIFF(2) = 11;
   T.LCNLEV(2) = 14;
   for (int k = 1; k <= 14; ++k) T.LCLEV(2, k) = b[k];
-  ECHOLOADS();
+  echo_loads();
   const std::vector<std::string> v = lines();
   EXPECT_EQ(
       after(v, "     - BASED ON TARGET DEFLECTION   ", 4),
@@ -213,7 +213,7 @@ TEST_F(EchoLoads, HugeIntegerEntriesOfATargetListAreHandled) {
   T.LCNLEV(1) = 13;
   const double a[14] = {0, 1.0, 1.0e30, 1.0e30, 0, 0, 0, 0, 0, 0, 2.0, 1.0e12, 0, 0};
   for (int k = 1; k <= 13; ++k) T.LCLEV(1, k) = a[k];
-  ECHOLOADS();
+  echo_loads();
   EXPECT_EQ(after(lines(), "     - BASED ON TARGET DEFLECTION   ", 4),
             (std::vector<std::string>{" ", "       TOLERANCE (%)  =       2.0000 ",
                                       "       ITERATIONS     = ***** ", ""}));
@@ -229,7 +229,7 @@ TEST_F(EchoLoads, PushoverWithoutFactorsGetsTenDefaultFactors) {
   T.LCKEEP(1, 2) = 1;  // Y kept
   T.LCKEEP(1, 3) = 1;  // plane: the rotation about Z
   T.LCKEEP(1, 8) = 1;  // soil movement
-  ECHOLOADS();
+  echo_loads();
   ASSERT_EQ(T.LCNPUSH(1), 10);
   EXPECT_EQ(ESTCTRL.PUSHNUM, 10);
   EXPECT_EQ(ESTCTRL.PUSHSW, 1);
@@ -269,7 +269,7 @@ TEST_F(EchoLoads, SpaceKeepConstantLinesReadTheFlagOfTheirDegreeOfFreedom) {
   T.LCKEEP(1, 3) = 1;  // Z
   T.LCKEEP(1, 4) = 1;  // about X
   T.LCKEEP(1, 7) = 1;  // distributed loads
-  ECHOLOADS();
+  echo_loads();
   EXPECT_EQ(T.LCNPUSH(1), 1);  // given factors stay
   const std::vector<std::string> want = {"",
                                          "  -  UX, FX    WILL CHANGE FOR THE ANALYSIS",
@@ -303,7 +303,7 @@ TEST_F(EchoLoads, PointDataLinesCarryTheirOwnDegreeOfFreedom) {
     X.PTLOAD(1, k) = load[k];
   }
   for (int c = 1; c <= 3; ++c) X.PTCOORD(1, c) = 12.0 * c;  // 1, 2, 3 ft
-  ECHOLOADS();
+  echo_loads();
   const std::vector<std::string> want = {"",
                                          "     - DOF 1 ,      VERT. DISP, IN                0.25000 ",
                                          "     - DOF 2 ,      HOR.LOAD Y,LBS                2000.00 ",
@@ -326,7 +326,7 @@ TEST_F(EchoLoads, PlanePointRotationIsThePairOfTheRotationAboutZ) {
   X.PTDISP(1, 2) = 0.25;
   X.PTDISP(1, 3) = 0.5;
   X.PTDISP(1, 6) = 0.75;  // the rotation about X: not part of the plane
-  ECHOLOADS();
+  echo_loads();
   const std::vector<std::string> want = {"",
                                          "     - DOF 1 ,      VERT. LOAD,LBS                5000.00 ",
                                          "     - DOF 2 ,      HOR. DISP., IN                0.25000 ",
@@ -353,7 +353,7 @@ TEST_F(EchoLoads, SoilMovementAxisTextFollowsItsOwnCoding) {
     for (int k = 1; k <= 6; ++k) T.SMROW(1, 1, k) = r[k];
     T.LCNSM(1) = 1;
     T.SMFACY(1, 1) = 1.0;
-    ECHOLOADS();
+    echo_loads();
     const std::vector<std::string> v = lines();
     const std::vector<std::string> got = after(v, "     * SOIL MOVEMENT *", 3);
     ASSERT_EQ(got.size(), 3u);
@@ -384,7 +384,7 @@ TEST_F(EchoLoads, DistributedLoadAndSoilMovementRows) {
     T.DLFACY(1, 2) = 1.0;
     T.LCNSM(1) = 1;
     T.SMFACY(1, 1) = 2.0;
-    ECHOLOADS();
+    echo_loads();
     const std::string header =
         "       NL    AXIS    INI_PILE  END_PILE  INC_PILE    SET_Y    FACTOR_Y     SET_Z    FACTOR_Z";
     const std::string local2 =
@@ -424,7 +424,7 @@ TEST_F(EchoLoads, ControlBlockOfASkippedCyclicCaseWithEveryOption) {
   T.LCIAXVAR(1) = 1;
   T.LCIEIPREV(1) = 1;
   T.LCIPRINT(1) = 0;
-  ECHOLOADS();
+  echo_loads();
   const std::string eq = sp_(4) + " = ";
   const std::vector<std::string> want = {
       "     SCALE FACTOR :       1.0000 ",
@@ -494,7 +494,7 @@ TEST_F(EchoLoads, CombinationsEnvelopesAndTheCurrentCaseWordsLeft) {
   V.ENVSTEPC = 5;
   V.NENVCOMB = 1;
   V.ENVPRTM = 0;
-  ECHOLOADS();
+  echo_loads();
 
   const std::vector<std::string> v = lines();
   const std::vector<std::string> comb = {
@@ -545,7 +545,7 @@ TEST_F(EchoLoads, WithoutCombinationsTheLastCaseSettingsStay) {
   LCASETAB.LCMAXITC(2) = 77;
   LCASEDBL.LCTOLCAP(2) = 4.0e-3;
   LCASETAB.LCNTHR(2) = 2;
-  ECHOLOADS();
+  echo_loads();
   EXPECT_EQ(GRPDATA.MAXITCAP, 77);
   EXPECT_EQ(GRPDATA.TOLCAP, 4.0e-3);
   EXPECT_EQ(RUNOPTS.NTHRUSER, 2);
@@ -567,7 +567,7 @@ TEST_F(EchoLoads, DistributedLoadAndSoilMovementSets) {
   W.SMSETNPT(1) = 1;
   W.SMSETS(1, 1, 1) = 24.0;
   W.SMSETS(1, 1, 2) = 0.5;
-  ECHOLOADS();
+  echo_loads();
   const std::vector<std::string> want = {"",
                                          "",
                                          "",

@@ -1,5 +1,5 @@
-// ECHOPROPS: TABLE E, pile geometry and properties, printed from the section
-// table as PSECTINIT fills it. Expected lines are written by hand from the
+// echo_pile_properties: TABLE E, pile geometry and properties, printed from the section
+// table as start_section_table fills it. Expected lines are written by hand from the
 // line formats.
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ const std::vector<std::string> kHead = {"",
                                         "                             = 2 - DRILLED SHAFT"};
 
 TEST_F(EchoProps, WithoutPropertiesOnlyTheHeadings) {
-  PSECTINIT();
-  ECHOPROPS();
+  start_section_table();
+  echo_pile_properties();
   std::vector<std::string> want = kHead;
   for (const char* s :
        {"", "       PROP   SECTS   INC     PILE TYPE      LENGTH, FT", "", "     * PILE SECTIONS *", "",
@@ -59,8 +59,8 @@ TEST_F(EchoProps, PropertiesAndTheirSectionsInPrintedDepths) {
   P.XBOTIN(2, 1) = 12.5;
   P.IXSIN(2, 1) = 1;
   GRPDATA.CAPTHICK = 1.0;
-  PSECTINIT();
-  ECHOPROPS();
+  start_section_table();
+  echo_pile_properties();
   std::vector<std::string> want = kHead;
   for (const char* s :
        {"", "       PROP   SECTS   INC     PILE TYPE      LENGTH,  M",

@@ -1,4 +1,4 @@
-// ECHOPYUSER: the list of printed p-y curves and TABLE G of the input echo,
+// echo_user_py_curves: the list of printed p-y curves and TABLE G of the input echo,
 // with the analysis form of the user p-y curves (USERPYC). Expected lines
 // are written by hand from the line formats; rows built from pieces end
 // with the one blank of WREOL.
@@ -42,7 +42,7 @@ class EchoPyUser : public test::EchoUnit {
 
   Lines echo() {
     int code = 0;
-    ECHOPYUSER(code);
+    echo_user_py_curves(code);
     EXPECT_EQ(code, 0);
     return lines();
   }

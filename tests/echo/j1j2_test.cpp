@@ -74,7 +74,7 @@ class EchoJ1J2 : public ::testing::Test {
   // The echo step; the tables never set the run code.
   void run() {
     int code = 0;
-    ECHOPYMOD(code);
+    echo_py_modifiers(code);
     EXPECT_EQ(code, 0);
   }
   std::string path_;

@@ -64,9 +64,9 @@ void property(int p, int ninc, double plen, int ptype, std::initializer_list<Sec
 }
 
 void build() {
-  PSECTINIT();
-  PSECTMCNUM();
-  PSECTFILL();
+  start_section_table();
+  number_section_mc_sets();
+  fill_section_table();
 }
 
 class PileSect : public ::testing::Test {

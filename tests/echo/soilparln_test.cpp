@@ -1,4 +1,4 @@
-// SOILPARLN: the parameter lines of a TABLE F layer with the marked
+// write_soil_parameter_lines: the parameter lines of a TABLE F layer with the marked
 // estimates. Expected lines are written by hand from the line formats: 8
 // blanks, a 31-character label, a 12-character unit field, the top value
 // (14 columns, 5 significant digits), a mark or 4 blanks, the bottom value
@@ -76,7 +76,7 @@ class SoilParLn : public test::EchoUnit {
 
   std::vector<std::string> run(int idriven, int idrilled, int itip, int& code) {
     marks_.fill(0);
-    SOILPARLN(ECHOFILE, 1, idriven, idrilled, itip, marks_, code);
+    write_soil_parameter_lines(ECHOFILE, 1, idriven, idrilled, itip, marks_, code);
     return lines();
   }
 

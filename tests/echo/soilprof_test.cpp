@@ -79,7 +79,7 @@ TEST_F(SoilProf, EachLayerGivesItsTopAndBottomPoint) {
   SOILINP.SOILPAR(1, 1, 3) = 30.0;  // friction angle of a soft clay: dropped
   SOILINP.SOILPAR(2, 1, 3) = 30.0;
   SOILINP.SOILPAR(2, 2, 3) = 36.0;
-  SOILPROF();
+  build_soil_profile();
   const auto& S = SOILLAYR;
   EXPECT_EQ(S.NLAYER, 2);
   EXPECT_EQ(S.NPTSTR, 4);
@@ -129,7 +129,7 @@ TEST_F(SoilProf, EachSoilCodeDropsTheParametersItDoesNotUse) {
   };
   for (const Case& c : cases) {
     layer(1, c.code, 0.0, 100.0);
-    SOILPROF();
+    build_soil_profile();
     const auto& S = SOILLAYR;
     for (int j = 1; j <= 2; ++j) {
       const double r = 10.0 * (j - 1);  // row j holds r + k for parameter k
@@ -150,7 +150,7 @@ TEST_F(SoilProf, CapEntryMeasuresFromTheCapTopToTheSoilSurface) {
   GRPSCAL.NGROUP = 2;
   PILEARR.XHEAD(3) = -24.0;  // cap top two feet above X = 0
   layer(1, 1, 12.0, 120.0);
-  SOILPROF();
+  build_soil_profile();
   EXPECT_EQ(PILEARR.GROUNDREL(3), 36.0);
   EXPECT_EQ(PILEARR.GROUNDREL(1), 0.0) << "the piles keep their own values";
 }
@@ -158,12 +158,12 @@ TEST_F(SoilProf, CapEntryMeasuresFromTheCapTopToTheSoilSurface) {
 TEST_F(SoilProf, NoLayersGiveAnEmptyProfileAndAShortTable) {
   for (int n : {0, -2}) {  // a negative count reads as none
     SOILINP.NLAYIN = n;
-    SOILPROF();
+    build_soil_profile();
     EXPECT_EQ(SOILLAYR.NLAYER, 0);
     EXPECT_EQ(SOILLAYR.NPTSTR, 0);
     EXPECT_EQ(SOILLAYR.NPTUWT, 0);
     int code = 0;
-    SOILTABF(kUnit, code);
+    write_soil_table(kUnit, code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(text(),
               "\n\n\n     * TABLE F *   SOIL DATA\n"
@@ -178,7 +178,7 @@ TEST_F(SoilProf, PileTypeAndTipFlags) {
   layer(1, 1, 0.0, 120.0);
   layer(2, 4, 120.0, 240.0);
   layer(3, 4, 240.0, 480.0);
-  SOILPROF();
+  build_soil_profile();
   auto& T = PILESECT;
   T.PLEN(1) = 120.0;  // driven pile
   T.IPTYPE(1) = 1;
@@ -187,22 +187,22 @@ TEST_F(SoilProf, PileTypeAndTipFlags) {
   GRPSCAL.NGROUP = 1;
   PILEARR.IPILEPROP(1) = 1;
   PILEARR.XHEAD(1) = 0.0;  // tip at 120, the boundary of layers 1 and 2
-  EXPECT_EQ(PTYPEFLAG(1), 1);
-  EXPECT_EQ(PTYPEFLAG(2), 0);
-  EXPECT_EQ(TIPINLAY(1), 1);
-  EXPECT_EQ(TIPINLAY(2), 1);
-  EXPECT_EQ(TIPINLAY(3), 0);
+  EXPECT_EQ(any_pile_of_type(1), 1);
+  EXPECT_EQ(any_pile_of_type(2), 0);
+  EXPECT_EQ(any_tip_in_layer(1), 1);
+  EXPECT_EQ(any_tip_in_layer(2), 1);
+  EXPECT_EQ(any_tip_in_layer(3), 0);
   GRPSCAL.NGROUP = 2;
   PILEARR.IPILEPROP(2) = 2;
   PILEARR.XHEAD(2) = 12.0;  // tip at 312, inside layer 3
-  EXPECT_EQ(PTYPEFLAG(2), 1);
-  EXPECT_EQ(TIPINLAY(3), 1);
+  EXPECT_EQ(any_pile_of_type(2), 1);
+  EXPECT_EQ(any_tip_in_layer(3), 1);
   PILEARR.IPILEPROP(3) = 1;  // the cap entry is not a pile
   PILEARR.XHEAD(3) = 150.0;
-  EXPECT_EQ(TIPINLAY(2), 1);
+  EXPECT_EQ(any_tip_in_layer(2), 1);
   GRPSCAL.NGROUP = 1;
   PILEARR.XHEAD(1) = 1.0;  // tip at 121
-  EXPECT_EQ(TIPINLAY(1), 0);
+  EXPECT_EQ(any_tip_in_layer(1), 0);
 }
 
 // Pieces of the TABLE F lines, as their formats write them.
@@ -238,9 +238,9 @@ TEST_F(SoilProf, TableFrameInUsUnits) {
   I.SOILPAR(1, 1, 1) = I.SOILPAR(1, 2, 1) = 0.0625;
   I.SOILPAR(2, 1, 1) = 0.03125;
   I.SOILPAR(2, 2, 1) = 0.0375;
-  SOILPROF();
+  build_soil_profile();
   int code = 0;
-  SOILTABF(kUnit, code);
+  write_soil_table(kUnit, code);
   EXPECT_EQ(code, 0);
   // X line: label, (7X,'(',A2,') ',\), F14.5 / F14.4, 4X, F14.4, WREOL.
   // Unit-weight line: label, ('(',A3,A1,A2,A2,A1,') ',\), F14.3 or F14.4.
@@ -281,9 +281,9 @@ TEST_F(SoilProf, UnitWeightLineInEachUnitSystem) {
     SOILINP.NLAYIN = 0;
     layer(1, 7, 0.0, 3.0);
     SOILINP.SOILPAR(1, 1, 1) = SOILINP.SOILPAR(1, 2, 1) = c.uwt;
-    SOILPROF();
+    build_soil_profile();
     int code = 0;
-    SOILTABF(kUnit, code);
+    write_soil_table(kUnit, code);
     const std::string out = text();
     EXPECT_NE(out.find(" GROUND SURFACE          " + std::string(c.ground) + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\n" + kUwLabel + c.line + "\n"), std::string::npos) << out;
@@ -306,9 +306,9 @@ TEST_F(SoilProf, LayerCountLine) {
   for (const Case& c : cases) {
     SOILINP.NLAYIN = 0;
     for (int L = 1; L <= c.n; ++L) layer(L, 1, 12.0 * (L - 1), 12.0 * L);
-    SOILPROF();
+    build_soil_profile();
     int code = 0;
-    SOILTABF(kUnit, code);
+    write_soil_table(kUnit, code);
     const std::string out = text();
     EXPECT_NE(out.find(std::string("\n\n") + c.line + "\n"), std::string::npos) << c.n;
     seqio::close(kUnit);
@@ -347,9 +347,9 @@ TEST_F(SoilProf, SoilTypeLines) {
     layer(1, c.code, 0.0, 12.0);
     SOILINP.SOILPAR(1, 1, 2) = c.coh_top;
     SOILINP.SOILPAR(1, 2, 2) = c.coh_bot;
-    SOILPROF();
+    build_soil_profile();
     int code = 0;
-    SOILTABF(kUnit, code);
+    write_soil_table(kUnit, code);
     const std::string out = text();
     EXPECT_NE(out.find("\n         LAYER  1\n         " + std::string(c.line) + "\n" + std::string(54, ' ') +
                        " TOP OF LAYER"),

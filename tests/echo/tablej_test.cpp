@@ -141,7 +141,7 @@ class TableJ : public ::testing::Test {
   // of the refused run (code 90).
   static std::string refusal() {
     int code = 0;
-    ECHOMCSETS(code);
+    echo_mc_sets(code);
     if (code == 0) return "";
     EXPECT_EQ(code, CODE_INPUT_REFUSED);
     return std::string(RUNSTATE.ERRMSG.trimmed());
@@ -165,7 +165,7 @@ TEST_F(TableJ, EchoOfUserSetsInKips) {
   user_curve(1, 1, 100000.0, {{0.0, 0.0}, {2.5e6, 2.5e-4}, {2.5e6, 0.05}});
   user_curve(1, 2, -50000.0, {{0.0, 0.0}, {1.2e6, 1.0e-3}, {1.2e6, 0.02}});
   MCURVIN.NMCUSER = 2;  // set 2 has no curve
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
 
   const std::string heading1 = blanks(12) + "POINT" + blanks(14) + "MOMENT" + blanks(13) + "CURVATURE";
   const std::string heading2 = blanks(12) + blanks(5) + blanks(13) + "KIPS-IN" + blanks(13) + "RADIAN/IN";
@@ -214,7 +214,7 @@ TEST_F(TableJ, EchoLabelsOfTheSiSystem) {
   GRPSCAL.IUNSYS = 2;
   UNITLAB(-1, 0);
   user_curve(1, 1, 250.0, {{0.0, 0.0}, {320.5, 0.0125}});
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
   const auto got = lines();
   ASSERT_EQ(got.size(), 20u);
   EXPECT_EQ(got[14], "        CURVE  1              AXIAL LOAD     0.250E+03  KN");
@@ -223,7 +223,7 @@ TEST_F(TableJ, EchoLabelsOfTheSiSystem) {
 }
 
 TEST_F(TableJ, NoUserSetsGiveOnlyTheHeading) {
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
   EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "", "     * TABLE J *   MOMENT CURVATURE SETS    "}));
   EXPECT_EQ(MCTABLES.NMCSET, 0);
 }
@@ -237,7 +237,7 @@ TEST_F(TableJ, WithoutNonlinearRigidityOnlyTheSectionSetsAreBuiltAndTheListingCo
   cross_section(1, 2);
   xs_curve(1, 1, 1, 5.0, {{0.0, 0.0}, {7.0, 0.01}, {9.0, 0.03}});
   listing("M-PHI LISTING   \n\n   INDENTED LINE  \n   \nLAST");
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
 
   EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "       INTERNALLY GENERATED MOMENT CURVATURE", "",
                                                "M-PHI LISTING", "", "   INDENTED LINE", "", "LAST"}));
@@ -259,7 +259,7 @@ TEST_F(TableJ, ListingLinesAreCutAt256Characters) {
   xs_curve(1, 1, 1, 0.0, {{0.0, 0.0}});
   const std::string longline = std::string(250, 'A') + "BCDEFGHIJK";
   listing(longline + "\n");
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
   const auto got = lines();
   ASSERT_EQ(got.size(), 5u);
   EXPECT_EQ(got[4], longline.substr(0, 256));
@@ -269,7 +269,7 @@ TEST_F(TableJ, EmptyListingGivesOnlyItsHeading) {
   GRPDATA.KEIOPT = 0;
   cross_section(1, 1);
   xs_curve(1, 1, 1, 0.0, {{0.0, 0.0}});
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
   EXPECT_EQ(lines(), (std::vector<std::string>{"", "", "       INTERNALLY GENERATED MOMENT CURVATURE", ""}));
 }
 
@@ -278,7 +278,7 @@ TEST_F(TableJ, TypeTenSectionsAddNoSetAndNoListing) {
   cross_section(1, 10);
   MCURVIN.NMCXS1 = 1;
   listing("NOT COPIED\n");
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
   EXPECT_TRUE(lines().empty());
 }
 
@@ -297,7 +297,7 @@ TEST_F(TableJ, SpaceSectionsAddTwoSetsEachInThePileSectionNumbering) {
   xs_curve(1, 2, 2, 13.0, {{0.0, 0.0}, {1.0, 1.0}});
   xs_curve(3, 1, 1, 31.0, {{0.0, 0.0}, {1.0, 1.0}});
   xs_curve(3, 2, 1, 32.0, {{0.0, 0.0}, {1.0, 1.0}});
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
 
   const auto& T = MCTABLES;
   EXPECT_EQ(T.MCAXLOAD(2, 1), 11.0) << "section 1 about z";
@@ -308,7 +308,7 @@ TEST_F(TableJ, SpaceSectionsAddTwoSetsEachInThePileSectionNumbering) {
   EXPECT_EQ(T.MCNCURV(6), 0);
 
   // The section table names the same sets.
-  PSECTMCNUM();
+  number_section_mc_sets();
   EXPECT_EQ(PROPIN.XSMCZ(1), 2);
   EXPECT_EQ(PROPIN.XSMCY(1), 3);
   EXPECT_EQ(PROPIN.XSMCZ(3), 4);
@@ -320,7 +320,7 @@ TEST_F(TableJ, BilinearFormOfSymmetricSectionCurvesIsPointsOneYieldAndLast) {
   xs_curve(1, 1, 1, 0.0, {{0.0, 0.0}, {100.0, 0.001}, {150.0, 0.004}});
   xs_second(1, 1, 1, 3, 0,
             {{0.0, 0.0}, {60.0, 0.0004}, {120.0, 0.0008}, {130.0, 0.002}, {135.0, 0.003}, {140.0, 0.004}});
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
   const auto& T = MCTABLES;
   EXPECT_EQ(T.IBILIN(1), 1);
   EXPECT_EQ(T.NPTSBL(1, 1), 3);
@@ -350,7 +350,7 @@ TEST_F(TableJ, BilinearFormOfNonSymmetricSectionCurvesInsertsTheOrigin) {
              {120.0, 0.0008},
              {130.0, 0.002},
              {140.0, 0.004}});
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
   const auto& T = MCTABLES;
   EXPECT_EQ(T.NPTSBL(1, 1), 5);
   const double m[] = {-90.0, -80.0, 0.0, 120.0, 140.0};
@@ -368,7 +368,7 @@ TEST_F(TableJ, BilinearFormOfNonSymmetricSectionCurvesInsertsTheOrigin) {
 TEST_F(TableJ, SectionWithoutBilinearFlagHasNoBilinearForm) {
   cross_section(1, 1, 0);
   xs_curve(1, 1, 1, 0.0, {{0.0, 0.0}, {100.0, 0.001}, {100.0, 0.004}});
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
   EXPECT_EQ(MCTABLES.IBILIN(1), 0) << "even a curve of bilinear shape";
   EXPECT_EQ(MCTABLES.MCCAPSET(1), 0);
 }
@@ -410,7 +410,7 @@ TEST_F(TableJ, BilinearTestOfUserSets) {
         I.MCUCURV(1, 1, static_cast<int>(k) + 1) = c.pts[k].second;
       }
     }
-    MCTABLEJ(ECHOFILE);
+    build_mc_tables(ECHOFILE);
     const auto& T = MCTABLES;
     EXPECT_EQ(T.IBILIN(1), c.ibilin) << c.why;
     EXPECT_EQ(T.MCCAPSET(1), c.ibilin) << c.why;
@@ -498,9 +498,9 @@ TEST_F(TableJ, RefusalNamesTheFileTheSectionAndTheSet) {
   xs_curve(1, 1, 1, 0.0, {{0.0, 0.0}, {10.0, 0.001}});
   xs_curve(1, 2, 1, 0.0, {{0.0, 0.0}});  // about y: one point at curvature 0
   section_uses(1, 2);
-  MCTABLEJ(ECHOFILE);
+  build_mc_tables(ECHOFILE);
   try {
-    MCSETCHK();
+    check_mc_sets();
     FAIL() << "not refused";
   } catch (const seqio::IoError& e) {
     EXPECT_STREQ(e.what(),

@@ -92,7 +92,7 @@ class TableK : public test::EchoUnit {
   }
   Lines run() {
     int code = 0;
-    ECHOREDFAC(code);
+    echo_reduction_factors(code);
     EXPECT_EQ(code, 0);
     return lines();
   }
@@ -350,7 +350,7 @@ TEST_F(TableK, EstimateRefusesTheModelsItCannotTake) {
     GRPSCAL.KREDFAC = c.kredfac;
     int code = 0;
     try {
-      ECHOREDFAC(code);
+      echo_reduction_factors(code);
       ADD_FAILURE() << "not refused";
     } catch (const ModelRefused& e) {
       EXPECT_EQ(e.file(), "group.inp");

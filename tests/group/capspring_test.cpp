@@ -297,7 +297,7 @@ TEST_F(CapSprings, RefusesIncrementCountsOutsideTheNodeSlots) {
     CAPOPTS.CAPNINC = t.n;
     std::string msg;
     try {
-      CAPSPRCHK();
+      check_cap_increments();
     } catch (const ModelRefused& e) {
       msg = e.what();
     }

@@ -99,7 +99,7 @@ TEST_F(CapTabl, LongFormCaptionsAndValueLinesInEachLayout) {
     SCOPED_TRACE(c.why);
     seqio::close(RESFILE);
     open_run_file(RESFILE);  // starts the file empty
-    CAPTABL(RESFILE, c.layout, loads(), displacements());
+    write_cap_origin_blocks(RESFILE, c.layout, loads(), displacements());
     const Lines expect = {
         "",
         "",
@@ -127,7 +127,7 @@ TEST_F(CapTabl, LongFormCaptionsAndValueLinesInEachLayout) {
 }
 
 TEST_F(CapTabl, ShortFormKeepsStoredValuesSixToALine) {
-  CAPTABL(RESFILE, CAPTABL_SHORT, loads(), displacements());
+  write_cap_origin_blocks(RESFILE, CAPTABL_SHORT, loads(), displacements());
   const std::string f = blanks(5);
   const Lines expect = {
       "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *",
@@ -144,7 +144,7 @@ TEST_F(CapTabl, ShortFormKeepsStoredValuesSixToALine) {
 TEST_F(CapTabl, SiLabels) {
   GRPSCAL.IUNSYS = 2;
   UNITLAB(-1, 0);
-  CAPTABL(RESFILE, CAPTABL_SOLVE, loads(), displacements());
+  write_cap_origin_blocks(RESFILE, CAPTABL_SOLVE, loads(), displacements());
   const Lines l = written();
   ASSERT_GE(l.size(), 19u);
   EXPECT_EQ(l[5], blanks(11) + "VERT. LOAD,  KN    HOR. LOAD Y,  KN   HOR. LOAD Z,  KN");

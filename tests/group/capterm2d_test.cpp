@@ -101,7 +101,7 @@ TEST_F(PassiveResultant, ExamplesAndDirectionOfMovement) {
     GRPDATA.CAPTHICK = c.t;
     Vec3 C = v3(7.0, 7.0, 7.0);
     double hload = -1.0, hpos = -1.0;
-    PASSRES2D(C, c.u2, c.gbar, c.pbar, c.z, hload, hpos);
+    passive_pressure_term_2d(C, c.u2, c.gbar, c.pbar, c.z, hload, hpos);
     EXPECT_EQ(C(1), 0.0);
     EXPECT_NEAR(C(2), c.C2, 1e-13);
     EXPECT_NEAR(C(3), c.C3, 1e-13);
@@ -116,8 +116,8 @@ TEST_F(PassiveResultant, TowardsNegativeYAddsMinusRAndPlusMo) {
   GRPDATA.CAPTHICK = 3.0;
   Vec3 Cpos, Cneg;
   double hl = 0.0, hp = 0.0;
-  PASSRES2D(Cpos, 0.5, -4.0, 8.0, 0.0, hl, hp);
-  PASSRES2D(Cneg, -0.5, -4.0, 8.0, 0.0, hl, hp);
+  passive_pressure_term_2d(Cpos, 0.5, -4.0, 8.0, 0.0, hl, hp);
+  passive_pressure_term_2d(Cneg, -0.5, -4.0, 8.0, 0.0, hl, hp);
   Vec3 F = v3(100.0, 200.0, 300.0);
   for (int i = 1; i <= 3; ++i) F(i) -= Cneg(i);
   EXPECT_EQ(F(2), 200.0 - 15.0);
@@ -167,7 +167,7 @@ TEST_F(CapTerm, PassiveTermAwayFromZeroHasNoDerivative) {
   const Vec3 F0 = F;
   Mat3 D;
   double hload = 0.0, hpos = 0.0;
-  ASSERT_TRUE(CAPTERM2D(F, D, hload, hpos, u, h, d, code));
+  ASSERT_TRUE(embedded_cap_term_2d(F, D, hload, hpos, u, h, d, code));
   EXPECT_EQ(code, 0);
 
   // The means as the base evaluation left them.
@@ -202,14 +202,14 @@ TEST_F(CapTerm, PassiveTermSwitchesSignAtZeroLateralDisplacement) {
   ASSERT_EQ(code, 0);
   Mat3 D;
   double hload = 0.0, hpos = 0.0;
-  ASSERT_TRUE(CAPTERM2D(F, D, hload, hpos, u, h, d, code));
+  ASSERT_TRUE(embedded_cap_term_2d(F, D, hload, hpos, u, h, d, code));
   const double R = hload;
   ASSERT_GT(R, 0.0);
   EXPECT_EQ(D(2, 2), -R / h);
   // The moment jumps from -Mo to +Mo over the same 2h.
   Vec3 Cp;
   double hl = 0.0, hp = 0.0;
-  PASSRES2D(Cp, 1.0, CAPPASS.AVGGLDEPTH, SOILLAYR.AVGPASSPU, PILEARR.XHEADP(2), hl, hp);
+  passive_pressure_term_2d(Cp, 1.0, CAPPASS.AVGGLDEPTH, SOILLAYR.AVGPASSPU, PILEARR.XHEADP(2), hl, hp);
   EXPECT_EQ(hl, R);
   EXPECT_EQ(D(3, 2), 0.5 * (Cp(3) - (-Cp(3))) / h);
   EXPECT_EQ(D(1, 2), 0.0);
@@ -249,7 +249,7 @@ TEST_F(CapTerm, NoTermWithoutPassiveForm) {
     D.fill(9.0);
     double hload = 9.0, hpos = 9.0;
     int code = 0;
-    EXPECT_EQ(CAPTERM2D(F, D, hload, hpos, u, h, d, code), c.formed);
+    EXPECT_EQ(embedded_cap_term_2d(F, D, hload, hpos, u, h, d, code), c.formed);
     EXPECT_EQ(F(1), 1.0);
     EXPECT_EQ(F(2), 2.0);
     EXPECT_EQ(F(3), 3.0);
@@ -293,7 +293,7 @@ TEST_F(CapPileTerm, LinearCapRowGivesExactDerivative) {
   const Vec3 F0 = F;
   Mat3 D;
   double hload = 0.0, hpos = 0.0;
-  ASSERT_TRUE(CAPTERM2D(F, D, hload, hpos, u, CapTerm::h, CapTerm::d, code));
+  ASSERT_TRUE(embedded_cap_term_2d(F, D, hload, hpos, u, CapTerm::h, CapTerm::d, code));
   ASSERT_EQ(code, 0);
   Vec3 C0;
   for (int i = 1; i <= 3; ++i) C0(i) = F0(i) - F(i);
@@ -319,7 +319,7 @@ TEST(CouplingLimit, HalfTheDiagonalUsingLimitedValues) {
   // K(1,2) = -3 with K(1,1) = 4 becomes -2 in both places.
   Mat3 K = diag3(4.0, 10.0, 10.0);
   K(1, 2) = K(2, 1) = -3.0;
-  KLIMIT2D(K);
+  limit_coupling_terms(K);
   EXPECT_EQ(K(1, 2), -2.0);
   EXPECT_EQ(K(2, 1), -2.0);
   EXPECT_EQ(K(1, 1), 4.0);
@@ -329,7 +329,7 @@ TEST(CouplingLimit, HalfTheDiagonalUsingLimitedValues) {
   Mat3 L = diag3(4.0, 1.0, 1.0);
   L(1, 2) = L(2, 1) = -3.0;
   L(2, 3) = L(3, 2) = 0.4;
-  KLIMIT2D(L);
+  limit_coupling_terms(L);
   EXPECT_EQ(L(1, 2), -0.5);
   EXPECT_EQ(L(2, 1), -0.5);
   EXPECT_EQ(L(2, 3), 0.4);
@@ -340,7 +340,7 @@ TEST(CouplingLimit, HalfTheDiagonalUsingLimitedValues) {
   Mat3 P = diag3(-6.0, 8.0, 2.0);
   P(1, 3) = P(3, 1) = 5.0;
   P(2, 3) = P(3, 2) = 1.0;
-  KLIMIT2D(P);
+  limit_coupling_terms(P);
   EXPECT_EQ(P(1, 3), 1.0);  // 3 from row 1, then 1 from row 3 (half of 2)
   EXPECT_EQ(P(3, 1), 1.0);
   EXPECT_EQ(P(2, 3), 1.0);
@@ -434,7 +434,7 @@ TEST_F(PointOfDefinition, PrescribedDisplacementsAndReactions) {
   const Vec3 xy = v3(2.0, 1.0, 0.0);
   Vec6 w, rhs, fk;
   int ising = -1;
-  PODINC2D(K, 1, R, F, presc, U, xy, flags3(0, 0, 0), w, rhs, fk, ising);
+  point_increment_2d(K, 1, R, F, presc, U, xy, flags3(0, 0, 0), w, rhs, fk, ising);
   ASSERT_EQ(ising, 0);
   const double expect[] = {0.11, 0.18, 0.01, 0.78, 1.46, 0.81};
   for (int i = 1; i <= 6; ++i) EXPECT_NEAR(w(i), expect[i - 1], 1e-14) << i;
@@ -467,7 +467,7 @@ TEST_F(PointOfDefinition, IncrementMeetsTheConstraintsFromADisplacedState) {
   const double x = -3.0, y = 1.5;
   Vec6 w, rhs, fk;
   int ising = -1;
-  PODINC2D(K, 0, R, F, presc, U, v3(x, y, 0.0), flags3(0, 0, 0), w, rhs, fk, ising);
+  point_increment_2d(K, 0, R, F, presc, U, v3(x, y, 0.0), flags3(0, 0, 0), w, rhs, fk, ising);
   ASSERT_EQ(ising, 0);
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(K(i, j), K0(i, j)) << "not the first iteration: no limit";
@@ -501,8 +501,8 @@ TEST_F(PointOfDefinition, AllLoadsGivenIsThePlainSolve) {
   ASSERT_EQ(sing, 0);
   Vec6 w, rhs, fk;
   int ising = -1;
-  PODINC2D(K, 0, R, v3(1.0, 2.0, 3.0), v6(9.0, 9.0, 9.0), v3(0.1, 0.2, 0.3), v3(2.0, 1.0, 0.0),
-           flags3(1, 1, 1), w, rhs, fk, ising);
+  point_increment_2d(K, 0, R, v3(1.0, 2.0, 3.0), v6(9.0, 9.0, 9.0), v3(0.1, 0.2, 0.3), v3(2.0, 1.0, 0.0),
+                     flags3(1, 1, 1), w, rhs, fk, ising);
   ASSERT_EQ(ising, 0);
   for (int i = 1; i <= 3; ++i) {
     const double plain = Kinv(i, 1) * R(1) + Kinv(i, 2) * R(2) + Kinv(i, 3) * R(3);
@@ -521,7 +521,7 @@ TEST_F(PointOfDefinition, ZeroStiffness) {
   Mat3 K;
   Vec6 w, rhs, fk;
   int ising = -1;
-  PODINC2D(K, 1, R, F, v6(1.0, 2.0, 3.0), U, v3(0.0, 0.0, 0.0), flags3(0, 0, 0), w, rhs, fk, ising);
+  point_increment_2d(K, 1, R, F, v6(1.0, 2.0, 3.0), U, v3(0.0, 0.0, 0.0), flags3(0, 0, 0), w, rhs, fk, ising);
   ASSERT_EQ(ising, 0);
   EXPECT_EQ(U(1) + w(1), 1.0);
   EXPECT_EQ(U(2) + w(2), 2.0);
@@ -532,7 +532,7 @@ TEST_F(PointOfDefinition, ZeroStiffness) {
 
   Mat3 Z;
   ising = 0;
-  PODINC2D(Z, 1, R, F, v6(1.0, 2.0, 3.0), U, v3(2.0, 1.0, 0.0), flags3(1, 1, 1), w, rhs, fk, ising);
+  point_increment_2d(Z, 1, R, F, v6(1.0, 2.0, 3.0), U, v3(2.0, 1.0, 0.0), flags3(1, 1, 1), w, rhs, fk, ising);
   EXPECT_EQ(ising, 1);
 }
 
@@ -602,7 +602,7 @@ std::string rj(const std::string& s, std::size_t w) {
 TEST_F(PointOfDefinition, PointTablesInBothReports) {
   Marks3 lm, dm;
   DOFFLAG2D(flags3(1, 0, 0), lm, dm);
-  PTDEFWR2D(v3(24.0, -12.0, 0.0), v3(0.09, 0.22, 0.015), v3(1000.0, -500.0, 12000.0), lm, dm);
+  write_point_tables_2d(v3(24.0, -12.0, 0.0), v3(0.09, 0.22, 0.015), v3(1000.0, -500.0, 12000.0), lm, dm);
   const std::vector<std::string> expect = {
       "",
       "",
@@ -637,12 +637,12 @@ TEST_F(PointOfDefinition, FlagsOtherThanZeroAndOneAreRefused) {
   X.PTKIND(1, 1) = 7;
 
   ANLFLAGS.NDIM = 2;
-  EXPECT_NO_THROW(PODFLAGCHK());
+  EXPECT_NO_THROW(check_point_flags());
   X.PTKIND(2, 5) = 2;  // not a plane degree of freedom
-  EXPECT_NO_THROW(PODFLAGCHK());
+  EXPECT_NO_THROW(check_point_flags());
   ANLFLAGS.NDIM = 3;
   try {
-    PODFLAGCHK();
+    check_point_flags();
     ADD_FAILURE() << "a flag of 2 passed in space";
   } catch (const ModelRefused& e) {
     const std::string m = e.what();
@@ -658,7 +658,7 @@ TEST_F(PointOfDefinition, FlagsOtherThanZeroAndOneAreRefused) {
     SCOPED_TRACE(bad);
     X.PTKIND(2, 3) = bad;
     try {
-      PODFLAGCHK();
+      check_point_flags();
       ADD_FAILURE() << "flag " << bad << " passed";
     } catch (const ModelRefused& e) {
       const std::string m = e.what();

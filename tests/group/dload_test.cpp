@@ -495,7 +495,7 @@ TEST_F(DloadTest, ModelCheckRefusesBadRows) {
       sm_row(2, row);
     LCASETAB.LCSKIP(2) = 1;  // a skipped case may still serve a combination
     try {
-      PROFROWCHK();
+      check_profile_rows();
       ADD_FAILURE() << "not refused";
     } catch (const ModelRefused& e) {
       EXPECT_EQ(e.file(), "model.inp");
@@ -512,7 +512,7 @@ TEST_F(DloadTest, ModelCheckRefusesBadRows) {
     dl_row(2, {axis, 1, 3, 0, 1, 1.0, 0, 0.0});
     sm_row(2, {axis, 1, 3, 2, 1, 1.0, 0, 0.0});
   }
-  EXPECT_NO_THROW(PROFROWCHK());
+  EXPECT_NO_THROW(check_profile_rows());
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ class GroupModel : public pytest::PyModel {
   // The model preparation the node set-up relies on.
   static void prepare() {
     int code = 0;
-    NODEPREP(code);
+    prepare_node_constants(code);
     ASSERT_EQ(code, 0);
   }
 

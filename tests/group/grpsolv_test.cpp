@@ -566,7 +566,7 @@ TEST(SpacePoint, AugmentedRowsReadThePointsDisplacement) {
     double row = 0.0;
     for (int j = 1; j <= 6; ++j) row += A(6 + d, j) * u(j);
     EXPECT_NEAR(row, expect[d - 1], 1e-14) << d;
-    EXPECT_DOUBLE_EQ(PTMOVE(u, c, d), expect[d - 1]) << d;
+    EXPECT_DOUBLE_EQ(cap_point_movement(u, c, d), expect[d - 1]) << d;
     for (int j = 7; j <= 12; ++j) EXPECT_EQ(A(6 + d, j), 0.0);
   }
   for (int i = 1; i <= 12; ++i)
@@ -586,7 +586,7 @@ TEST(SpacePoint, CouplingLimitAtTheFirstIteration) {
   for (int i = 1; i <= 6; ++i) K(i, i) = 4.0;
   K(1, 2) = K(2, 1) = -3.0;
   K(3, 4) = K(4, 3) = 1.5;
-  KLIMIT2D(std::span<double>(K.data(), K.size()), 6);
+  limit_coupling_terms(std::span<double>(K.data(), K.size()), 6);
   EXPECT_EQ(K(1, 2), -2.0);
   EXPECT_EQ(K(2, 1), -2.0);
   EXPECT_EQ(K(3, 4), 1.5);
@@ -608,7 +608,7 @@ TEST(SpacePoint, AllLoadsGivenIsThePlainSolve) {
   Mat6 Kp = K;
   Vec12 du12, rhs, fk;
   int ising = 1;
-  PODINC12(Kp, 0, R, F, presc, u, c, flags, du12, rhs, fk, ising);
+  point_increment(Kp, 0, R, F, presc, u, c, flags, du12, rhs, fk, ising);
   ASSERT_EQ(ising, 0);
   Mat6 Ki = K;
   MATINV(Ki, 6, 6, ising);
@@ -693,7 +693,8 @@ TEST_F(Solve3D, PointOfDefinitionHoldsItsPrescribedDisplacementAndGivenLoads) {
   for (int d = 1; d <= 6; ++d) EXPECT_EQ(B_(d), presc(d)) << "the full fraction's prescribed values";
 
   const Vec6 u = cap_disp();
-  for (const int d : {1, 5}) EXPECT_NEAR(PTMOVE(u, C_, d), presc(d), 1e-9 * std::fabs(presc(d))) << d;
+  for (const int d : {1, 5})
+    EXPECT_NEAR(cap_point_movement(u, C_, d), presc(d), 1e-9 * std::fabs(presc(d))) << d;
   const Vec6 c = carried();
   Vec6 cp = c;  // moved to the point
   cp(4) -= y * c(3) - z * c(2);
@@ -1325,11 +1326,11 @@ TEST_F(Solve3D, ProgressMessagesOfTheSpaceSolver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    SOLVPROG(0, 7, 0.625, 11, c.msg, c.space);
+    write_solve_progress(0, 7, 0.625, 11, c.msg, c.space);
     EXPECT_EQ(file("progress.txt"), (Lines{"- ANALYSIS FOR LOAD CASE   3/ 12 ( 1/ 1 proc.)", c.line, ""}));
   }
   ESTCTRL.ESTDOF = 4;  // the last pass: the plain form
-  SOLVPROG(0, 2, 1.0, 0, PROG_STEPEND, 1);
+  write_solve_progress(0, 2, 1.0, 0, PROG_STEPEND, 1);
   EXPECT_EQ(file("progress.txt"), (Lines{"- ANALYSIS FOR LOAD CASE   3/ 12 ( 1/ 1 proc.)",
                                          " STEP:    2 TCUR:    1.0000 COMPLETED", ""}));
 }
@@ -1342,7 +1343,7 @@ TEST_F(Solve3D, PartialSolveWithEstimatedFactorsReportsTheConvergedState) {
   // what they carry balances half the load.
   clay_batter();
   GRPSCAL.KREDFAC = 1;
-  REDFACCHK();
+  check_reduction_estimate();
   g_double.skew_second_step = true;
   GRPDATA.DLFAC = 0.5;
   GRPDATA.DLFMIN = 0.3;

@@ -116,7 +116,7 @@ TEST_F(NumStiff, RadialDirectionSeesNoChangeOfTheFactors) {
   for (const int kredfac : {1, 2}) {
     SCOPED_TRACE(::testing::Message() << "KREDFAC " << kredfac);
     GRPSCAL.KREDFAC = kredfac;
-    if (kredfac == 1) REDFACCHK();
+    if (kredfac == 1) check_reduction_estimate();
     GFACTYZ(u, p, 11, 0);
     const Mat6 Ks = stiff_at(u, du, 11, 0);
     Mat6 Kn;
@@ -140,7 +140,7 @@ TEST_F(NumStiff, RadialDirectionSeesNoChangeOfTheFactors) {
 TEST_F(NumStiff, LeavesTheFactorsOfTheUnperturbedDisplacement) {
   clay_group(6);
   GRPSCAL.KREDFAC = 1;
-  REDFACCHK();
+  check_reduction_estimate();
   const Vec6 p = vec({0, 0, 0, 0, 0, 0});
   // Lateral components near both axes too: the last evaluation moves only
   // the rotation about Z.
@@ -207,7 +207,7 @@ TEST_F(NumStiff, StepsOfTheTable) {
 TEST_F(NumStiff, SameBitsOnAnyTeamSize) {
   clay_group(6);
   GRPSCAL.KREDFAC = 1;
-  REDFACCHK();
+  check_reduction_estimate();
   const Vec6 u = vec({0.03, 0.25, -0.15, 0.0005, 0.001, -0.0008});
   const Vec6 p{}, du = vec({1e-2, 1e-2, 1e-2, 1e-4, 1e-4, 1e-4});
   Mat6 K1;

@@ -254,7 +254,7 @@ TEST_F(RedFac, SinglePileAndEmptyRows) {
 // are too far apart to matter. The work arrays follow the pile count.
 TEST_F(RedFac, ArrangementsBeyondTwoThousandPiles) {
   for (int g = 1; g <= 3; ++g) row2(g, 100.0 * g, 800.0, 3.0);
-  REDFACCHK();
+  check_reduction_estimate();
   REDFACY(1.0);
   const double f = side(3.0);
   double sum = 0.0;
@@ -319,7 +319,7 @@ TEST_F(RedFacInvariants, MultipliersStayInTheUnitInterval) {
   for (int iavg : {0, 1}) {
     PYMODTAB.IAVGDIAM = iavg;
     place(v, 0.0, 0.0, 1.0);
-    REDFACCHK();
+    check_reduction_estimate();
     for (double s : {1.0, -1.0}) {
       REDFACY(s);
       REDFACZ(s);
@@ -453,7 +453,7 @@ TEST_F(RedFac, CheckRefusesWhatTheEstimateCannotTake) {
     SetUp();
     c.model();
     try {
-      REDFACCHK();
+      check_reduction_estimate();
       ADD_FAILURE() << "not refused";
     } catch (const ModelRefused& e) {
       EXPECT_EQ(e.file(), "piles.inp");
@@ -469,12 +469,12 @@ TEST_F(RedFac, CheckAcceptsWhatTheEstimateCanTake) {
   prop(2, 0.0);
   pile3(1, 0.0, 0.0, 1);
   pile3(2, 0.0, 3.0, 2);
-  EXPECT_NO_THROW(REDFACCHK());
+  EXPECT_NO_THROW(check_reduction_estimate());
 
   SetUp();
   pile3(1, 0.0, 0.0);
   pile3(2, 1e-7, 1e-7);  // side by side by the threshold, very close: small but positive factors
-  EXPECT_NO_THROW(REDFACCHK());
+  EXPECT_NO_THROW(check_reduction_estimate());
   REDFACY(1.0);
   REDFACZ(1.0);
   EXPECT_GT(PILEARR.PMULT(1), 0.0);
@@ -483,10 +483,10 @@ TEST_F(RedFac, CheckAcceptsWhatTheEstimateCanTake) {
   SetUp();
   row2(1, 0.0, 1.0, 0.0);
   row2(2, 0.0, 0.0, 0.0);
-  EXPECT_NO_THROW(REDFACCHK());
+  EXPECT_NO_THROW(check_reduction_estimate());
 
   SetUp();  // no rows at all
-  EXPECT_NO_THROW(REDFACCHK());
+  EXPECT_NO_THROW(check_reduction_estimate());
 }
 
 // ---------------------------------------------------------------- GFACTYZ
@@ -660,7 +660,7 @@ TEST_F(RedFac, KeptEstimatesAreTheBitsOfFreshOnes) {
       pile3(g, 2.5 * (g % 6) + 0.3 * (g / 6) + (g == 7 ? shift : 0.0), 3.0 * (g / 6), 1 + g % 2);
   };
   layout(0.0);
-  REDFACCHK();  // starts over: nothing kept
+  check_reduction_estimate();  // starts over: nothing kept
 
   struct Sense {
     bool zdir;
@@ -690,12 +690,12 @@ TEST_F(RedFac, KeptEstimatesAreTheBitsOfFreshOnes) {
     }
 
   // One pile moved by a fifth of a diameter: every estimate is that of the
-  // new layout, computed afresh after REDFACCHK has cleared what was kept.
+  // new layout, computed afresh after check_reduction_estimate has cleared what was kept.
   std::vector<double> moved[4];
   layout(0.2);
   for (int k = 0; k < 4; ++k) moved[k] = run(senses[k]);
   EXPECT_FALSE(same(moved[0], first[0]));
-  REDFACCHK();
+  check_reduction_estimate();
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(same(run(senses[k]), moved[k])) << k;
   // A changed diameter and a changed row count are new layouts too.
   prop(2, 1.5);
@@ -720,7 +720,7 @@ TEST_F(RedFac, KeptEstimatesAreTheBitsOfFreshOnes) {
     u(3) = uz;
     GFACTYZ(u, p, 1, 0);
     const auto kept = pmult(24);
-    REDFACCHK();
+    check_reduction_estimate();
     GFACTYZ(u, p, 1, 0);
     EXPECT_TRUE(same(pmult(24), kept)) << uy << " " << uz;
   }

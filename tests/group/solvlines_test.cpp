@@ -124,7 +124,7 @@ TEST_F(SolvLines, ProgressMessageFormsAndOnlyTheNewest) {
     ESTCTRL.ESTPT = c.estpt;
     TGTHIST.TGTMODE = c.tgtmode;
     ESTCTRL.PUSHOVER = c.pushover;
-    SOLVPROG(c.kind, c.step, c.tcur, c.iter);
+    write_solve_progress(c.kind, c.step, c.tcur, c.iter);
     EXPECT_EQ(read_lines("progress.txt"), (Lines{c.heading, c.counter, ""}));
     EXPECT_FALSE(seqio::is_open(PROGFILE));
   }
@@ -133,7 +133,7 @@ TEST_F(SolvLines, ProgressMessageFormsAndOnlyTheNewest) {
 TEST_F(SolvLines, ProgressFileThatCannotBeOpenedIsSkipped) {
   FILENAMES.PROGFILE.assign("no-such-dir/progress.txt");
   ESTCTRL.ESTCOUNT = 1;
-  SOLVPROG(0, 1, 0.5, 1);
+  write_solve_progress(0, 1, 0.5, 1);
   EXPECT_FALSE(exists("no-such-dir"));
 }
 
@@ -149,25 +149,25 @@ TEST_F(SolvLines, StopCheck) {
     SCOPED_TRACE(c.content);
     write_file("stop.flag", c.content);
     int code = 0;
-    EXPECT_EQ(SOLVSTOP(code), c.stop);
+    EXPECT_EQ(check_stop_flag(code), c.stop);
     EXPECT_EQ(code, c.stop ? 4 : 0);
   }
   FILENAMES.STOPFILE.assign("no-such-dir/stop.flag");
   int code = 0;
-  EXPECT_FALSE(SOLVSTOP(code));
+  EXPECT_FALSE(check_stop_flag(code));
   EXPECT_EQ(code, 0);
 }
 
 // ---------------------------------------------------------------- status lines
 
 TEST_F(SolvLines, StatusLinesFollowEachOther) {
-  SOLVSTAT(STAT_COMPLETED);
-  SOLVSTAT(STAT_PARTIAL, 100.0 * 0.625);  // a solve that reached 62.5 % of the load
-  SOLVSTAT(STAT_PARTIAL, 0.0);             // no step run at all (DLFAC above 1.0)
-  SOLVSTAT(STAT_NOCONVCAP);
-  SOLVSTAT(STAT_NOCONVPILE);
-  SOLVSTAT(STAT_SINGULAR);
-  SOLVSTAT(STAT_TGTOUTSIDE);
+  write_status_line(STAT_COMPLETED);
+  write_status_line(STAT_PARTIAL, 100.0 * 0.625);  // a solve that reached 62.5 % of the load
+  write_status_line(STAT_PARTIAL, 0.0);            // no step run at all (DLFAC above 1.0)
+  write_status_line(STAT_NOCONVCAP);
+  write_status_line(STAT_NOCONVPILE);
+  write_status_line(STAT_SINGULAR);
+  write_status_line(STAT_TGTOUTSIDE);
   EXPECT_EQ(lines_of(STATFILE), (Lines{"    1 ANALYSIS COMPLETED",
                                        "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD",
                                        "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD",
@@ -180,12 +180,12 @@ TEST_F(SolvLines, StatusLinesFollowEachOther) {
 // ---------------------------------------------------------------- runtime log
 
 TEST_F(SolvLines, IterationLogWithAndWithoutTheMaximumLine) {
-  ITLOGHEAD();
-  ITLOGSTEP(3, 0.75, 0.25);
+  log_iteration_heading();
+  log_step(3, 0.75, 0.25);
   RUNOPTS.ICONVALT = 0;
-  ITLOGITER(12, 1.5e-3, 0.0, -3.5, 5.0e-2, 1.0, 1.25e-1, 9.9e-3, 5.0e3);
+  log_iteration(12, 1.5e-3, 0.0, -3.5, 5.0e-2, 1.0, 1.25e-1, 9.9e-3, 5.0e3);
   RUNOPTS.ICONVALT = 1;
-  ITLOGITER(13, 0.0, 1.0e4, 2.5, -1.0, 5.0, 1.25e1, 9.9e-3, 5.0e3);
+  log_iteration(13, 0.0, 1.0e4, 2.5, -1.0, 5.0, 1.25e1, 9.9e-3, 5.0e3);
   EXPECT_EQ(lines_of(RUNLOG),
             (Lines{"", "     GLOBAL ITERATIONS", "     STEP     3, TCUR     0.7500, DTCUR     0.2500",
                    "     ITERATION   12",
@@ -198,7 +198,7 @@ TEST_F(SolvLines, IterationLogWithAndWithoutTheMaximumLine) {
 }
 
 TEST_F(SolvLines, ZeroDeterminantWarning) {
-  SINGWARN();
+  warn_singular_tangent();
   const std::string w = "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO";
   EXPECT_EQ(lines_of(RESFILE), (Lines{w, ""}));
   EXPECT_EQ(lines_of(RUNLOG), (Lines{"", "", w, ""}));
@@ -231,7 +231,7 @@ TEST_F(SolvLines, GivingUpWarningByWarningWord) {
     open_run_file(RUNLOG);
     GRPDATA.KFSTIFF = c.kfstiff;
     ESTCTRL.PUSHOVER = c.pushover;
-    NOCONVWARN(c.ierr, 25);
+    warn_no_convergence(c.ierr, 25);
     const Lines w = c.text ? Lines{"", "", c.text, ""} : Lines{};
     EXPECT_EQ(lines_of(RUNLOG), w);
     EXPECT_EQ(lines_of(RESFILE), c.resfile ? w : Lines{});
@@ -250,7 +250,7 @@ const char* const kPullLong[] = {"", "     ** WARNING **  SOME PILES, MAY FAIL I
 TEST_F(SolvLines, NoAxialWarningsWriteNothing) {
   int code = 0;
   ANLFLAGS.IERRCODE = 1;
-  EXPECT_FALSE(AXWARNCOPY(code));
+  EXPECT_FALSE(write_axial_warnings(code));
   EXPECT_EQ(ANLFLAGS.IERRCODE, 1);
   EXPECT_TRUE(lines_of(RESFILE).empty());
   EXPECT_TRUE(lines_of(RUNLOG).empty());
@@ -262,14 +262,14 @@ TEST_F(SolvLines, NoAxialWarningsWriteNothing) {
 // evaluation.
 TEST_F(SolvLines, OneBearingRecordCopiesThreeLines) {
   int code = 0;
-  ASSERT_TRUE(SCROPEN(WARNSCR, code));
+  ASSERT_TRUE(open_scratch(WARNSCR, code));
   WARNREC("PILE MAY FAIL IN BEARING", 7, 1.25, 1.0, 3.0e5, false, ANLFLAGS.NWARNBRG);
   seqio::close(WARNSCR);
   const Lines record = read_lines("warn.scr");
   ASSERT_EQ(record.size(), 3u);
   ASSERT_EQ(ANLFLAGS.NWARNBRG, 1);
 
-  EXPECT_TRUE(AXWARNCOPY(code));
+  EXPECT_TRUE(write_axial_warnings(code));
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ANLFLAGS.IERRCODE, 3);
   Lines res(std::begin(kBearingLong), std::end(kBearingLong));
@@ -288,7 +288,7 @@ TEST_F(SolvLines, OneBearingRecordCopiesThreeLines) {
 // file order, whichever kind wrote them.
 TEST_F(SolvLines, BearingAndPullOutRecordsInFileOrder) {
   int code = 0;
-  ASSERT_TRUE(SCROPEN(WARNSCR, code));
+  ASSERT_TRUE(open_scratch(WARNSCR, code));
   WARNREC("PILE MAY FAIL IN PULL OUT", 2, -1.5, -1.0, -2.0e5, false, ANLFLAGS.NWARNPUL);
   WARNREC("PILE MAY FAIL IN BEARING", 3, 1.5, 1.0, 2.0e5, false, ANLFLAGS.NWARNBRG);
   WARNREC("PILE MAY FAIL IN PULL OUT", 4, -1.5, -1.0, -2.0e5, false, ANLFLAGS.NWARNPUL);
@@ -296,7 +296,7 @@ TEST_F(SolvLines, BearingAndPullOutRecordsInFileOrder) {
   const Lines records = read_lines("warn.scr");
   ASSERT_EQ(records.size(), 9u);
 
-  EXPECT_TRUE(AXWARNCOPY(code));
+  EXPECT_TRUE(write_axial_warnings(code));
   EXPECT_EQ(code, 0);
   Lines res(std::begin(kBearingLong), std::end(kBearingLong));
   res.insert(res.end(), std::begin(kPullLong), std::end(kPullLong));
@@ -317,7 +317,7 @@ TEST_F(SolvLines, LostOrUnreadableWarningRecordsFailTheRun) {
   write_file("warn.scr", "\n     ** WARNING **  ONE RECORD\n     ONLY\n");
   ANLFLAGS.NWARNBRG = 2;
   int code = 0;
-  EXPECT_TRUE(AXWARNCOPY(code));
+  EXPECT_TRUE(write_axial_warnings(code));
   EXPECT_EQ(code, CODE_RUN_FILE_ERROR);
   EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find("warn.scr"), std::string_view::npos) << RUNSTATE.ERRMSG.trimmed();
   EXPECT_EQ(lines_of(RESFILE).size(), 4u + 3u) << "the warning and the three lines that were there";
@@ -325,7 +325,7 @@ TEST_F(SolvLines, LostOrUnreadableWarningRecordsFailTheRun) {
   renew_block(RUNSTATE);
   FILENAMES.WARNSCR.assign("no-such-dir/warn.scr");
   code = 0;
-  EXPECT_TRUE(AXWARNCOPY(code));
+  EXPECT_TRUE(write_axial_warnings(code));
   EXPECT_EQ(code, CODE_RUN_FILE_ERROR);
   EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find("no-such-dir/warn.scr"), std::string_view::npos);
 }
@@ -338,7 +338,7 @@ TEST_F(SolvLines, LostOrUnreadableWarningRecordsFailTheRun) {
 TEST_F(SolvLines, ScratchFileOpening) {
   write_file("res.scr", "old line 1\nold line 2\nold line 3\n");
   int code = 0;
-  ASSERT_TRUE(SCROPEN(RESSCR, code));
+  ASSERT_TRUE(open_scratch(RESSCR, code));
   seqio::write(RESSCR, "('new')");
   seqio::close(RESSCR);
   EXPECT_EQ(read_file("res.scr"), "new\n");
@@ -350,7 +350,7 @@ TEST_F(SolvLines, ScratchFileOpening) {
     FILENAMES.RESSCR.assign("no-such-dir/res.scr");
     FILENAMES.WARNSCR.assign("");  // a blank line of the list names no file
     code = 0;
-    EXPECT_FALSE(SCROPEN(unit, code));
+    EXPECT_FALSE(open_scratch(unit, code));
     EXPECT_EQ(code, CODE_RUN_FILE_ERROR);
     EXPECT_FALSE(RUNSTATE.ERRMSG.blank());
     EXPECT_FALSE(seqio::is_open(unit));
@@ -358,7 +358,7 @@ TEST_F(SolvLines, ScratchFileOpening) {
   EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find("per-pile warning scratch"), std::string_view::npos);
 
   code = CODE_INPUT_REFUSED;
-  EXPECT_FALSE(SCROPEN(RESSCR, code));
+  EXPECT_FALSE(open_scratch(RESSCR, code));
   EXPECT_EQ(code, CODE_INPUT_REFUSED);
 }
 
@@ -377,9 +377,9 @@ TEST_F(SolvLines, IterationTraceOfAPlainIteration) {
   u(1) = 12.5, u(2) = -123.456, u(3) = 1.0e4;
   load(1) = -3.5, load(2) = 0.0, load(3) = 1.0;
   f(1) = 0.05, f(2) = 0.005, f(3) = 0.0099;
-  TRACEITER(4);
-  TRACEK3(K);
-  TRACEVECS2D(du, r, s, u, load, f);
+  trace_iteration(4);
+  trace_tangent_3(K);
+  trace_vectors_2d(du, r, s, u, load, f);
   const Lines t = lines_of(ITERTRACE);
   ASSERT_EQ(t.size(), 11u);
   EXPECT_EQ(t[0].find_first_not_of(' '), std::string::npos) << "an empty free-format line";
@@ -411,8 +411,8 @@ TEST_F(SolvLines, IterationTraceOfAPointOfDefinitionIteration) {
   }
   step(1) = 5.0, step(2) = 50.0, step(3) = 0.125;
   solve(1) = 1.0, solve(2) = 2.5, solve(3) = -3.5;
-  TRACEM6(M);
-  TRACEPOD2D(w, rhs, step, solve, fk);
+  trace_augmented_6(M);
+  trace_point_vectors_2d(w, rhs, step, solve, fk);
   const Lines t = lines_of(ITERTRACE);
   ASSERT_EQ(t.size(), 12u);
   EXPECT_EQ(t[0],
@@ -470,7 +470,7 @@ TEST_F(SolvLines, EstimationRecordsOfAConvergedSolve) {
   load(1) = 0.0, load(2) = -2.0, load(3) = 7.0;  // P = -2
   loadvec(1) = 0.0, loadvec(2) = -4.0, loadvec(3) = 14.0;
   u(1) = 0.25, u(2) = -0.1, u(3) = 5.0e-3;
-  ESTREC2D(1, load, loadvec, u);
+  write_estimation_records_2d(1, load, loadvec, u);
   // U/P = (-0.125, 0.05, -2.5e-3).
   const std::string flex = record(3, {gfix("-0.12500000"), gexp("5.00000000E-02"), gexp("-2.50000000E-03")});
   EXPECT_EQ(lines_of(PUSHSCR),
@@ -489,10 +489,10 @@ TEST_F(SolvLines, EstimationRecordsWithoutADrivenLoad) {
   loadvec(1) = 1.0e-15;
   load(1) = 1.0e-15;
   u(1) = 1.0, u(2) = 0.0, u(3) = -3.5;
-  ESTREC2D(1, load, loadvec, u);
+  write_estimation_records_2d(1, load, loadvec, u);
   loadvec(1) = 100.0;
   load(1) = 0.0;
-  ESTREC2D(1, load, loadvec, u);
+  write_estimation_records_2d(1, load, loadvec, u);
   const std::string disp = record(1, {gfix("1.0000000"), gfix("0.0000000"), gfix("-3.5000000")});
   EXPECT_EQ(lines_of(PUSHSCR),
             (Lines{record(1, {gexp("1.00000000E-15"), gfix("1.0000000"), gfix("0.0000000"), gfix("-3.5000000")}),
@@ -509,7 +509,7 @@ TEST_F(SolvLines, EstimationRecordsOfAFailedSolve) {
   ESTCTRL.ESTPT = 2;
   Vec3 load, loadvec, u;
   loadvec(3) = 5.0;
-  ESTREC2D(0, load, loadvec, u);
+  write_estimation_records_2d(0, load, loadvec, u);
   const std::string z = gfix("0.0000000");
   EXPECT_EQ(lines_of(PUSHSCR), (Lines{record(-2, {z, z, z, z}), record(-2, {z, z, z})}));
   EXPECT_EQ(lines_of(CAPPTSCR), (Lines{record(2, {z, z, gfix("1.0000000")})}));
@@ -520,7 +520,7 @@ TEST_F(SolvLines, EquivalentStiffnessMatrix) {
   K(1, 1) = 2.0e5, K(1, 2) = -5.0, K(1, 3) = 0.0;
   K(2, 1) = 1.25, K(2, 2) = 50.0, K(2, 3) = 0.05;
   K(3, 1) = 0.5, K(3, 2) = -3.5, K(3, 3) = 5000.0;
-  EQSTFMAT2D(K);
+  write_stiffness_matrix_2d(K);
   // WRREALG 19 columns, 5 digits: six significant digits above 1, five
   // decimals in (0.1, 1), seven in (0.01, 0.1], zero as F19.5, 1PE19.5 from
   // 1e5 on; 5 blanks before the row, one blank at its end.

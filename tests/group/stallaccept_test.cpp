@@ -89,7 +89,7 @@ TEST(StallAccept, ATwoPointCycleAndNothingElse) {
   for (const AcceptCase& c : kAccept) {
     SCOPED_TRACE(c.why);
     const std::span<const double> du(c.du, 6), dup(c.dup, 6);
-    EXPECT_EQ(STALLACCEPT(c.n, du, dup, c.lever), c.accepted);
+    EXPECT_EQ(settled_in_two_point_cycle(c.n, du, dup, c.lever), c.accepted);
   }
 }
 
@@ -345,7 +345,7 @@ TEST_F(StallWarn, LineInTheLogAndForOrdinarySolvesInTheReport) {
     open_run_file(RUNLOG);
     GRPDATA.KFSTIFF = c.kfstiff;
     ESTCTRL.PUSHOVER = c.pushover;
-    STALLWARN(3, 0.875);
+    warn_stalled_step(3, 0.875);
     seqio::flush(RESFILE);
     EXPECT_EQ(read_lines("runtime.log"), w);
     EXPECT_EQ(read_lines("results.out"), c.resfile ? w : std::vector<std::string>{});

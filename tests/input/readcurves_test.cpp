@@ -3,7 +3,7 @@
 //
 // Each test writes a small file that starts at the first of these sections,
 // opens it on the input unit, sets the control-line switches and the cross
-// sections that sections 1 to 10 would have left, and runs READCURVES and
+// sections that sections 1 to 10 would have left, and runs read_curve_sections and
 // the deferred index checks as READINP does.
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ class ReadCurves : public ::testing::Test {
     seqio::open(kIn, in.string());
     seqio::open(kLog, (dir_ / "run.log").string());
     InputReader reader;
-    READCURVES(reader);
+    read_curve_sections(reader);
     reader.check_deferred();
     seqio::close(kIn);
     seqio::close(kLog);

@@ -128,10 +128,10 @@ TEST_F(AxCheck, RefusedWhereTheDivisionIsReached) {
     reset();
     c.change();
     if (c.refusal == nullptr) {
-      EXPECT_NO_THROW(AXMODELCHK());
+      EXPECT_NO_THROW(check_axial_model());
     } else {
       try {
-        AXMODELCHK();
+        check_axial_model();
         ADD_FAILURE() << "not refused";
       } catch (const ModelRefused& e) {
         const std::string what = e.what();
@@ -188,10 +188,10 @@ TEST_F(AxCheck, EveryPileNeedsItsCurves) {
     reset();
     c.change();
     if (c.refusal == nullptr) {
-      EXPECT_NO_THROW(AXMODELCHK());
+      EXPECT_NO_THROW(check_axial_model());
     } else {
       try {
-        AXMODELCHK();
+        check_axial_model();
         ADD_FAILURE() << "not refused";
       } catch (const ModelRefused& e) {
         EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();

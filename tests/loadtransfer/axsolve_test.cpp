@@ -56,7 +56,7 @@ class AxSolve : public test::AxModel {
     property(1, 1, e.L, n, {test::Sect{e.L, 12.0, 1.0, e.EA, e.p}});
     pile(1, 1, e.head);
     AXWORK_t& W = *W_;
-    AXSECTAB(1, W.AXSECEA, W.AXSECZ, W.AXSECPER, W.AXSECDIA);
+    fill_axial_section_tables(1, W.AXSECEA, W.AXSECZ, W.AXSECPER, W.AXSECDIA);
     const double dz = e.L / n;
     W.AXNODEZ(1) = e.head;
     for (int k = 1; k <= n; ++k) W.AXNODEZ(k + 1) = W.AXNODEZ(k) + dz;
@@ -78,8 +78,8 @@ class AxSolve : public test::AxModel {
     AXWORK_t& W = *W_;
     double T = 0.0;
     int st = 0;
-    AXMARCH(1, 1, w, W.TZLOAD, W.TZDISP, W.TZNPTS, W.AXNODEZ, W.AXSECEA, W.AXSECZ, W.AXSECPER, W.QWLOAD, W.QWDISP,
-            dprof_, fprof_, T, st);
+    march_load_transfer(1, 1, w, W.TZLOAD, W.TZDISP, W.TZNPTS, W.AXNODEZ, W.AXSECEA, W.AXSECZ, W.AXSECPER,
+                        W.QWLOAD, W.QWDISP, dprof_, fprof_, T, st);
     if (nstall) *nstall = st;
     return T;
   }
@@ -178,7 +178,7 @@ TEST_F(AxSolve, SegmentWithoutFixedPointIsBounded) {
   property(1, 1, 1.0, 1, {test::Sect{1.0, 1.0, 1.0, 1.0, 8.0}});  // ds^2 p / (8 EA) = 1
   pile(1, 1, 0.0);
   AXWORK_t& W = *W_;
-  AXSECTAB(1, W.AXSECEA, W.AXSECZ, W.AXSECPER, W.AXSECDIA);
+  fill_axial_section_tables(1, W.AXSECEA, W.AXSECZ, W.AXSECPER, W.AXSECDIA);
   W.AXNODEZ(1) = 0.0;
   W.AXNODEZ(2) = 1.0;
   const double z[4] = {0.0, 0.5, 1.5, 100.0};
@@ -305,13 +305,13 @@ TEST_F(AxSolve, DirectBracketEqualsTheSearchFromTheHead) {
       xs.push_back(z(1) + (j - 0.5) * dz);
       xs.push_back(z(1) + (j - 1) * dz);  // the even-spacing depth, not the accumulated one
     }
-    for (double x : xs) ASSERT_EQ(AXNODEBRK(x, nn, z, dz), search(x, nn)) << "dz " << dz << " x " << x;
+    for (double x : xs) ASSERT_EQ(first_node_below(x, nn, z, dz), search(x, nn)) << "dz " << dz << " x " << x;
   }
   // No usable spacing: the search itself.
   for (int k = 1; k <= 5; ++k) z(k) = 3.0;
-  for (double x : {2.0, 3.0, 4.0}) EXPECT_EQ(AXNODEBRK(x, 5, z, 0.0), search(x, 5)) << x;
+  for (double x : {2.0, 3.0, 4.0}) EXPECT_EQ(first_node_below(x, 5, z, 0.0), search(x, 5)) << x;
   for (int k = 1; k <= 5; ++k) z(k) = 10.0 - k;
-  for (double x : {0.0, 7.5, 20.0}) EXPECT_EQ(AXNODEBRK(x, 5, z, -1.0), search(x, 5)) << x;
+  for (double x : {0.0, 7.5, 20.0}) EXPECT_EQ(first_node_below(x, 5, z, -1.0), search(x, 5)) << x;
 }
 
 // t is linear in depth between the two nodes around x, a node's own curve
@@ -329,7 +329,9 @@ TEST_F(AxSolve, LoadTransferBetweenNodes) {
     W.TZLOAD(2, k) = 4.0 * k;  // node 1: 4, node 2: 8
     W.TZLOAD(3, k) = 5.0 * k;
   }
-  auto t = [&](double x, double zz) { return AXTZAT(x, zz, 2, 10.0, W.TZLOAD, W.TZDISP, W.TZNPTS, W.AXNODEZ); };
+  auto t = [&](double x, double zz) {
+    return unit_transfer_at(x, zz, 2, 10.0, W.TZLOAD, W.TZDISP, W.TZNPTS, W.AXNODEZ);
+  };
   EXPECT_DOUBLE_EQ(t(12.5, 1.0), 5.0);   // a quarter of the way from 4 to 8
   EXPECT_DOUBLE_EQ(t(10.0, 0.5), 2.0);   // node 1 alone, halfway up its first segment
   EXPECT_DOUBLE_EQ(t(25.0, 1.5), 9.0);   // below the last node: node 2 alone
@@ -343,10 +345,10 @@ TEST_F(AxSolve, TipLoadFromTheQwCurve) {
     disp(i) = i - 1.0;
     load(i) = i <= 5 ? 10.0 * (i - 1) : 40.0 + (i - 5);
   }
-  EXPECT_EQ(AXQWAT(0.0, load, disp), 0.0);
-  EXPECT_DOUBLE_EQ(AXQWAT(2.5, load, disp), 25.0);
-  EXPECT_DOUBLE_EQ(AXQWAT(4.0, load, disp), 40.0);
-  EXPECT_DOUBLE_EQ(AXQWAT(11.0, load, disp), 47.0);  // the last segment extended
+  EXPECT_EQ(tip_load_at(0.0, load, disp), 0.0);
+  EXPECT_DOUBLE_EQ(tip_load_at(2.5, load, disp), 25.0);
+  EXPECT_DOUBLE_EQ(tip_load_at(4.0, load, disp), 40.0);
+  EXPECT_DOUBLE_EQ(tip_load_at(11.0, load, disp), 47.0);  // the last segment extended
 }
 
 // The section search stops at the last section: below its bottom the
@@ -366,12 +368,12 @@ TEST_F(AxSolve, SectionSearchStaysInTheTable) {
     ea(e) = ee[e - 1];
   }
   double p = 0.0, EA = 0.0;
-  AXSECVAL(20.0, 2, z, per, ea, p, EA);
+  perimeter_and_rigidity_at(20.0, 2, z, per, ea, p, EA);
   EXPECT_DOUBLE_EQ(p, 7.0);
   EXPECT_DOUBLE_EQ(EA, 400.0);
-  AXSECVAL(10.0, 2, z, per, ea, p, EA);  // at the boundary: the upper section's bottom
+  perimeter_and_rigidity_at(10.0, 2, z, per, ea, p, EA);  // at the boundary: the upper section's bottom
   EXPECT_DOUBLE_EQ(EA, 100.0);
-  AXSECVAL(45.0, 2, z, per, ea, p, EA);  // the sections end above the tip
+  perimeter_and_rigidity_at(45.0, 2, z, per, ea, p, EA);  // the sections end above the tip
   EXPECT_DOUBLE_EQ(p, 8.0);
   EXPECT_DOUBLE_EQ(EA, 500.0);
 }

@@ -167,7 +167,7 @@ TEST_F(TzBuild, NodeAtTheGroundLine) {
   AXWORK_t& W = *W_;
   int code = 0;
   int ks = 1;
-  TZNODE(1, 1, 7, 120.0, 0.0, ks, 0, 12.0, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS, code);
+  build_tz_node(1, 1, 7, 120.0, 0.0, ks, 0, 12.0, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS, code);
   ASSERT_EQ(code, 0);
   EXPECT_EQ(ks, 1);
   EXPECT_NEAR(W.TZMAX(7), 10.0 * 0.5 / std::pow(250.0, 0.25), 1e-6);
@@ -187,7 +187,7 @@ TEST_F(TzBuild, ZeroUnitWeightTakesTheLimit) {
     AXWORK_t& W = *W_;
     int code = 0;
     int ks = 1;
-    TZNODE(1, 1, 4, 240.0, 0.0, ks, 0, 12.0, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS, code);
+    build_tz_node(1, 1, 4, 240.0, 0.0, ks, 0, 12.0, W.TZLOAD, W.TZDISP, W.TZMAX, W.TZPHI, W.TZNPTS, code);
     ASSERT_EQ(code, 0);
     const double want = c == 2.0 ? 2.0 : 0.0;
     EXPECT_EQ(W.TZMAX(4), want) << "c " << c;
@@ -225,7 +225,7 @@ TEST_F(TzBuild, BearingFactor) {
     double phi;
     double nq;
   } cases[] = {{15, 8}, {20, 8}, {22.5, 10}, {27.5, 16}, {30, 20}, {32, 28}, {37.5, 45}, {40, 50}, {45, 50}};
-  for (const auto& c : cases) EXPECT_NEAR(QWNQ(test::deg(c.phi)), c.nq, 2e-3) << c.phi;
+  for (const auto& c : cases) EXPECT_NEAR(bearing_factor_nq(test::deg(c.phi)), c.nq, 2e-3) << c.phi;
 }
 
 // Cohesive tip of a driven pile: Q = 9 c A; q = a sqrt(w) reaches Q at
@@ -302,7 +302,7 @@ TEST_F(TzBuild, CohesionWithoutFrictionMakesTheTipCohesive) {
   SOILLAYR.KSOIL(1) = 8;  // API sand code, but c = 10 and phi = 0
   int code = 0;
   QwTip tip;
-  QWTIP(1, 1, 1.0, code, tip);
+  compute_tip_state(1, 1, 1.0, code, tip);
   ASSERT_EQ(code, 0);
   EXPECT_EQ(tip.ksoil, 3);
   EXPECT_NEAR(tip.Q, 9000.0, 1e-9);
@@ -312,10 +312,10 @@ TEST_F(TzBuild, TipSoilCode) {
   layer(1, 0.0, 100.0, Soil{1});
   layer(2, 100.0, 200.0, Soil{4});
   layer(3, 200.0, 300.0, Soil{7});
-  EXPECT_EQ(QWTIPCODE(50.0), 1);
-  EXPECT_EQ(QWTIPCODE(100.0), 4);  // a boundary belongs to the layer below
-  EXPECT_EQ(QWTIPCODE(250.0), 7);
-  EXPECT_EQ(QWTIPCODE(400.0), 7);  // below the profile: the deepest layer
+  EXPECT_EQ(tip_soil_code(50.0), 1);
+  EXPECT_EQ(tip_soil_code(100.0), 4);  // a boundary belongs to the layer below
+  EXPECT_EQ(tip_soil_code(250.0), 7);
+  EXPECT_EQ(tip_soil_code(400.0), 7);  // below the profile: the deepest layer
 }
 
 }  // namespace

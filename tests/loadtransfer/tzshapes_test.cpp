@@ -109,7 +109,7 @@ TEST_F(TzShapes, HyperbolaModulusBrackets) {
   } cases[] = {{20.0, 6000.0},   {28.0, 6000.0},  {31.0, 9999.9},  {31.5, 10000.0}, {32.0, 10000.0},
                {34.0, 12666.6},  {34.001, 14000.0}, {35.0, 14000.0}, {38.0, 17999.9}, {38.001, 18000.0},
                {29.5, 7999.95}};
-  for (const auto& c : cases) EXPECT_NEAR(TZHYPMOD(c.phi), c.E, 2e-3) << "phi " << c.phi;
+  for (const auto& c : cases) EXPECT_NEAR(hyperbola_modulus(c.phi), c.E, 2e-3) << "phi " << c.phi;
 }
 
 // The hyperbola at each bracket, read back: E = 144 / (z/t - z/tmax).
@@ -122,7 +122,8 @@ TEST_F(TzShapes, HyperbolaCarriesTheModulusOfItsAngle) {
     const double z = T.disp(2, k);
     const double t = T.load(2, k);
     EXPECT_NEAR(z, 0.01, 1e-9);
-    EXPECT_NEAR(144.0 / (z / t - z / 2.0), TZHYPMOD(phi), 1e-4 * TZHYPMOD(phi)) << "phi " << phi;
+    EXPECT_NEAR(144.0 / (z / t - z / 2.0), hyperbola_modulus(phi), 1e-4 * hyperbola_modulus(phi))
+        << "phi " << phi;
     // Far along the hyperbola the load tends to tmax from below.
     EXPECT_LT(T.load(10, k), 2.0);
     EXPECT_GT(T.load(10, k), 0.95 * 2.0);
@@ -135,7 +136,7 @@ TEST_F(TzShapes, HyperbolaWithoutFrictionWritesItsToken) {
   T.phi(k) = 30.0;
   TZSANDHYP(k, T.load, T.disp, T.tmax, T.phi);
   EXPECT_NEAR(T.tmax(k), 0.001, 1e-10);
-  const double E = TZHYPMOD(30.0);
+  const double E = hyperbola_modulus(30.0);
   EXPECT_NEAR(T.load(10, k), 2.5 / (2.5 / T.tmax(k) + 144.0 / E), 1e-15);
   EXPECT_GT(T.load(10, k), 0.0);
 }
@@ -187,7 +188,7 @@ TEST_F(TzShapes, ShapeRuleByPileTypeAndSoilCode) {
     auto T = std::make_unique<Tables>();
     T->tmax(k) = 1.0;
     T->phi(k) = c.phi;
-    TZSHAPE(k, c.ptype, c.ksoil, 1.0, T->load, T->disp, T->tmax, T->phi);
+    shape_tz_node(k, c.ptype, c.ksoil, 1.0, T->load, T->disp, T->tmax, T->phi);
     EXPECT_NEAR(T->disp(10, k), c.want.z10, 1e-7);
     EXPECT_NEAR(T->load(2, k), c.want.t2, 1e-6);
   }
@@ -196,7 +197,7 @@ TEST_F(TzShapes, ShapeRuleByPileTypeAndSoilCode) {
 TEST_F(TzShapes, OtherPileTypesGetNoShape) {
   Tables& T = *t_;
   T.tmax(k) = 1.0;
-  TZSHAPE(k, 3, 1, 1.0, T.load, T.disp, T.tmax, T.phi);
+  shape_tz_node(k, 3, 1, 1.0, T.load, T.disp, T.tmax, T.phi);
   EXPECT_EQ(T.load(2, k), MARK);
   EXPECT_EQ(T.disp(10, k), MARK);
 }

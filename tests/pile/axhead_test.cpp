@@ -162,8 +162,8 @@ class AxRebuild : public test::AxModel {
       for (int i = 0; i < 9; ++i) {
         double T = 0.0;
         int st = 0;
-        AXMARCH(1, 1, wt[i], W->TZLOAD, W->TZDISP, W->TZNPTS, W->AXNODEZ, W->AXSECEA, W->AXSECZ, W->AXSECPER,
-                W->QWLOAD, W->QWDISP, d, f, T, st);
+        march_load_transfer(1, 1, wt[i], W->TZLOAD, W->TZDISP, W->TZNPTS, W->AXNODEZ, W->AXSECEA, W->AXSECZ,
+                            W->AXSECPER, W->QWLOAD, W->QWDISP, d, f, T, st);
         const int r = branch == 1 ? 9 - i : 11 + i;
         G.AXGENWK2(1, r) = sgn * T;
         G.AXGENWK3(1, r) = sgn * wt[i];

@@ -150,7 +150,7 @@ class LlpModel : public ::testing::Test {
   // The model preparation and the node set-up of pile 1.
   static void nodes() {
     int code = 0;
-    NODEPREP(code);
+    prepare_node_constants(code);
     ASSERT_EQ(code, 0);
     int one = 1;
     if (ANLFLAGS.NDIM == 3)

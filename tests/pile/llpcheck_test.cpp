@@ -69,11 +69,11 @@ TEST_F(LlpCheck, RefusesWhatTheAnalysisWouldDivideBy) {
     model(c.ndim, c.conn, c.spring);
     c.fault();
     if (c.expect == nullptr) {
-      EXPECT_NO_THROW(LLPMODELCHK()) << c.why;
+      EXPECT_NO_THROW(check_lateral_model()) << c.why;
       continue;
     }
     try {
-      LLPMODELCHK();
+      check_lateral_model();
       ADD_FAILURE() << "not refused: " << c.why;
     } catch (const ModelRefused& e) {
       const std::string what = e.what();
@@ -104,7 +104,7 @@ TEST_F(LlpCheck, NamesTheFirstFaultyPileAndWhereItsFaultLies) {
   PILEARR.XHEADP(2) = PILEARR.XHEAD(2) = 4.0;
   GRPSCAL.NGROUP = 2;
   try {
-    LLPMODELCHK();
+    check_lateral_model();
     ADD_FAILURE() << "not refused";
   } catch (const ModelRefused& e) {
     const std::string what = e.what();

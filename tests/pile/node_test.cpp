@@ -376,7 +376,7 @@ TEST_F(NodeSetup, SetUpEndsWithoutAPositiveSpacing) {
   EXPECT_EQ(PILEARR.XNODE(1, 5), 42.0);
 }
 
-// NODEPREP writes the constant slots once: HINC of every property and the
+// prepare_node_constants writes the constant slots once: HINC of every property and the
 // cap slot, and the top of the slot below the deepest layer.
 TEST_F(NodeSetup, PreparationWritesTheConstantSlots) {
   layers({0, 10}, {10, 35});
@@ -388,7 +388,7 @@ TEST_F(NodeSetup, PreparationWritesTheConstantSlots) {
   PILESECT.NINC(3) = 2;  // cap slot: CAPNINC increments over CAPTHICK
   PILESECT.PLEN(3) = 1.5;
   int code = 0;
-  NODEPREP(code);
+  prepare_node_constants(code);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(PILESECT.HINC(1), 2.5);
   EXPECT_EQ(PILESECT.HINC(2), 3.0);
@@ -417,7 +417,7 @@ TEST_F(NodeSetup, PreparationRefusesBatterOfNinetyDegreesOrMore) {
     PILEARR.BATANG(3) = c.degrees * std::numbers::pi / 180.0;
     ANLFLAGS.IBATADJ = c.ibatadj;
     int code = 0;
-    NODEPREP(code);
+    prepare_node_constants(code);
     EXPECT_EQ(code, c.expect);
     const std::string msg(RUNSTATE.ERRMSG.trimmed());
     if (c.expect != 0) {
@@ -464,7 +464,7 @@ TEST_F(NodeSetup, PreparationRefusesAHeadTooFarBelowTheProfileTop) {
     const double head = -50.0 + 0.5 * c.below;
     (c.space ? PILEARR.XHEAD(c.pile) : PILEARR.XHEADP(c.pile)) = head;
     int code = 0;
-    NODEPREP(code);
+    prepare_node_constants(code);
     EXPECT_EQ(code, c.expect);
     const std::string msg(RUNSTATE.ERRMSG.trimmed());
     if (c.expect != 0) {

@@ -408,7 +408,7 @@ TEST_F(PileEI, BilinearCurveAsTableAndAsCapacityValuesAgree) {
   I.MCUCURV(1, 1, 3) = 1.0 / 32;
   const std::string echo = ::testing::TempDir() + "pileei_echo_" + std::to_string(::getpid()) + ".txt";
   seqio::open(90, echo);
-  MCTABLEJ(90);
+  build_mc_tables(90);
   seqio::close(90);
   std::remove(echo.c_str());
   ASSERT_EQ(MCTABLES.MCCAPSET(1), 1);

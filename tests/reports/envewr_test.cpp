@@ -950,12 +950,12 @@ TEST_F(Envewr, ScratchRecordsReadBackToThePrintedDigits) {
     const double stress = line(17).at(0);
     for (int rec = 1; rec <= 8; ++rec) {
       if (rec > 4) {
-        RESRDSKIP(RESSCR);
+        skip_result_record(RESSCR);
         continue;
       }
       int pile = 0;
       std::array<double, 7> v{};
-      RESRDPTOP(RESSCR, pile, std::span<double>(v.data(), rec % 2 == 1 ? 6 : 7));
+      read_pile_top_record(RESSCR, pile, std::span<double>(v.data(), rec % 2 == 1 ? 6 : 7));
       EXPECT_EQ(pile, i);
       const auto& p = printed[static_cast<std::size_t>(rec - 1)];
       for (int k = 0; k < 6; ++k) {

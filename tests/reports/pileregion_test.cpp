@@ -57,7 +57,7 @@ TEST_F(PileRegion, LinesInPileOrderOnAnyTeam) {
     fresh_files();
     RUNOPTS.NTHRUSER = nthr;
     PileCounts counts;
-    PILEREGION(kPiles, 0, SHORTRES, short_section, RESFILE, report_section, counts);
+    write_pile_results(kPiles, 0, SHORTRES, short_section, RESFILE, report_section, counts);
     EXPECT_EQ(counts.hingez, 100);
     EXPECT_EQ(counts.hingey, 42);
     const auto files = all_files();
@@ -76,7 +76,7 @@ TEST_F(PileRegion, FailingSectionIsRecordedNotThrown) {
     fresh_files();
     RUNOPTS.NTHRUSER = nthr;
     PileCounts counts;
-    PILEREGION(
+    write_pile_results(
         3, 0, SHORTRES, short_section, RESFILE,
         [](const PileCopy& pc, PileCounts& c) {
           seqio::write(RESFILE, "('PILE',I2)", {pc.pile});

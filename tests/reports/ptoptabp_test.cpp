@@ -88,10 +88,10 @@ void write_three_piles() {
   const std::array<double, 4> r9{99000.0, 99000.0, 99000.0, 99000.0};
   for (int p = 1; p <= 3; ++p) {
     const Pile& d = piles[p - 1];
-    RESPTDSP(p, g9);
-    RESPTRCT(p, r9);
-    RESPTDSP(p, d.ldisp);
-    RESPTRCT(p, d.lreact);
+    write_displacement_record(p, g9);
+    write_reaction_record(p, r9);
+    write_displacement_record(p, d.ldisp);
+    write_reaction_record(p, d.lreact);
     NodeTab t = zero_table();
     for (int j = 0; j < 3; ++j) {
       t(4 + j, 2) = d.defl[j];
@@ -203,10 +203,10 @@ TEST_F(PtopTabP, SpaceHeadingsAndExtremeLines) {
     const std::array<double, 7> r{99, 99, 99, 99, 99, 99, 99};
     const std::array<double, 6> ld{0.5 * p, -0.5 * p, 2.0, 3.0, 4.0, 5.0};
     const std::array<double, 7> lr{10.0 * p, 20.0, 30.0, 40.0, 50.0, 60.0 * (3 - p), 7.0};
-    RESPTDSP(p, g);
-    RESPTRCT(p, r);
-    RESPTDSP(p, ld);
-    RESPTRCT(p, lr);
+    write_displacement_record(p, g);
+    write_reaction_record(p, r);
+    write_displacement_record(p, ld);
+    write_reaction_record(p, lr);
     PILEDEPWR(p, 4, 3, 1.0, t);
   }
   seqio::close(RESSCR);
@@ -288,10 +288,10 @@ TEST_F(PtopTabP, ExtremesAgreeWithAnIndependentScanOfTheScratchFile) {
   for (int p = 1; p <= np; ++p) {
     std::array<double, 3> d{u(rng), u(rng), u(rng)};
     std::array<double, 4> r{1000 * u(rng), 1000 * u(rng), 1000 * u(rng), 1000 * u(rng)};
-    RESPTDSP(p, d);
-    RESPTRCT(p, r);
-    RESPTDSP(p, d);
-    RESPTRCT(p, r);
+    write_displacement_record(p, d);
+    write_reaction_record(p, r);
+    write_displacement_record(p, d);
+    write_reaction_record(p, r);
     NodeTab t = zero_table();
     for (int row = 4; row <= 7; ++row) {
       t(row, 2) = u(rng);
@@ -312,16 +312,16 @@ TEST_F(PtopTabP, ExtremesAgreeWithAnIndependentScanOfTheScratchFile) {
   for (int p = 1; p <= np; ++p) {
     int pile = 0;
     std::array<double, 4> buf{};
-    RESRDPTOP2D(RESSCR, pile, std::span<double>(buf.data(), 3));
-    RESRDSKIP(RESSCR);
-    RESRDSKIP(RESSCR);
-    RESRDSKIP(RESSCR);
+    read_pile_top_record_2d(RESSCR, pile, std::span<double>(buf.data(), 3));
+    skip_result_record(RESSCR);
+    skip_result_record(RESSCR);
+    skip_result_record(RESSCR);
     FArray<double, E1<NODEQTY>> v, d, vx, dx;
     FStr<5> lab;
-    RESRDDEPROW(RESSCR, pile, v);
-    RESRDDEPAX(RESSCR, lab, d);
-    RESRDDEPROW(RESSCR, pile, vx);
-    RESRDDEPAX(RESSCR, lab, dx);
+    read_depth_value_record(RESSCR, pile, v);
+    read_depth_axis_record(RESSCR, lab, d);
+    read_depth_value_record(RESSCR, pile, vx);
+    read_depth_axis_record(RESSCR, lab, dx);
     const int cols[2] = {2, 9};
     for (int k = 0; k < 2; ++k) {
       const int c = cols[k];

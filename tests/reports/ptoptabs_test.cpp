@@ -114,10 +114,10 @@ void write_two_piles() {
   }};
   for (int p = 1; p <= 2; ++p) {
     const Pile& d = piles[p - 1];
-    RESPTDSP(p, d.gdisp);
-    RESPTRCT(p, d.greact);
-    RESPTDSP(p, d.ldisp);
-    RESPTRCT(p, d.lreact);
+    write_displacement_record(p, d.gdisp);
+    write_reaction_record(p, d.greact);
+    write_displacement_record(p, d.ldisp);
+    write_reaction_record(p, d.lreact);
     NodeTab t = zero_table();
     for (int j = 0; j < 3; ++j) {
       t(4 + j, 2) = d.defl[j];
@@ -290,7 +290,7 @@ TEST_F(PtopTabs, NoPilesPrintsTheHeadingsOnly) {
 
 TEST_F(PtopTabs, DepthTablesWithNoColumnSelected) {
   write_two_piles();
-  PTOPDEPTAB(1, 2, select({}));
+  write_depth_extremes(1, 2, select({}));
   const auto got = summary();
   const std::vector<std::string> want{
       "", "       * MINIMUM VALUES AND LOCATIONS *",
@@ -311,10 +311,10 @@ TEST_F(PtopTabs, GlobalDisplacementsReadRecordsOneNineAndSeventeen) {
   for (int k = 1; k <= 3; ++k) {
     const std::array<double, 3> g{0.1 * k, 0.1 * k, 0.1 * k}, l{-1.0 * k, -1.0 * k, -1.0 * k};
     const std::array<double, 4> r{};
-    RESPTDSP(k, g);
-    RESPTRCT(k, r);
-    RESPTDSP(k, l);
-    RESPTRCT(k, r);
+    write_displacement_record(k, g);
+    write_reaction_record(k, r);
+    write_displacement_record(k, l);
+    write_reaction_record(k, r);
     PILEDEPWR(k, 4, 2, 12.0, t);
   }
   seqio::close(RESSCR);
@@ -352,14 +352,14 @@ TEST_F(PtopTabs, TablesFromTheWritersCopyOfTheScratchFile) {
   {
     // PTOPTABS2D's sequence, the file spoilt after the first table.
     const ScratchImage image;
-    PTOPSYSHEAD(1);
+    write_system_heading(1);
     PTOPTAB2D(1, 1, 2, sel);
     std::ofstream("res.scr") << "not a scratch record\n";
     PTOPTAB2D(1, 2, 2, sel);
-    PTOPSYSHEAD(2);
+    write_system_heading(2);
     PTOPTAB2D(2, 1, 2, sel);
     PTOPTAB2D(2, 2, 2, sel);
-    PTOPSYSHEAD(3);
+    write_system_heading(3);
     PTOPTAB2D(3, 1, 2, sel);
     PTOPTAB2D(3, 2, 2, sel);
   }

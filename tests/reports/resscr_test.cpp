@@ -31,10 +31,10 @@ TEST_F(ResScr, PileTopRecordsPlaneLayout) {
   seqio::open(RESSCR, "res.scr");
   // Values whose G12.5 fields the reference table lists.
   const std::array<double, 3> disp{0.5, -123.456, 0.05};
-  RESPTDSP(12, disp);
+  write_displacement_record(12, disp);
   // Forces in lb, printed in kips: 12, -3.5, 1e10, 5.
   const std::array<double, 4> react{12000.0, -3500.0, 1.0e13, 5000.0};
-  RESPTRCT(12, react);
+  write_reaction_record(12, react);
   seqio::close(RESSCR);
   const auto rec = scratch();
   ASSERT_EQ(rec.size(), 2u);
@@ -47,9 +47,9 @@ TEST_F(ResScr, PileTopRecordsPlaneLayout) {
 TEST_F(ResScr, PileTopRecordsSpaceLayout) {
   seqio::open(RESSCR, "res.scr");
   const std::array<double, 6> disp{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
-  RESPTDSP(1, disp);
+  write_displacement_record(1, disp);
   const std::array<double, 7> react{1000.0, 2000.0, 3000.0, 4000.0, 5000.0, 6000.0, 2500.0};
-  RESPTRCT(1, react);
+  write_reaction_record(1, react);
   seqio::close(RESSCR);
   const auto rec = scratch();
   ASSERT_EQ(rec.size(), 2u);
@@ -62,10 +62,10 @@ TEST_F(ResScr, PileTopRecordsSpaceLayout) {
   seqio::open(RESSCR, "res.scr");
   int pile = 0;
   std::array<double, 7> v{};
-  RESRDPTOP(RESSCR, pile, std::span<double>(v.data(), 6));
+  read_pile_top_record(RESSCR, pile, std::span<double>(v.data(), 6));
   EXPECT_EQ(pile, 1);
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(v[i], disp[i]);
-  RESRDPTOP(RESSCR, pile, v);
+  read_pile_top_record(RESSCR, pile, v);
   for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(v[i], react[i] / 1000.0) << i;
   seqio::close(RESSCR);
 }
@@ -99,10 +99,10 @@ TEST_F(ResScr, RoundTripRecoversEveryValueToThePrintedDigits) {
     for (double& x : v) x = any(gen) * std::pow(10.0, static_cast<int>(any(gen)) % 7);
     tops.push_back(v);
     tabs.push_back(varied_table(gen, nincr[p - 1]));
-    RESPTDSP(p, std::span<const double>(v.data(), 3));
-    RESPTRCT(p, std::span<const double>(v.data() + 3, 4));
-    RESPTDSP(p, std::span<const double>(v.data() + 7, 3));
-    RESPTRCT(p, std::span<const double>(v.data() + 10, 4));
+    write_displacement_record(p, std::span<const double>(v.data(), 3));
+    write_reaction_record(p, std::span<const double>(v.data() + 3, 4));
+    write_displacement_record(p, std::span<const double>(v.data() + 7, 3));
+    write_reaction_record(p, std::span<const double>(v.data() + 10, 4));
     PILEDEPWR(p, nincr[p - 1] + 4, 2, h[p - 1], tabs.back());
   }
   seqio::close(RESSCR);
@@ -121,7 +121,7 @@ TEST_F(ResScr, RoundTripRecoversEveryValueToThePrintedDigits) {
     const std::array<int, 4> nval{3, 4, 3, 4};
     int off = 0;
     for (int r = 0; r < 4; ++r) {
-      RESRDPTOP2D(RESSCR, pile, std::span<double>(got.data(), nval[r]));
+      read_pile_top_record_2d(RESSCR, pile, std::span<double>(got.data(), nval[r]));
       EXPECT_EQ(pile, p) << at;
       for (int i = 0; i < nval[r]; ++i) {
         const double want = (r % 2 == 1) ? v[off + i] / 1000.0 : v[off + i];  // reactions in kips
@@ -134,12 +134,12 @@ TEST_F(ResScr, RoundTripRecoversEveryValueToThePrintedDigits) {
     const int n = nincr[p - 1];
     ExtVals vmin, vmax, dmin, dmax;
     FStr<5> label;
-    RESRDDEPROW(RESSCR, pile, vmin);
+    read_depth_value_record(RESSCR, pile, vmin);
     EXPECT_EQ(pile, p);
-    RESRDDEPAX(RESSCR, label, dmin);
+    read_depth_axis_record(RESSCR, label, dmin);
     EXPECT_EQ(label.view(), "x(FT)");
-    RESRDDEPROW(RESSCR, pile, vmax);
-    RESRDDEPAX(RESSCR, label, dmax);
+    read_depth_value_record(RESSCR, pile, vmax);
+    read_depth_axis_record(RESSCR, label, dmax);
     for (int c = 1; c <= NODEQTY; ++c) {
       std::vector<double> col;
       for (int r = 4; r <= n + 4; ++r) col.push_back(t(r, c));
@@ -166,11 +166,11 @@ TEST_F(ResScr, ReadersSkipByCountingGroupsOfEight) {
   for (int p = 1; p <= 2; ++p) {
     const std::array<double, 4> a{1.0 * p, 2.0 * p, 3.0 * p};
     const std::array<double, 4> b{1000.0 * p, 0.0, 0.0, 0.0};
-    RESPTDSP(p, std::span<const double>(a.data(), 3));
-    RESPTRCT(p, b);
-    RESPTDSP(p, std::span<const double>(a.data(), 3));
+    write_displacement_record(p, std::span<const double>(a.data(), 3));
+    write_reaction_record(p, b);
+    write_displacement_record(p, std::span<const double>(a.data(), 3));
     const std::array<double, 4> local{-7000.0 * p, 0.0, 0.0, 11000.0};
-    RESPTRCT(p, local);
+    write_reaction_record(p, local);
     PILEDEPWR(p, 5, 2, 12.0, t);
   }
   seqio::close(RESSCR);
@@ -178,12 +178,12 @@ TEST_F(ResScr, ReadersSkipByCountingGroupsOfEight) {
   for (int p = 1; p <= 2; ++p)
     for (int rec = 1; rec <= RESSCR_RECS; ++rec) {
       if (rec != 4) {
-        RESRDSKIP(RESSCR);
+        skip_result_record(RESSCR);
         continue;
       }
       int pile = 0;
       std::array<double, 4> v{};
-      RESRDPTOP2D(RESSCR, pile, v);
+      read_pile_top_record_2d(RESSCR, pile, v);
       EXPECT_EQ(pile, p);
       EXPECT_DOUBLE_EQ(v[0], -7.0 * p);
       EXPECT_DOUBLE_EQ(v[3], 11.0);
@@ -199,7 +199,7 @@ TEST_F(ResScr, ReadersTakeEveryFormTheFieldsCanHave) {
   seqio::open(RESSCR, "res.scr");
   int pile = 0;
   std::array<double, 3> v{9.0, 9.0, 9.0};
-  RESRDPTOP2D(RESSCR, pile, v);
+  read_pile_top_record_2d(RESSCR, pile, v);
   EXPECT_EQ(pile, 3);
   EXPECT_DOUBLE_EQ(v[0], 1.0e-100);
   EXPECT_DOUBLE_EQ(v[1], -2.5e120);
@@ -215,9 +215,9 @@ TEST_F(ResScr, MalformedOrMissingRecordsAreRefusedWithTheirLine) {
   seqio::open(RESSCR, "res.scr");
   int pile = 0;
   std::array<double, 3> v{};
-  RESRDPTOP2D(RESSCR, pile, v);
+  read_pile_top_record_2d(RESSCR, pile, v);
   try {
-    RESRDPTOP2D(RESSCR, pile, v);
+    read_pile_top_record_2d(RESSCR, pile, v);
     FAIL() << "a word in a numeric field was read";
   } catch (const seqio::IoError& e) {
     EXPECT_EQ(e.line(), 2);
@@ -227,13 +227,13 @@ TEST_F(ResScr, MalformedOrMissingRecordsAreRefusedWithTheirLine) {
     EXPECT_NE(std::string(e.file()).find("res.scr"), std::string::npos);
   }
   // The file ends before the group does.
-  EXPECT_THROW(RESRDSKIP(RESSCR), seqio::IoError);
+  EXPECT_THROW(skip_result_record(RESSCR), seqio::IoError);
   seqio::close(RESSCR);
   // A pile number that is not an integer.
   write_file("res.scr", "      1.5  \n");
   seqio::open(RESSCR, "res.scr");
   ExtVals d;
-  EXPECT_THROW(RESRDDEPROW(RESSCR, pile, d), seqio::IoError);
+  EXPECT_THROW(read_depth_value_record(RESSCR, pile, d), seqio::IoError);
   seqio::close(RESSCR);
 }
 

@@ -127,7 +127,7 @@ void linear_cap(const Solve& s, int& code, Vec6& F, Vec6& R4, Vec6& R5) {
   }
   if (failed) {
     if (T.TGTMODE == 1) T.TGTSTATE = -1;
-    SOLVSTAT(STAT_NOCONVCAP);
+    write_status_line(STAT_NOCONVCAP);
     return;
   }
   for (int k = 1; k <= 6; ++k) {
@@ -139,7 +139,7 @@ void linear_cap(const Solve& s, int& code, Vec6& F, Vec6& R4, Vec6& R5) {
     if (T.TGTSTATE == 2) {
       const double err = std::fabs(T.TGTREACH - T.TGTDISP) / std::fabs(T.TGTDISP);
       if (100.0 * err > T.TGTTOL) {
-        SOLVSTAT(STAT_TGTOUTSIDE);
+        write_status_line(STAT_TGTOUTSIDE);
         return;
       }
       T.TGTSTATE = 0;
@@ -148,7 +148,7 @@ void linear_cap(const Solve& s, int& code, Vec6& F, Vec6& R4, Vec6& R5) {
     }
     seqio::write(EQSTFFILE, "('EQUIVALENT STIFFNESS OF SOLVE ',I3)", {E.ESTPT});
   }
-  SOLVSTAT(STAT_COMPLETED);
+  write_status_line(STAT_COMPLETED);
 }
 
 void record_solve(const char* which, int& kind, int& ipr, int& code, Vec6& R4, Vec6& R5, Vec6& F, Vec6& A,
@@ -1455,20 +1455,20 @@ TEST_F(AnaldrvTest, EndOfRunPrintsCurvesAndKeepsTheirCodes) {
 // its depths, for the completion message.
 TEST_F(AnaldrvTest, EndOfRunLookupBeyondItsCurveNamesThePile) {
   open_run_file(CURVDATA);
-  CLEARRANGE();
+  clear_fault_records();
   GRPSCAL.NGROUP = 3;
   CURVOPTS.CURVFILE = 1;
   g_on_curve = [](int k, int& code) {
     if (k < 2) return;
-    NOTERANGE(k == 2 ? 480.0 : 600.0, 360.0);
+    note_range_fault(k == 2 ? 480.0 : 600.0, 360.0);
     code = 25;
   };
   EXPECT_EQ(run(0), 25);
-  const RangeFault f = RANGEFAULT();
+  const RangeFault f = recorded_range_fault();
   EXPECT_EQ(f.pile, 2);
   EXPECT_EQ(f.x, 480.0);
   EXPECT_EQ(f.last, 360.0);
-  CLEARRANGE();
+  clear_fault_records();
 }
 
 TEST_F(AnaldrvTest, PrintFlagRestoredWithoutCurveFile) {

@@ -46,7 +46,7 @@ class FinreportTest : public RunDir {
     F.ITERTRACE.assign("trace.out");
     F.SUMSCR.assign("summary.scr");
     RUNSTATE = RUNSTATE_t{};
-    CLEARRANGE();  // an earlier run of this process may have left a record
+    clear_fault_records();  // an earlier run of this process may have left a record
     for (int unit : {RESFILE, SUMFILE, RUNLOG, SUMSCR}) open_run_file(unit);
     RUNOPTS.TRUN = 0.25;
     RUNOPTS.NTHRUSED(2) = 3;
@@ -117,13 +117,13 @@ TEST_F(FinreportTest, LookupBeyondItsCurveNamesThePileGroupAndDepths) {
   GRPSCAL.IUNSYS = 1;
   ULABELS.ULDEPTH2.assign("FT");
   std::thread([] {
-    NOTERANGE(600.0, 360.0);
+    note_range_fault(600.0, 360.0);
     keep_range_note(5);
   }).join();
-  NOTERANGE(384.0, 360.0);
+  note_range_fault(384.0, 360.0);
   keep_range_note(2);
   std::thread([] {
-    NOTERANGE(480.0, 360.0);
+    note_range_fault(480.0, 360.0);
     keep_range_note(3);
   }).join();
   int code = 25;
@@ -136,7 +136,7 @@ TEST_F(FinreportTest, LookupBeyondItsCurveNamesThePileGroupAndDepths) {
                    "     Number Processors :  3/ 8"}));
   EXPECT_EQ(RUNSTATE.ERRMSG.trimmed(), "CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR SIDE FRICTION: " + where);
 
-  CLEARRANGE();
+  clear_fault_records();
   RUNSTATE = RUNSTATE_t{};
   for (int unit : {RESFILE, SUMFILE, RUNLOG, SUMSCR}) open_run_file(unit);
   code = 22;

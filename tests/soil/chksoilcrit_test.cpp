@@ -60,14 +60,14 @@ void model(int code1, int code2, int iunsys) {
 // The message of the refusal, "" when the model passes.
 std::string refusal() {
   try {
-    CHKSOILCRIT();
+    check_soil_criteria();
   } catch (const ModelRefused& e) {
     return e.what();
   }
   return "";
 }
 
-TEST(CHKSOILCRIT, RefusesOneFaultAtATime) {
+TEST(CheckSoilCriteria, RefusesOneFaultAtATime) {
   struct Case {
     const char* why;
     int code1, code2, iunsys;

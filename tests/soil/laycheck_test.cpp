@@ -41,7 +41,7 @@ class LayerCheck : public ::testing::Test {
   // The message of the refusal, or "" when the layer passes.
   static std::string refusal() {
     try {
-      PYLAYCHECK();
+      check_py_layers();
     } catch (const ModelRefused& e) {
       return e.what();
     }
@@ -126,7 +126,7 @@ TEST_F(LayerCheck, MessageNamesTheFileAndTheLayer) {
 TEST_F(LayerCheck, RefusalIsAModelRefusal) {
   layer2(6, SOILLAYR.COHPRF, 0.0, 0.0);
   try {
-    PYLAYCHECK();
+    check_py_layers();
     FAIL() << "a limestone without strength passed";
   } catch (const seqio::IoError& e) {
     EXPECT_NE(dynamic_cast<const ModelRefused*>(&e), nullptr);

@@ -147,7 +147,7 @@ class PyModel : public ::testing::Test {
   // The model preparation and the node set-up of piles 1..n.
   static void set_up_nodes(int n) {
     int code = 0;
-    NODEPREP(code);
+    prepare_node_constants(code);
     ASSERT_EQ(code, 0);
     for (int i = 1; i <= n; ++i) {
       NODE2D(i, code);

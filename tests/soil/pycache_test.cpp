@@ -49,7 +49,7 @@ struct Outcome {
 class PyCacheTest : public PyModel {
  protected:
   void TearDown() override {
-    PYCACHE_CLOSE();
+    pycache_close();
     PyModel::TearDown();
   }
 
@@ -162,7 +162,7 @@ TEST_F(PyCacheTest, MultipliersAndMovementActOnAKeptPile) {
     const Outcome first = evaluate(1.0, 0.25);
     c.change();
     const Outcome kept = evaluate(1.0, 0.25);
-    PYCACHE_CLOSE();
+    pycache_close();
     const Outcome full = evaluate(1.0, 0.25);
     expect_same(kept, full);
     EXPECT_NE(first.s.E(6), kept.s.E(6));
@@ -184,11 +184,11 @@ TEST_F(PyCacheTest, AChangeOfWhatTheValuesDependOnFillsThemAnew) {
          PILEARR.XHEADP(1) = 12.0;
          PILEARR.GROUNDREL(1) = -12.0;
        }},
-      {"a new generation", [] { PYCACHE_INVALIDATE(); }},
+      {"a new generation", [] { pycache_invalidate(); }},
       {"a new solve",
        [] {
-         PYCACHE_CLOSE();
-         PYCACHE_OPEN();
+         pycache_close();
+         pycache_open();
        }},
   };
   for (const Case& c : cases) {
@@ -213,7 +213,7 @@ TEST_F(PyCacheTest, AChangeOfWhatTheValuesDependOnFillsThemAnew) {
     const PyCacheStats before = pycache_stats();
     const Outcome kept = evaluate(1.0);
     EXPECT_EQ(pycache_stats().fills - before.fills, 1u);
-    PYCACHE_CLOSE();
+    pycache_close();
     expect_same(kept, evaluate(1.0));
   }
 }

@@ -40,9 +40,9 @@ TEST(PyCycles, RaisesTheCountOnlyWhereACriterionWouldHave) {
     SOILLAYR.KSOIL(2) = c.ksoil;
     GRPDATA.ILOADTYP = c.loadtyp;
     GRPDATA.CYCLES = c.cycles;
-    PYCYCLES();
+    complete_cycle_count();
     EXPECT_EQ(GRPDATA.CYCLES, c.want) << c.why;
-    PYCYCLES();
+    complete_cycle_count();
     EXPECT_EQ(GRPDATA.CYCLES, c.want) << c.why << " (a second call changes nothing)";
   }
 }
@@ -53,7 +53,7 @@ TEST(PyCycles, LayersBeyondTheProfileDoNotCount) {
   SOILLAYR.KSOIL(1) = 1;
   SOILLAYR.KSOIL(2) = 11;  // a slot the profile does not use
   GRPDATA.CYCLES = 0.0;
-  PYCYCLES();
+  complete_cycle_count();
   EXPECT_EQ(GRPDATA.CYCLES, 0.0);
 }
 

@@ -299,13 +299,13 @@ TEST(PyCriterionTable, CodesAndNames) {
   const PyCriterion expect[15] = {PYSCLAY,    PYSCLAY,   PYSTCLAYW, PYSTCLAY,  PYSAND,
                                   PYUSERNODE, PYVUGLIME, PYSILT,    PYAPISAND, PYWROCK,
                                   PYSTCLAYK,  PYLIQSAND, PYELASUB,  PYSCLAYJ,  PYMSCLAYK};
-  for (int k = 1; k <= 14; ++k) EXPECT_EQ(PYCRITERION(k), expect[k]) << "code " << k;
-  for (int k : {0, -1, 15, 99}) EXPECT_EQ(PYCRITERION(k), PYSCLAY) << "code " << k;
-  EXPECT_STREQ(PYCRITNAME(1), "SOFT CLAY CRITERIA");
-  EXPECT_STREQ(PYCRITNAME(5), "");
-  EXPECT_STREQ(PYCRITNAME(10), "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE");
-  EXPECT_STREQ(PYCRITNAME(14), "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA");
-  EXPECT_STREQ(PYCRITNAME(20), "");
+  for (int k = 1; k <= 14; ++k) EXPECT_EQ(criterion_for_soil(k), expect[k]) << "code " << k;
+  for (int k : {0, -1, 15, 99}) EXPECT_EQ(criterion_for_soil(k), PYSCLAY) << "code " << k;
+  EXPECT_STREQ(criterion_caption(1), "SOFT CLAY CRITERIA");
+  EXPECT_STREQ(criterion_caption(5), "");
+  EXPECT_STREQ(criterion_caption(10), "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE");
+  EXPECT_STREQ(criterion_caption(14), "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA");
+  EXPECT_STREQ(criterion_caption(20), "");
 }
 
 // Forty piles of different head depths, multipliers and movements, set up
@@ -320,7 +320,7 @@ TEST_F(PyNodeTest, SameResultsOnOneAndEightThreads) {
     PILEARR.YMULT(i) = 1.5 - 0.01 * i;
   }
   int code = 0;
-  NODEPREP(code);
+  prepare_node_constants(code);
   ASSERT_EQ(code, 0);
 
   struct Result {

@@ -432,7 +432,7 @@ TEST_F(UserPy, SameResultsOnOneAndEightThreads) {
     PILEARR.PMULT(i) = 0.5 + 0.01 * i;
   }
   int code = 0;
-  NODEPREP(code);
+  prepare_node_constants(code);
   ASSERT_EQ(code, 0);
 
   auto run = [&](int threads) {
@@ -531,7 +531,7 @@ TEST_F(UserPy, KeptPointsGiveTheFullEvaluationToTheBit) {
 
       PILEARR.PMULT(1) = 0.5;
       const Arrays kept = evaluate(1.0);
-      PYCACHE_CLOSE();
+      pycache_close();
       same(kept, evaluate(1.0));
       EXPECT_NE(kept.p(3), full[0].p(3));
       PILEARR.PMULT(1) = 1.0;
