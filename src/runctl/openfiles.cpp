@@ -158,23 +158,27 @@ void check_plate_outputs_writable() {
   check_writable(RESSCR, "fort4", "plate scratch file");
 }
 
+// Cuts the file `name` to nothing when it is a regular file that holds
+// something; `what` names it in the error thrown when it cannot be opened
+// for writing. A missing file is not created.
+void cut_earlier_file(const std::string& name, const std::string& what) {
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+  const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    seqio::IoError e(name, 0, 0, "a file the run can open for writing", "");
+    e.set_context(what + ": " + std::strerror(errno));
+    throw e;
+  }
+  ::close(fd);
+}
+
 // Cuts to nothing every output of the list that exists as a regular file, so
 // that a run that ends early leaves no report of an earlier run behind as if
 // it were its own. Missing files are not created here.
 void clear_earlier_outputs() {
-  for (const RunFile& f : RUN_FILES) {
-    if (!is_written(f.unit)) continue;
-    const std::string name = run_file_name(f.unit);
-    struct stat st {};
-    if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) continue;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-      seqio::IoError e(name, 0, 0, "a file the run can open for writing", "");
-      e.set_context(describe(f) + ": " + std::strerror(errno));
-      throw e;
-    }
-    ::close(fd);
-  }
+  for (const RunFile& f : RUN_FILES)
+    if (is_written(f.unit)) cut_earlier_file(run_file_name(f.unit), describe(f));
 }
 
 // The plate analysis's files (listing, step results, log, trace, scratch
@@ -186,17 +190,8 @@ void clear_earlier_plate_outputs() {
   if (mode <= 0 || mode == 2 || ANLFLAGS.NDIM != 3) return;
   const std::array<std::string, 6> names = plate_file_names();
   for (const std::string& name : {names[2], names[3], names[4], names[5], std::string("fort2"),
-                                  std::string("fort3"), std::string("fort4")}) {
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) continue;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-      seqio::IoError e(name, 0, 0, "a file the run can open for writing", "");
-      e.set_context(std::string("plate file: ") + std::strerror(errno));
-      throw e;
-    }
-    ::close(fd);
-  }
+                                  std::string("fort3"), std::string("fort4")})
+    cut_earlier_file(name, "plate file");
 }
 
 // Reads the 28 lines of the list, each by the width of its text. A missing
@@ -405,13 +400,12 @@ void accept_run_outputs() {
   check_plate_deck(code);
   if (code != 0) {
     // Thrown as the refusal it is, with the analysis's message.
-    const std::string why(RUNSTATE.ERRMSG.trimmed());
-    ModelRefused refused("", 0, 0, "", "");
-    seqio::IoError failed("", 0, 0, "", "");
-    refused.set_context(why);
-    failed.set_context(why);
-    if (code == CODE_INPUT_REFUSED) throw refused;
-    throw failed;
+    const auto with_why = [](auto e) {
+      e.set_context(std::string(RUNSTATE.ERRMSG.trimmed()));
+      return e;
+    };
+    if (code == CODE_INPUT_REFUSED) throw with_why(ModelRefused("", 0, 0, "", ""));
+    throw with_why(seqio::IoError("", 0, 0, "", ""));
   }
   clear_earlier_outputs();
   clear_earlier_plate_outputs();
