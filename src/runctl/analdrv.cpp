@@ -19,11 +19,11 @@
 
 #include "group/loadvec.hpp"
 #include "model/blocks.hpp"
+#include "model/casewords.hpp"
 #include "model/clock.hpp"
 #include "model/curveblocks.hpp"
 #include "model/estctrl.hpp"
 #include "model/filenames.hpp"
-#include "model/casewords.hpp"
 #include "model/loadtypnam.hpp"
 #include "model/progress.hpp"
 #include "model/rangefault.hpp"
