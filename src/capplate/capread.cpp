@@ -392,9 +392,6 @@ std::string unsupported_plate_fault() {
          "): the plate would float and its equations have no solution";
 }
 
-int plate_group_component(int k) {
-  return MAP[k];
-}
 double plate_load_sign(int k) {
   return k == 3 || k == 4 || k == 6 ? -1.0 : 1.0;
 }

@@ -26,9 +26,8 @@
 
 namespace klova {
 
-// The group component that plate component k (1..6) takes, and its sign in
-// loads and prescribed values.
-int plate_group_component(int k);
+// The sign that plate component k (1..6) takes in loads and prescribed
+// values given by group component.
 double plate_load_sign(int k);
 
 // Reads the deck's title, control line and time line from PLATEDECK into

@@ -129,11 +129,6 @@ class Team {
     if (failure_) std::rethrow_exception(failure_);
   }
 
-  int started() {
-    const std::lock_guard<std::mutex> lock(loop_);
-    return static_cast<int>(workers_.size());
-  }
-
  private:
   // The time one row of a loop took last time, per loop (its row routine).
   struct Site {
@@ -291,10 +286,6 @@ int team_threads() {
 }
 
 }  // namespace team_detail
-
-int team_started() {
-  return team().started();
-}
 
 void team_account(int min_rows) {
   g_account.store(min_rows, std::memory_order_relaxed);

@@ -59,10 +59,6 @@ void parallel_rows(int first, int last, int threads, F&& body) {
       const_cast<void*>(static_cast<const void*>(&body)));
 }
 
-// Threads the team has started so far (0 before the first loop that needed
-// more than the calling thread).
-int team_started();
-
 // Loop accounting, for measuring how much of a run its team loops cover:
 // team_account(n), n > 0, starts adding the processor time each calling
 // thread spends in its outermost loops of at least n rows (its own block on

@@ -53,12 +53,6 @@ long row_line(int r) {
   return INPLINES.ROWLINE[static_cast<std::size_t>(r)];
 }
 
-[[noreturn]] void refuse_at(long line, const std::string& context, const std::string& expected,
-                            const std::string& found) {
-  ModelRefused e(std::string(FILENAMES.INPFILE.trimmed()), line, 0, expected, found);
-  e.set_context(context);
-  throw e;
-}
 
 // Space model with a plate cap: the deck's mesh must hold every pile head
 // and the load point, or the plate analysis would find no element for them.
@@ -72,11 +66,11 @@ void check_plate_mesh() {
                            " of section 2, group 2.7, line " + std::to_string(INPLINES.PLATELINE) + ")";
   for (int r = 1; r <= GRPSCAL.NGROUP; ++r) {
     if (y.holds(A.YHEAD(r)) && z.holds(A.ZHEAD(r))) continue;
-    refuse_at(row_line(r), row_place(r) + " (CorY, CorZ)", "a pile head on " + mesh,
+    refuse_model_at(row_line(r), row_place(r) + " (CorY, CorZ)", "a pile head on " + mesh,
               "Y = " + len(A.YHEAD(r)) + ", Z = " + len(A.ZHEAD(r)));
   }
   if (!(y.holds(0.0) && z.holds(0.0)))
-    refuse_at(INPLINES.PLATELINE, "section 2 (pile cap), group 2.7 (PLATEY, PLATEZ)",
+    refuse_model_at(INPLINES.PLATELINE, "section 2 (pile cap), group 2.7 (PLATEY, PLATEZ)",
               "a plate mesh that holds the load point at the origin (Y = 0, Z = 0)",
               span_text("Y", y) + ", " + span_text("Z", z) + " " + unit());
 }

@@ -16,6 +16,7 @@
 #include "echo/inpecho.hpp"
 #include "group/loadvec.hpp"
 #include "model/blocks.hpp"
+#include "model/casewords.hpp"
 #include "model/curveblocks.hpp"
 #include "model/estctrl.hpp"
 #include "model/labels.hpp"
@@ -435,53 +436,6 @@ void control_block(std::string_view step_fmt) {
   print_option(G.IPRINT, G.NPRSTEP, step_fmt);
 }
 
-// Copies case i's control settings into the current-case words, as the main
-// loop does before its solves.
-void case_settings(int i) {
-  auto& G = GRPDATA;
-  auto& R = RUNOPTS;
-  const auto& T = LCASETAB;
-  const auto& D = LCASEDBL;
-  G.IPRINT = T.LCIPRINT(i);
-  G.NPRSTEP = T.LCNPRSTEP(i);
-  G.MAXITCAP = T.LCMAXITC(i);
-  R.NTHRUSER = T.LCNTHR(i);
-  G.MAXITLLP = T.LCMAXITP(i);
-  G.ILOADTYP = T.LCLOADTYP(i);
-  G.CYCLES = static_cast<double>(T.LCNCYC(i));
-  G.TOLCAP = D.LCTOLCAP(i);
-  G.TOLLLP = D.LCTOLLLP(i);
-  G.DLFAC = D.LCDLFAC(i);
-  G.DLFMIN = D.LCDLFMIN(i);
-  R.ICONVALT = T.LCICONV(i);
-  R.CAPTOLDEF = D.LCTOLDEF(i);
-  R.CAPTOLROT = D.LCTOLROT(i);
-  R.IAXVAR = T.LCIAXVAR(i);
-  R.IEIPREV = T.LCIEIPREV(i);
-}
-
-void comb_settings(int m) {
-  auto& G = GRPDATA;
-  auto& R = RUNOPTS;
-  const auto& C = COMBTAB;
-  G.IPRINT = C.CBIPRINT(m);
-  G.NPRSTEP = C.CBNPRSTEP(m);
-  G.MAXITCAP = C.CBMAXITC(m);
-  R.NTHRUSER = C.CBNTHR(m);
-  G.MAXITLLP = C.CBMAXITP(m);
-  G.ILOADTYP = C.CBLOADTYP(m);
-  G.CYCLES = static_cast<double>(C.CBNCYC(m));
-  G.TOLCAP = C.CBTOLCAP(m);
-  G.TOLLLP = C.CBTOLLLP(m);
-  G.DLFAC = C.CBDLFAC(m);
-  G.DLFMIN = C.CBDLFMIN(m);
-  R.ICONVALT = C.CBICONV(m);
-  R.CAPTOLDEF = C.CBTOLDEF(m);
-  R.CAPTOLROT = C.CBTOLROT(m);
-  R.IAXVAR = C.CBIAXVAR(m);
-  R.IEIPREV = C.CBIEIPREV(m);
-}
-
 void case_block(int i) {
   const auto& T = LCASETAB;
   wr("(//5X,'LOAD CASE    : ',I5/5X,'CASE NAME    : ',A80)", {i, T.LCNAME(i).view()});
@@ -499,7 +453,7 @@ void case_block(int i) {
   foundation_stiffness(i);
   pushover(i);
   if (T.LCNSM(i) > 0) soil_movements(i);
-  case_settings(i);
+  copy_case_settings(i);
   control_block(kCaseStep);
 }
 
@@ -517,7 +471,7 @@ void comb_block(int m) {
       end();
     }
   }
-  comb_settings(m);
+  copy_comb_settings(m);
   control_block(kCombStep);
 }
 

@@ -12,6 +12,7 @@
 #include "core/sp.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
+#include "model/inplines.hpp"
 #include "model/modelchk.hpp"
 #include "model/runstate.hpp"
 #include "model/sectsoil.hpp"
@@ -251,13 +252,18 @@ void check_positions(bool zdir) {
       const double D = avg ? (W.DHEAD[j] + W.DHEAD[k]) / 2.0 : d0;
       const double a = (W.ALONG[j] - W.ALONG[k]) / D;
       if (std::abs(a) >= EPSSIDE || W.ACROSS[j] != W.ACROSS[k]) continue;
+      // Piles are numbered in row order, so h is the later row: the refusal
+      // stands at its line and names the earlier row's line too.
       const int g = W.IGRP[j], h = W.IGRP[k];
-      const std::string which = g == h ? "two piles of row " + std::to_string(g) + " (SPACING " +
-                                             msg_real(PILEARR.SPACING(g)) + ")"
-                                       : "the piles of rows " + std::to_string(g) + " and " + std::to_string(h);
-      refuse_model("piles at distinct head positions for the reduction factors of closely-spaced piles "
-             "(KREDFAC 1 or 3; two piles at one position would get a p-multiplier of 0)",
-             which + " at one head position");
+      const auto line = [](int r) { return INPLINES.ROWLINE[static_cast<std::size_t>(r)]; };
+      const std::string which =
+          g == h ? "two piles of row " + std::to_string(g) + " (SPACING " + msg_real(PILEARR.SPACING(g)) + ")"
+                 : "the piles of rows " + std::to_string(g) + " (line " + std::to_string(line(g)) + ") and " +
+                       std::to_string(h) + " (line " + std::to_string(line(h)) + ")";
+      refuse_model_at(line(h), "section 7 (arrangement of pile groups), row " + std::to_string(h),
+                      "piles at distinct head positions for the reduction factors of closely-spaced piles "
+                      "(KREDFAC 1 or 3; two piles at one position would get a p-multiplier of 0)",
+                      which + " at one head position");
     }
   }
 }

@@ -8,7 +8,6 @@
 #include "input/readcurves.hpp"
 
 #include <cstdio>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,23 +16,6 @@
 #include "model/workarrays.hpp"
 
 namespace klova {
-
-void reset_curveblocks() {
-  // In place: a temporary of MCURVIN would not fit on the stack.
-  auto renew = [](auto& block) {
-    std::destroy_at(&block);
-    std::construct_at(&block);
-  };
-  renew(PYREQUEST);
-  renew(PYCURVIN);
-  renew(USERPYC);
-  renew(AXTABLES);
-  renew(TQTABLES);
-  renew(MCURVIN);
-  renew(PYMODTAB);
-  renew(SOILMOVE);
-  renew(CURVOPTS);
-}
 
 namespace {
 

@@ -203,7 +203,7 @@ bool tip_curve(const Pile& P, const Segment& last, QwTable& QWLOAD, QwTable& QWD
       break;
   }
   const double dtip = m >= 1 ? PILESECT.DIAMBOT(P.iprop, m) : 0.0;
-  build_tip_curve(PILESECT.IPTYPE(P.iprop), tip, P.dhead, dtip, last.phi, QWLOAD, QWDISP, lc);
+  build_tip_curve(P.pile, PILESECT.IPTYPE(P.iprop), tip, P.dhead, dtip, last.phi, QWLOAD, QWDISP, lc);
   return lc == 0;
 }
 

@@ -105,7 +105,7 @@ void LSCURVGEN(const int& property, const int& branch, const int& curve, const i
     }
     generation_capacity(tip);
     const double dtip = m >= 1 ? PILESECT.DIAMTOP(q, m) : 0.0;
-    build_tip_curve(ptype, tip, D, dtip, W.TZPHI(nn), W.QWLOAD, W.QWDISP, lc);
+    build_tip_curve(pile, ptype, tip, D, dtip, W.TZPHI(nn), W.QWLOAD, W.QWDISP, lc);
     if (lc != 0) {
       code = lc;
       return;

@@ -1,5 +1,5 @@
 // tzbuild.cpp - the axial curves of one pile: fill_axial_section_tables, build_tz_node, build_layer_nodes,
-// TZBUILD, tip_soil_code, bearing_factor_nq, compute_tip_state, build_tip_curve, QWBUILD.
+// TZBUILD, tip_layer, tip_soil_code, bearing_factor_nq, compute_tip_state, build_tip_curve, QWBUILD.
 #include "loadtransfer/tzbuild.hpp"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "core/atomiccode.hpp"
 #include "core/sp.hpp"
 #include "model/blocks.hpp"
+#include "model/rangefault.hpp"
 #include "model/sectsoil.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
@@ -324,16 +325,20 @@ void TZBUILD(const int& pile, const int& iprop, const double& /*disp*/, int& cod
   }
 }
 
-int tip_soil_code(const double& xtip) {
+int tip_layer(const double& xtip) {
   const auto& XB = SOILLAYR.XB;
-  const auto& KSOIL = SOILLAYR.KSOIL;
   const int nl = SOILLAYR.NLAYER;
   if (nl < 1) return 0;
-  if (xtip < XB(1)) return KSOIL(1);
+  if (xtip < XB(1)) return 1;
   for (int i = 2; i <= nl; ++i) {
-    if (XB(i) > xtip) return KSOIL(i);
+    if (XB(i) > xtip) return i;
   }
-  return KSOIL(nl);
+  return nl;
+}
+
+int tip_soil_code(const double& xtip) {
+  const int layer = tip_layer(xtip);
+  return layer >= 1 ? SOILLAYR.KSOIL(layer) : 0;
 }
 
 double bearing_factor_nq(const double& phi) {
@@ -421,7 +426,7 @@ void compute_tip_state(const int& pile, const int& iprop, const double& disp, in
   }
 }
 
-void build_tip_curve(const int& ptype, const QwTip& tip, const double& D, const double& dtip,
+void build_tip_curve(const int& pile, const int& ptype, const QwTip& tip, const double& D, const double& dtip,
                      const double& phitip, QwTable& QWLOAD, QwTable& QWDISP, int& code) {
   // 10. Default movements (metres in SI).
   const double wscale = GRPSCAL.IUNSYS == 2 ? sp(0.0254f) : 1.0;
@@ -453,6 +458,7 @@ void build_tip_curve(const int& ptype, const QwTip& tip, const double& D, const 
     }
     if (std::fabs(Q) < kTiny14) {
       warn16_10(kWarnCoh);
+      note_stop_place({33, pile, 0, tip_layer(tip.xtip), tip.xtip});
       set_code_atomic(code, 33);
       return;
     }
@@ -507,7 +513,7 @@ void QWBUILD(const int& pile, const int& iprop, const double& disp, int& code, T
   const double D = PILESECT.DIAMTOP(iprop, 1);
   const double dtip = m >= 1 ? PILESECT.DIAMTOP(iprop, m) : 0.0;
   const int n = PILESECT.NINC(iprop);
-  build_tip_curve(PILESECT.IPTYPE(iprop), tip, D, dtip, TZPHI(n + 1), QWLOAD, QWDISP, lc);
+  build_tip_curve(pile, PILESECT.IPTYPE(iprop), tip, D, dtip, TZPHI(n + 1), QWLOAD, QWDISP, lc);
   if (lc != 0) set_code_atomic(code, lc);
 }
 

@@ -112,9 +112,13 @@ struct QwTip {
   double Q = 0.0;    // tip capacity (force)
 };
 
-// Soil code at the tip depth xtip: KSOIL(1) when xtip < XB(1); otherwise
-// that of the first layer i >= 2 with XB(i) > xtip; KSOIL(NLAYER) when none
-// (0 for a profile without layers).
+// Soil layer at the tip depth xtip (1..NLAYER): 1 when xtip < XB(1);
+// otherwise the first layer i >= 2 with XB(i) > xtip; NLAYER when none (0
+// for a profile without layers).
+int tip_layer(const double& xtip);
+
+// Soil code at the tip depth xtip: KSOIL of tip_layer(xtip) (0 for a profile
+// without layers).
 int tip_soil_code(const double& xtip);
 
 // Bearing factor Nq at the friction angle phi (rad), phid = 57.296 phi: 8 up
@@ -150,8 +154,10 @@ void compute_tip_state(const int& pile, const int& iprop, const double& disp, in
 //      with q/Q = 0, .175, .345, .485, .65, .73, .88, 1.015, 1.195, 1.46.
 // Another pile type gets q = 0 at point 1 only. A driven cohesive tip with
 // |e50| < 1.0E-14 writes its warning and stores code 32; with |Q| <
-// 1.0E-14 code 33; the tables then hold the default movements only.
-void build_tip_curve(const int& ptype, const QwTip& tip, const double& D, const double& dtip,
+// 1.0E-14 code 33, noted with its place (pile group `pile`, the tip's soil
+// layer and depth) for the completion message; the tables then hold the
+// default movements only.
+void build_tip_curve(const int& pile, const int& ptype, const QwTip& tip, const double& D, const double& dtip,
                      const double& phitip, QwTable& QWLOAD, QwTable& QWDISP, int& code);
 
 // QWBUILD: section tables, compute_tip_state and build_tip_curve for pile `pile` with the

@@ -17,7 +17,7 @@
 //
 // MCURVIN holds about 90 MB and PYCURVIN/USERPYC about 0.8 MB each: never
 // build a temporary of these blocks (`MCURVIN = MCURVIN_t{}` would put it on
-// the stack); clear them in place with reset_curveblocks().
+// the stack); clear them in place (renew_block, renew_zero_block).
 #pragma once
 
 #include "core/farray.hpp"
@@ -218,9 +218,5 @@ inline MCURVIN_t MCURVIN{};
 inline PYMODTAB_t PYMODTAB{};
 inline SOILMOVE_t SOILMOVE{};
 inline CURVOPTS_t CURVOPTS{};
-
-// Value-initialises every curve block in place (zero counts, zero tables),
-// as in a fresh process. Defined in readcurves.cpp.
-void reset_curveblocks();
 
 }  // namespace klova

@@ -15,6 +15,12 @@ void refuse_model(const std::string& expected, const std::string& found) {
   throw ModelRefused(std::string(FILENAMES.INPFILE.trimmed()), 0, 0, expected, found);
 }
 
+void refuse_model_at(long line, const std::string& context, const std::string& expected, const std::string& found) {
+  ModelRefused e(std::string(FILENAMES.INPFILE.trimmed()), line, 0, expected, found);
+  e.set_context(context);
+  throw e;
+}
+
 bool any_case_analysed() {
   for (int i = 1; i <= std::min(LCASETAB.NLCASE, MAXLCASE); ++i)
     if (LCASETAB.LCSKIP(i) != 1) return true;

@@ -11,6 +11,12 @@ namespace klova {
 // what was expected and what was found (the run ends with code 90).
 [[noreturn]] void refuse_model(const std::string& expected, const std::string& found);
 
+// Refuses the model at an input line: throws ModelRefused naming the input
+// data file and `line` (1-based; 0 names none), with `context` (the place in
+// the file, e.g. its section and row) before what was expected and found.
+[[noreturn]] void refuse_model_at(long line, const std::string& context, const std::string& expected,
+                                  const std::string& found);
+
 // True when at least one load case or load combination is analysed (not
 // marked to be skipped): checks that matter only to an analysis test this.
 bool any_case_analysed();

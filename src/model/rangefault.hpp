@@ -40,13 +40,14 @@ void clear_fault_records();
 
 // Where the analysis stopped on a run-time code that no input check could
 // foresee: a pile node below the deepest soil layer (codes 3 and 13), a soil
-// layer without strength or friction angle at a node (21, 28, 30).
+// layer without strength or friction angle at a node (21, 28, 30), a pile
+// tip without capacity in a cohesive layer (33).
 struct StopPlace {
   int code = 0;    // the code stored with the note; 0 when nothing was recorded
   int pile = 0;    // pile group (1-based)
   int node = 0;    // node number along the pile (codes 3 and 13; 0 when no layer exists)
-  int layer = 0;   // soil layer (codes 21, 28, 30)
-  double x = 0.0;  // depth of the node (internal length unit)
+  int layer = 0;   // soil layer (codes 21, 28, 30, 33)
+  double x = 0.0;  // depth of the node, or of the tip for 33 (internal length unit)
 };
 
 // note_stop_place(place): records where a run-time stop happened, unless the record

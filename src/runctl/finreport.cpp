@@ -74,14 +74,15 @@ std::string range_detail() {
 }
 
 // The run-time stops that name their place: a pile below the deepest layer
-// (3, 13), a layer without strength (21) or friction angle (28, 30).
+// (3, 13), a layer without strength (21) or friction angle (28, 30), a tip
+// without cohesion (33).
 bool is_stop_code(int code) {
-  return code == 3 || code == 13 || code == 21 || code == 28 || code == 30;
+  return code == 3 || code == 13 || code == 21 || code == 28 || code == 30 || code == 33;
 }
 
 // Where a run-time stop of `code` happened, in the printed depth unit: the
-// pile group and its node, with the layer and its input line for a soil
-// layer's stop; "" when no place was recorded for the code.
+// pile group and its node (its tip for 33), with the layer and its input
+// line for a soil layer's stop; "" when no place was recorded for the code.
 std::string stop_detail(int code) {
   const StopPlace s = recorded_stop_place();
   if (s.code != code || s.pile <= 0) return {};
@@ -101,8 +102,12 @@ std::string stop_detail(int code) {
   if (s.layer >= 1 && s.layer <= MAXLAYIN && INPLINES.LAYERLINE[static_cast<std::size_t>(s.layer)] > 0)
     layer += " (" + std::string(FILENAMES.INPFILE.trimmed()) + ", LINE " +
              std::to_string(INPLINES.LAYERLINE[static_cast<std::size_t>(s.layer)]) + ")";
-  std::snprintf(buf, sizeof buf, "%s, PILE GROUP %d, NODE %d AT DEPTH %.3f %s", layer.c_str(), s.pile, s.node,
-                CVODEPTH(s.x), unit.c_str());
+  if (code == 33)
+    std::snprintf(buf, sizeof buf, "%s, PILE GROUP %d, TIP AT DEPTH %.3f %s", layer.c_str(), s.pile, CVODEPTH(s.x),
+                  unit.c_str());
+  else
+    std::snprintf(buf, sizeof buf, "%s, PILE GROUP %d, NODE %d AT DEPTH %.3f %s", layer.c_str(), s.pile, s.node,
+                  CVODEPTH(s.x), unit.c_str());
   return buf;
 }
 
@@ -126,7 +131,7 @@ void write_completion(int code) {
       // none), on the log and, with the table's text, for the caller as a
       // refusal is.
       const std::string detail = is_range_code(code) ? range_detail() : stop_detail(code);
-      std::string msg = std::string(m.lines[0].substr(4));
+      std::string msg = std::string(m.lines[0].substr(m.lines[0].find_first_not_of(' ')));
       if (!m.lines[1].empty()) msg.append(" ").append(m.lines[1].substr(4));
       if (!detail.empty()) {
         const std::string line = "    " + detail;

@@ -1588,7 +1588,8 @@ TEST_F(Klova, RefusedInputLeavesEveryFileAsItWas) {
 // (the same property too) is refused, and so is any pair in one place when
 // the factors for closely spaced piles are estimated from the positions
 // (KREDFAC 1, and 3 with its movements line): two piles at one position
-// would make each other's factor 0.
+// would make each other's factor 0. A battered pair (one head, two angles)
+// runs, and is refused with those factors estimated, naming both rows' lines.
 TEST_F(Klova, PlaneRowsInOnePlaceAreRefusedOnlyWhereTheyCannotHold) {
   const std::string plain = model_text(Model{});
   const std::string props = "PILE PROPERTIES\n1\n1 1\n20 40.0 1\n0.0 40.0 1\n";
@@ -1614,6 +1615,24 @@ TEST_F(Klova, PlaneRowsInOnePlaceAreRefusedOnlyWhereTheyCannotHold) {
            ") when the factors for closely spaced piles are estimated (KREDFAC = " + kredfac +
            "): piles in one place would make each other's factor 0, found '0, 4, 0'";
   };
+  // A battered pair: row 2 on row 1's head (X 0, Y 4) and property, at
+  // ALPHA 10. The reader takes it; the estimate of the factors measures the
+  // spacing at the heads, so it refuses the pair when the model is prepared,
+  // naming both rows' lines.
+  const std::string battered = replaced(plain, row2, "2 2 1 0 0 0 1\n0.0 3.0 1.0 1.0 1.0\n0.0 4.000000 10.0 0.0");
+  const std::string battered1 =
+      replaced(battered, control, "CONTROL LINE\n1 2 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n");
+  const std::string battered3 =
+      replaced(battered, control, "CONTROL LINE\n1 2 0 0 0 0 0 3 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n1.0 0.0\n");
+  const auto battered_refused = [](const std::string& text) {
+    const std::string l1 = std::to_string(line_of(text, "0.0 4.000000 0.0 0.0"));
+    const std::string l2 = std::to_string(line_of(text, "0.0 4.000000 10.0 0.0"));
+    return "klova: INPUT DATA REFUSED: model.inp, line " + l2 +
+           ": section 7 (arrangement of pile groups), row 2: expected piles at distinct head positions for the "
+           "reduction factors of closely-spaced piles (KREDFAC 1 or 3; two piles at one position would get a "
+           "p-multiplier of 0), found 'the piles of rows 1 (line " +
+           l1 + ") and 2 (line " + l2 + ") at one head position'";
+  };
   struct Case {
     const char* name;
     std::string text;
@@ -1630,6 +1649,11 @@ TEST_F(Klova, PlaneRowsInOnePlaceAreRefusedOnlyWhereTheyCannotHold) {
       {"a mixed line, factors estimated in the direction of the cap movement", kred1, 90,
        estimated(kred1, "1")},
       {"a mixed line, factors estimated in the defined movements", kred3, 90, estimated(kred3, "3")},
+      {"a battered pair", battered, 0, ""},
+      {"a battered pair, factors estimated in the direction of the cap movement", battered1, 90,
+       battered_refused(battered1)},
+      {"a battered pair, factors estimated in the defined movements", battered3, 90,
+       battered_refused(battered3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1871,6 +1895,30 @@ TEST_F(Klova, PileBelowTheDeepestLayerNamesItsNode) {
             std::string::npos)
       << o.err;
   const std::vector<std::string> log = read_lines("runtime.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "     " + place), log.end());
+}
+
+// A pile tip in clay without cohesion or tip resistance has no capacity, and
+// the generated axial curve stops the run with code 33: the message names
+// the pile group, the tip's soil layer with its input line and the tip's
+// depth (head at X 0, 40 ft long), on stderr and in the runtime log, as the
+// other run-time stops of a pile do.
+TEST_F(Klova, TipWithoutCohesionNamesItsPileAndDepth) {
+  Model m;
+  m.soil =
+      "2\n1 1\n0.0 30.0\n2 9\n"
+      "50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 600.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n"
+      "2 1\n30.0 60.0\n2 9\n"
+      "55.0 0.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0\n55.0 0.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0\n";
+  const std::string text = model_text(m);
+  write_file("model.inp", text);
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 33) << o.out << o.err;
+  const std::string place = "SOIL LAYER 2 (model.inp, LINE " + std::to_string(line_of(text, "2 1\n30.0 60.0")) +
+                            "), PILE GROUP 1, TIP AT DEPTH 40.000 FT";
+  EXPECT_NE(o.err.find("klova: LS CURVE, COHESION VALUE IS ZERO: " + place + "\n"), std::string::npos) << o.err;
+  const std::vector<std::string> log = read_lines("runtime.log");
+  EXPECT_NE(std::find(log.begin(), log.end(), "       LS CURVE, COHESION VALUE IS ZERO"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "     " + place), log.end());
 }
 

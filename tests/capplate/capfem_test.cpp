@@ -29,6 +29,7 @@ namespace {
 
 using test::PlateDeckText;
 using test::V6;
+using test::deck_group_component;
 
 // What every converged step leaves behind.
 struct StepState {
@@ -219,7 +220,7 @@ TEST_F(PlateAnalysis, AStiffPlateSharesALoadOverSpringsLikeARigidBody) {
 // Group components of a load at the origin turned into plate components.
 V6 plate_of_group(const V6& g) {
   V6 p{};
-  for (int k = 1; k <= 6; ++k) p[k - 1] = plate_load_sign(k) * g[plate_group_component(k) - 1];
+  for (int k = 1; k <= 6; ++k) p[k - 1] = plate_load_sign(k) * g[deck_group_component(k) - 1];
   return p;
 }
 

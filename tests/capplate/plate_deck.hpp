@@ -18,6 +18,15 @@ namespace klova::test {
 
 using V6 = std::array<double, 6>;
 
+// The group component (1..6: X, Y, Z, about X, about Y, about Z) that the
+// deck gives for plate component k (1..6): plate x, y, z are group Z, Y and
+// -X; the slopes along x and y are about -Y and about Z; the in-plane
+// rotation is about -X.
+inline int deck_group_component(int k) {
+  static constexpr int kGroup[7] = {0, 3, 2, 1, 5, 6, 4};
+  return kGroup[k];
+}
+
 struct PlateDeckText {
   // Mesh: nx elements along the plan y (group Y, length Ly), ny along the
   // plan x (group Z, length Lx), centred at the origin.
@@ -60,7 +69,7 @@ struct PlateDeckText {
   // Six plate values as group values (signed for loads).
   static std::string group6(const V6& p, bool load) {
     std::array<double, 7> g{};
-    for (int k = 1; k <= 6; ++k) g[plate_group_component(k)] = (load ? plate_load_sign(k) : 1.0) * p[k - 1];
+    for (int k = 1; k <= 6; ++k) g[deck_group_component(k)] = (load ? plate_load_sign(k) : 1.0) * p[k - 1];
     std::string s;
     for (int j = 1; j <= 6; ++j) s += num(g[j]);
     return s;
@@ -100,7 +109,7 @@ struct PlateDeckText {
            num(m.z[p - 1]) + "\n";
     for (const auto& [node, cv] : fix) {
       std::array<int, 7> gc{};
-      for (int k = 1; k <= 6; ++k) gc[plate_group_component(k)] = cv.first[k - 1];
+      for (int k = 1; k <= 6; ++k) gc[deck_group_component(k)] = cv.first[k - 1];
       s += std::to_string(node);
       for (int j = 1; j <= 6; ++j) s += " " + std::to_string(gc[j]);
       s += group6(cv.second, true) + "\n";
@@ -115,7 +124,7 @@ struct PlateDeckText {
     const auto edges = [&](const auto& list, bool load) {
       for (const auto& [e, side, k, q] : list) {
         const double sg = load ? plate_load_sign(k) : 1.0;
-        s += std::to_string(e) + " " + std::to_string(side) + " " + std::to_string(plate_group_component(k)) +
+        s += std::to_string(e) + " " + std::to_string(side) + " " + std::to_string(deck_group_component(k)) +
              num(sg * q[0]) + num(sg * q[1]) + num(sg * q[2]) + "\n";
       }
     };

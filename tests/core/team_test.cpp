@@ -67,7 +67,6 @@ TEST_F(Team, BlocksRunOnSeveralThreadsAndTheCallerTakesTheFirst) {
     ids.insert(who[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(ids.size(), 4u);
-  EXPECT_GE(team_started(), 3);
 }
 
 // A loop is split only into blocks worth waking a thread for, judged by the

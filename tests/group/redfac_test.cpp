@@ -18,6 +18,7 @@
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
 #include "model/filenames.hpp"
+#include "model/inplines.hpp"
 #include "model/runstate.hpp"
 #include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
@@ -396,6 +397,7 @@ TEST_F(RedFac, CheckRefusesWhatTheEstimateCannotTake) {
     const char* why;
     void (*model)();
     const char* found;  // a piece of the message
+    long line;          // the line the refusal stands at (0: none)
   };
   const Case cases[] = {
       {"row 1's head diameter is 0: every pair is measured in it",
@@ -404,13 +406,13 @@ TEST_F(RedFac, CheckRefusesWhatTheEstimateCannotTake) {
          pile3(1, 0.0, 0.0, 2);
          pile3(2, 0.0, 3.0, 1);
        },
-       "row 1, pile property 2, head diameter 0"},
+       "row 1, pile property 2, head diameter 0", 0},
       {"a property without sections has no head diameter",
        [] {
          PILESECT.NSECT(3) = 0;
          row2(1, 0.0, 2.0, 3.0, 3);
        },
-       "row 1, pile property 3, head diameter 0"},
+       "row 1, pile property 3, head diameter 0", 0},
       {"averaged diameters: any row with piles",
        [] {
          PYMODTAB.IAVGDIAM = 1;
@@ -418,45 +420,47 @@ TEST_F(RedFac, CheckRefusesWhatTheEstimateCannotTake) {
          pile3(1, 0.0, 0.0, 1);
          pile3(2, 0.0, 3.0, 2);
        },
-       "row 2, pile property 2, head diameter 0"},
+       "row 2, pile property 2, head diameter 0", 0},
       {"a negative head diameter",
        [] {
          prop(2, -0.5);
          row2(1, 0.0, 1.0, 0.0, 2);
        },
-       "head diameter -0.5"},
+       "head diameter -0.5", 0},
       {"two space piles at one position",
        [] {
          pile3(1, 1.0, 2.0);
          pile3(2, 5.0, 2.0);
          pile3(3, 1.0, 2.0);
        },
-       "rows 1 and 3 at one head position"},
+       "rows 1 (line 101) and 3 (line 103) at one head position", 103},
       {"one position for movement along Z only (Y equal, Z apart by 1e-7 D)",
        [] {
          pile3(1, 1.0, 2.0);
          pile3(2, 1.0, 2.0 + 1e-7);
        },
-       "rows 1 and 2 at one head position"},
+       "rows 1 (line 101) and 2 (line 102) at one head position", 102},
       {"a plane row of two piles with spacing 0",
        [] { row2(1, 0.0, 2.0, 0.0); },
-       "two piles of row 1 (SPACING 0) at one head position"},
+       "two piles of row 1 (SPACING 0) at one head position", 101},
       {"two plane rows at one Y, one pile each",
        [] {
          row2(1, 6.0, 1.0, 3.0);
          row2(2, 6.0, 1.0, 3.0);
        },
-       "rows 1 and 2 at one head position"},
+       "rows 1 (line 101) and 2 (line 102) at one head position", 102},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     SetUp();
+    for (int r = 1; r <= 3; ++r) INPLINES.ROWLINE[static_cast<std::size_t>(r)] = 100 + r;
     c.model();
     try {
       check_reduction_estimate();
       ADD_FAILURE() << "not refused";
     } catch (const ModelRefused& e) {
       EXPECT_EQ(e.file(), "piles.inp");
+      EXPECT_EQ(e.line(), c.line);
       EXPECT_NE(e.found().find(c.found), std::string::npos) << e.found();
     }
   }

@@ -17,6 +17,7 @@
 #include "input/inputread.hpp"
 #include "input/readcurves.hpp"
 #include "model/blocks.hpp"
+#include "model/blocks_reset.hpp"
 #include "model/curveblocks.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
@@ -25,6 +26,20 @@ namespace klova {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every curve block as in a fresh process, as the run driver leaves them
+// before a run: the reader may rely on zero counts and empty tables.
+void reset_curveblocks() {
+  renew_block(PYREQUEST);
+  renew_block(PYCURVIN);
+  renew_block(USERPYC);
+  renew_block(AXTABLES);
+  renew_block(TQTABLES);
+  renew_zero_block(MCURVIN);
+  renew_block(PYMODTAB);
+  renew_block(SOILMOVE);
+  renew_block(CURVOPTS);
+}
 
 constexpr int kIn = InputReader::INUNIT;
 constexpr int kLog = InputReader::LOGUNIT;

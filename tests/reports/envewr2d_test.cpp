@@ -435,7 +435,9 @@ TEST_F(Envewr2d, OneAndTwoThreadsWriteTheSameFiles) {
     int kind = 0, env = 0;
     ENVEWR2D(kind, env);
   });
-  EXPECT_EQ(used, (std::vector<int>{1, std::min(2, omp_get_num_procs())}));
+  // Two threads where the process may run them (OMP_NUM_THREADS and the
+  // processors set the ceiling).
+  EXPECT_EQ(used, (std::vector<int>{1, std::min(2, thread_ceiling())}));
 }
 
 TEST_F(Envewr2d, ThreadRuleAndReportTime) {

@@ -1,8 +1,9 @@
 // sand_test.cpp - the sand criterion (soil code 4): the initial slope k z
 // with the default modulus, the ultimate resistance A times the smaller of
-// the wedge and flow values (the flow value at the true depth), the tables
-// by the loading, a range failure, the print-mode header and records, and
-// the common properties over random two-layer profiles.
+// the wedge and flow values (the flow value at the true depth), the point
+// (ym, pm) with B by the loading, the tables by the loading, a range
+// failure, the print-mode header and records, and the common properties over
+// random two-layer profiles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -117,6 +118,31 @@ TEST_F(SandTest, UltimateIsAOfTheSmallerResistance) {
       }
     }
     EXPECT_TRUE(wedge && flow) << "the pile reaches below the depth where the flow value governs";
+  }
+}
+
+// At ym = b/60 the curve passes through pm = B min(pst, psd), unless k z y
+// is smaller; B by the static table, or by the cyclic one for any loading
+// value but 1. Nodes 2 to 8 span x/b 1 to 7, across the table's rows and
+// beyond its end (B = 0.50 static, 0.55 cyclic).
+TEST_F(SandTest, CurvePassesThroughPmAtYm) {
+  us_model(100.0);
+  const double ym = 24.0 / 60.0;
+  for (int lt : {1, 0, 2}) {
+    GRPDATA.ILOADTYP = lt;
+    deflect(ym);
+    run(PYSAND, 1);
+    ASSERT_EQ(code, 0);
+    bool below_cap = false;
+    for (int k = 2; k <= 21; ++k) {
+      const double xg = 24.0 * (k - 1);
+      const Ps ps = resistances(xg, xg, 24.0, 0.06, 30.0 * kRad);
+      const double pm = table(lt == 1 ? kBS : kBC, xg / 24.0) * std::min(ps.pst, ps.psd);
+      const double kzy = 100.0 * xg * ym;
+      EXPECT_NEAR(-p(k), std::min(pm, kzy), 1e-9 * pm) << "loading " << lt << ", node " << k;
+      if (pm < kzy) below_cap = true;
+    }
+    EXPECT_TRUE(below_cap) << "some node's pm lies below k z y";
   }
 }
 
