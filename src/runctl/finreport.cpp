@@ -267,6 +267,7 @@ void FINREPORT(int& code) {
   // run's last step ends it as a run-file error.
   for (int unit = 0; unit <= seqio::MAXUNIT; ++unit)
     if (unit != RUNLOG && unit != STATFILE) seqio::close(unit);
+  const int status_lost = seqio::flush(STATFILE);
   note_late_write_failure(code);
 
   // 1-3. Message, then the timing after the log is flushed.
@@ -287,7 +288,7 @@ void FINREPORT(int& code) {
   // is left empty: its last lines could read as a finished run's.
   const int lost = seqio::flush(STATFILE);
   seqio::close(STATFILE);
-  if (lost != 0) cut_status_file();
+  if (status_lost != 0 || lost != 0) cut_status_file();
 }
 
 }  // namespace klova
