@@ -4,15 +4,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -36,9 +39,61 @@ bool g_lock_writable = false;
 // The run driver's hold.
 RunFolderLock g_run_hold;
 
-// The descriptors of the files the run holds besides the folder
-// (hold_run_file), closed with the run driver's hold.
-std::vector<int> g_held_files;
+// A file the run holds besides the folder (hold_run_file). `created`: its
+// name, when the hold created it; `watch`: the watch that tells whether
+// anything opened it since (-1: none, it is kept).
+struct HeldFile {
+  int fd = -1;
+  std::string created;
+  int watch = -1;
+};
+// Closed with the run driver's hold.
+std::vector<HeldFile> g_held_files;
+// The watches of the created files (-1: none yet or none to be had).
+int g_watch_fd = -1;
+
+// A watch on `name` for its next open, or -1.
+int watch_for_open(const std::string& name) noexcept {
+  if (g_watch_fd < 0) g_watch_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  return g_watch_fd < 0 ? -1 : ::inotify_add_watch(g_watch_fd, name.c_str(), IN_OPEN | IN_ONESHOT);
+}
+
+// The watches that saw an open; all of them (nullopt) when the watch queue
+// overflowed or cannot be read.
+std::optional<std::vector<int>> opened_watches() noexcept {
+  std::vector<int> seen;
+  alignas(struct inotify_event) char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(g_watch_fd, buf, sizeof buf);
+    if (n < 0 && errno == EAGAIN) return seen;
+    if (n <= 0) return std::nullopt;
+    for (ssize_t at = 0; at < n;) {
+      const auto* ev = reinterpret_cast<const struct inotify_event*>(buf + at);
+      if (ev->mask & IN_Q_OVERFLOW) return std::nullopt;
+      if (ev->mask & IN_OPEN) seen.push_back(ev->wd);
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + ev->len);
+    }
+  }
+}
+
+// Lets go of every held file. A file the hold created that nothing opened
+// since and that is still empty is removed: the run would not have made it.
+void let_go_of_held_files() noexcept {
+  std::optional<std::vector<int>> opened;
+  if (g_watch_fd >= 0) opened = opened_watches();
+  for (const HeldFile& f : g_held_files) {
+    const bool untouched = !f.created.empty() && f.watch >= 0 && opened &&
+                           std::find(opened->begin(), opened->end(), f.watch) == opened->end();
+    struct stat held {}, named {};
+    if (untouched && ::fstat(f.fd, &held) == 0 && held.st_size == 0 && ::lstat(f.created.c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+      ::unlink(f.created.c_str());
+    ::close(f.fd);
+  }
+  g_held_files.clear();
+  if (g_watch_fd >= 0) ::close(g_watch_fd);
+  g_watch_fd = -1;
+}
 
 namespace fs = std::filesystem;
 
@@ -166,8 +221,7 @@ void lock_run_folder() {
 }
 
 void unlock_run_folder() noexcept {
-  for (const int fd : g_held_files) ::close(fd);
-  g_held_files.clear();
+  let_go_of_held_files();
   g_run_hold.release();
 }
 
@@ -186,7 +240,7 @@ void hold_run_file(const std::string& name, const std::string& what) {
     throw e;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    g_held_files.push_back(fd);
+    g_held_files.push_back(HeldFile{fd, created ? name : std::string(), created ? watch_for_open(name) : -1});
     return;
   }
   const int err = errno;

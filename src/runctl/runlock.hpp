@@ -56,8 +56,9 @@ void unlock_run_folder() noexcept;
 
 // Holds the file `name` (`what` says which file of the run it is, for the
 // message) for this run until unlock_run_folder, as the folder is held: an
-// exclusive flock on the file, created empty when missing (a run that does
-// not use it leaves it empty). A scratch file
+// exclusive flock on the file, created empty when missing. A file created
+// here that nothing opened until unlock_run_folder, still empty, is removed
+// then: a run leaves no scratch file its model does not use. A scratch file
 // named from two folders would otherwise take the records of both runs.
 // Throws seqio::IoError ("<name>: <what> is held by another run (process
 // 1234 in /other/folder): expected a file of this run alone") when another

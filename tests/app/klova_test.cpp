@@ -2207,6 +2207,18 @@ TEST_F(Klova, ScratchFileSharedByTwoFoldersIsHeldByOneRun) {
   ASSERT_EQ(::kill(first, SIGCONT), 0);
   ASSERT_EQ(::kill(first, SIGINT), 0);
   EXPECT_EQ(finish(first).status, 4);
+
+  // Alone, a run holds its scratch files all the same, but leaves none that
+  // its model does not use (this one has no estimation): the folder holds
+  // what it held before the files were held.
+  std::filesystem::remove_all("shared");
+  std::filesystem::create_directory("shared");
+  write_file("b/model.inp", model_text(Model{}));
+  const Outcome alone = run({"b"});
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_TRUE(exists("shared/summary.scr"));
+  EXPECT_FALSE(exists("shared/cappts.scr"));
+  EXPECT_FALSE(exists("shared/push.scr"));
 }
 
 // Closing the terminal (SIGHUP) stops a run as Ctrl-C does: at the next
@@ -2244,6 +2256,20 @@ TEST_F(Klova, HangupStopsTheRunUnlessIgnoredAtStart) {
   const Outcome done = finish(nohup);
   EXPECT_EQ(done.status, 0) << done.out << done.err;
   EXPECT_EQ(read_lines("status.out").back().find("RUN ENDED"), std::string::npos);
+}
+
+
+// The stop flag is cleared once the input is accepted, whatever follows: a
+// model whose preparation ends the run (a clay layer without cohesion at the
+// pile tips, code 33) leaves 0 there, not an earlier run's request.
+TEST_F(Klova, StopFlagIsClearedForAnAcceptedInputThatEndsInPreparation) {
+  Model m;
+  m.soil = "1\n1 1\n0.0 60.0\n2 9\n50.0 0.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 0.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n";
+  write_file("model.inp", model_text(m));
+  write_file("stop.flag", "1\n");
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 33) << o.out << o.err;
+  EXPECT_EQ(read_file("stop.flag"), "0\n");
 }
 
 }  // namespace
