@@ -145,8 +145,9 @@ Exit status:
        written (checked before any report is rewritten), a stop-flag file
        that is not a file (a directory, say), a line that names the
        moment-curvature listing of the run before (kept in
-       DIR/Names.dat.lock); or another run is going on in DIR (it holds
-       DIR/Names.dat.lock)
+       DIR/Names.dat.lock) or the lock file itself, a plate file named on
+       a line of Names.dat; or another run is going on in DIR (it holds
+       DIR/Names.dat.lock), or holds a scratch file this run names
   130  a second Ctrl-C ended klova at once (the shell's 128 + SIGINT;
        143 after a second SIGTERM)
 )";

@@ -317,36 +317,40 @@ TEST_F(Klova, MissingInputDataFile) {
 // Ctrl-C while a long model runs: klova writes 1 into the stop-flag file and
 // says so, the engine stops at its next check (exit 4, long before the run
 // would end) with the stop notice in its reports, and the flag file keeps
-// its 1 for the user to see.
+// its 1 for the user to see. Closing the terminal (SIGHUP) stops it alike.
 TEST_F(Klova, CtrlCStopsTheRunAtTheNextCheck) {
-  const pid_t pid = start_long_run();
-  ASSERT_GT(pid, 0);
-  const auto sent = Clock::now();
-  ASSERT_EQ(::kill(pid, SIGINT), 0);
-  const Outcome o = finish(pid);
-  const double secs = std::chrono::duration<double>(Clock::now() - sent).count();
-  EXPECT_EQ(o.status, 4) << o.out << o.err;
-  EXPECT_LT(secs, 60.0);
-  EXPECT_NE(o.err.find("klova: stopping at the next check; press Ctrl-C again to abort"), std::string::npos)
-      << o.err;
-  EXPECT_EQ(read_file("stop.flag"), "1\n");
-  const std::vector<std::string> out = lines_of(o.out);
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out[0], "      *** ANALYSIS STOPPED BY USER ***");
-  // The reports written before the stop are kept, with the notice.
-  const std::vector<std::string> res = read_lines("results.out");
-  EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
-  EXPECT_GT(read_file("echo.out").size(), 1000u);
-  // The status file ends with the stop. Before it: the heading of the solve
-  // the stop broke off (no status line of its own), or, when the signal
-  // landed as a case was finishing, that case's status line; either way the
-  // run stopped long before its 30 cases.
-  const std::vector<std::string> stat = read_lines("status.out");
-  ASSERT_GE(stat.size(), 2u);
-  EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE     4: ANALYSIS STOPPED BY USER");
-  const std::string& before = stat[stat.size() - 2];
-  EXPECT_TRUE(before == "      ANALYSIS DUE TO TOTAL LOAD" || before == "    1 ANALYSIS COMPLETED") << before;
-  EXPECT_LT(std::count(stat.begin(), stat.end(), "      ANALYSIS DUE TO TOTAL LOAD"), 30);
+  for (const int sig : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGHUP (the terminal closed)");
+    std::filesystem::remove("progress.txt");  // the run before's last message
+    const pid_t pid = start_long_run();
+    ASSERT_GT(pid, 0);
+    const auto sent = Clock::now();
+    ASSERT_EQ(::kill(pid, sig), 0);
+    const Outcome o = finish(pid);
+    const double secs = std::chrono::duration<double>(Clock::now() - sent).count();
+    EXPECT_EQ(o.status, 4) << o.out << o.err;
+    EXPECT_LT(secs, 60.0);
+    EXPECT_NE(o.err.find("klova: stopping at the next check; press Ctrl-C again to abort"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(read_file("stop.flag"), "1\n");
+    const std::vector<std::string> out = lines_of(o.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], "      *** ANALYSIS STOPPED BY USER ***");
+    // The reports written before the stop are kept, with the notice.
+    const std::vector<std::string> res = read_lines("results.out");
+    EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
+    EXPECT_GT(read_file("echo.out").size(), 1000u);
+    // The status file ends with the stop. Before it: the heading of the solve
+    // the stop broke off (no status line of its own), or, when the signal
+    // landed as a case was finishing, that case's status line; either way the
+    // run stopped long before its 30 cases.
+    const std::vector<std::string> stat = read_lines("status.out");
+    ASSERT_GE(stat.size(), 2u);
+    EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE     4: ANALYSIS STOPPED BY USER");
+    const std::string& before = stat[stat.size() - 2];
+    EXPECT_TRUE(before == "      ANALYSIS DUE TO TOTAL LOAD" || before == "    1 ANALYSIS COMPLETED") << before;
+    EXPECT_LT(std::count(stat.begin(), stat.end(), "      ANALYSIS DUE TO TOTAL LOAD"), 30);
+  }
 }
 
 // A second Ctrl-C does not wait for the engine's check: the process ends at
@@ -1921,36 +1925,41 @@ TEST_F(Klova, StopFlagThatIsNotAFileIsRefusedAtTheStart) {
 
 // A run started with SIGINT ignored (a background job of a shell) keeps it
 // ignored: SIGINTs sent while it solves neither stop it nor end it, and it
-// completes with 0, the stop flag holding the 0 of the accepted run.
+// completes with 0, the stop flag holding the 0 of the accepted run. So does
+// a run started with SIGHUP ignored (nohup) through SIGHUPs.
 TEST_F(Klova, RunStartedWithSigintIgnoredCompletesThroughIt) {
   Model m;
   m.rows = 10;
   m.ninc = 40;
   m.ncases = 20;
   write_file("model.inp", model_text(m));
-  struct sigaction ignore {
-  }, before{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ASSERT_EQ(::sigaction(SIGINT, &ignore, &before), 0);
-  const pid_t pid = start({});
-  ::sigaction(SIGINT, &before, nullptr);
-  ASSERT_GT(pid, 0);
-  const auto limit = Clock::now() + std::chrono::seconds(120);
-  while (read_file("progress.txt").find("ITERATION") == std::string::npos && Clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  int ws = 0;
-  ASSERT_EQ(::waitpid(pid, &ws, WNOHANG), 0) << "the run ended before the signals were sent";
-  ASSERT_EQ(::kill(pid, SIGINT), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(::kill(pid, SIGINT), 0);
-  const Outcome o = finish(pid);
-  EXPECT_EQ(o.status, 0) << o.out << o.err;
-  EXPECT_EQ(o.err.find("stopping at the next check"), std::string::npos) << o.err;
-  const std::vector<std::string> out = lines_of(o.out);
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
-  EXPECT_EQ(read_file("stop.flag"), "0\n");
+  for (const int sig : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGHUP");
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    std::filesystem::remove("progress.txt");  // the run before's last message
+    ASSERT_EQ(::sigaction(sig, &ignore, &before), 0);
+    const pid_t pid = start({});
+    ::sigaction(sig, &before, nullptr);
+    ASSERT_GT(pid, 0);
+    const auto limit = Clock::now() + std::chrono::seconds(120);
+    while (read_file("progress.txt").find("ITERATION") == std::string::npos && Clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int ws = 0;
+    ASSERT_EQ(::waitpid(pid, &ws, WNOHANG), 0) << "the run ended before the signals were sent";
+    ASSERT_EQ(::kill(pid, sig), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(::kill(pid, sig), 0);
+    const Outcome o = finish(pid);
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(o.err.find("stopping at the next check"), std::string::npos) << o.err;
+    const std::vector<std::string> out = lines_of(o.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
+    EXPECT_EQ(read_file("stop.flag"), "0\n");
+  }
 }
 
 // The moment-curvature listing is an input: no swap of two adjacent lines
@@ -2220,44 +2229,6 @@ TEST_F(Klova, ScratchFileSharedByTwoFoldersIsHeldByOneRun) {
   EXPECT_FALSE(exists("shared/cappts.scr"));
   EXPECT_FALSE(exists("shared/push.scr"));
 }
-
-// Closing the terminal (SIGHUP) stops a run as Ctrl-C does: at the next
-// check, exit 4, the status file marked. A run started with SIGHUP ignored
-// (nohup) goes on through it and completes.
-TEST_F(Klova, HangupStopsTheRunUnlessIgnoredAtStart) {
-  const pid_t pid = start_long_run();
-  ASSERT_GT(pid, 0);
-  ASSERT_EQ(::kill(pid, SIGHUP), 0);
-  const Outcome o = finish(pid);
-  EXPECT_EQ(o.status, 4) << o.out << o.err;
-  const std::vector<std::string> stat = read_lines("status.out");
-  ASSERT_FALSE(stat.empty());
-  EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE     4: ANALYSIS STOPPED BY USER");
-
-  Model m;
-  m.rows = 10;
-  m.ninc = 40;
-  m.ncases = 20;
-  write_file("model.inp", model_text(m));
-  struct sigaction ignore {
-  }, before{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
-  const pid_t nohup = start({});
-  ::sigaction(SIGHUP, &before, nullptr);
-  ASSERT_GT(nohup, 0);
-  const auto limit = Clock::now() + std::chrono::seconds(120);
-  while (read_file("progress.txt").find("ITERATION") == std::string::npos && Clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  int ws = 0;
-  ASSERT_EQ(::waitpid(nohup, &ws, WNOHANG), 0) << "the run ended before the signal was sent";
-  ASSERT_EQ(::kill(nohup, SIGHUP), 0);
-  const Outcome done = finish(nohup);
-  EXPECT_EQ(done.status, 0) << done.out << done.err;
-  EXPECT_EQ(read_lines("status.out").back().find("RUN ENDED"), std::string::npos);
-}
-
 
 // The stop flag is cleared once the input is accepted, whatever follows: a
 // model whose preparation ends the run (a clay layer without cohesion at the

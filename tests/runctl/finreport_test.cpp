@@ -312,24 +312,28 @@ TEST_F(FinreportTest, FailedWriteMakesTheCompletionReportARunFileError) {
 // limit) is left empty, never with the last lines of a finished run; the
 // run becomes a run-file error naming it.
 TEST_F(FinreportTest, StatusFileThatCannotBeWrittenWholeIsLeftEmpty) {
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct sigaction ign {
-  }, prev{};
-  ign.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ign, &prev), 0);
   open_run_file(STATFILE);
   const std::string row(99, 's');
   for (int k = 0; k < 30; ++k) seqio::write(STATFILE, "(A)", {std::string_view(row)});  // 3,000 bytes
-  struct rlimit low = old;
-  low.rlim_cur = 3020;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
-  seqio::write(STATFILE, "(A)", {"    1 ANALYSIS COMPLETED"});  // its last byte beyond the limit
   RUNSTATE = RUNSTATE_t{};
   int code = 0;
-  FINREPORT(code);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::sigaction(SIGXFSZ, &prev, nullptr);
+  {
+    // Every file limited to 3,020 bytes, a write beyond failing (SIGXFSZ
+    // ignored): the status line's last bytes are lost.
+    struct rlimit old {}, low{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    low = old;
+    low.rlim_cur = 3020;
+    struct sigaction ign {
+    }, prev{};
+    ign.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ign, &prev), 0);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+    seqio::write(STATFILE, "(A)", {"    1 ANALYSIS COMPLETED"});
+    FINREPORT(code);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &prev, nullptr);
+  }
 
   EXPECT_EQ(code, CODE_RUN_FILE_ERROR);
   EXPECT_TRUE(contains(std::string(RUNSTATE.ERRMSG.trimmed()), "status.out")) << RUNSTATE.ERRMSG.trimmed();
