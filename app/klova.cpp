@@ -149,7 +149,7 @@ Exit status:
        a line of Names.dat; or another run is going on in DIR (it holds
        DIR/Names.dat.lock), or holds a scratch file this run names
   130  a second Ctrl-C ended klova at once (the shell's 128 + SIGINT;
-       143 after a second SIGTERM)
+       143 after a second SIGTERM, 129 after a second SIGHUP)
 )";
 
 // Line k (1-based) of Names.dat without trailing blanks and CR; "" when the
