@@ -14,10 +14,12 @@
 // The command is the front end of the engine, so the stop-flag file is its
 // to write: once the input is accepted it holds 0 (a request left by an
 // earlier run never stops a new one; a refused run leaves the file as it
-// was), and the first Ctrl-C (SIGINT) or SIGTERM writes 1 into it, so the
-// engine stops at its next check and keeps every report written so far; a
-// second signal ends the process at once. A signal that was ignored when
-// the command started (a background job of a shell) stays ignored.
+// was), and the first Ctrl-C (SIGINT), SIGTERM or SIGHUP (the terminal
+// closed) writes 1 into it, so the engine stops at its next check and keeps
+// every report written so far; a second signal ends the process at once. A
+// signal that was ignored when the command started (a background job of a
+// shell, a run under nohup) stays ignored. SIGXFSZ is ignored: a write
+// beyond the file-size limit fails and is reported as a full disk is.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -98,9 +100,11 @@ Plate cap (space models only): with IPLATE on the control line every space
 
 While the run goes on, the newest progress message is shown on stderr. The
 first Ctrl-C asks the engine to stop at its next check (the reports written
-so far are kept); a second Ctrl-C ends klova at once. A SIGINT or SIGTERM
-that was ignored when klova started (a background job) stays ignored. At
-the end the
+so far are kept); a second Ctrl-C ends klova at once. SIGTERM and SIGHUP
+(the terminal closed) stop the run as Ctrl-C does. A SIGINT, SIGTERM or
+SIGHUP that was ignored when klova started (a background job, nohup) stays
+ignored. A write beyond a file-size limit (ulimit -f) fails and ends the
+run with 91, as a full disk does. At the end the
 completion message of the runtime log is printed, then one line per load
 case, combination or pushover point whose solve stopped short of its full
 load (the load fraction reached, or "no convergence"; a plate analysis that
@@ -141,10 +145,11 @@ Exit status:
        written (checked before any report is rewritten), a stop-flag file
        that is not a file (a directory, say), a line that names the
        moment-curvature listing of the run before (kept in
-       DIR/Names.dat.lock); or another run is going on in DIR (it holds
-       DIR/Names.dat.lock)
+       DIR/Names.dat.lock) or the lock file itself, a plate file named on
+       a line of Names.dat; or another run is going on in DIR (it holds
+       DIR/Names.dat.lock), or holds a scratch file this run names
   130  a second Ctrl-C ended klova at once (the shell's 128 + SIGINT;
-       143 after a second SIGTERM)
+       143 after a second SIGTERM, 129 after a second SIGHUP)
 )";
 
 // Line k (1-based) of Names.dat without trailing blanks and CR; "" when the
@@ -265,7 +270,7 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // Takes charge of the stop-flag file named on line 18 of Names.dat: the
 // engine calls clear_stop_flag_for_the_run once it has accepted the input,
-// and SIGINT and SIGTERM go to on_signal, unless the signal was ignored
+// and SIGINT, SIGTERM and SIGHUP go to on_signal, unless the signal was ignored
 // when the command started. The name is taken as the engine takes it (its
 // first 256 characters, trailing blanks dropped). A stop-flag line that
 // names the list itself or the file of another line is never written (it
@@ -299,7 +304,7 @@ void arm_stop_flag(std::string name) {
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     // A signal ignored at the start (a background job of a shell) is meant
     // to be ignored: it stays so.
     struct sigaction before {};
@@ -395,6 +400,9 @@ int main(int argc, char** argv) {
     }
     dir = argv[1];
   }
+  // A write beyond the file-size limit would otherwise end the process
+  // with nothing marked; ignored, the write fails and the run reports it.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (::chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "klova: cannot enter the model directory %s: %s\n", dir.c_str(),
                  std::strerror(errno));
@@ -425,8 +433,14 @@ int main(int argc, char** argv) {
 
   const int code = klova::RUNSTATE.ICOMPL;
   show_warnings(klova::RUNSTATE, log);
-  if (!(klova::app::stamp_of(log) == log_before))
-    for (const std::string& line : completion_lines(log)) std::puts(line.c_str());
+  // The log's completion lines, when this run wrote them; its "ANALYSIS
+  // COMPLETED" only for a run that completed (a write that failed after the
+  // log was written ends the run with 91).
+  if (!(klova::app::stamp_of(log) == log_before)) {
+    const std::vector<std::string> lines = completion_lines(log);
+    if (code == 0 || lines.empty() || lines.front() != "     ANALYSIS COMPLETED")
+      for (const std::string& line : lines) std::puts(line.c_str());
+  }
   std::fflush(stdout);
   if (!klova::RUNSTATE.ERRMSG.blank()) {
     // The refused run's completion message, also when the log could not take it.

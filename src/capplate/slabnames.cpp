@@ -58,6 +58,21 @@ std::array<std::string, 6> plate_file_names() {
   return names;
 }
 
+std::string plate_file_clash() {
+  const auto names = plate_file_names();
+  std::vector<std::pair<std::string, std::string>> files;  // name, role
+  for (std::size_t k = 0; k < names.size(); ++k) files.emplace_back(names[k], std::string(ROLE[k]));
+  files.emplace_back("gslab.dat", "plate file list");
+  files.emplace_back("fort2", "plate equation scratch file");
+  files.emplace_back("fort3", "plate element scratch file");
+  files.emplace_back("fort4", "plate scratch file");
+  for (const auto& [name, role] : files)
+    if (const int line = run_file_line(full_path(name)); line != 0)
+      return role + " '" + name + "' is the file of line " + std::to_string(line) +
+             " of Names.dat; give the run's files other names";
+  return {};
+}
+
 void SLABNAMES(FStr<256>& deck, FStr<256>& keys, int& code) {
   const auto names = plate_file_names();
   for (std::size_t k = 0; k < names.size(); ++k) {
@@ -70,19 +85,9 @@ void SLABNAMES(FStr<256>& deck, FStr<256>& keys, int& code) {
   }
 
   // 1. No plate file may be a file of the run.
-  std::vector<std::pair<std::string, std::string>> files;  // name, role
-  for (std::size_t k = 0; k < names.size(); ++k) files.emplace_back(names[k], std::string(ROLE[k]));
-  files.emplace_back("gslab.dat", "plate file list");
-  files.emplace_back("fort2", "plate equation scratch file");
-  files.emplace_back("fort3", "plate element scratch file");
-  files.emplace_back("fort4", "plate scratch file");
-  for (const auto& [name, role] : files) {
-    if (const int line = run_file_line(full_path(name)); line != 0) {
-      refuse_run(code, CODE_RUN_FILE_ERROR,
-                 role + " '" + name + "' is the file of line " + std::to_string(line) +
-                     " of Names.dat; give the run's files other names");
-      return;
-    }
+  if (const std::string clash = plate_file_clash(); !clash.empty()) {
+    refuse_run(code, CODE_RUN_FILE_ERROR, clash);
+    return;
   }
 
   // 2. The list, one whole name a line, at least 75 characters each.

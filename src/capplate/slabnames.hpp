@@ -24,6 +24,13 @@ namespace klova {
 // order), [5] trace. Built from FILENAMES.INPFILE.
 std::array<std::string, 6> plate_file_names();
 
+// The first plate file (the five, the trace, "gslab.dat" or a scratch file)
+// that is one of the run's files (lines 5 to 28 of "Names.dat", compared as
+// full paths), as a message: "plate model deck 'model_plate.dat' is the file
+// of line 8 of Names.dat; give the run's files other names"; "" when none
+// is. Reads FILENAMES; opens nothing.
+std::string plate_file_clash();
+
 // SLABNAMES(deck, keys, code): writes "gslab.dat" in the working directory
 // (replacing any earlier file): five lines naming the keyword file, the deck,
 // the listing, the step results and the log, each the whole name padded with

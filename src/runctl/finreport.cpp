@@ -2,6 +2,10 @@
 // the timing lines of the runtime log.
 #include "runctl/finreport.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -208,6 +212,16 @@ void note_late_write_failure(int& code) {
     refuse_run(code, CODE_RUN_FILE_ERROR, std::string("cannot write: ") + w->what());
 }
 
+// Cuts the status file to nothing (a regular file only; /dev/null and the
+// like are left alone). The run's failed write is already recorded.
+void cut_status_file() {
+  const std::string name = run_file_name(STATFILE);
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0) ::close(fd);
+}
+
 }  // namespace
 
 // EXECTIME: the run's elapsed time TRUN (s) and the threads used at most by
@@ -239,7 +253,8 @@ void EXECTIMEP(const int& /*mode*/) {
 // The reports other than the log and the status file are finished and
 // closed first: each file holds what it held before, but a failed write is
 // known when the message is chosen. The status file goes last, so that
-// whatever failed before, its "RUN ENDED WITH CODE" line is there.
+// whatever failed before, its "RUN ENDED WITH CODE" line is there; a status
+// file that could not be written whole is left empty.
 void FINREPORT(int& code) {
   // 4. The stop notice goes before the summary tables.
   if (code == 4) {
@@ -257,6 +272,7 @@ void FINREPORT(int& code) {
   // run's last step ends it as a run-file error.
   for (int unit = 0; unit <= seqio::MAXUNIT; ++unit)
     if (unit != RUNLOG && unit != STATFILE) seqio::close(unit);
+  const int status_lost = seqio::flush(STATFILE);
   note_late_write_failure(code);
 
   // 1-3. Message, then the timing after the log is flushed.
@@ -273,8 +289,11 @@ void FINREPORT(int& code) {
     seqio::write(STATFILE, "('RUN ENDED WITH CODE ',I5,': ',A)",
                  {code, code == 4 ? "ANALYSIS STOPPED BY USER" : "ERROR IN ANALYSIS"});
 
-  // 7. The last of the run's files.
+  // 7. The last of the run's files. One that lost a write (a full disk)
+  // is left empty: its last lines could read as a finished run's.
+  const int lost = seqio::flush(STATFILE);
   seqio::close(STATFILE);
+  if (status_lost != 0 || lost != 0) cut_status_file();
 }
 
 }  // namespace klova

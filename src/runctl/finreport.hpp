@@ -8,7 +8,8 @@ namespace klova {
 // code is 4, copies the summary scratch into the summary report under its
 // heading, and closes the run's files, the status file last: a run that
 // did not complete ends it with "RUN ENDED WITH CODE n: ...", also when the
-// failure was a write of this last step. code: in/out (0 completed, 4
+// failure was a write of this last step; a status file that lost a write
+// (a full disk) is left empty instead, never read as finished. code: in/out (0 completed, 4
 // stopped, 90/91 refused with the message kept in RUNSTATE, other analysis
 // codes); a completed run (0) whose reports could not all be written becomes
 // 91 before its message is written. Never throws: a file that cannot be read

@@ -135,14 +135,24 @@ void check_outputs_writable() {
   }
 }
 
-// The same for the files of a plate cap, known once the input is read: the
-// file list, and the model files (plate mode 2) or the files of the plate
+// The same for the files of a plate cap, known once the input is read: none
+// of them a file of the list, the deck of an analysis mode a regular file,
+// the file list, and the model files (plate mode 2) or the files of the plate
 // analysis (the other modes; the deck is read, not written). The scratch
 // files are read back, so they must be regular files.
 void check_plate_outputs_writable() {
   const int mode = GRPDATA.IPLATE;
   if (mode <= 0 || ANLFLAGS.NDIM != 3) return;
+  // No plate file may be a file of the list: the run would cut it first.
+  if (const std::string clash = plate_file_clash(); !clash.empty()) {
+    seqio::IoError e(std::string(FILENAMES.NAMESDAT.trimmed()), 0, 0, "plate files apart from the run's files", "");
+    e.set_context(clash);
+    throw e;
+  }
   const std::array<std::string, 6> names = plate_file_names();
+  // The deck the analysis reads must be a regular file: a named pipe would
+  // block its open.
+  if (mode != 2) refuse_unusable_kind(INPFILE, names[1], "plate model deck");
   check_writable(RESFILE, "gslab.dat", "plate file list");
   if (mode == 2) {
     check_writable(RESFILE, names[1], "plate model deck");
@@ -192,6 +202,28 @@ void clear_earlier_plate_outputs() {
   for (const std::string& name : {names[2], names[3], names[4], names[5], std::string("fort2"),
                                   std::string("fort3"), std::string("fort4")})
     cut_earlier_file(name, "plate file");
+}
+
+// Holds every scratch file the run writes and reads back (hold_run_file),
+// so that a run of another folder naming one of them is refused before it
+// changes a file, instead of mixing its records into this run's.
+void hold_scratch_files() {
+  for (const int unit : {CAPPTSCR, PUSHSCR, RESSCR, EQSTFFILE, WARNSCR, SUMSCR})
+    hold_run_file(run_file_name(unit), describe(*find_unit(unit)));
+}
+
+// The full name of the listing the next run must not write over: this
+// run's listing when it read it; when it did not, the one kept by the run
+// before while this run's list still names it as the listing; "" else. A run
+// that never read its listing keeps nothing of its own, so a slip that puts
+// a report on the listing's line blocks no later run.
+std::string listing_to_keep(bool read) {
+  const std::string listing = run_file_name(MCURVLST);
+  std::error_code ec;
+  if (listing.empty() || !std::filesystem::is_regular_file(listing, ec)) return "";
+  const std::string full = full_name(listing);
+  if (read) return full;
+  return full == kept_listing_name() ? full : "";
 }
 
 // Reads the 28 lines of the list, each by the width of its text. A missing
@@ -407,19 +439,24 @@ void accept_run_outputs() {
     if (code == CODE_INPUT_REFUSED) throw with_why(ModelRefused("", 0, 0, "", ""));
     throw with_why(seqio::IoError("", 0, 0, "", ""));
   }
+  hold_scratch_files();
   clear_earlier_outputs();
   clear_earlier_plate_outputs();
+  // Whether the echo read the listing: it reads it to its end (an empty
+  // listing, never read or read, counts as read).
+  bool listing_read = false;
+  try {
+    listing_read = seqio::is_open(MCURVLST) && seqio::at_eof(MCURVLST);
+  } catch (const seqio::IoError&) {
+    listing_read = false;
+  }
   try {
     seqio::release_output();
   } catch (const seqio::IoError& e) {
     // A write that failed: reported as every failed write of the run is.
     seqio::record_write_error(e);
   }
-  // The listing this run read is the next run's to protect.
-  const std::string listing = run_file_name(MCURVLST);
-  std::error_code ec;
-  keep_listing_name(!listing.empty() && std::filesystem::is_regular_file(listing, ec) ? full_name(listing)
-                                                                                      : "");
+  keep_listing_name(listing_to_keep(listing_read));
 }
 
 }  // namespace klova

@@ -96,7 +96,8 @@ void RUNDRV(int& code) {
   run_step(code, CODE_RUN_FILE_ERROR, [&] { OPENFILES(code); });
 
   // 4. The input data file.
-  if (code == 0) run_step(code, CODE_INPUT_REFUSED, [&] { READINP(code); });
+  const bool input_read = code == 0;  // a stop request before the input skips it
+  if (input_read) run_step(code, CODE_INPUT_REFUSED, [&] { READINP(code); });
 
   // 5. Thread words, whatever happened: the timing lines always show them.
   // The ceiling of every team, not the team size the last run left set.
@@ -119,13 +120,18 @@ void RUNDRV(int& code) {
     } else {
       run_step(code, CODE_RUN_FILE_ERROR, [&] { accept_run_outputs(); });
       dropped = seqio::output_held();  // a check refused it: nothing was written
-      if (dropped) seqio::drop_output();
+      if (dropped) {
+        seqio::drop_output();
+      } else if (input_read) {
+        // The input is accepted, whatever the preparation or the writing
+        // of the held output ended with: a front end that writes the stop
+        // flag clears what an earlier run left there, before the analysis
+        // looks at it.
+        clear_stop_flag();
+      }
     }
   }
   if (code == 0) {
-    // The input is accepted: a front end that writes the stop flag clears
-    // what an earlier run left there, before the analysis looks at it.
-    clear_stop_flag();
     // The p-y criteria must not tabulate curves during the solves: the main
     // loop gets the requested value back for the printed curves at the end.
     const int prntpy = R.PRNTPY;

@@ -11,6 +11,7 @@
 
 #include "model/filenames.hpp"
 #include "model/units_table.hpp"
+#include "runctl/runlock.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
@@ -116,11 +117,19 @@ void check_name_clashes() {
     ids.push_back(identify(k, trimmed));
   }
   const FileId self = identify(0, list);
+  const FileId lock = identify(0, RUNLOCKFILE);
   for (std::size_t j = 0; j < ids.size(); ++j) {
     const FileId& b = ids[j];
     if (same_file(b, self)) {
       seqio::IoError e(list, b.line, 0, "a file other than the file-name list", "");
       e.set_context(line_text(b.line, b.name) + " names the list itself");
+      throw e;
+    }
+    // The lock file keeps what the next run must know; a run writing into
+    // it would lose that and write the run's text into a file it cuts.
+    if (same_file(b, lock)) {
+      seqio::IoError e(list, b.line, 0, std::string("a file other than the folder's lock file ") + RUNLOCKFILE, "");
+      e.set_context(line_text(b.line, b.name) + " names the lock file");
       throw e;
     }
     for (std::size_t i = 0; i < j; ++i) {
@@ -149,7 +158,9 @@ void check_earlier_listing(const std::string& earlier) {
     if (name.empty() || full_name(name) != earlier) continue;
     seqio::IoError e(list, k, 0, "a file other than an input of the run before", "");
     e.set_context(line_text(k, name) + " names the moment-curvature listing (line " +
-                  std::to_string(names_line_of_unit(MCURVLST)) + ") of the run before in this folder");
+                  std::to_string(names_line_of_unit(MCURVLST)) +
+                  ") of the run before in this folder; remove " + RUNLOCKFILE +
+                  " if that file is no longer the listing");
     throw e;
   }
 }

@@ -32,7 +32,7 @@ inline constexpr std::size_t NAMEFIELD = 256;
 void check_name_line(int k, std::string_view raw, const std::string& list);
 
 // Checks that the lines 5 to 28 of FILENAMES name distinct files, and that
-// none of them is the list itself. Two names are one file when their resolved
+// none of them is the list itself or the folder's lock file. Two names are one file when their resolved
 // paths are equal or, for files that exist, their device and inode are.
 // Several outputs may name /dev/null. Throws seqio::IoError naming both lines
 // of the first clash found. Reads FILENAMES; opens nothing.
@@ -48,7 +48,9 @@ std::string full_name(const std::string& name);
 // runlock.hpp; "" checks nothing): every other file of the list is written
 // by the run or the front end, and the listing is an input the front end
 // supplies (two lines swapped in "Names.dat" would put an output there).
-// Throws seqio::IoError naming the line. Reads FILENAMES; opens nothing.
+// Throws seqio::IoError naming the line and saying how to go on (remove the
+// lock file if that file is no longer the listing). Reads FILENAMES; opens
+// nothing.
 void check_earlier_listing(const std::string& earlier);
 
 // The kind of the existing file `name` for `unit`'s role: "" when it may be

@@ -31,7 +31,9 @@ class RunFolderLock {
   // Takes the lock at once or throws seqio::IoError naming the folder
   // ("<folder>: another run holds this folder (its lock file
   // Names.dat.lock): expected one run at a time in a folder"), also when the
-  // lock file exists but cannot be opened at all; never waits.
+  // lock file exists but cannot be opened at all or is a symbolic link (it
+  // is never followed: a link would lock, create or write a file outside
+  // the folder); never waits.
   // Without a "Names.dat" nothing is locked or created: such a run is
   // refused before it writes anything. A second call is a no-op.
   void take();
@@ -45,22 +47,42 @@ class RunFolderLock {
 // The run driver's hold on the folder lock, taken by OPENFILES once the
 // file-name list has been read and checked (a list refused on its own leaves
 // the folder as it was), before any file the run writes is checked or
-// opened; given back by the run driver when the run's files are closed.
+// opened; given back by the run driver when the run's files are closed,
+// with every file held by hold_run_file.
 // lock_run_folder throws as RunFolderLock::take does; unlock_run_folder is
 // noexcept and does nothing when the lock is not held.
 void lock_run_folder();
 void unlock_run_folder() noexcept;
 
-// The full name of the moment-curvature listing of the last run whose input
-// was accepted in the folder, as keep_listing_name kept it in the lock file
-// (one line); "" when none was kept or the lock is not held. A listing is an
-// input the front end supplies: a run must never write over the file that
-// was the listing of the run before (a slip in "Names.dat" that swaps two
-// lines would do so).
+// Holds the file `name` (`what` says which file of the run it is, for the
+// message) for this run until unlock_run_folder, as the folder is held: an
+// exclusive flock on the file, created empty when missing. A file created
+// here that nothing opened until unlock_run_folder, still empty, is removed
+// then: a run leaves no scratch file its model does not use. A scratch file
+// named from two folders would otherwise take the records of both runs.
+// Throws seqio::IoError ("<name>: <what> is held by another run (process
+// 1234 in /other/folder): expected a file of this run alone") when another
+// run holds it, or when a missing file cannot be created; a file created
+// here for a refused hold is removed again. A file system without locks
+// cannot tell: the file is then not held.
+void hold_run_file(const std::string& name, const std::string& what);
+
+// The full name of the moment-curvature listing of the last run in the
+// folder that read one, as keep_listing_name kept it in the lock file (one
+// line: a name relative to the folder, so that it still names the listing
+// once the folder is moved or copied, or a full name for a listing outside
+// the folder), made full again from the folder the run is in; "" when the
+// lock is not held on the lock file or the file keeps no line (an empty
+// lock file: no run in the folder read a listing since it was created). Read
+// whenever the lock file can be read, also when this user may not write it.
+// A listing is an input the front end supplies: a run must never write over
+// the file that was the listing of the run before (a slip in "Names.dat"
+// that swaps two lines would do so).
 std::string kept_listing_name();
 // Keeps `full` (a full name, or "" for none) in the lock file for the next
-// run. Does nothing when the lock is not held on a lock file this user can
-// write (a read-only folder, another user's lock file). noexcept.
+// run, relative to the folder when the file lies in it. Does nothing when
+// the lock is not held on a lock file this user can write (a read-only
+// folder, another user's lock file). noexcept.
 void keep_listing_name(const std::string& full) noexcept;
 
 }  // namespace klova

@@ -317,36 +317,40 @@ TEST_F(Klova, MissingInputDataFile) {
 // Ctrl-C while a long model runs: klova writes 1 into the stop-flag file and
 // says so, the engine stops at its next check (exit 4, long before the run
 // would end) with the stop notice in its reports, and the flag file keeps
-// its 1 for the user to see.
+// its 1 for the user to see. Closing the terminal (SIGHUP) stops it alike.
 TEST_F(Klova, CtrlCStopsTheRunAtTheNextCheck) {
-  const pid_t pid = start_long_run();
-  ASSERT_GT(pid, 0);
-  const auto sent = Clock::now();
-  ASSERT_EQ(::kill(pid, SIGINT), 0);
-  const Outcome o = finish(pid);
-  const double secs = std::chrono::duration<double>(Clock::now() - sent).count();
-  EXPECT_EQ(o.status, 4) << o.out << o.err;
-  EXPECT_LT(secs, 60.0);
-  EXPECT_NE(o.err.find("klova: stopping at the next check; press Ctrl-C again to abort"), std::string::npos)
-      << o.err;
-  EXPECT_EQ(read_file("stop.flag"), "1\n");
-  const std::vector<std::string> out = lines_of(o.out);
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out[0], "      *** ANALYSIS STOPPED BY USER ***");
-  // The reports written before the stop are kept, with the notice.
-  const std::vector<std::string> res = read_lines("results.out");
-  EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
-  EXPECT_GT(read_file("echo.out").size(), 1000u);
-  // The status file ends with the stop. Before it: the heading of the solve
-  // the stop broke off (no status line of its own), or, when the signal
-  // landed as a case was finishing, that case's status line; either way the
-  // run stopped long before its 30 cases.
-  const std::vector<std::string> stat = read_lines("status.out");
-  ASSERT_GE(stat.size(), 2u);
-  EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE     4: ANALYSIS STOPPED BY USER");
-  const std::string& before = stat[stat.size() - 2];
-  EXPECT_TRUE(before == "      ANALYSIS DUE TO TOTAL LOAD" || before == "    1 ANALYSIS COMPLETED") << before;
-  EXPECT_LT(std::count(stat.begin(), stat.end(), "      ANALYSIS DUE TO TOTAL LOAD"), 30);
+  for (const int sig : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGHUP (the terminal closed)");
+    std::filesystem::remove("progress.txt");  // the run before's last message
+    const pid_t pid = start_long_run();
+    ASSERT_GT(pid, 0);
+    const auto sent = Clock::now();
+    ASSERT_EQ(::kill(pid, sig), 0);
+    const Outcome o = finish(pid);
+    const double secs = std::chrono::duration<double>(Clock::now() - sent).count();
+    EXPECT_EQ(o.status, 4) << o.out << o.err;
+    EXPECT_LT(secs, 60.0);
+    EXPECT_NE(o.err.find("klova: stopping at the next check; press Ctrl-C again to abort"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(read_file("stop.flag"), "1\n");
+    const std::vector<std::string> out = lines_of(o.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], "      *** ANALYSIS STOPPED BY USER ***");
+    // The reports written before the stop are kept, with the notice.
+    const std::vector<std::string> res = read_lines("results.out");
+    EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
+    EXPECT_GT(read_file("echo.out").size(), 1000u);
+    // The status file ends with the stop. Before it: the heading of the solve
+    // the stop broke off (no status line of its own), or, when the signal
+    // landed as a case was finishing, that case's status line; either way the
+    // run stopped long before its 30 cases.
+    const std::vector<std::string> stat = read_lines("status.out");
+    ASSERT_GE(stat.size(), 2u);
+    EXPECT_EQ(stat.back(), "RUN ENDED WITH CODE     4: ANALYSIS STOPPED BY USER");
+    const std::string& before = stat[stat.size() - 2];
+    EXPECT_TRUE(before == "      ANALYSIS DUE TO TOTAL LOAD" || before == "    1 ANALYSIS COMPLETED") << before;
+    EXPECT_LT(std::count(stat.begin(), stat.end(), "      ANALYSIS DUE TO TOTAL LOAD"), 30);
+  }
 }
 
 // A second Ctrl-C does not wait for the engine's check: the process ends at
@@ -1969,36 +1973,41 @@ TEST_F(Klova, StopFlagThatIsNotAFileIsRefusedAtTheStart) {
 
 // A run started with SIGINT ignored (a background job of a shell) keeps it
 // ignored: SIGINTs sent while it solves neither stop it nor end it, and it
-// completes with 0, the stop flag holding the 0 of the accepted run.
+// completes with 0, the stop flag holding the 0 of the accepted run. So does
+// a run started with SIGHUP ignored (nohup) through SIGHUPs.
 TEST_F(Klova, RunStartedWithSigintIgnoredCompletesThroughIt) {
   Model m;
   m.rows = 10;
   m.ninc = 40;
   m.ncases = 20;
   write_file("model.inp", model_text(m));
-  struct sigaction ignore {
-  }, before{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ASSERT_EQ(::sigaction(SIGINT, &ignore, &before), 0);
-  const pid_t pid = start({});
-  ::sigaction(SIGINT, &before, nullptr);
-  ASSERT_GT(pid, 0);
-  const auto limit = Clock::now() + std::chrono::seconds(120);
-  while (read_file("progress.txt").find("ITERATION") == std::string::npos && Clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  int ws = 0;
-  ASSERT_EQ(::waitpid(pid, &ws, WNOHANG), 0) << "the run ended before the signals were sent";
-  ASSERT_EQ(::kill(pid, SIGINT), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(::kill(pid, SIGINT), 0);
-  const Outcome o = finish(pid);
-  EXPECT_EQ(o.status, 0) << o.out << o.err;
-  EXPECT_EQ(o.err.find("stopping at the next check"), std::string::npos) << o.err;
-  const std::vector<std::string> out = lines_of(o.out);
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
-  EXPECT_EQ(read_file("stop.flag"), "0\n");
+  for (const int sig : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGHUP");
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    std::filesystem::remove("progress.txt");  // the run before's last message
+    ASSERT_EQ(::sigaction(sig, &ignore, &before), 0);
+    const pid_t pid = start({});
+    ::sigaction(sig, &before, nullptr);
+    ASSERT_GT(pid, 0);
+    const auto limit = Clock::now() + std::chrono::seconds(120);
+    while (read_file("progress.txt").find("ITERATION") == std::string::npos && Clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int ws = 0;
+    ASSERT_EQ(::waitpid(pid, &ws, WNOHANG), 0) << "the run ended before the signals were sent";
+    ASSERT_EQ(::kill(pid, sig), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(::kill(pid, sig), 0);
+    const Outcome o = finish(pid);
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(o.err.find("stopping at the next check"), std::string::npos) << o.err;
+    const std::vector<std::string> out = lines_of(o.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
+    EXPECT_EQ(read_file("stop.flag"), "0\n");
+  }
 }
 
 // The moment-curvature listing is an input: no swap of two adjacent lines
@@ -2046,6 +2055,240 @@ TEST_F(Klova, NoAdjacentSwapOfTheLastLinesWritesOverTheListing) {
         << o.err;
     EXPECT_TRUE(folder_files("m", progress) == before) << "a file of the folder changed";
   }
+}
+
+
+// The lock file keeps what the next run must know: a list line naming it is
+// refused (91, naming the line) before any file of the folder changes, the
+// lock's kept line included, as a line naming the list is. The lock is
+// never followed through a symbolic link: a link refuses the run (91)
+// and nothing is created or written where it points.
+TEST_F(Klova, ListLineNamingTheLockFileIsRefusedAndChangesNothing) {
+  write_file("model.inp", model_text(Model{}));
+  ASSERT_EQ(run().status, 0);
+  for (const int line : {6, 28}) {
+    SCOPED_TRACE("line " + std::to_string(line));
+    write_names({{line, "Names.dat.lock"}});
+    const auto before = folder_files(".", "progress.txt");
+    const Outcome o = run();
+    EXPECT_EQ(o.status, 91) << o.err;
+    EXPECT_NE(o.err.find("klova: RUN FILE ERROR: Names.dat, line " + std::to_string(line) + ": "),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("'Names.dat.lock') names the lock file"), std::string::npos) << o.err;
+    EXPECT_TRUE(folder_files(".", "progress.txt") == before) << "a file of the folder changed";
+  }
+  write_names();
+  std::filesystem::remove("Names.dat.lock");
+  std::filesystem::create_directory("elsewhere");
+  write_file("elsewhere/kept", "a file of another folder\n");
+  for (const char* target : {"elsewhere/missing", "elsewhere/kept"}) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove("Names.dat.lock");
+    std::filesystem::create_symlink(target, "Names.dat.lock");
+    const Outcome o = run();
+    EXPECT_EQ(o.status, 91) << o.err;
+    EXPECT_NE(o.err.find("the lock file Names.dat.lock is a symbolic link"), std::string::npos) << o.err;
+    EXPECT_FALSE(exists("elsewhere/missing"));
+    EXPECT_EQ(read_file("elsewhere/kept"), "a file of another folder\n");
+  }
+}
+
+// No plate file may be a file of the list: in the model mode (2) and in an
+// analysis mode (1) a list line naming one is refused (91, naming the plate
+// file and the line) before any file of the folder is cut, the deck byte
+// for byte included. An analysis mode's deck that is a named pipe is
+// refused with the input instead of blocking the run in its open.
+TEST_F(Klova, PlateFileNamedOnAListLineIsRefusedBeforeAnyFileIsCut) {
+  copy_example("space-plate-cap", "m");
+  ASSERT_EQ(run({"m"}).status, 0);  // plate mode 2: the deck
+  const std::vector<std::string> names = read_lines("m/Names.dat");
+  ASSERT_EQ(names.size(), 28u);
+  struct Case {
+    char mode;
+    int line;
+    const char* file;
+    const char* role;
+  };
+  const Case cases[] = {
+      {'2', 8, "space-plate-cap_plate.dat", "plate model deck"},
+      {'2', 12, "space-plate-cap_plate.key", "plate keyword model file"},
+      {'1', 8, "space-plate-cap_plate.dat", "plate model deck"},
+      {'1', 24, "space-plate-cap_plate.dat", "plate model deck"},
+      {'1', 7, "space-plate-cap_plate.lst", "plate listing"},
+      {'1', 12, "fort3", "plate element scratch file"},
+      {'1', 9, "gslab.dat", "plate file list"},
+  };
+  char mode = '2';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("mode ") + c.mode + ", line " + std::to_string(c.line) + " = " + c.file);
+    if (c.mode != mode) {
+      // The analysis mode, once run with the list as shipped: its files are there.
+      mode = c.mode;
+      edit_lines("m/Names.dat", [&](std::vector<std::string>& l) { l = names; });
+      make_plate("m/space-plate-cap.inp", mode);
+      ASSERT_EQ(run({"m"}).status, 0);
+      ASSERT_TRUE(exists("m/fort3"));
+    }
+    edit_lines("m/Names.dat", [&](std::vector<std::string>& l) {
+      l = names;
+      l[static_cast<std::size_t>(c.line - 1)] = c.file;
+    });
+    const auto before = folder_files("m", names[12]);
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 91) << o.err;
+    EXPECT_NE(o.err.find(std::string(c.role) + " '" + c.file + "' is the file of line " +
+                         std::to_string(c.line) + " of Names.dat"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_TRUE(folder_files("m", names[12]) == before) << "a file of the folder changed";
+  }
+  edit_lines("m/Names.dat", [&](std::vector<std::string>& l) { l = names; });
+  std::filesystem::remove("m/space-plate-cap_plate.dat");
+  ASSERT_EQ(::mkfifo("m/space-plate-cap_plate.dat", 0644), 0);
+  const auto before = folder_files("m", names[12]);
+  const auto t0 = Clock::now();
+  const pid_t pid = start({"m"});
+  ASSERT_GT(pid, 0);
+  int ws = 0;
+  while (::waitpid(pid, &ws, WNOHANG) == 0 && Clock::now() - t0 < std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (::kill(pid, 0) == 0) {
+    ::kill(pid, SIGKILL);
+    ADD_FAILURE() << "the run blocked on the pipe";
+  }
+  ::waitpid(pid, &ws, 0);
+  EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 91);
+  EXPECT_NE(read_file("klova.stderr")
+                .find("space-plate-cap_plate.dat: plate model deck is a named pipe: expected a regular file"),
+            std::string::npos)
+      << read_file("klova.stderr");
+  EXPECT_TRUE(folder_files("m", names[12]) == before) << "a file of the folder changed";
+}
+
+// The listing of the run before is recognised wherever its folder goes:
+// after a copy of the folder (cp -r) and after a move (mv), lines 27 and
+// 28 swapped are refused (91) with the listing kept, and the refusal says
+// how to go on when that file is no longer the listing.
+TEST_F(Klova, ListingIsProtectedInACopiedOrMovedFolder) {
+  const std::string listing =
+      "  MOMENT-CURVATURE CURVES OF CROSS SECTION 1, GENERATED BY THE FRONT END\n"
+      "        0.00000E+00          0.00000E+00\n";
+  namespace fs = std::filesystem;
+  copy_example("all-options", "a");
+  write_file("a/mcurve.lst", listing);
+  ASSERT_EQ(run({"a"}).status, 0);
+  edit_lines("a/Names.dat", [&](std::vector<std::string>& l) {
+    ASSERT_EQ(l.size(), 28u);
+    std::swap(l[26], l[27]);
+  });
+  fs::copy("a", "copied", fs::copy_options::recursive);
+  fs::rename("a", "moved");
+  for (const char* dir : {"copied", "moved"}) {
+    SCOPED_TRACE(dir);
+    const std::string progress = read_lines(std::string(dir) + "/Names.dat").at(12);
+    const auto before = folder_files(dir, progress);
+    const Outcome o = run({dir});
+    EXPECT_EQ(o.status, 91) << o.err;
+    EXPECT_NE(o.err.find("'mcurve.lst') names the moment-curvature listing (line 27) of the run before in "
+                         "this folder; remove Names.dat.lock if that file is no longer the listing"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(read_file(std::string(dir) + "/mcurve.lst"), listing);
+    EXPECT_TRUE(folder_files(dir, progress) == before) << "a file of the folder changed";
+  }
+}
+
+// A model that reads no listing keeps none for the next run: with lines 7
+// and 27 swapped it runs (its results report goes where the listing was
+// named), and the list set right again runs too, as every later run does.
+TEST_F(Klova, ListingSlipOfAModelWithoutListingDoesNotBlockTheCorrectedList) {
+  write_file("model.inp", model_text(Model{}));
+  ASSERT_EQ(run().status, 0);
+  write_names({{7, "mcurve.lst"}, {27, "results.out"}});
+  const Outcome slip = run();
+  EXPECT_EQ(slip.status, 0) << slip.err;
+  write_names();
+  for (int k = 1; k <= 2; ++k) {
+    const Outcome o = run();
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err.find("RUN FILE ERROR"), std::string::npos) << o.err;
+  }
+}
+
+// Two folders whose lists name one scratch file (lines 15-17, 19, 21 and
+// 26 in a shared folder): while a run of one goes on, a run of the other
+// ends 91 at once, naming the file and the run that holds it, before any
+// file of its folder or of the shared folder changes.
+TEST_F(Klova, ScratchFileSharedByTwoFoldersIsHeldByOneRun) {
+  Model m;
+  m.rows = 30;
+  m.ninc = 200;
+  m.ncases = 30;
+  std::filesystem::create_directory("shared");
+  for (const char* dir : {"a", "b"}) {
+    std::filesystem::create_directory(dir);
+    auto names = test::standard_names();
+    for (const int line : {15, 16, 17, 19, 21, 26}) names[line] = "../shared/" + names[line];
+    std::string text;
+    for (int k = 1; k <= 28; ++k) text += names[k] + "\n";
+    write_file(std::string(dir) + "/Names.dat", text);
+    write_file(std::string(dir) + "/model.inp", model_text(m));
+  }
+  const pid_t first = start({"a"});
+  ASSERT_GT(first, 0);
+  const auto limit = Clock::now() + std::chrono::seconds(120);
+  while (read_file("a/progress.txt").find("ITERATION") == std::string::npos && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_NE(read_file("a/progress.txt").find("ITERATION"), std::string::npos) << "the first run did not start";
+  ASSERT_EQ(::kill(first, SIGSTOP), 0);
+  // The second folder's lock file, made by its first run, aside.
+  const auto b_files = [] {
+    auto f = folder_files("b", "progress.txt");
+    f.erase("Names.dat.lock");
+    return f;
+  };
+  const auto b_before = b_files();
+  const auto shared_before = snapshot("shared");
+  const Outcome second = finish(start({"b"}, "2"), "2");
+  EXPECT_EQ(second.status, 91) << second.err;
+  EXPECT_NE(second.err.find("klova: RUN FILE ERROR: ../shared/"), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("is held by another run (process " + std::to_string(first) + " in " +
+                            std::filesystem::current_path().string() + "/a)"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.out, "");
+  EXPECT_TRUE(b_files() == b_before) << "a file of the second folder changed";
+  EXPECT_TRUE(snapshot("shared") == shared_before) << "a shared scratch file changed";
+  ASSERT_EQ(::kill(first, SIGCONT), 0);
+  ASSERT_EQ(::kill(first, SIGINT), 0);
+  EXPECT_EQ(finish(first).status, 4);
+
+  // Alone, a run holds its scratch files all the same, but leaves none that
+  // its model does not use (this one has no estimation): the folder holds
+  // what it held before the files were held.
+  std::filesystem::remove_all("shared");
+  std::filesystem::create_directory("shared");
+  write_file("b/model.inp", model_text(Model{}));
+  const Outcome alone = run({"b"});
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_TRUE(exists("shared/summary.scr"));
+  EXPECT_FALSE(exists("shared/cappts.scr"));
+  EXPECT_FALSE(exists("shared/push.scr"));
+}
+
+// The stop flag is cleared once the input is accepted, whatever follows: a
+// model whose preparation ends the run (a clay layer without cohesion at the
+// pile tips, code 33) leaves 0 there, not an earlier run's request.
+TEST_F(Klova, StopFlagIsClearedForAnAcceptedInputThatEndsInPreparation) {
+  Model m;
+  m.soil = "1\n1 1\n0.0 60.0\n2 9\n50.0 0.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 0.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n";
+  write_file("model.inp", model_text(m));
+  write_file("stop.flag", "1\n");
+  const Outcome o = run();
+  EXPECT_EQ(o.status, 33) << o.out << o.err;
+  EXPECT_EQ(read_file("stop.flag"), "0\n");
 }
 
 }  // namespace

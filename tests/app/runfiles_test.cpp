@@ -42,6 +42,7 @@ struct Launch {
   std::vector<std::pair<std::string, std::string>> env;  // variables to set
   long fsize_limit = 0;                                  // RLIMIT_FSIZE in bytes (0: none)
   bool one_processor = false;                            // affinity: the first processor only
+  bool xfsz_default = false;  // SIGXFSZ left at its default action (a shell's ulimit -f) under the limit
 };
 
 class Command : public ::testing::Test {
@@ -97,7 +98,9 @@ class Command : public ::testing::Test {
       ::dup2(fe, 2);
       for (const auto& [k, v] : how.env) ::setenv(k.c_str(), v.c_str(), 1);
       if (how.fsize_limit > 0) {
-        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of killing
+        // A write beyond the limit fails instead of killing, or the command
+        // must see to it itself.
+        ::signal(SIGXFSZ, how.xfsz_default ? SIG_DFL : SIG_IGN);
         struct rlimit r {};
         r.rlim_cur = r.rlim_max = static_cast<rlim_t>(how.fsize_limit);
         ::setrlimit(RLIMIT_FSIZE, &r);
@@ -269,7 +272,8 @@ TEST_F(Command, ThreadsNeverExceedWhatTheProcessMayUse) {
 // plane soft clay example are the one file larger than the file-size limit,
 // and they are held in memory until the run ends. The run ends with 91
 // naming the file, and the status file's last line says so, as the runtime
-// log does: it never reads as a finished run's.
+// log does: it never reads as a finished run's. So also under a shell's
+// `ulimit -f`, where SIGXFSZ keeps its default action (ending the process).
 TEST_F(Command, LateWriteFailureIsMarkedInTheStatusFile) {
   const fs::path example = fs::path(KLOVA_TESTDATA) / ".." / ".." / "examples" / "plane-soft-clay";
   for (const char* f : {"Names.dat", "plane-soft-clay.inp"})
@@ -284,20 +288,25 @@ TEST_F(Command, LateWriteFailureIsMarkedInTheStatusFile) {
       others = std::max(others, static_cast<long>(e.file_size()));
   ASSERT_LT(short_size, 256L * 1024);
   ASSERT_LT(others + 1024, short_size);
-  Launch how;
-  how.fsize_limit = (others + short_size) / 2;
-  const Outcome o = run(how);
-  EXPECT_EQ(o.status, 91) << o.err;
-  EXPECT_TRUE(contains(o.err,
-                       "klova: RUN FILE ERROR: cannot write: plane-soft-clay.short: the file cannot be "
-                       "written (File too large)"))
-      << o.err;
-  const std::string stat = read_file("plane-soft-clay.stat");
-  EXPECT_TRUE(stat.ends_with("\n    1 ANALYSIS COMPLETED\nRUN ENDED WITH CODE    91: ERROR IN ANALYSIS\n"))
-      << stat;
-  const std::string log = read_file("plane-soft-clay.log");
-  EXPECT_FALSE(contains(log, "ANALYSIS COMPLETED")) << log;
-  EXPECT_TRUE(contains(log, "\n     RUN FILE ERROR\n")) << log;
+  for (const bool xfsz_default : {false, true}) {
+    SCOPED_TRACE(xfsz_default ? "SIGXFSZ at its default action" : "SIGXFSZ ignored");
+    Launch how;
+    how.fsize_limit = (others + short_size) / 2;
+    how.xfsz_default = xfsz_default;
+    const Outcome o = run(how);
+    EXPECT_EQ(o.status, 91) << o.err;
+    EXPECT_TRUE(contains(o.err,
+                         "klova: RUN FILE ERROR: cannot write: plane-soft-clay.short: the file cannot be "
+                         "written (File too large)"))
+        << o.err;
+    const std::string stat = read_file("plane-soft-clay.stat");
+    EXPECT_TRUE(stat.ends_with("\n    1 ANALYSIS COMPLETED\nRUN ENDED WITH CODE    91: ERROR IN ANALYSIS\n"))
+        << stat;
+    const std::string log = read_file("plane-soft-clay.log");
+    EXPECT_FALSE(contains(log, "ANALYSIS COMPLETED")) << log;
+    EXPECT_TRUE(contains(log, "\n     RUN FILE ERROR\n")) << log;
+    EXPECT_FALSE(contains(o.out, "ANALYSIS COMPLETED")) << o.out;
+  }
 }
 
 }  // namespace

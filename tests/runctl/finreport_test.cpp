@@ -307,5 +307,39 @@ TEST_F(FinreportTest, FailedWriteMakesTheCompletionReportARunFileError) {
   EXPECT_TRUE(contains(read_file("runtime.log"), "     OF INPUT CURVE FOR COHESION"));
 }
 
+
+// A status file that loses a write (here its last line, beyond the file-size
+// limit) is left empty, never with the last lines of a finished run; the
+// run becomes a run-file error naming it.
+TEST_F(FinreportTest, StatusFileThatCannotBeWrittenWholeIsLeftEmpty) {
+  open_run_file(STATFILE);
+  const std::string row(99, 's');
+  for (int k = 0; k < 30; ++k) seqio::write(STATFILE, "(A)", {std::string_view(row)});  // 3,000 bytes
+  RUNSTATE = RUNSTATE_t{};
+  int code = 0;
+  {
+    // Every file limited to 3,020 bytes, a write beyond failing (SIGXFSZ
+    // ignored): the status line's last bytes are lost.
+    struct rlimit old {}, low{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    low = old;
+    low.rlim_cur = 3020;
+    struct sigaction ign {
+    }, prev{};
+    ign.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ign, &prev), 0);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+    seqio::write(STATFILE, "(A)", {"    1 ANALYSIS COMPLETED"});
+    FINREPORT(code);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &prev, nullptr);
+  }
+
+  EXPECT_EQ(code, CODE_RUN_FILE_ERROR);
+  EXPECT_TRUE(contains(std::string(RUNSTATE.ERRMSG.trimmed()), "status.out")) << RUNSTATE.ERRMSG.trimmed();
+  EXPECT_EQ(read_file("status.out"), "");
+  EXPECT_FALSE(contains(read_file("runtime.log"), "ANALYSIS COMPLETED"));
+}
+
 }  // namespace
 }  // namespace klova::test
