@@ -412,8 +412,8 @@ void CAPFEM(int& code) {
   int attempts = 0;  // step attempts of the analysis
   while (c.TCUR <= c.TEND) {
     if (++attempts > g_max_attempts) {
-      write(PLATELOG, "('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I7)", {g_max_attempts});
-      plate_error_write("('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I7)", {g_max_attempts});
+      write(PLATELOG, "('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I8)", {g_max_attempts});
+      plate_error_write("('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I8)", {g_max_attempts});
       c.KSHORT = 1;
       break;
     }
@@ -522,21 +522,18 @@ void CAPFEM(int& code) {
       // forces.
       const double tnoise = rhs_settled ? noise : 0.0;
       const double rnoise = rrhs_settled ? noise : 0.0;
-      const bool strict_t =
-          ERR1 <= c.TOLER || D <= tiny || U <= tiny || RHS <= tiny || D <= c.TOLER * RU * span;
-      const bool strict_r =
-          ERR2 <= c.TOLER || R <= tiny || RU <= tiny || RRHS <= tiny || R * span <= c.TOLER * U;
-      const bool translations = strict_t || D <= tnoise;
-      const bool rotations = strict_r || R * span <= rnoise;
+      const bool translations = ERR1 <= c.TOLER || D <= tiny || U <= tiny || RHS <= tiny ||
+                                D <= std::max(tnoise, c.TOLER * RU * span);
+      const bool rotations = ERR2 <= c.TOLER || R <= tiny || RU <= tiny || RRHS <= tiny ||
+                             R * span <= std::max(rnoise, c.TOLER * U);
       motion = std::max(D, R * span);
       if (translations && rotations) {
-        // Corrections that pass the relative tests converge the step. Ones
-        // that pass only within the piles' noise say nothing of the
-        // residual: the state is accepted only when the head forces,
-        // evaluated there, balance the load. A state out of balance whose
-        // residual has settled is the piles' noise: iterating on cannot
-        // take it out.
-        if (!balance_test || (strict_t && strict_r)) {
+        // Small corrections say nothing of the residual where the piles'
+        // forces carry noise: whichever test they passed, the state is
+        // accepted only when the head forces, evaluated there, balance the
+        // load. A state out of balance whose residual has settled is in
+        // that noise: iterating on cannot take it out.
+        if (!balance_test) {
           converged = true;
           break;
         }

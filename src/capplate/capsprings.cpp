@@ -47,10 +47,12 @@ void reciprocal_part(Mat6& S) {
   for (int i = 1; i <= 6; ++i)
     for (int j = i + 1; j <= 6; ++j) {
       const double a = S(i, j), b = S(j, i);
-      // sqrt|a| sqrt|b|, not sqrt(a b): the product may underflow or overflow.
-      const double m = (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0)
-                           ? std::copysign(std::sqrt(std::abs(a)) * std::sqrt(std::abs(b)), a)
-                           : 0.0;
+      // The root of the product a b where it is a normal number, and
+      // sqrt|a| sqrt|b| where it underflows or overflows (pairs far from 1
+      // keep their mean); the two differ by round-off only.
+      const double ab = a * b;
+      const double root = std::isnormal(ab) ? std::sqrt(ab) : std::sqrt(std::abs(a)) * std::sqrt(std::abs(b));
+      const double m = (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0) ? std::copysign(root, a) : 0.0;
       S(i, j) = S(j, i) = m;
     }
 }

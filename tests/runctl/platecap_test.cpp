@@ -1070,7 +1070,7 @@ TEST_F(PlateDeckRun, AnAnalysisEndsBelowItsFullLoadAtTheBoundOfItsAttempts) {
   const Lines stat = read_lines("space-plate-cap.stat");
   EXPECT_NE(std::find(stat.begin(), stat.end(), "    2 SOLUTION AT    30.00 % OF THE TOTAL LOAD"),
             stat.end());
-  EXPECT_NE(read_file("space-plate-cap_plate.log").find("error, STEP ATTEMPTS EXCEED THE LIMIT OF      3"),
+  EXPECT_NE(read_file("space-plate-cap_plate.log").find("error, STEP ATTEMPTS EXCEED THE LIMIT OF       3"),
             std::string::npos);
   EXPECT_NE(read_file("space-plate-cap.res").find("RESULTS ARE FOR    30.00% OF THE TOTAL LOAD"),
             std::string::npos);
