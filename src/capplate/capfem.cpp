@@ -439,12 +439,18 @@ void CAPFEM(int& code) {
       ELASSEMB(LOADEL, LOADND, S.ELNOD);
     }
     bool converged = false;
-    // The attempt stalled in the piles' noise: its corrections lie within
-    // a few pile tolerances while the residual no longer falls, out of
-    // balance or at the iteration limit; `motion` is the size of the last
-    // correction (translations, and turns carried over the plan diagonal).
+    // The attempt stalled in the piles' noise: its corrections pass while
+    // the heads' imbalance no longer falls (with a pile tolerance that can
+    // be tightened), or it reached the iteration
+    // limit with corrections within ten times the noise; `motion` is the
+    // size of the last correction (translations, and turns carried over
+    // the plan diagonal).
     bool stalled = false, unbalanced = false;
     double motion = 0.0;
+    // The least imbalance of the states whose corrections passed, and the
+    // passing states since that did not fall below it.
+    double off_best = HUGE_VAL;
+    int rises = 0;
     // The attempt's largest residuals (forces, moments) and the last
     // iteration's, for the noise floor below.
     double rhs_top = 0.0, rrhs_top = 0.0, rhs_last = 0.0, rrhs_last = 0.0;
@@ -531,8 +537,9 @@ void CAPFEM(int& code) {
         // Small corrections say nothing of the residual where the piles'
         // forces carry noise: whichever test they passed, the state is
         // accepted only when the head forces, evaluated there, balance the
-        // load. A state out of balance whose residual has settled is in
-        // that noise: iterating on cannot take it out.
+        // load. An imbalance that twice fails to fall below the least of
+        // such states is in that noise (a cycle between two states, say):
+        // iterating on cannot take it out.
         if (!balance_test) {
           converged = true;
           break;
@@ -543,7 +550,9 @@ void CAPFEM(int& code) {
           converged = true;
           break;
         }
-        if (tnoise > 0.0 || rnoise > 0.0) {
+        if (off < off_best) {
+          off_best = off, rises = 0;
+        } else if (++rises >= 2 && noise > 0.0) {
           stalled = unbalanced = true;
           break;
         }

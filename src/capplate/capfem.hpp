@@ -22,9 +22,10 @@ namespace klova {
 // motion of the other kind carried over the plate's plan diagonal; a plate
 // held by its pile heads alone is accepted only when the head forces at the
 // accepted state balance the step's load about the origin to 1.0E-5 of it
-// (plate_out_of_balance). An attempt stalled in the piles' noise (out of
-// balance once the residual has settled, or at the iteration limit with
-// corrections within ten times the noise) is solved again with TOLLLP a
+// (plate_out_of_balance). An attempt stalled in the piles' noise (its
+// corrections pass while the imbalance twice fails to fall below its least,
+// or at the iteration limit with corrections within ten times the noise)
+// is solved again with TOLLLP a
 // hundredth, down to 1.0E-4 of the case's (PLATE_PILE_TIGHTENINGS); out of
 // balance at that floor, the stepping ends (KSHORT 1) with the line "PILE
 // TOLERANCE TOLLLP = ... IS COARSE AGAINST THE CAP MOTION ...: TRY TOLLLP =
