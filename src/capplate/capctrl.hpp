@@ -22,6 +22,24 @@
 
 namespace klova {
 
+// Bounds of the plate's load stepping. The deck check refuses a time line of
+// more than PLATE_MAX_STEPS increments of DT or more than PLATE_MAX_HALVINGS
+// halvings from DT to DTMIN; the stepping bounds its attempts by what such a
+// deck can take: every increment of DT may fail at every halving down to
+// DTMIN, and each of its halved increments may be retried with the piles
+// converged PLATE_PILE_TIGHTENINGS times tighter and take two steps to grow
+// back, so a deck the check accepts ends on DTMIN before it ends on the
+// attempt bound.
+inline constexpr int PLATE_MAX_STEPS = 10000;  // increments of DT, (TEND - TINI) / DT
+inline constexpr int PLATE_MAX_HALVINGS = 50;  // halvings from DT to DTMIN
+// A pile tolerance too coarse for the plate's motion is tightened
+// PLATE_PILE_TOL_FACTOR at a time, at most PLATE_PILE_TIGHTENINGS times:
+// its floor is 1.0E-4 of the case's TOLLLP.
+inline constexpr int PLATE_PILE_TIGHTENINGS = 2;
+inline constexpr double PLATE_PILE_TOL_FACTOR = 0.01;
+inline constexpr int PLATE_MAX_ATTEMPTS =
+    PLATE_MAX_STEPS * (PLATE_MAX_HALVINGS + 1) * (PLATE_PILE_TIGHTENINGS + 3);
+
 struct CAPCTRL_t {
   // The control line of the deck, in its order.
   int NPOIN = 0;   // item 1: nodes
@@ -72,7 +90,8 @@ struct CAPCTRL_t {
   int ISTEP = 0;        // number of the step being solved
   int ITER = 0;         // iterations of the current attempt of the step
   double TCONV = 0.0;   // time of the last converged step (TINI before the first)
-  int KSHORT = 0;       // 1: the stepping ended below the full load (increment below DTMIN, attempt bound)
+  int KSHORT = 0;       // 1: the stepping ended below the full load (increment below DTMIN, attempt bound,
+                        // pile tolerance too coarse for the plate)
 };
 
 inline CAPCTRL_t CAPCTRL{};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -11,15 +12,18 @@
 #include "capplate/capelfor.hpp"
 #include "capplate/capread.hpp"
 #include "capplate/capresults.hpp"
+#include "capplate/capsprings.hpp"
 #include "capplate/element.hpp"
 #include "capplate/frontsol.hpp"
 #include "capplate/platesink.hpp"
 #include "capplate/plateunits.hpp"
+#include "capplate/pointrows.hpp"
 #include "capplate/slabnames.hpp"
 #include "core/sp.hpp"
 #include "group/solvlines.hpp"
 #include "model/blocks.hpp"
 #include "model/runstate.hpp"
+#include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
@@ -49,8 +53,12 @@ double next_time(double t, double& dt, double tend) {
 
 // The most step attempts (converged or not) of one analysis: beyond it the
 // stepping ends below the full load, like an increment below DTMIN.
-constexpr int MAXATTEMPTS = 20000;
+constexpr int MAXATTEMPTS = PLATE_MAX_ATTEMPTS;
 int g_max_attempts = MAXATTEMPTS;
+
+// The balance an accepted step must reach: its head forces and the step's
+// load, each reduced to the origin, cancel to this part of the load.
+constexpr double BALANCE = 1.0e-5;
 
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
@@ -151,6 +159,109 @@ void trace_nodes(const char* title, const R2& a, const R2* b) {
 double plan_diagonal(const R2& XYNOD) {
   const PlanExtent x = plate_plan_extent(XYNOD);
   return std::hypot(x.hi[0] - x.lo[0], x.hi[1] - x.lo[1]);
+}
+
+// The forces and moments of plate variables reduced to the origin: (x, y)
+// in the plate's plan, the plate at 0 along its normal. They are the work
+// of the values on the plate's rigid motions: a shift along each axis, a
+// tilt (variables 4 and 5 are the slopes of the normal displacement along
+// x and y, so a tilt w = a x + b y has them a and b) and a turn about the
+// normal (u = -c y, v = c x, variable 6 c).
+struct Resultant {
+  double v[7] = {};  // 1..3 forces, 4..6 moments (force, force x length)
+  void add(double x, double y, const double* f) {  // f(1..6) at (x, y)
+    for (int i = 1; i <= 6; ++i) v[i] += f[i];
+    v[4] += x * f[3];
+    v[5] += y * f[3];
+    v[6] += x * f[2] - y * f[1];
+  }
+};
+
+// Whether the plate rests on its pile heads alone: no restraint and no
+// spring of the deck shares the load with them (every deck plate mode 2
+// writes). Only then do the head forces balance the load by themselves.
+bool held_by_heads_alone() {
+  const auto& c = CAPCTRL;
+  return c.KPILE > 0 && c.NCTSTI > 0 && c.NVFIX == 0 && c.NNSTI == 0 && c.NDSTI == 0 && c.NCSTI == 0 &&
+         c.NESTI == 0;
+}
+
+// plate_out_of_balance(S, LOAD, code): how far the pile heads' forces at the
+// state ASDIS + TSDIS are from balancing the step's load about the origin,
+// as a part of the load: forces against the load's largest force (or,
+// where it has none, its largest moment over the largest head radius),
+// moments against the larger of its largest moment and its largest force
+// times that radius; a step with no load is measured against the heads'
+// own forces likewise. LOAD holds the step's loads at the nodes (6 per
+// node, plate axes). 0 when the heads carry the load to round-off; code
+// (in/out) a pile routine's code, the result then meaningless.
+double plate_out_of_balance(PLATESTORE_t& S, const R2& LOAD, int& code) {
+  const auto& c = CAPCTRL;
+  const auto& T = TPILE();
+  auto& W = PLATEWK;
+  Resultant load, heads;
+  for (int p = 1; p <= c.NPOIN; ++p) {
+    double f[7];
+    for (int i = 1; i <= 6; ++i) f[i] = LOAD(i, p);
+    load.add(S.XYNOD(1, p), S.XYNOD(2, p), f);
+  }
+  double radius = 0.0, fhead = 0.0, mhead = 0.0;  // the heads' largest radius, force and moment
+  std::vector<double> f(7 * static_cast<std::size_t>(c.NCTSTI + 1));
+  std::vector<double> x(static_cast<std::size_t>(c.NCTSTI + 1)), y(x.size());
+  for (int k = 1; k <= c.NCTSTI; ++k) {
+    if (S.CTELM(k) < 1) continue;  // a head no element holds (the deck reader refuses it)
+    const double arm = head_offset(k);
+    Vec6 d, p, F;
+    if (!point_displacement(S.CTELM(k), S.CTSTXY(1, k), S.CTSTXY(2, k), S.XYNOD, S.ELNOD, S.ASDIS, &S.TSDIS, d, p,
+                            code, arm))
+      return 0.0;
+    plate_pile_state();
+    plate_pile_calls().head(k, F, p, code);
+    if (code != 0) return 0.0;
+    offset_forces(arm, F);  // at the plate point
+    SHAPE8(S.CTSTXY(1, k), S.CTSTXY(2, k), c.NNODE);
+    const auto ku = static_cast<std::size_t>(k);
+    for (int a = 1; a <= c.NNODE; ++a) {
+      const int node = std::abs(S.ELNOD(a, S.CTELM(k)));
+      x[ku] += W.SHPN(a) * S.XYNOD(1, node);
+      y[ku] += W.SHPN(a) * S.XYNOD(2, node);
+    }
+    double* fk = &f[7 * ku];
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) fk[i] += T(i, j) * F(j);  // F' = TPILE F, on the plate
+    heads.add(x[ku], y[ku], fk);
+    radius = std::max(radius, std::sqrt(x[ku] * x[ku] + y[ku] * y[ku] + arm * arm));
+    fhead = std::max({fhead, std::abs(fk[1]), std::abs(fk[2]), std::abs(fk[3])});
+    mhead = std::max({mhead, std::abs(fk[4]), std::abs(fk[5]), std::abs(fk[6])});
+  }
+  const auto largest = [](const Resultant& r, int from) {
+    return std::max({std::abs(r.v[from]), std::abs(r.v[from + 1]), std::abs(r.v[from + 2])});
+  };
+  double fl = largest(load, 1), ml = largest(load, 4);
+  if (fl == 0.0 && ml == 0.0) fl = fhead, ml = mhead;
+  // A resultant force of round-off beside a moment (a couple of forces) is none.
+  const double couple = radius > 0.0 ? ml / radius : 0.0;
+  if (fl <= 1.0e-12 * couple) fl = 0.0;
+  const double fscale = fl > 0.0 ? fl : couple;
+  const double mscale = std::max(ml, fl * radius);
+  double worst = 0.0;
+  for (int i = 1; i <= 6; ++i) {
+    const double off = std::abs(load.v[i] + heads.v[i]), scale = i <= 3 ? fscale : mscale;
+    if (off == 0.0) continue;
+    worst = std::max(worst, scale > 0.0 ? off / scale : HUGE_VAL);
+  }
+  return worst;
+}
+
+// The line of a step the piles' tolerance cannot balance: on the plate log,
+// the runtime log and the standard output.
+void write_coarse_pile_tolerance(double tol, double motion, double tr) {
+  const char* fmt = "('PILE TOLERANCE TOLLLP = ',E10.3,' IS COARSE AGAINST THE CAP MOTION ',E10.3,"
+                    "': TRY TOLLLP = ',E8.1)";
+  for (int u : {PLATELOG, RUNLOG}) write(u, fmt, {tol, motion, tr});
+  const std::string line = seqio::format(fmt, {tol, motion, tr});
+  std::fprintf(stdout, "%s\n", line.c_str());
+  std::fflush(stdout);
 }
 
 // The corrections the solver gives the restrained variables: a code-1 value
@@ -275,17 +386,24 @@ void CAPFEM(int& code) {
   VECFILL(S.ASDIS.data(), NTOTV, 0.0);
   VECFILL(S.TSDIS.data(), NTOTV, 0.0);
   const double tiny = sp(1.0e-10f);
-  // Floors of the relative tests, where a ratio says nothing. The piles'
-  // deflections are converged only to the case's pile tolerance TOLLLP, so
-  // the plate's translations carry that much noise at every node: a
-  // translation correction within it passes, however small the step. And a
-  // correction of one kind passes when it is small against the step's
-  // motion of the other kind carried over the plate's plan diagonal (a turn
-  // RU moves its far side by RU times the diagonal): a plate that does not
-  // turn, or does not move, still converges.
-  const double noise =
-      c.KPILE > 0 && c.NCTSTI > 0 ? GRPDATA.TOLLLP * std::sqrt(static_cast<double>(std::max(c.NPOIN, 0))) : 0.0;
   const double span = plan_diagonal(S.XYNOD);
+  const bool piles = c.KPILE > 0 && c.NCTSTI > 0;
+  // The pile tolerance of the case, tightened for a step whose corrections
+  // it cannot resolve (below) and restored once the step converged, and on
+  // every way out.
+  struct RestoreTolerance {
+    double tol;
+    ~RestoreTolerance() { GRPDATA.TOLLLP = tol; }
+  } const case_tol{GRPDATA.TOLLLP};
+  double accepted_tol = case_tol.tol;  // the pile tolerance the last converged step was accepted with
+  int tightened = 0;                   // tightenings in force for the step being solved
+  // An accepted step's head forces balance its load (when the heads alone
+  // hold the plate): the step's loads at the nodes, formed once per attempt.
+  const bool balance_test = held_by_heads_alone();
+  std::vector<double> load_el(balance_test ? static_cast<std::size_t>(std::max(NEV, 0)) : 0);
+  std::vector<double> load_nodes(balance_test ? static_cast<std::size_t>(std::max(NTOTV, 0)) : 0);
+  const R2 LOADEL(load_el.data(), std::array<Dim, 2>{Dim{1, balance_test ? c.NEVAB : 0}, Dim{1, c.NELEM}});
+  const R2 LOADND(load_nodes.data(), std::array<Dim, 2>{Dim{1, balance_test ? 6 : 0}, Dim{1, c.NPOIN}});
 
   // The increment grows back after halvings: doubled, never beyond DT,
   // after every two steps in a row that converged with it, so the rest of
@@ -294,8 +412,8 @@ void CAPFEM(int& code) {
   int attempts = 0;  // step attempts of the analysis
   while (c.TCUR <= c.TEND) {
     if (++attempts > g_max_attempts) {
-      write(PLATELOG, "('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I7)", {g_max_attempts});
-      plate_error_write("('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I7)", {g_max_attempts});
+      write(PLATELOG, "('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I8)", {g_max_attempts});
+      plate_error_write("('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I8)", {g_max_attempts});
       c.KSHORT = 1;
       break;
     }
@@ -303,7 +421,36 @@ void CAPFEM(int& code) {
       write(u, "(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
     c.ITER = 0;
     VECFILL(S.TSDIS.data(), NTOTV, 0.0);
+    // Floors of the relative tests, where a ratio says nothing. The piles'
+    // deflections are converged only to the pile tolerance TOLLLP, so the
+    // plate's translations carry that much noise at every node: a
+    // translation correction within it passes, however small the step. And
+    // a correction of one kind passes when it is small against the step's
+    // motion of the other kind carried over the plate's plan diagonal (a
+    // turn RU moves its far side by RU times the diagonal): a plate that
+    // does not turn, or does not move, still converges.
+    const double noise = piles ? GRPDATA.TOLLLP * std::sqrt(static_cast<double>(std::max(c.NPOIN, 0))) : 0.0;
+    if (balance_test) {
+      VECFILL(load_el.data(), NEV, 0.0);
+      CAPELFOR(S.XYNOD, LOADEL, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
+               S.ELCOD, S.ELNOD, code);
+      if (code != 0) return fail();
+      VECFILL(load_nodes.data(), NTOTV, 0.0);
+      ELASSEMB(LOADEL, LOADND, S.ELNOD);
+    }
     bool converged = false;
+    // The attempt stalled in the piles' noise: its corrections pass while
+    // the heads' imbalance no longer falls (with a pile tolerance that can
+    // be tightened), or it reached the iteration
+    // limit with corrections within ten times the noise; `motion` is the
+    // size of the last correction (translations, and turns carried over
+    // the plan diagonal).
+    bool stalled = false, unbalanced = false;
+    double motion = 0.0;
+    // The least imbalance of the states whose corrections passed, and the
+    // passing states since that did not fall below it.
+    double off_best = HUGE_VAL;
+    int rises = 0;
     // The attempt's largest residuals (forces, moments) and the last
     // iteration's, for the noise floor below.
     double rhs_top = 0.0, rrhs_top = 0.0, rhs_last = 0.0, rrhs_last = 0.0;
@@ -385,11 +532,35 @@ void CAPFEM(int& code) {
                                 D <= std::max(tnoise, c.TOLER * RU * span);
       const bool rotations = ERR2 <= c.TOLER || R <= tiny || RU <= tiny || RRHS <= tiny ||
                              R * span <= std::max(rnoise, c.TOLER * U);
+      motion = std::max(D, R * span);
       if (translations && rotations) {
-        converged = true;
+        // Small corrections say nothing of the residual where the piles'
+        // forces carry noise: whichever test they passed, the state is
+        // accepted only when the head forces, evaluated there, balance the
+        // load. An imbalance that twice fails to fall below the least of
+        // such states is in that noise (a cycle between two states, say):
+        // iterating on cannot take it out.
+        if (!balance_test) {
+          converged = true;
+          break;
+        }
+        const double off = plate_out_of_balance(S, LOADND, code);
+        if (code != 0) return fail();
+        if (off <= BALANCE) {
+          converged = true;
+          break;
+        }
+        if (off < off_best) {
+          off_best = off, rises = 0;
+        } else if (++rises >= 2 && noise > 0.0) {
+          stalled = unbalanced = true;
+          break;
+        }
+      }
+      if (c.ITER > c.MAXITER) {
+        stalled = piles && motion <= 10.0 * noise;
         break;
       }
-      if (c.ITER > c.MAXITER) break;
     }
     if (converged) {
       VECADD(S.ASDIS.data(), S.TSDIS.data(), NTOTV);
@@ -400,6 +571,10 @@ void CAPFEM(int& code) {
       if (code != 0) return fail();
       c.TCONV = c.TCUR;
       if (g_step_hook != nullptr) g_step_hook();
+      // The next step starts with the case's pile tolerance again.
+      accepted_tol = GRPDATA.TOLLLP;
+      GRPDATA.TOLLLP = case_tol.tol;
+      tightened = 0;
       if (++calm >= 2 && c.DTSTEP < c.DT) {
         c.DTSTEP = std::min(2.0 * c.DTSTEP, c.DT);
         calm = 0;
@@ -407,6 +582,20 @@ void CAPFEM(int& code) {
       c.TCUR = next_time(c.TCUR, c.DTSTEP, c.TEND);
       ++c.ISTEP;
       continue;
+    }
+    // An attempt stalled in the piles' noise is tried again, increment
+    // unchanged, with the piles converged a hundred times tighter, down to
+    // the floor; one that even the floor leaves out of balance ends the
+    // stepping, naming the tolerance to try.
+    if (stalled && tightened < PLATE_PILE_TIGHTENINGS) {
+      ++tightened;
+      GRPDATA.TOLLLP *= PLATE_PILE_TOL_FACTOR;
+      continue;
+    }
+    if (stalled && unbalanced) {
+      write_coarse_pile_tolerance(case_tol.tol, motion, GRPDATA.TOLLLP * PLATE_PILE_TOL_FACTOR);
+      c.KSHORT = 1;
+      break;
     }
     // A failed attempt: half the increment from the last converged time.
     // An increment cut to the end of the time line carries its round-off
@@ -425,7 +614,11 @@ void CAPFEM(int& code) {
     c.TCUR = next_time(c.TCONV, c.DTSTEP, c.TEND);
   }
 
+  // The heads' report of the last converged step, with the pile tolerance
+  // its balance was found with.
+  GRPDATA.TOLLLP = accepted_tol;
   if (c.ISTEP > 1) CAPPILEOUT(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, code);
+  GRPDATA.TOLLLP = case_tol.tol;
   if (code != 0) return fail();
   write(PLATESTEP, "('END_STEP_DATA')");
   release_plate_storage();

@@ -17,15 +17,27 @@ namespace klova {
 // at least twice and at most max(2, MAXITER + 1) times until the corrections
 // pass the tolerance 1.0E-4 (or 1.0E-10 absolute) for translations and
 // rotations, or their floors: a translation correction within the piles'
-// tolerance TOLLLP times the square root of NPOIN (with pile heads), a
-// correction within 1.0E-4 of the step's motion of the other kind carried
-// over the plate's plan diagonal; a converged step writes CAPDISP, CAPSTRES and the pile-head
-// table (write_plate_head_table) on the listing; a failed attempt (also any attempt
-// whose residual or displacement norms are not finite, at once) halves the
-// increment and retries from the last converged time (capped at TEND); two
-// steps in a row converged with a halved increment double it again, never
-// beyond DT. An increment below DTMIN, or more than 20,000 attempts, ends
-// the stepping (its message, KSHORT 1). After the stepping: CAPPILEOUT (trace, and the pile-head table on the
+// tolerance TOLLLP times the square root of NPOIN (with pile heads, once
+// the residual has settled), a correction within 1.0E-4 of the step's
+// motion of the other kind carried over the plate's plan diagonal; a plate
+// held by its pile heads alone is accepted only when the head forces at the
+// accepted state balance the step's load about the origin to 1.0E-5 of it
+// (plate_out_of_balance). An attempt stalled in the piles' noise (its
+// corrections pass while the imbalance twice fails to fall below its least,
+// or at the iteration limit with corrections within ten times the noise)
+// is solved again with TOLLLP a
+// hundredth, down to 1.0E-4 of the case's (PLATE_PILE_TIGHTENINGS); out of
+// balance at that floor, the stepping ends (KSHORT 1) with the line "PILE
+// TOLERANCE TOLLLP = ... IS COARSE AGAINST THE CAP MOTION ...: TRY TOLLLP =
+// ..." on the plate log, the runtime log and stdout. GRPDATA.TOLLLP is the
+// case's again after every converged step and on return. A converged step
+// writes CAPDISP, CAPSTRES and the pile-head table (write_plate_head_table)
+// on the listing; a failed attempt (also any attempt whose residual or
+// displacement norms are not finite, at once) halves the increment and
+// retries from the last converged time (capped at TEND); two steps in a row
+// converged with a halved increment double it again, never beyond DT. An
+// increment below DTMIN, or more than PLATE_MAX_ATTEMPTS attempts, ends the
+// stepping (its message, KSHORT 1). After the stepping: CAPPILEOUT (trace, and the pile-head table on the
 // results report) when a step converged, "END_STEP_DATA",
 // storage released and files closed. A code-1 restraint moves to LFAC times
 // its value: the solver receives the part still missing.
@@ -66,7 +78,7 @@ namespace testhooks {
 // holds the step's state; nullptr (the default) calls nothing.
 void plate_step_hook(void (*hook)()) noexcept;
 // The most step attempts of an analysis; 0 or less restores the engine's
-// own bound (20,000).
+// own bound (PLATE_MAX_ATTEMPTS).
 void plate_max_attempts(int n) noexcept;
 }  // namespace testhooks
 

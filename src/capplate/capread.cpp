@@ -31,8 +31,8 @@ using R2 = PLATESTORE_t::View<double, 2>;
 using I1 = PLATESTORE_t::View<int, 1>;
 using I2 = PLATESTORE_t::View<int, 2>;
 
-constexpr double MAXSTEPS = 1.0e4;        // the most load steps of the first increment DT
-constexpr int MAXHALVINGS = 50;            // the most halvings from DT down to DTMIN (DT / DTMIN <= 2^50)
+constexpr double MAXSTEPS = PLATE_MAX_STEPS;   // the most load steps of the first increment DT
+constexpr int MAXHALVINGS = PLATE_MAX_HALVINGS;  // the most halvings from DT down to DTMIN
 constexpr double SMALL_STORAGE = 1 << 20;  // bytes of storage obtained without checking the counts
 
 long g_control_line = 0;  // the deck line that ends the control line, for the refusals of its counts

@@ -47,7 +47,12 @@ void reciprocal_part(Mat6& S) {
   for (int i = 1; i <= 6; ++i)
     for (int j = i + 1; j <= 6; ++j) {
       const double a = S(i, j), b = S(j, i);
-      const double m = a * b > 0.0 ? std::copysign(std::sqrt(a * b), a) : 0.0;
+      // The root of the product a b where it is a normal number, and
+      // sqrt|a| sqrt|b| where it underflows or overflows (pairs far from 1
+      // keep their mean); the two differ by round-off only.
+      const double ab = a * b;
+      const double root = std::isnormal(ab) ? std::sqrt(ab) : std::sqrt(std::abs(a)) * std::sqrt(std::abs(b));
+      const double m = (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0) ? std::copysign(root, a) : 0.0;
       S(i, j) = S(j, i) = m;
     }
 }
@@ -205,8 +210,9 @@ void add_element_springs(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
     // differ from the mean d in the rotation about the normal only). The
     // added terms sum to nothing over the shares, so the shares together
     // apply F', the pile's forces at the mean; and the tangent of each share
-    // is w B_e' (-S') B_e, the derivative of its forces: one element's
-    // matrix, as the frontal solver takes them.
+    // is w B_e' (-S') B_e, the derivative of its forces where the pile's
+    // stiffness is symmetric: one element's matrix, as the frontal solver
+    // takes them.
     Vec6 Fe = h.Fp;
     if (shares.size() > 1) {
       Vec6 de;
@@ -221,8 +227,10 @@ void add_element_springs(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
       for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j) Fe(i) += h.Sp(i, j) * de(j);
     }
-    // Consistent assembly, B' (-S') B over all the element's variables: the
-    // tangent is the derivative of the head forces B' F' added below. (Shares
+    // Consistent assembly, B' (-S') B over all the element's variables, with
+    // S' the symmetric part of the head stiffness (reciprocal_part): for a
+    // pile whose stiffness is symmetric the tangent is the derivative of the
+    // head forces B' F' added below. (Shares
     // N_a of the head stiffness lumped into each node's own block, transposed,
     // are not a derivative of those forces: the corner shares of an 8-node
     // element are negative and thin caps with heads inside elements diverge.)

@@ -49,14 +49,17 @@ struct PlateSprings {
 //     of pile k, both in group axes and carried back to the plate point
 //     through the arm (offset_stiffness, offset_forces);
 //     with S' = TPILE S TPILE' the element gets B' (-S') B in its
-//     matrix and B' TPILE F in its forces, so the tangent is the derivative
-//     of the forces. Trace lines "DDD  ", "DD2  ", "SS2  ", "SS   " on
+//     matrix and B' TPILE F in its forces: the forces are the pile's own,
+//     the tangent the symmetric part of their derivative by geometric means
+//     (sqrt|S(i, j)| sqrt|S(j, i)| with their common sign, 0 where the signs
+//     differ), the derivative itself where the pile's stiffness is
+//     symmetric. Trace lines "DDD  ", "DD2  ", "SS2  ", "SS   " on
 //     PLATETRACE. A head on a side or a node (point_shares) takes the mean
 //     d of the displacements of the elements that share it; its S and F are
 //     formed once, at the share of the lowest element, and each share e
 //     gets, with its weight w, w B_e' (-S') B_e and w B_e' (TPILE F + S'
 //     (B_e u - d)): together the pile's forces at the mean, each share's
-//     tangent the derivative of its forces.
+//     tangent the symmetric part of the derivative of its forces.
 // Every spring adds c on the diagonal and subtracts c u from ELVEC(., e), u =
 // ASDIS + TSDIS; values below 1.0E-30 in magnitude are passed over (edge
 // values are not). The pile routines run with MOVFAC 1 (the soil movement of

@@ -58,12 +58,20 @@ double g_nan_above = 0.0;  // > 0: forces are not a number beyond this head defl
 int g_pile_code = 0;       // a code the fake piles return
 double g_stif_scale = 1.0; // the head stiffness handed to the plate, times K (1: the exact tangent)
 std::vector<Mat6> g_S;     // when given: the head stiffness handed to the plate is -g_S, not -K
+// > 0: the piles' forces carry the noise of a pile tolerance, each
+// component jumping by up to its stiffness times the tolerance as the head
+// moves (a pile iteration count that changes between neighbouring states):
+// the tolerance in force (GRPDATA.TOLLLP), or g_noise_fixed when that is > 0.
+double g_noise = 0.0;
+double g_noise_fixed = 0.0;
 void fake_head(const int& pile, Vec6& P, const Vec6& d, int& code) {
   const Mat6& K = g_K[pile - 1];
+  const double tol = g_noise_fixed > 0.0 ? g_noise_fixed : GRPDATA.TOLLLP;
+  const double jump = g_noise * tol * std::sin(1.0e9 * (d(1) + 2.0 * d(2) + 3.0 * d(3) + 5.0 * d(5)));
   for (int i = 1; i <= 6; ++i) {
     double v = 0.0;
     for (int j = 1; j <= 6; ++j) v -= K(i, j) * d(j);
-    P(i) = v;
+    P(i) = v + jump * K(i, i);
   }
   if (g_nan_above > 0.0 && std::abs(d(1)) > g_nan_above) P(1) = std::nan("");
   if (g_pile_code != 0) code = g_pile_code;
@@ -87,6 +95,7 @@ class PlateAnalysis : public test::PlateRun {
     g_pile_code = 0;
     g_stif_scale = 1.0;
     g_S.clear();
+    g_noise = g_noise_fixed = 0.0;
     testhooks::plate_step_hook(&keep_step);
     set_plate_error_sink(&keep_line);
     saved_ = plate_pile_calls();
@@ -409,6 +418,68 @@ TEST_F(PlateAnalysis, LoadsAndHeadForcesBalanceAtEveryStep) {
       const double tol = 1e-9 * std::max(scale, 200.0 * lf);
       for (int k = 0; k < 6; ++k) EXPECT_NEAR(R[k], 0.0, tol * (k < 3 ? 1.0 : 6.0)) << "resultant " << k + 1;
     }
+  }
+}
+
+TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStopsNamingTheTolerance) {
+  // Piles whose forces jump by their stiffness times the pile tolerance: at
+  // TOLLLP 1E-5 m the plate's corrections soon lie within that noise while
+  // the heads are out of balance by about 1E-4 of the load. The step is
+  // solved again with the piles converged a hundred times tighter and is
+  // accepted balanced; the case's tolerance is in force again afterwards.
+  // Noise that no tightening reduces stops the stepping (KSHORT 1) with no
+  // step accepted and one line naming the tolerance to try.
+  for (unsigned s = 11; s <= 15; ++s) g_K.push_back(pile_matrix(s));
+  struct Case {
+    const char* name;
+    double fixed;  // noise that does not follow the tolerance
+  };
+  for (const Case c : {Case{"noise of the tolerance", 0.0}, Case{"noise of its own", 1.0e-5}}) {
+    SCOPED_TRACE(c.name);
+    g_steps.clear();
+    g_noise = 1.0, g_noise_fixed = c.fixed;
+    GRPDATA.TOLLLP = 1.0e-5;
+    seqio::open(RUNLOG, "run.log");
+    PlateDeckText d = stiff_cap_on_piles();
+    d.E = 3.0e8, d.t = 0.5;
+    d.MAXITER = 50;
+    const V6 at_origin{-200.0, 30.0, -40.0, 0.0, 60.0, -80.0};
+    d.conload.push_back({{0.7, -1.9}, plate_of_group(at_origin)});
+    ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+    seqio::close(RUNLOG);
+    EXPECT_EQ(GRPDATA.TOLLLP, 1.0e-5);
+    const std::string line =
+        "PILE TOLERANCE TOLLLP =  0.100E-04 IS COARSE AGAINST THE CAP MOTION ";
+    const auto has_line = [&line](const std::string& file) {
+      std::ifstream in(file);
+      int n = 0;
+      for (std::string l; std::getline(in, l);)
+        if (l.rfind(line, 0) == 0) {
+          ++n;
+          EXPECT_TRUE(l.ends_with(": TRY TOLLLP =  0.1E-10")) << l;  // a hundredth of the floor
+        }
+      return n;
+    };
+    if (c.fixed > 0.0) {
+      EXPECT_EQ(CAPCTRL.KSHORT, 1);
+      EXPECT_TRUE(g_steps.empty());
+      EXPECT_EQ(has_line("p.log"), 1);
+      EXPECT_EQ(has_line("run.log"), 1);
+      continue;
+    }
+    EXPECT_EQ(CAPCTRL.KSHORT, 0);
+    ASSERT_EQ(g_steps.size(), 1u);
+    EXPECT_EQ(has_line("p.log"), 0);
+    EXPECT_GE(count_lines("STEP "), 2);  // the step solved again
+    // The forces of the linear piles at the accepted state balance the load.
+    double R[6] = {};
+    for (int k = 0; k < 6; ++k) R[k] = at_origin[k];
+    R[3] += -1.9 * at_origin[2] - 0.7 * at_origin[1];
+    R[4] += 0.7 * at_origin[0];
+    R[5] += 1.9 * at_origin[0];
+    add_head_forces(d, g_steps[0], R);
+    const double radius = std::hypot(2.1, 1.3);  // the farthest head
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(R[k], 0.0, 1e-5 * 200.0 * (k < 3 ? 1.0 : radius)) << k + 1;
   }
 }
 

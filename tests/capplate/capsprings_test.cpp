@@ -353,5 +353,55 @@ TEST_F(ElementLoads, ThePileHeadTangentIsTheDerivativeOfItsForces) {
   }
 }
 
+TEST_F(ElementLoads, APileThatIsNotSymmetricKeepsItsForcesAndEntersTheMatrixByItsSymmetricPart) {
+  // A plate of no stiffness of its own (E 0) and a head at node 2, where the
+  // element's rows B are the identity on components 1 to 5, so the element
+  // holds the head alone. The pile couples group components 2 and 3 and
+  // 3 and 1 by the pairs below; the node is moved along the normal only
+  // (plate 3 = -group 1). The forces are the pile's own, -K p, whatever the
+  // pairs; the matrix couples each pair by sqrt|a| sqrt|b| with their common
+  // sign, 0 when the signs differ (a product a b would underflow or overflow
+  // at the extremes).
+  struct Case {
+    const char* name;
+    double a, b;  // K(i, j), K(j, i)
+    double mean;  // the matrix's coupling
+  };
+  const Case cases[] = {
+      {"positive", 2.0, 8.0, 4.0},           {"negative", -2.0, -8.0, -4.0},
+      {"opposite signs", 2.0, -8.0, 0.0},    {"one of them 0", 0.0, 8.0, 0.0},
+      {"tiny", 1.0e-200, 4.0e-200, 2.0e-200}, {"huge", 1.0e200, 4.0e200, 2.0e200},
+  };
+  const double w = 1.0e-3;  // the node's displacement along the plate's normal
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_K = Mat6{};
+    for (int i : {1, 2, 3, 5, 6}) g_K(i, i) = 1.0;  // no twist: the turn about the normal takes nothing
+    g_K(2, 3) = c.a, g_K(3, 2) = c.b;  // group 2, 3 = plate 2, 1
+    g_K(3, 1) = c.a, g_K(1, 3) = c.b;  // group 3, 1 = plate 1, -3
+    model(1, [](CAPCTRL_t& k) { k.NCTSTI = 1, k.KPILE = 1; });
+    auto& S = PLATESTORE;
+    S.PROPM(1, 1) = 0.0;
+    S.CTELM(1) = 1, S.CTSTXY(1, 1) = 1.0, S.CTSTXY(2, 1) = -1.0;
+    S.ASDIS(3, 2) = w;
+    int code = 0;
+    stiffness(code);
+    ASSERT_EQ(code, 0);
+    const auto near = [](double v, double expect) {
+      EXPECT_NEAR(v, expect, 1e-13 * std::abs(expect)) << v << " against " << expect;
+    };
+    near(S.ELSTF(6 + 2, 6 + 1, 1), c.mean);
+    near(S.ELSTF(6 + 1, 6 + 2, 1), c.mean);
+    near(S.ELSTF(6 + 1, 6 + 3, 1), -c.mean);
+    near(S.ELSTF(6 + 3, 6 + 1, 1), -c.mean);
+    // p = (-w, 0, 0, ...) in group axes; the force on the plate T (-K p).
+    if (std::abs(c.a * w) >= 1.0e-30) near(S.ELVEC(6 + 1, 1), c.a * w);  // group 3: K(3, 1) w (a force
+                                                                          // below 1E-30 is passed over)
+    near(S.ELVEC(6 + 2, 1), 0.0);      // group 2: K(2, 1) w
+    near(S.ELVEC(6 + 3, 1), -w);       // -group 1: -K(1, 1) w
+    release_plate_storage();
+  }
+}
+
 }  // namespace
 }  // namespace klova

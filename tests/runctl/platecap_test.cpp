@@ -1070,7 +1070,7 @@ TEST_F(PlateDeckRun, AnAnalysisEndsBelowItsFullLoadAtTheBoundOfItsAttempts) {
   const Lines stat = read_lines("space-plate-cap.stat");
   EXPECT_NE(std::find(stat.begin(), stat.end(), "    2 SOLUTION AT    30.00 % OF THE TOTAL LOAD"),
             stat.end());
-  EXPECT_NE(read_file("space-plate-cap_plate.log").find("error, STEP ATTEMPTS EXCEED THE LIMIT OF      3"),
+  EXPECT_NE(read_file("space-plate-cap_plate.log").find("error, STEP ATTEMPTS EXCEED THE LIMIT OF       3"),
             std::string::npos);
   EXPECT_NE(read_file("space-plate-cap.res").find("RESULTS ARE FOR    30.00% OF THE TOTAL LOAD"),
             std::string::npos);
@@ -1143,6 +1143,79 @@ TEST_F(PlateDeckRun, ARefusedDeckLeavesEveryFileAsItWas) {
     EXPECT_EQ(after.size(), before.size());
   }
   leave();
+}
+
+TEST_F(PlateDeckRun, SmallMomentsTheCoarsePileToleranceCannotResolveAreCarriedBalanced) {
+  // A 5 by 5 plate under moments alone: an edge moment of 8 kN-m about X in
+  // place of the deck's loads, and a torsion of 50 kN-m about X with the
+  // heads 0.3 m below a 0.3 m cap. At the case's pile tolerance (1E-6 m)
+  // the plate's residual stops falling out of balance; the step must
+  // complete, its head forces and moments balancing the deck's load about
+  // the origin to 1E-5 of it (forces against the moment over the largest
+  // head radius).
+  struct Case {
+    const char* name;
+    double X;  // of the heads
+    Edit input, deck;
+  };
+  const auto plate55 = [](Lines& l) { l[6] = "0.0 0.0 5 5 2.5E7 0.2"; };
+  const std::vector<Case> cases = {
+      {"an edge moment", 0.0, plate55,
+       [](Lines& d) {
+         std::vector<int> ctl = deck_counts(d);
+         const auto first = d.begin() + 3 + ctl[1] + ctl[0] + 1;  // after the elements, nodes and material
+         d.erase(first, first + ctl[10]);                         // the concentrated loads
+         d.insert(d.begin() + 3 + ctl[1] + ctl[0] + 1, "2 1 4 10 10 10");  // 10 kN-m/m along a 0.8 m side
+         ctl[10] = 0;
+         ctl[12] = 1;
+         set_deck_counts(d, ctl);
+       }},
+      {"a torsion, heads below the plate", 0.3,
+       [plate55](Lines& l) {
+         plate55(l);
+         l[5] = "4.0 4.0 0.3 0.0 0.0 0";
+         const auto at = std::find(l.begin(), l.end(), "2000.0 300.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0");
+         ASSERT_NE(at, l.end());
+         *at = "0.0 0.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0";
+         heads_below(l);
+       },
+       nullptr},
+  };
+  const double Y[4] = {1.2, -1.2, -1.2, 1.2}, Z[4] = {1.2, 1.2, -1.2, -1.2};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(analyse("small" + std::to_string(++n), c.input, c.deck), 0) << message();
+    // The deck's load about the origin: the edge moment, or the twist
+    // forces the deck holds (X, Y, Z, FX, FY, FZ, MX, MY, MZ).
+    Row load{};
+    if (c.deck) {
+      load[3] = 10.0 * 0.8;
+    } else {
+      const Lines d = read_lines("space-plate-cap_plate.dat");
+      const std::vector<int> ctl = deck_counts(d);
+      for (int k = 0; k < ctl[10]; ++k) {
+        std::istringstream in(d.at(static_cast<std::size_t>(3 + ctl[1] + ctl[0] + 1 + k)));
+        double v[9];
+        for (double& x : v) in >> x;
+        for (int i = 0; i < 6; ++i) load[i] += v[3 + i];
+        load[3] += v[1] * v[5] - v[2] * v[4];
+        load[4] += v[2] * v[3] - v[0] * v[5];
+        load[5] += v[0] * v[4] - v[1] * v[3];
+      }
+      EXPECT_NEAR(load[3], 50.0, 1e-2);  // the deck holds five digits
+    }
+    const Lines stat = read_lines("space-plate-cap.stat");
+    EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 1);
+    const auto tables = plate_tables(read_lines("space-plate-cap.res"));
+    leave();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].time, 1.0);
+    const Row R = resultant(tables[0], c.X, Y, Z);
+    const double radius = std::sqrt(c.X * c.X + 2 * 1.2 * 1.2);
+    for (int k = 0; k < 6; ++k)
+      EXPECT_NEAR(R[k], load[k], 1e-5 * std::abs(load[3]) / (k < 3 ? radius : 1.0)) << "component " << k + 1;
+  }
 }
 
 }  // namespace
