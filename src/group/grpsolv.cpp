@@ -410,8 +410,12 @@ void keep_converged(Work& w) {
 // DLFMIN the solver gives up. A step stalled at the limit in a two-point
 // cycle counts as converged, with a warning, at the state near the cycle
 // where the cap is in equilibrium (accept_stalled_step: the balance of the
-// state as evaluated last, within cap_force_tolerances); without one, or at
-// a point of definition, it fails. Then the end pass (finish_solve) reports the last converged state, and
+// state as evaluated last, within the aim of cap_force_tolerances); without
+// one, or at a point of definition, it fails. A step that fails in a cycle
+// within a few pile tolerances is first run again with the piles converged
+// tighter (retry_with_tighter_piles), and the end pass evaluates the piles
+// as the reported state's step had them; a solve that gives up after such
+// a step says so (warn_coarse_pile_tolerance). Then the end pass (finish_solve) reports the last converged state, and
 // a plain result pass marks the first title word "END ".
 //   iprflag  not read.
 //   code     in/out: 4 after a stop request, the code of a pile evaluation
