@@ -632,6 +632,29 @@ std::vector<std::vector<double>> case1_pile_heads(const std::vector<std::string>
   return heads;
 }
 
+// What the nine pile heads of the plane soft clay example's case 1 carry
+// (three piles a row, the rows at -54, 0 and 54 in), from its results
+// report in kips and kip-in: down, across and the moment about the origin.
+// found is false unless the report has three rows of seven values.
+struct SoftClayCarried {
+  bool found = false;
+  double vertical = 0.0, across = 0.0, moment = 0.0;
+};
+SoftClayCarried soft_clay_carried(const std::vector<std::string>& res) {
+  SoftClayCarried c;
+  const std::vector<std::vector<double>> heads = case1_pile_heads(res);
+  if (heads.size() != 3u) return c;
+  const double row_y[3] = {-54.0, 0.0, 54.0};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (heads[i].size() != 7u) return c;
+    c.vertical += 3.0 * heads[i][3];
+    c.across += 3.0 * heads[i][4];
+    c.moment += 3.0 * (heads[i][5] - row_y[i] * heads[i][3]);
+  }
+  c.found = true;
+  return c;
+}
+
 // The plane soft clay example with case 1's load typed in kips (200 down and
 // 20 across instead of 200,000 and 20,000 lb), far below the group's
 // capacity. On soft clay's curve, steepest at zero deflection, the sway
@@ -680,19 +703,11 @@ TEST_F(Klova, SmallLoadOnSoftClayConverges) {
                        "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT,"),
               1u);
     // Equilibrium of the pile heads (kips and kip-in in the report).
-    const std::vector<std::vector<double>> heads = case1_pile_heads(read_lines(stem + ".res"));
-    ASSERT_EQ(heads.size(), 3u);
-    const double row_y[3] = {-54.0, 0.0, 54.0};
-    double vertical = 0.0, across = 0.0, moment = 0.0;
-    for (std::size_t i = 0; i < 3; ++i) {
-      ASSERT_EQ(heads[i].size(), 7u);
-      vertical += 3.0 * heads[i][3];
-      across += 3.0 * heads[i][4];
-      moment += 3.0 * (heads[i][5] - row_y[i] * heads[i][3]);
-    }
-    EXPECT_NEAR(vertical, 0.2, 0.002);
-    EXPECT_NEAR(across, 0.02, 0.0002);
-    EXPECT_NEAR(moment, 0.0, 0.01 * 0.02 * 54.0);
+    const SoftClayCarried c = soft_clay_carried(read_lines(stem + ".res"));
+    ASSERT_TRUE(c.found);
+    EXPECT_NEAR(c.vertical, 0.2, 0.002);
+    EXPECT_NEAR(c.across, 0.02, 0.0002);
+    EXPECT_NEAR(c.moment, 0.0, 0.01 * 0.02 * 54.0);
     // Case 1's cap displacements at the origin in the short results.
     const std::vector<std::string> sh = read_lines(stem + ".short");
     const auto at = std::find(sh.begin(), sh.end(), "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
@@ -851,6 +866,20 @@ TEST_F(KlovaRows, FourRowsReachNearlyTheirLoadBalanced) {
   EXPECT_NEAR(c.moment, 0.0, 8 * 0.005 * 72.0 + 1.0e-5 * 1500.0 * 72.0);
 }
 
+// The lines of the plane soft clay example edited so that case 1 is its
+// only solve: case 2 is not analysed (LCSKIP 1) and the combination goes.
+void soft_clay_case1_alone(std::vector<std::string>& l) {
+    const auto wind = std::find(l.begin(), l.end(), "WIND LOAD, 100 CYCLES");
+    ASSERT_NE(wind, l.end());
+    ASSERT_EQ(*(wind + 2), "1 1 1.0 0 0.0 0.0 0 0 0 0 0");
+    *(wind + 2) = "1 1 1.0 0 0.0 0.0 0 1 0 0 0";
+    const auto comb = std::find(l.begin(), l.end(), "LOAD COMBINATIONS");
+    const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
+    ASSERT_TRUE(comb != l.end() && sets != l.end());
+    *(comb + 1) = "0 0 0 0 0";
+    l.erase(comb + 2, sets);
+}
+
 // The plane soft clay example with one pile at the origin instead of its
 // three rows, case 1's load typed in kips with 2 lb across (200 lb down),
 // case 1 alone.
@@ -881,15 +910,7 @@ TEST_F(Klova, SinglePileAtTheOriginIsAcceptedWhenBalanced) {
     *(axial + 2) = "1";
     // Case 2 (its wind load is more than one pile carries) is not analysed,
     // and the combination of both cases goes.
-    const auto wind = std::find(l.begin(), l.end(), "WIND LOAD, 100 CYCLES");
-    ASSERT_NE(wind, l.end());
-    ASSERT_EQ(*(wind + 2), "1 1 1.0 0 0.0 0.0 0 0 0 0 0");
-    *(wind + 2) = "1 1 1.0 0 0.0 0.0 0 1 0 0 0";
-    const auto comb = std::find(l.begin(), l.end(), "LOAD COMBINATIONS");
-    const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
-    ASSERT_TRUE(comb != l.end() && sets != l.end());
-    *(comb + 1) = "0 0 0 0 0";
-    l.erase(comb + 2, sets);
+    soft_clay_case1_alone(l);
   });
   const Outcome o = run({"m"});
   EXPECT_EQ(o.status, 0) << o.out << o.err;
@@ -1045,34 +1066,18 @@ TEST_F(Klova, SoftClayUnderFourteenKipsCarriesItBalanced) {
     const auto load = std::find(l.begin(), l.end(), "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
     ASSERT_NE(load, l.end());
     *load = "14000.0 1400.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
-    const auto wind = std::find(l.begin(), l.end(), "WIND LOAD, 100 CYCLES");
-    ASSERT_NE(wind, l.end());
-    ASSERT_EQ(*(wind + 2), "1 1 1.0 0 0.0 0.0 0 0 0 0 0");
-    *(wind + 2) = "1 1 1.0 0 0.0 0.0 0 1 0 0 0";
-    const auto comb = std::find(l.begin(), l.end(), "LOAD COMBINATIONS");
-    const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
-    ASSERT_TRUE(comb != l.end() && sets != l.end());
-    *(comb + 1) = "0 0 0 0 0";
-    l.erase(comb + 2, sets);
+    soft_clay_case1_alone(l);
   });
   const Outcome o = run({"m"});
   EXPECT_EQ(o.status, 0) << o.out << o.err;
   const std::vector<std::string> stat = read_lines("m/plane-soft-clay.stat");
   EXPECT_EQ(count_of(stat, "    1 ANALYSIS COMPLETED"), 1u);
-  const std::vector<std::vector<double>> heads = case1_pile_heads(read_lines("m/plane-soft-clay.res"));
-  ASSERT_EQ(heads.size(), 3u);
-  const double row_y[3] = {-54.0, 0.0, 54.0};
-  double vertical = 0.0, across = 0.0, moment = 0.0;
-  for (std::size_t i = 0; i < 3; ++i) {
-    ASSERT_EQ(heads[i].size(), 7u);
-    vertical += 3.0 * heads[i][3];
-    across += 3.0 * heads[i][4];
-    moment += 3.0 * (heads[i][5] - row_y[i] * heads[i][3]);
-  }
+  const SoftClayCarried c = soft_clay_carried(read_lines("m/plane-soft-clay.res"));
+  ASSERT_TRUE(c.found);
   const double digits = 9 * 0.5e-4;  // nine forces printed to 1e-4 kip
-  EXPECT_NEAR(vertical, 14.0, 1.0e-5 * 14.0 + digits);
-  EXPECT_NEAR(across, 1.4, 1.0e-5 * 14.0 + digits);
-  EXPECT_NEAR(moment, 0.0, 1.0e-5 * 14.0 * 54.0 + 54.0 * digits + digits);
+  EXPECT_NEAR(c.vertical, 14.0, 1.0e-5 * 14.0 + digits);
+  EXPECT_NEAR(c.across, 1.4, 1.0e-5 * 14.0 + digits);
+  EXPECT_NEAR(c.moment, 0.0, 1.0e-5 * 14.0 * 54.0 + 54.0 * digits + digits);
 }
 
 // The plane estimation example with its first case turned into a target-
