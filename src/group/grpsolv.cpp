@@ -67,7 +67,7 @@ struct Work {
   double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
   double tolconv = 0.0;  // TOLLLP of the last converged step (the case's unless a noise stall tightened it)
   bool noisefail = false;  // the last failed step ended in a noise stall no tighter piles balanced
-  double noisemotion = 0.0;  // the cap's movement in that step (length)
+  double noisemotion = 0.0;  // the cap's motion at that step's first stall (StallReport::motion)
   Vec12 psum;          // point of definition: step sum (1..6) and newest reactions (7..12)
   Vec12 ptot, ptot0;   // point of definition: the total, and its value at step start
   // Values of the last iteration run, handed to the end pass when its step

@@ -56,7 +56,7 @@ struct Work {
   double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
   double tolconv = 0.0;  // TOLLLP of the last converged step (the case's unless a noise stall tightened it)
   bool noisefail = false;  // the last failed step ended in a noise stall no tighter piles balanced
-  double noisemotion = 0.0;  // the cap's movement in that step (length)
+  double noisemotion = 0.0;  // the cap's motion at that step's first stall (StallReport::motion)
   // Values of the last iteration run, handed to the end pass when its step
   // converges: the tangent as traced, the point-of-definition companion fk
   // and the passive-resistance report values of the base state.

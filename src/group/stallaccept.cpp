@@ -298,7 +298,7 @@ StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, con
 
   // Refused: what a retry with tighter pile tolerances needs to know.
   double moved[6] = {};
-  for (std::size_t k = 0; k < N; ++k) moved[k] = s.sa[k] + s.du[k];
+  for (std::size_t k = 0; k < N; ++k) moved[k] = s.base[k] + s.sa[k] + s.du[k];
   report.noise = cap_movement(n, s.du, s.lever) <= kNoiseCycle * GRPDATA.TOLLLP;
   report.excess = excess_over(n, std::span<const double>(rl, N), tol);
   report.motion = cap_movement(n, std::span<const double>(moved, N), s.lever);

@@ -178,7 +178,7 @@ struct StallReport {
                         // measure of du) is within kNoiseCycle times GRPDATA.TOLLLP
   double excess = 0.0;  // the least residual found over its aim: the larger of
                         // |forces| / ftol and |moments| / mtol (infinite over an aim of 0)
-  double motion = 0.0;  // the cap's movement in the step: the same measure of sa + du (length)
+  double motion = 0.0;  // the cap's motion: the same measure of its displacements base + sa + du (length)
 };
 
 // A cycle within this many pile tolerances is the piles' noise.

@@ -1051,6 +1051,61 @@ TEST_F(Klova, FourPilesUnderASmallLoadCarryItBalanced) {
   expect_space_balance(c, {45.0, 0.0, 3.0, 0.0, 6.0, 0.0}, std::hypot(1.2, 1.2));
 }
 
+// The four piles of the small load above with each single-pile analysis
+// allowed 5 iterations (LCMAXITP): enough at the case's pile tolerance,
+// 1E-6 m, not at a hundredth of it, so no step that stalls on the piles'
+// noise is balanced by converging them tighter. The full step stalls, and
+// so do the steps to the full load from 1/2, 3/4 and 7/8 of it (halved
+// down to DLFMIN 0.1, not 0.01, to keep the run short): the solve stops short
+// (exit 5, "2 SOLUTION AT"), its pile heads carrying the fraction reached,
+// balanced; and one line, in the runtime log and on standard output after
+// the short solve's line, names the tolerance, the cap's motion (many
+// times the tolerance: the cap's displacement under this load is some
+// 3E-5 m) and the value to try, the smaller of a hundredth of the
+// tolerance and a thousandth of the motion (E8.1).
+TEST_F(Klova, StallThatNoTighterPilesBalanceStopsShortWithTheToleranceLine) {
+  copy_example("space-envelopes", "m");
+  std::string deck = read_file(std::string(KLOVA_TESTDATA) + "/four-piles-small-load.inp");
+  const std::string limits = "\n0 0 0 1 1 100 100\n";
+  const auto at = deck.find(limits);
+  ASSERT_NE(at, std::string::npos);
+  deck.replace(at, limits.size(), "\n0 0 0 1 1 100 5\n");
+  const std::string steps = "\n1.0E-6 1.0E-6 1.0 0.01\n";
+  const auto st0 = deck.find(steps);
+  ASSERT_NE(st0, std::string::npos);
+  deck.replace(st0, steps.size(), "\n1.0E-6 1.0E-6 1.0 0.1\n");
+  write_file("m/space-envelopes.inp", deck);
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 5) << o.out << o.err;
+  const std::vector<std::string> stat = read_lines("m/space-envelopes.stat");
+  const std::string lead = "    2 SOLUTION AT ";
+  const auto st = std::find_if(stat.begin(), stat.end(), [&](const std::string& l) { return l.starts_with(lead); });
+  ASSERT_NE(st, stat.end());
+  const double percent = std::stod(st->substr(lead.size(), 8));
+  EXPECT_GT(percent, 0.0);
+  EXPECT_LT(percent, 100.0);
+  // The line: on standard output last, once in the log.
+  const std::string head = "     PILE TOLERANCE LCTOLLLP =  0.100E-05 IS COARSE AGAINST THE CAP MOTION ";
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_TRUE(out[out.size() - 2].starts_with("     load case 1 (")) << out[out.size() - 2];
+  const std::string line = out.back();
+  ASSERT_TRUE(line.starts_with(head)) << line;
+  const std::string tail = line.substr(head.size());
+  ASSERT_EQ(tail.size(), 10u + 17u + 8u) << line;
+  EXPECT_EQ(tail.substr(10, 17), ": TRY LCTOLLLP = ");
+  const double motion = std::stod(tail.substr(0, 10)), next = std::stod(tail.substr(27));
+  EXPECT_GT(motion, 10.0 * 1.0e-6);
+  EXPECT_LT(motion, 1.0e-4);
+  EXPECT_NEAR(next, std::min(1.0e-8, motion / 1000.0), 0.05 * std::min(1.0e-8, motion / 1000.0));
+  EXPECT_EQ(count_of(read_lines("m/space-envelopes.log"), line), 1u);
+  const SpaceCarried c = space_carried(read_lines("m/space-envelopes.res"), "     LOAD CASE :     1", "",
+                                       {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}});
+  ASSERT_EQ(c.piles, 4);
+  const double f = percent / 100.0;
+  expect_space_balance(c, {45.0 * f, 0.0, 3.0 * f, 0.0, 6.0 * f, 0.0}, std::hypot(1.2, 1.2));
+}
+
 // The plane soft clay example with one case of 14,000 lb down and 1,400 lb
 // across (case 2 not analysed, no combination): the sway cycles across the
 // jumps of the forces of piles converged to 1E-5 in, and with those piles
