@@ -422,6 +422,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
         const StepAttempt again = [&](StallReport& r) {
           w.U = w.ustart;
           w.stepsum.fill(0.0);
+          R.IPYPRINT = 0;
           log_step(w.step, w.tcur, w.dtcur);
           return run_step(w, code, B, C, D, r);
         };
