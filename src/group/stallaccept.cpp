@@ -309,13 +309,9 @@ StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report
   const double tcase = GRPDATA.TOLLLP;
   tolused = tcase;
   if (!report.noise) return StepEnd::Failed;
-  const double floor = kPileTolFloor * tcase;
   StepEnd end = StepEnd::Failed;
-  double tol = tcase;
-  // A hundredth at a time; the last tightening lands on the floor itself
-  // (1e-4 is not a power of 0.01 in binary).
-  while (end == StepEnd::Failed && report.noise && tol > floor) {
-    tol = std::max(0.01 * tol, floor);
+  for (const double fraction : kPileTolTighter) {
+    const double tol = fraction * tcase;
     GRPDATA.TOLLLP = tol;
     StallReport next;
     end = attempt(next);

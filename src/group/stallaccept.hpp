@@ -216,14 +216,13 @@ enum class StepEnd { Converged, Failed, Return };
 // it failed otherwise).
 using StepAttempt = std::function<StepEnd(StallReport& report)>;
 
-// The finest pile tolerance a noise stall is retried with: this times the
-// case's (two tightenings by a hundredth).
-inline constexpr double kPileTolFloor = 1.0e-4;
+// The pile tolerances a noise stall is retried with, as fractions of the
+// case's: a hundredth, then a ten-thousandth, the floor.
+inline constexpr double kPileTolTighter[] = {1.0e-2, 1.0e-4};
 
 // retry_with_tighter_piles(attempt, report, tolused): a step that failed in
-// a noise stall (report.noise) is run again with GRPDATA.TOLLLP a hundredth
-// of the case's, then a hundredth of that, down to kPileTolFloor times it,
-// while each attempt fails in a noise stall whose excess is below the one
+// a noise stall (report.noise) is run again with GRPDATA.TOLLLP each
+// fraction of kPileTolTighter of the case's in turn, while each attempt fails in a noise stall whose excess is below the one
 // before (it helps). GRPDATA.TOLLLP is the case's again on return. The
 // result: the last attempt's end (Failed when report.noise is false: no
 // attempt is made); report := the last failed attempt's stall (unchanged
