@@ -457,6 +457,7 @@ int main(int argc, char** argv) {
   // says, not the status file, which the user may send to /dev/null.
   const std::vector<klova::SHORTSOLVE_t>& shorts = klova::RUNSTATE.SHORTS;
   for (const klova::SHORTSOLVE_t& s : shorts) std::printf("     %s\n", describe(s).c_str());
+  for (const std::string& note : klova::RUNSTATE.NOTES) std::puts(note.c_str());
   std::fflush(stdout);
   return shorts.empty() ? 0 : EXIT_SHORT;
 }

@@ -52,8 +52,6 @@ constexpr double kLoose = sp(1.0e-8f);  // 9.99999993922529e-09
 // TCUR after the stepping gave up: above 1.0, so no step follows.
 constexpr double kGaveUp = sp(1.1f);  // 1.100000023841858
 
-enum class StepEnd { Converged, Failed, Return };
-
 // The working values of one solve, shared by the steps and iterations.
 struct Work {
   SOLVE_t S;  // what the end pass receives
@@ -67,6 +65,9 @@ struct Work {
   Vec6 ssum;           // sum of the increments of the current step
   Vec6 du;             // the last increment (it chooses the difference steps)
   double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
+  double tolconv = 0.0;  // TOLLLP of the last converged step (the case's unless a noise stall tightened it)
+  bool noisefail = false;  // the last failed step ended in a noise stall no tighter piles balanced
+  double noisemotion = 0.0;  // the cap's motion at that step's first stall (StallReport::motion)
   Vec12 psum;          // point of definition: step sum (1..6) and newest reactions (7..12)
   Vec12 ptot, ptot0;   // point of definition: the total, and its value at step start
   // Values of the last iteration run, handed to the end pass when its step
@@ -75,6 +76,18 @@ struct Work {
   Vec6 F;
   double fpy = 0.0, fpz = 0.0, fppos = 0.0;
 };
+
+// The iteration trace of a state without a point of definition: the
+// increment, the residual, the step sum, the displacements, the cap load
+// and the group force.
+void trace_state(const Vec6& du, const Vec6& r, const Vec6& ssum, const Vec6& u, const Vec6& P, const Vec6& F) {
+  trace_vector("DDV  ", du, 13, 5);
+  trace_vector("DFV  ", r, 13, 5);
+  trace_vector("UDV  ", ssum, 13, 5);
+  trace_vector("DV   ", u, 13, 5);
+  trace_vector("FV   ", P, 13, 5);
+  trace_vector("RV   ", F, 13, 5);
+}
 
 // The passive force Fp of the embedded cap added to the group force F, and
 // the report values of it (its resultant across and its position) kept in w.
@@ -154,14 +167,16 @@ void tangent(Work& w, const Vec6& P, const int fixed, Mat6& K, Vec6& F, int& cod
       for (int i = 1; i <= 6; ++i) K(i, j) += Kp(i, j);
 }
 
-// Runs the iterations of one load step (or its retry) from w.u = w.U0.
-StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& D) {
+// Runs the iterations of one load step (or its retry) from w.u = w.U0;
+// rep := the stall of a step that fails at the iteration limit.
+StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& D, StallReport& rep) {
   auto& G = GRPDATA;
   auto& R = RUNOPTS;
   auto& AF = ANLFLAGS;
   SOLVE_t& S = w.S;
 
   w.iter = 0;
+  rep = StallReport{};
   for (;;) {
     ++w.iter;
     const int k = w.iter;
@@ -270,12 +285,7 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
       trace_vector("FFUV ", v12(c), 13, 5);
       trace_vector("RUV  ", v12(fk), 13, 5);
     } else {
-      trace_vector("DDV  ", du, 13, 5);
-      trace_vector("DFV  ", Rv, 13, 5);
-      trace_vector("UDV  ", w.ssum, 13, 5);
-      trace_vector("DV   ", w.u, 13, 5);
-      trace_vector("FV   ", P, 13, 5);
-      trace_vector("RV   ", F, 13, 5);
+      trace_state(du, Rv, w.ssum, w.u, P, F);
     }
 
     // Convergence measures: translations and rotations apart.
@@ -310,13 +320,13 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
       if (!S.pod) {
         double h = 0.0, hr = 0.0;
         tangent_steps(Vec6{}, k, 1, h, hr);
-        Vec6 dload, t;
+        Vec6 dload, t, rlast;
         for (int i = 1; i <= 6; ++i) dload(i) = (w.tcur - S.tprev) * S.P0(i);
         const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
-          Vec6 ut, rt;
+          Vec6 ut;
           for (int i = 1; i <= 6; ++i) ut(i) = u[static_cast<std::size_t>(i - 1)];
-          if (!out_of_balance(w, P, ut, rt, code)) return false;
-          for (int i = 1; i <= 6; ++i) r[static_cast<std::size_t>(i - 1)] = rt(i);
+          if (!out_of_balance(w, P, ut, rlast, code)) return false;
+          for (int i = 1; i <= 6; ++i) r[static_cast<std::size_t>(i - 1)] = rlast(i);
           return true;
         };
         // The tangent the end pass reports is the accepted state's own.
@@ -340,9 +350,15 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
                              .hr = hr,
                              .lever = w.lever};
         const StallEnd end =
-            accept_stalled_step(st, resid, at_state, std::span<double>(t.data(), 6), w.step, w.tcur);
+            accept_stalled_step(st, resid, at_state, std::span<double>(t.data(), 6), w.step, w.tcur, rep);
         if (end == StallEnd::Accepted) {
+          // The trace ends with the state accepted, its residual and forces
+          // those of its last evaluation.
+          Vec6 move;
+          for (int i = 1; i <= 6; ++i) move(i) = t(i) - w.ssum(i);
           w.ssum = t;
+          trace_iteration(k);
+          trace_state(move, rlast, w.ssum, w.u, P, w.F);
           return StepEnd::Converged;
         }
         if (end == StallEnd::Stopped && code != 0) return StepEnd::Return;
@@ -394,8 +410,12 @@ void keep_converged(Work& w) {
 // DLFMIN the solver gives up. A step stalled at the limit in a two-point
 // cycle counts as converged, with a warning, at the state near the cycle
 // where the cap is in equilibrium (accept_stalled_step: the balance of the
-// state as evaluated last, within cap_force_tolerances); without one, or at
-// a point of definition, it fails. Then the end pass (finish_solve) reports the last converged state, and
+// state as evaluated last, within the aim of cap_force_tolerances); without
+// one, or at a point of definition, it fails. A step that fails in a cycle
+// within a few pile tolerances is first run again with the piles converged
+// tighter (retry_with_tighter_piles), and the end pass evaluates the piles
+// as the reported state's step had them; a solve that gives up after such
+// a step says so (warn_coarse_pile_tolerance). Then the end pass (finish_solve) reports the last converged state, and
 // a plain result pass marks the first title word "END ".
 //   iprflag  not read.
 //   code     in/out: 4 after a stop request, the code of a pile evaluation
@@ -451,6 +471,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
   w.smflag = 0;
   SMOVESAVE(w.smflag);
   w.lever = stall_lever();
+  w.tolconv = G.TOLLLP;
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {
@@ -464,12 +485,32 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
       for (int i = 1; i <= 6; ++i) w.psum(i) = 0.0;
       for (int i = 7; i <= 12; ++i) w.psum(i) = 0.0;
 
-      const StepEnd end = run_step(w, code, F, A, B, C, D);
+      StallReport rep;
+      StepEnd end = run_step(w, code, F, A, B, C, D, rep);
+      double tolused = G.TOLLLP;
+      // A noise stall: the same step again with the piles converged tighter.
+      if (end == StepEnd::Failed && rep.noise) {
+        const double motion = rep.motion;
+        const StepAttempt again = [&](StallReport& r) {
+          w.u = w.U0;
+          w.ptot = w.ptot0;
+          w.ssum.fill(0.0);
+          for (int i = 1; i <= 12; ++i) w.psum(i) = 0.0;
+          log_step(w.step, w.tcur, w.dtcur, 1);
+          return run_step(w, code, F, A, B, C, D, r);
+        };
+        end = retry_with_tighter_piles(again, rep, tolused);
+        w.noisefail = end == StepEnd::Failed;
+        w.noisemotion = motion;
+      } else if (end == StepEnd::Failed) {
+        w.noisefail = false;
+      }
       if (end == StepEnd::Return) return;  // stop request or a completion code
 
       if (end == StepEnd::Converged) {
         S.iters = w.iter;  // the count of the state that is reported
         w.laststat = 1;
+        w.tolconv = tolused;
         keep_converged(w);
         w.tcur = w.tcur + w.dtcur;
         // The last step always ends exactly at the full load.
@@ -487,6 +528,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
           --w.step;
         } else {
           warn_no_convergence(AF.IERRCODE, G.MAXITCAP);
+          if (w.noisefail) warn_coarse_pile_tolerance(S.kind == 1, G.TOLLLP, w.noisemotion);
           w.tcur = kGaveUp;
         }
       }
@@ -496,9 +538,13 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
   }
   write_solve_progress(S.kind, w.step, S.tprev, 0, PROG_FINAL, 1);
 
-  // The end pass reports the converged state.
+  // The end pass reports the converged state, its piles converged as that
+  // state's step had them.
   for (int i = 1; i <= 6; ++i) S.loadc(i) = S.tprev * S.P0(i);
+  const double tcase = G.TOLLLP;
+  G.TOLLLP = w.tolconv;
   const bool plain = finish_solve(S, code, R4, R5, A, B, C, D);
+  G.TOLLLP = tcase;
   if (plain)
     TITLES.TITLE1.assign(std::string(TITLES.ENDMARK.view()) + std::string(TITLES.TITLE1.view().substr(4)));
   AF.IRESPASS = 0;

@@ -41,8 +41,6 @@ constexpr double kTiny = sp(1.0e-10f);         // 1.000000013351432e-10
 // TCUR after the stepping gave up: above 1.0, so no step follows.
 constexpr double kGaveUp = sp(1.1f);
 
-enum class StepEnd { Converged, Failed, Return };
-
 // The working values of one solve, shared by the steps and iterations.
 struct Work {
   SOLVE2D_t S;      // what the end pass receives
@@ -56,6 +54,9 @@ struct Work {
   Vec3 solvesum;    // sum of all increments of the solve (point-of-definition trace)
   Vec3 duprev;      // the increment of the iteration before (stalled-step acceptance)
   double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
+  double tolconv = 0.0;  // TOLLLP of the last converged step (the case's unless a noise stall tightened it)
+  bool noisefail = false;  // the last failed step ended in a noise stall no tighter piles balanced
+  double noisemotion = 0.0;  // the cap's motion at that step's first stall (StallReport::motion)
   // Values of the last iteration run, handed to the end pass when its step
   // converges: the tangent as traced, the point-of-definition companion fk
   // and the passive-resistance report values of the base state.
@@ -131,14 +132,16 @@ void difference_tangent(Work& w, const Mat3& Dm, Mat3& K, int& code) {
   }
 }
 
-// Runs the iterations of one load step (or its retry) from w.U = w.ustart.
-StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
+// Runs the iterations of one load step (or its retry) from w.U = w.ustart;
+// rep := the stall of a step that fails at the iteration limit.
+StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D, StallReport& rep) {
   auto& G = GRPDATA;
   auto& R = RUNOPTS;
   auto& AF = ANLFLAGS;
   SOLVE2D_t& S = w.S;
 
   w.iter = 0;
+  rep = StallReport{};
   for (;;) {
     ++w.iter;
     const int iter = w.iter;
@@ -269,17 +272,20 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
       // near it, nor a point-of-definition step (its residual holds the
       // prescribed displacements' reactions).
       if (!S.pod) {
-        Vec3 dload, t;
+        Vec3 dload, t, rlast, Flast;
         for (int k = 1; k <= 3; ++k) dload(k) = (w.tcur - S.tprev) * S.load(k);
         const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
-          Vec3 Ut, Ft;
+          Vec3 Ut;
           for (int k = 1; k <= 3; ++k) Ut(k) = u[static_cast<std::size_t>(k - 1)];
-          FVEC2D(Ft, Ut, code);
+          FVEC2D(Flast, Ut, code);
           if (code != 0 || pile_failure()) return false;
           Mat3 Dt;
-          embedded_cap_term_2d(Ft, Dt, w.hload, w.hpos, Ut, w.h, kStepRot, code);
+          embedded_cap_term_2d(Flast, Dt, w.hload, w.hpos, Ut, w.h, kStepRot, code);
           if (code != 0) return false;
-          for (int k = 1; k <= 3; ++k) r[static_cast<std::size_t>(k - 1)] = load(k) - Ft(k);
+          for (int k = 1; k <= 3; ++k) {
+            rlast(k) = load(k) - Flast(k);
+            r[static_cast<std::size_t>(k - 1)] = rlast(k);
+          }
           return true;
         };
         // The tangent the end pass reports is the accepted state's own.
@@ -306,9 +312,18 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
                              .hr = kStepRot,
                              .lever = w.lever};
         const StallEnd end =
-            accept_stalled_step(st, resid, at_state, std::span<double>(t.data(), 3), w.step, w.tcur);
+            accept_stalled_step(st, resid, at_state, std::span<double>(t.data(), 3), w.step, w.tcur, rep);
         if (end == StallEnd::Accepted) {
+          // The trace ends with the state accepted, its residual and forces
+          // those of its last evaluation.
+          Vec3 move;
+          for (int k = 1; k <= 3; ++k) {
+            move(k) = t(k) - w.stepsum(k);
+            w.solvesum(k) += move(k);
+          }
           w.stepsum = t;
+          trace_iteration(iter);
+          trace_vectors_2d(move, rlast, w.stepsum, U, load, Flast);
           return StepEnd::Converged;
         }
         if (end == StallEnd::Stopped && code != 0) return StepEnd::Return;
@@ -335,8 +350,13 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D) {
 // fraction; below DLFMIN the solver gives up. A step stalled at the limit
 // in a two-point cycle counts as converged, with a warning, at the state
 // near the cycle where the cap is in equilibrium (accept_stalled_step: the
-// balance of the state as evaluated last, within cap_force_tolerances);
-// without one, or at a point of definition, it fails. Then the end pass (finish_solve_2d)
+// balance of the state as evaluated last, within the aim of
+// cap_force_tolerances); without one, or at a point of definition, it
+// fails. A step that fails in a cycle within a few pile tolerances is first
+// run again with the piles converged tighter (retry_with_tighter_piles),
+// and the end pass evaluates the piles as the reported state's step had
+// them; a solve that gives up after such a step says so
+// (warn_coarse_pile_tolerance). Then the end pass (finish_solve_2d)
 // reports the last converged state.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,
@@ -379,6 +399,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   DLOADSAVE();
   SMOVESAVE(w.smflag);
   w.lever = stall_lever();
+  w.tolconv = G.TOLLLP;
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {
@@ -392,11 +413,30 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
       R.IPYPRINT = 0;
       w.h = GRPSCAL.IUNSYS == 2 ? kStepLenSI : kStepLen;
 
-      const StepEnd end = run_step(w, code, B, C, D);
+      StallReport rep;
+      StepEnd end = run_step(w, code, B, C, D, rep);
+      double tolused = G.TOLLLP;
+      // A noise stall: the same step again with the piles converged tighter.
+      if (end == StepEnd::Failed && rep.noise) {
+        const double motion = rep.motion;
+        const StepAttempt again = [&](StallReport& r) {
+          w.U = w.ustart;
+          w.stepsum.fill(0.0);
+          R.IPYPRINT = 0;
+          log_step(w.step, w.tcur, w.dtcur);
+          return run_step(w, code, B, C, D, r);
+        };
+        end = retry_with_tighter_piles(again, rep, tolused);
+        w.noisefail = end == StepEnd::Failed;
+        w.noisemotion = motion;
+      } else if (end == StepEnd::Failed) {
+        w.noisefail = false;
+      }
       if (end == StepEnd::Return) return;  // stop request or a completion code
 
       if (end == StepEnd::Converged) {
         S.iters = w.iter;  // the count of the state that is reported
+        w.tolconv = tolused;
         S.tprev = w.tcur;
         for (int k = 1; k <= 3; ++k) w.ustart(k) = w.ustart(k) + w.stepsum(k);
         w.U = w.ustart;
@@ -429,16 +469,21 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
         continue;
       }
       warn_no_convergence(AF.IERRCODE, G.MAXITCAP);
+      if (w.noisefail) warn_coarse_pile_tolerance(S.kind == 1, G.TOLLLP, w.noisemotion);
       w.tcur = kGaveUp;
       S.outcome = STEPPING_FAILURE;
       break;
     }
   }
 
-  // The end pass reports the converged state.
+  // The end pass reports the converged state, its piles converged as that
+  // state's step had them.
   if (code != 0) return;
   for (int k = 1; k <= 3; ++k) S.loadc(k) = S.tprev * S.load(k);
+  const double tcase = G.TOLLLP;
+  G.TOLLLP = w.tolconv;
   finish_solve_2d(S, code, R4, R5, A, B, C, D);
+  G.TOLLLP = tcase;
 }
 
 }  // namespace klova

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "core/matinv.hpp"
 #include "model/blocks.hpp"
 #include "model/estctrl.hpp"
 #include "model/filenames.hpp"
+#include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
@@ -61,16 +64,17 @@ void force_moment_norms(const int n, std::span<const double> v, double& f, doubl
 }  // namespace
 
 CapTolerances cap_force_tolerances(const int n, std::span<const double> dload, std::span<const double> K,
-                                   const double tolcap, const double tollp, const int npile,
-                                   const double lever) {
+                                   const double tolcap, const double carried, const double lever) {
   const auto N = static_cast<std::size_t>(n);
   assert((n == 3 || n == 6) && N <= dload.size() && N * N <= K.size());
   double f = 0.0, m = 0.0;
   force_moment_norms(n, dload, f, m);
+  // No cap load: the forces the piles carry stand for it.
+  if (f == 0.0 && m == 0.0) f = carried;
   // The softest stiffness of each kind: one over the largest compliance of
   // its components (signs ignored: the solvers' tangents differ in sign),
   // every other component free to follow. A tangent that cannot be
-  // inverted, or a compliance that is 0 or not finite, gives no floor.
+  // inverted, or a compliance that is 0 or not finite, gives no length.
   double C[36] = {};
   std::copy_n(K.begin(), N * N, C);
   int ising = 0;
@@ -86,19 +90,27 @@ CapTolerances cap_force_tolerances(const int n, std::span<const double> dload, s
   }
   const double kt = usable ? 1.0 / ct : 0.0, kr = usable ? 1.0 / cr : 0.0;
   const double L = kt > 0.0 && kr > 0.0 ? std::max(lever, std::sqrt(kr / kt)) : lever;
-  const double floor = kt * tollp * std::sqrt(static_cast<double>(std::max(npile, 0)));
   CapTolerances tol;
   tol.ftol = tolcap * f;
   tol.mtol = tolcap * (m + L * f);
-  tol.fmax = std::max(tol.ftol, floor);
-  tol.mmax = std::max(tol.mtol, L * floor);
   return tol;
+}
+
+double pile_head_force_sum(const int n) {
+  const int nf = n == 3 ? 2 : 3;
+  double sum = 0.0;
+  for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+    double f = 0.0;
+    for (int k = 1; k <= nf; ++k) f += PILEARR.HEADFORCE(i, k, 1) * PILEARR.HEADFORCE(i, k, 1);
+    sum += std::sqrt(f);
+  }
+  return sum;
 }
 
 CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std::span<const double> sa,
                                  std::span<const double> du, const CapResidual& resid,
                                  const CapTolerances& tol, const double h, const double hr,
-                                 const double lever, std::span<double> t) {
+                                 const double lever, std::span<double> t, std::span<double> rleast) {
   assert((n == 3 || n == 6) &&
          static_cast<std::size_t>(n) <= std::min({base.size(), sa.size(), du.size(), t.size()}));
   const auto N = static_cast<std::size_t>(n);
@@ -136,21 +148,27 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
     const double L = lever > 0.0 ? lever : 1.0;
     return std::hypot(fa, ma / L) < std::hypot(fb, mb / L) || !std::isfinite(std::hypot(fb, mb / L));
   };
-  const auto take = [&](const Trial& x) {
-    for (std::size_t k = 0; k < N; ++k) t[k] = x.ts[k];
-    return CycleRefine::Refined;
-  };
   // The trial with the smallest residual of all evaluated as states.
   Trial least;
   const auto keep_least = [&](const Trial& x) {
     if (smaller(x, least)) least = x;
+  };
+  const auto end = [&](const CycleRefine e) {
+    if (rleast.size() >= N)
+      for (std::size_t k = 0; k < N; ++k) rleast[k] = least.r[k];
+    return e;
+  };
+  const auto take = [&](const Trial& x) {
+    for (std::size_t k = 0; k < N; ++k) t[k] = x.ts[k];
+    return end(CycleRefine::Refined);
   };
 
   // The ends, and their bracket of r . du = 0.
   double slo = 0.0, shi = 1.0;
   Trial lo, hi;
   if (!at(slo, lo) || !at(shi, hi)) return CycleRefine::Stopped;
-  if (!((lo.g <= 0.0 && hi.g >= 0.0) || (lo.g >= 0.0 && hi.g <= 0.0))) return CycleRefine::NoBracket;
+  least = smaller(lo, hi) ? lo : hi;
+  if (!((lo.g <= 0.0 && hi.g >= 0.0) || (lo.g >= 0.0 && hi.g <= 0.0))) return end(CycleRefine::NoBracket);
 
   // Bisection until the residual along the segment does no more work over
   // du than the tolerances allow, the trial is balanced, or the bracket is
@@ -158,8 +176,7 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
   double df = 0.0, dm = 0.0;
   force_moment_norms(n, du, df, dm);
   const double gtol = tol.ftol * df + tol.mtol * dm;
-  Trial best = smaller(lo, hi) ? lo : hi;
-  least = best;
+  Trial best = least;
   while (!balanced(best)) {
     Trial mid;
     const double s = 0.5 * (slo + shi);
@@ -222,43 +239,116 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
     }
     if (!lower) break;
   }
-  if (balanced(best)) return take(best);
-  return within(least, tol.fmax, tol.mmax) ? take(least) : CycleRefine::NotBalanced;
+  return balanced(best) ? take(best) : end(CycleRefine::NotBalanced);
 }
 
+namespace {
+
+// The movement of a cap vector: its translations as they are, its
+// rotations times the lever (as they are with lever 0), Euclidean norm.
+double cap_movement(const int n, std::span<const double> v, const double lever) {
+  double f = 0.0, m = 0.0;
+  force_moment_norms(n, v, f, m);
+  return std::hypot(f, (lever > 0.0 ? lever : 1.0) * m);
+}
+
+// How far a residual r is from its aim: the larger of its force and moment
+// norms over their aims; infinite over an aim of 0 unless that part is 0.
+double excess_over(const int n, std::span<const double> r, const CapTolerances& tol) {
+  double f = 0.0, m = 0.0;
+  force_moment_norms(n, r, f, m);
+  const auto over = [](const double x, const double aim) {
+    if (!(x > 0.0)) return x == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
+    return aim > 0.0 ? x / aim : std::numeric_limits<double>::infinity();
+  };
+  return std::max(over(f, tol.ftol), over(m, tol.mtol));
+}
+
+}  // namespace
+
 StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, const StateWork& at_state,
-                             std::span<double> t, const int step, const double tcur) {
+                             std::span<double> t, const int step, const double tcur, StallReport& report) {
   const int n = s.n;
   const auto N = static_cast<std::size_t>(n);
+  report = StallReport{};
   if (!settled_in_two_point_cycle(n, s.du, s.dup, s.lever)) return StallEnd::Refused;
   const CapTolerances tol =
-      cap_force_tolerances(n, s.dload, s.K, GRPDATA.TOLCAP, GRPDATA.TOLLLP, GRPSCAL.NGROUP, s.lever);
-  double ts[6] = {};
-  const CycleRefine end =
-      refine_stalled_cycle(n, s.base, s.sa, s.du, resid, tol, s.h, s.hr, s.lever, std::span<double>(ts, N));
-  if (end == CycleRefine::Stopped) return StallEnd::Stopped;
-  if (end != CycleRefine::Refined) return StallEnd::Refused;
+      cap_force_tolerances(n, s.dload, s.K, GRPDATA.TOLCAP, pile_head_force_sum(n), s.lever);
+  double ts[6] = {}, rl[6] = {};
+  const CycleRefine found = refine_stalled_cycle(n, s.base, s.sa, s.du, resid, tol, s.h, s.hr, s.lever,
+                                                 std::span<double>(ts, N), std::span<double>(rl, N));
+  if (found == CycleRefine::Stopped) return StallEnd::Stopped;
 
   // The state chosen: the solver's own work there, then its residual once
   // more, last, and the balance judged on that evaluation.
-  double u[6] = {}, r[6] = {};
-  for (std::size_t k = 0; k < N; ++k) u[k] = s.base[k] + ts[k];
-  if (!at_state(std::span<const double>(u, N))) return StallEnd::Stopped;
-  if (!resid(std::span<const double>(u, N), std::span<double>(r, N))) return StallEnd::Stopped;
-  double f = 0.0, m = 0.0;
-  force_moment_norms(n, std::span<const double>(r, N), f, m);
-  if (!(f <= tol.fmax && m <= tol.mmax)) return StallEnd::Refused;
-  for (std::size_t k = 0; k < N; ++k) t[k] = ts[k];
-  warn_stalled_step(step, tcur);
-  return StallEnd::Accepted;
+  if (found == CycleRefine::Refined) {
+    double u[6] = {}, r[6] = {};
+    for (std::size_t k = 0; k < N; ++k) u[k] = s.base[k] + ts[k];
+    if (!at_state(std::span<const double>(u, N))) return StallEnd::Stopped;
+    if (!resid(std::span<const double>(u, N), std::span<double>(r, N))) return StallEnd::Stopped;
+    double f = 0.0, m = 0.0;
+    force_moment_norms(n, std::span<const double>(r, N), f, m);
+    if (f <= tol.ftol && m <= tol.mtol) {
+      for (std::size_t k = 0; k < N; ++k) t[k] = ts[k];
+      warn_stalled_step(step, tcur, f, tol.ftol, m, tol.mtol);
+      return StallEnd::Accepted;
+    }
+    std::copy_n(r, N, rl);
+  }
+
+  // Refused: what a retry with tighter pile tolerances needs to know.
+  double moved[6] = {};
+  for (std::size_t k = 0; k < N; ++k) moved[k] = s.base[k] + s.sa[k] + s.du[k];
+  report.noise = cap_movement(n, s.du, s.lever) <= kNoiseCycle * GRPDATA.TOLLLP;
+  report.excess = excess_over(n, std::span<const double>(rl, N), tol);
+  report.motion = cap_movement(n, std::span<const double>(moved, N), s.lever);
+  return StallEnd::Refused;
 }
 
-void warn_stalled_step(const int& step, const double& tcur) {
+StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report, double& tolused) {
+  const double tcase = GRPDATA.TOLLLP;
+  tolused = tcase;
+  if (!report.noise) return StepEnd::Failed;
+  StepEnd end = StepEnd::Failed;
+  for (const double fraction : kPileTolTighter) {
+    const double tol = fraction * tcase;
+    GRPDATA.TOLLLP = tol;
+    StallReport next;
+    end = attempt(next);
+    if (end == StepEnd::Converged) tolused = tol;
+    if (end != StepEnd::Failed) break;
+    // A failure that is not a noise stall, or one no better balanced than
+    // the last, ends the tightening: it does not help.
+    const bool helps = next.noise && next.excess < report.excess;
+    if (next.noise || next.excess > 0.0) report = next;
+    if (!helps) {
+      report.noise = false;
+      break;
+    }
+  }
+  GRPDATA.TOLLLP = tcase;
+  return end;
+}
+
+void warn_coarse_pile_tolerance(const bool combination, const double tollp, const double motion) {
   static constexpr const char* kFmt =
-      "(/5X,'** WARNING **  ','LOAD STEP',I5,', TCUR',F10.4,': ACCEPTED AT THE ITERATION LIMIT, "
-      "LATERAL DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP')";
-  if (GRPDATA.KFSTIFF <= 0 && ESTCTRL.PUSHOVER <= 0) seqio::write(RESFILE, kFmt, {step, tcur});
-  seqio::write(RUNLOG, kFmt, {step, tcur});
+      "(5X,'PILE TOLERANCE ',A,' = ',E10.3,' IS COARSE AGAINST THE CAP MOTION ',E10.3,': TRY ',A,' = ',E8.1)";
+  const std::string name = combination ? "CBTOLLLP" : "LCTOLLLP";
+  const double next = std::min(0.01 * tollp, 1.0e-3 * motion);
+  std::string line = seqio::format(kFmt, {name, tollp, motion, name, next});
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  seqio::write(RUNLOG, "(/A)", {line});
+  seqio::flush(RUNLOG);
+  RUNSTATE.NOTES.push_back(line);
+}
+
+void warn_stalled_step(const int& step, const double& tcur, const double& f, const double& ftol,
+                       const double& m, const double& mtol) {
+  static constexpr const char* kFmt =
+      "(/5X,'** WARNING **  ','LOAD STEP',I5,', TCUR',F10.4,': ACCEPTED AT THE ITERATION LIMIT,'/"
+      "20X,'RESIDUAL FORCE',E10.3,' WITHIN',E10.3,', MOMENT',E10.3,' WITHIN',E10.3)";
+  if (GRPDATA.KFSTIFF <= 0 && ESTCTRL.PUSHOVER <= 0) seqio::write(RESFILE, kFmt, {step, tcur, f, ftol, m, mtol});
+  seqio::write(RUNLOG, kFmt, {step, tcur, f, ftol, m, mtol});
   seqio::flush(RUNLOG);
 }
 

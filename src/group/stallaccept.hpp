@@ -8,15 +8,20 @@
 // local stiffness, and a round-off seed of a lateral displacement, or a
 // lateral load far below the group's capacity, grows into a cycle about the
 // solution whose ratio to the step sum stays near 2 whatever the step size;
-// and a residual that is noisy at the level of the piles' own deflection
-// tolerance makes Newton's increments bounce about the root. The rule
-// accepts such a cycle when, and only when, a state of equilibrium is found
-// near it: the last increment must undo the one before it (a step that is
+// and the piles' forces, converged only to their deflection tolerance,
+// jump by about their stiffness times it between neighbouring cap states,
+// so that Newton's increments bounce across the jump. The rule accepts
+// such a cycle when, and only when, a state of equilibrium is found near
+// it: the last increment must undo the one before it (a step that is
 // still correcting, however little its increment does against the
-// residual, fails as before), and the state accepted is the one near the
-// cycle where the cap is in equilibrium (refine_stalled_cycle), evaluated
-// once more and accepted only when that evaluation balances the load
-// within cap_force_tolerances. A cycle without such a state fails.
+// residual, fails), and the state accepted is the one near the cycle where
+// the cap is in equilibrium (refine_stalled_cycle), evaluated once more and
+// accepted only when that evaluation balances the load within the aim of
+// the step's own convergence test (cap_force_tolerances). No allowance for
+// the piles' noise widens that aim. A cycle without such a state fails; a
+// cycle within a few pile tolerances (a noise stall) is retried with the
+// piles converged tighter (retry_with_tighter_piles) before the step is
+// halved.
 //
 // The plane solver passes its 3 cap components (two translations, then the
 // rotation), the space solver its 6 (three translations, three rotations).
@@ -75,12 +80,9 @@ enum class CycleRefine {
 using CapResidual = std::function<bool(std::span<const double> u, std::span<double> r)>;
 
 // The balance a state accepted at the iteration limit must meet, in
-// Euclidean norms of the residual's force part and moment part: what the
-// refinement aims at (ftol, mtol) and what it accepts when the piles'
-// forces are too noisy to reach that (fmax, mmax, never below the aim).
+// Euclidean norms of the residual's force part and moment part.
 struct CapTolerances {
   double ftol = 0.0, mtol = 0.0;  // the aim: the step's own relative tolerance
-  double fmax = 0.0, mmax = 0.0;  // the bound: the aim, or the noise floor when that is larger
 };
 
 // refine_stalled_cycle(n, base, sa, du, resid, tol, h, hr, lever, t): a
@@ -98,9 +100,10 @@ struct CapTolerances {
 // steps h / 1024 and hr / 1024 and its step halved (at most 30 times)
 // until the residual falls; a tangent that cannot be inverted, or a step
 // that cannot lower the residual, ends them. t := the step sum of the
-// first state within tol.ftol and tol.mtol; without one, that of the state
-// with the smallest residual of all evaluated (ends, midpoints and Newton
-// states), when it is within tol.fmax and tol.mmax; otherwise NotBalanced.
+// first state within tol.ftol and tol.mtol; without one, NotBalanced.
+// Unless Stopped, rleast (when given, n entries) := the residual of the
+// state with the smallest residual of all evaluated (ends, midpoints and
+// Newton states; the state returned when Refined).
 //   n      3 (plane: forces 1, 2, moment 3) or 6 (space: forces 1..3,
 //          moments 4..6); at most the size of every span.
 //   base   the displacements at step start; sa the step sum at the first
@@ -108,41 +111,46 @@ struct CapTolerances {
 //   tol    the tolerances (cap_force_tolerances), each >= 0.
 //   h, hr  the solver's translation and rotation difference steps (> 0).
 //   t      out: the step sum of the refined state.
+//   rleast out (optional): the least residual found, as above.
 CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std::span<const double> sa,
                                  std::span<const double> du, const CapResidual& resid,
                                  const CapTolerances& tol, const double h, const double hr,
-                                 const double lever, std::span<double> t);
+                                 const double lever, std::span<double> t, std::span<double> rleast = {});
 
-// cap_force_tolerances(n, dload, K, tolcap, tollp, npile, lever): the
-// balance a state accepted at the iteration limit must meet:
-//   ftol = tolcap |forces of dload|
-//   mtol = tolcap (|moments of dload| + L |forces of dload|)
-//   fmax = max(ftol, kt d),  mmax = max(mtol, L kt d)
-// with d = tollp sqrt(npile), kt and kr the softest translation and
+// cap_force_tolerances(n, dload, K, tolcap, carried, lever): the balance a
+// state accepted at the iteration limit must meet:
+//   ftol = tolcap f,  mtol = tolcap (|moments of dload| + L f)
+// with f = |forces of dload|, or, when the step adds no cap load at all
+// (every component of dload 0: loads along the piles only, distributed
+// loads or soil movements), f = carried, the forces the pile heads carry;
+// and L = max(lever, sqrt(kr / kt)), kt and kr the softest translation and
 // rotation stiffnesses of K (one over the largest magnitude of the
-// diagonal of K's inverse among the translations, likewise the rotations;
-// both 0 when K cannot be inverted or such an entry is 0 or not finite),
-// and L = max(lever, sqrt(kr / kt)) (lever alone when kt or kr is 0).
-// The aim asks what the step's own convergence test asks: that test passes
-// a last increment of up to tolcap of the step's motion, which corrects an
-// imbalance of up to about tolcap of the load that motion carries, the
-// load the step adds (dload), not the whole load; the moment part adds
-// what forces of that size do over the lever, so that it is not 0 while
-// the piles carry a force, even for a single pile at the origin (lever 0:
-// then the length at which the cap's rotation and translation stiffnesses
-// balance). The floor is the noise of the forces themselves: the piles'
-// deflections are converged only to tollp, so the cap's translations carry
-// that much noise per pile row (d, as the plate cap's convergence test
-// allows), which the softest stiffness turns into force, and over the
-// lever into moment.
-//   n       3 or 6, as above.
-//   dload   the load the step adds: (TCUR - TPREV) times the total load.
-//   K       the step's last tangent, n x n in column order (n * n entries).
-//   tolcap  TOLCAP; tollp TOLLLP (>= 0); npile the pile rows (NGROUP).
-//   lever   stall_lever().
+// diagonal of K's inverse among the translations, likewise the rotations),
+// or lever alone when K cannot be inverted or such an entry is 0 or not
+// finite. The aim asks what the step's own convergence test asks: that
+// test passes a last increment of up to tolcap of the step's motion, which
+// corrects an imbalance of up to about tolcap of the load that motion
+// carries, the load the step adds (dload), not the whole load; the moment
+// part adds what forces of that size do over the lever, so that it is not
+// 0 while the piles carry a force, even for a single pile at the origin
+// (lever 0: then the length at which the cap's rotation and translation
+// stiffnesses balance). A step without a cap load still moves the cap
+// against the piles' forces: their size stands for the load, so the aim is
+// never 0 while any pile carries a force.
+//   n        3 or 6, as above.
+//   dload    the load the step adds: (TCUR - TPREV) times the total load.
+//   K        the step's last tangent, n x n in column order (n * n entries).
+//   tolcap   TOLCAP (>= 0).
+//   carried  pile_head_force_sum(n) (>= 0).
+//   lever    stall_lever().
 CapTolerances cap_force_tolerances(const int n, std::span<const double> dload, std::span<const double> K,
-                                   const double tolcap, const double tollp, const int npile,
-                                   const double lever);
+                                   const double tolcap, const double carried, const double lever);
+
+// pile_head_force_sum(n): the sum over piles 1..NGROUP of the Euclidean
+// norms of the force parts (components 1..2 of a plane row, 1..3 of a
+// space row) of PILEARR.HEADFORCE, the forces of the last group force
+// evaluation (force unit). 0 without piles.
+double pile_head_force_sum(const int n);
 
 // What a cap solver hands to accept_stalled_step about its stalled step.
 struct StalledStep {
@@ -164,35 +172,86 @@ enum class StallEnd {
   Stopped,   // an evaluation was refused (a run code or a pile failure)
 };
 
+// What a refused stall leaves for the retry with tighter pile tolerances.
+struct StallReport {
+  bool noise = false;   // a two-point cycle whose movement (settled_in_two_point_cycle's
+                        // measure of du) is within kNoiseCycle times GRPDATA.TOLLLP
+  double excess = 0.0;  // the least residual found over its aim: the larger of
+                        // |forces| / ftol and |moments| / mtol (infinite over an aim of 0)
+  double motion = 0.0;  // the cap's motion: the same measure of its displacements base + sa + du (length)
+};
+
+// A cycle within this many pile tolerances is the piles' noise.
+inline constexpr double kNoiseCycle = 10.0;
+
 // The work a solver does at the state it is about to accept (the tangent
 // the end pass reports), given its displacements u; false when an
 // evaluation was refused.
 using StateWork = std::function<bool(std::span<const double> u)>;
 
-// accept_stalled_step(s, resid, at_state, t): the one acceptance of a step
-// stalled at the iteration limit, for both cap solvers. Refused unless
-// settled_in_two_point_cycle finds the two-point cycle; then the state of equilibrium
-// near it (refine_stalled_cycle, with cap_force_tolerances from
-// GRPDATA.TOLCAP, GRPDATA.TOLLLP and GRPSCAL.NGROUP); at that state
-// at_state runs, and then the residual is evaluated once more, last, so
-// that whatever the evaluation leaves (the piles' state, reduction factors
-// and report values of the cap term) is the accepted state's own; the step
-// is accepted only when that residual is within fmax and mmax. On
-// acceptance the warning line follows (warn_stalled_step(step, tcur)).
+// accept_stalled_step(s, resid, at_state, t, step, tcur, report): the one
+// acceptance of a step stalled at the iteration limit, for both cap
+// solvers. Refused unless settled_in_two_point_cycle finds the two-point
+// cycle; then the state of equilibrium near it (refine_stalled_cycle, with
+// cap_force_tolerances from GRPDATA.TOLCAP and pile_head_force_sum); at
+// that state at_state runs, and then the residual is evaluated once more,
+// last, so that whatever the evaluation leaves (the piles' state,
+// reduction factors and report values of the cap term) is the accepted
+// state's own; the step is accepted only when that residual is within
+// ftol and mtol. On acceptance the warning line follows
+// (warn_stalled_step, with that residual and its aim).
 //   s       the stalled step (spans of s.n entries at least).
 //   resid   the residual at given displacements (CapResidual).
 //   t       out (s.n entries): the step sum of the accepted state.
 //   step, tcur  the load step and fraction, for the warning.
+//   report  out: set when Refused (all fields 0 when there was no cycle).
 StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, const StateWork& at_state,
-                             std::span<double> t, const int step, const double tcur);
+                             std::span<double> t, const int step, const double tcur, StallReport& report);
 
-// warn_stalled_step(step, tcur): the warning of an accepted stalled step, one line
-// after an empty one:
+// The end of a step attempt, as the cap solvers run it.
+enum class StepEnd { Converged, Failed, Return };
+
+// A step attempt of a cap solver from its step's start state: the attempt's
+// end, and in report the stall that failed it (a default StallReport when
+// it failed otherwise).
+using StepAttempt = std::function<StepEnd(StallReport& report)>;
+
+// The pile tolerances a noise stall is retried with, as fractions of the
+// case's: a hundredth, then a ten-thousandth, the floor.
+inline constexpr double kPileTolTighter[] = {1.0e-2, 1.0e-4};
+
+// retry_with_tighter_piles(attempt, report, tolused): a step that failed in
+// a noise stall (report.noise) is run again with GRPDATA.TOLLLP each
+// fraction of kPileTolTighter of the case's in turn, while each attempt fails in a noise stall whose excess is below the one
+// before (it helps). GRPDATA.TOLLLP is the case's again on return. The
+// result: the last attempt's end (Failed when report.noise is false: no
+// attempt is made); report := the last failed attempt's stall (unchanged
+// when none was made); tolused := the pile tolerance of the attempt that
+// converged (the case's otherwise). An attempt that ends in Return ends
+// the retries at once.
+StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report, double& tolused);
+
+// warn_coarse_pile_tolerance(combination, tollp, motion): the one line of a
+// solve that gives up after a noise stall, to RUNLOG (flushed) and to the
+// run's record for the klova command (RUNSTATE.NOTES):
+//   /5X, "PILE TOLERANCE ", name, " = " tollp E10.3, " IS COARSE AGAINST
+//   THE CAP MOTION " motion E10.3, ": TRY ", name, " = " try E8.1
+// name LCTOLLLP for a load case, CBTOLLLP for a combination; try the
+// smaller of tollp / 100 and motion / 1000.
+void warn_coarse_pile_tolerance(const bool combination, const double tollp, const double motion);
+
+// warn_stalled_step(step, tcur, f, ftol, m, mtol): the warning of an
+// accepted stalled step, two lines after an empty one:
 //   /5X, "** WARNING **  ", "LOAD STEP" step I5, ", TCUR" tcur F10.4,
-//   ": ACCEPTED AT THE ITERATION LIMIT, LATERAL DISPLACEMENTS RESOLVED
-//   ONLY TO ABOUT THE DIFFERENCE STEP"
-// to RESFILE when KFSTIFF <= 0 and PUSHOVER <= 0 (an ordinary solve, as for
-// the other warnings of the stepping), then to RUNLOG, flushed.
-void warn_stalled_step(const int& step, const double& tcur);
+//   ": ACCEPTED AT THE ITERATION LIMIT,",
+//   /20X, "RESIDUAL FORCE" f E10.3, " WITHIN" ftol E10.3, ", MOMENT" m
+//   E10.3, " WITHIN" mtol E10.3
+// (f and m the Euclidean norms of the accepted state's residual force and
+// moment, ftol and mtol their aims, in the solver's units: lb and lb-in, or
+// kN and kN-m) to RESFILE when KFSTIFF <= 0 and PUSHOVER <= 0 (an ordinary
+// solve, as for the other warnings of the stepping), then to RUNLOG,
+// flushed.
+void warn_stalled_step(const int& step, const double& tcur, const double& f, const double& ftol,
+                       const double& m, const double& mtol);
 
 }  // namespace klova

@@ -46,6 +46,7 @@ struct RUNSTATE_t {
   // combination and point of its series (its last short status), in order.
   std::vector<SHORTSOLVE_t> SHORTS;
   SHORTSOLVE_t SOLVEAT;  // where the solves now running belong (OUTCOME unused); NUMBER 0: nowhere
+  std::vector<std::string> NOTES;  // the solvers' lines for the caller on why a solve stopped short, in order
 };
 
 // Input warnings kept in RUNSTATE for the caller; a file of many faulty

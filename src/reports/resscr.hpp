@@ -99,7 +99,7 @@ void skip_result_record(const int& unit);
 // replay after it was made reads the whole file (by FILENAMES.RESSCR) into
 // memory, and each replay then serves its lines from the start, with the
 // same line numbers and file name in any message. replay(lines) is false
-// (nothing to replay; read the unit as before) when the file could not be
+// (nothing to replay; the caller reads the unit itself) when the file could not be
 // read whole or holds fewer than `lines` lines, so a short or unreadable
 // file fails exactly where a reading of the unit fails. Made, replayed and
 // ended on the calling thread.

@@ -13,8 +13,8 @@ namespace klova {
 //   a liquefied sand layer (code 11) and CYCLES <= 0:  CYCLES = 1.0;
 //   a weak rock layer (code 9) and CYCLES = 0:         CYCLES = 1.0;
 // otherwise CYCLES keeps its value. Every rule sets 1.0, which triggers none
-// of them, so their order does not matter, and the value is the one the
-// criteria used to leave behind after the first pile. Reads SOILLAYR and
+// of them, so their order does not matter, and the value is the same for
+// every pile of the run. Reads SOILLAYR and
 // GRPDATA.ILOADTYP; writes GRPDATA.CYCLES.
 void complete_cycle_count();
 

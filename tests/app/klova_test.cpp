@@ -636,6 +636,29 @@ std::vector<std::vector<double>> case1_pile_heads(const std::vector<std::string>
   return heads;
 }
 
+// What the nine pile heads of the plane soft clay example's case 1 carry
+// (three piles a row, the rows at -54, 0 and 54 in), from its results
+// report in kips and kip-in: down, across and the moment about the origin.
+// found is false unless the report has three rows of seven values.
+struct SoftClayCarried {
+  bool found = false;
+  double vertical = 0.0, across = 0.0, moment = 0.0;
+};
+SoftClayCarried soft_clay_carried(const std::vector<std::string>& res) {
+  SoftClayCarried c;
+  const std::vector<std::vector<double>> heads = case1_pile_heads(res);
+  if (heads.size() != 3u) return c;
+  const double row_y[3] = {-54.0, 0.0, 54.0};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (heads[i].size() != 7u) return c;
+    c.vertical += 3.0 * heads[i][3];
+    c.across += 3.0 * heads[i][4];
+    c.moment += 3.0 * (heads[i][5] - row_y[i] * heads[i][3]);
+  }
+  c.found = true;
+  return c;
+}
+
 // The plane soft clay example with case 1's load typed in kips (200 down and
 // 20 across instead of 200,000 and 20,000 lb), far below the group's
 // capacity. On soft clay's curve, steepest at zero deflection, the sway
@@ -681,23 +704,14 @@ TEST_F(Klova, SmallLoadOnSoftClayConverges) {
                                             "    1 ANALYSIS COMPLETED"};
     EXPECT_NE(std::search(stat.begin(), stat.end(), case1.begin(), case1.end()), stat.end());
     EXPECT_EQ(count_of(read_lines(stem + ".log"),
-                       "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT, "
-                       "LATERAL DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"),
+                       "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT,"),
               1u);
     // Equilibrium of the pile heads (kips and kip-in in the report).
-    const std::vector<std::vector<double>> heads = case1_pile_heads(read_lines(stem + ".res"));
-    ASSERT_EQ(heads.size(), 3u);
-    const double row_y[3] = {-54.0, 0.0, 54.0};
-    double vertical = 0.0, across = 0.0, moment = 0.0;
-    for (std::size_t i = 0; i < 3; ++i) {
-      ASSERT_EQ(heads[i].size(), 7u);
-      vertical += 3.0 * heads[i][3];
-      across += 3.0 * heads[i][4];
-      moment += 3.0 * (heads[i][5] - row_y[i] * heads[i][3]);
-    }
-    EXPECT_NEAR(vertical, 0.2, 0.002);
-    EXPECT_NEAR(across, 0.02, 0.0002);
-    EXPECT_NEAR(moment, 0.0, 0.01 * 0.02 * 54.0);
+    const SoftClayCarried c = soft_clay_carried(read_lines(stem + ".res"));
+    ASSERT_TRUE(c.found);
+    EXPECT_NEAR(c.vertical, 0.2, 0.002);
+    EXPECT_NEAR(c.across, 0.02, 0.0002);
+    EXPECT_NEAR(c.moment, 0.0, 0.01 * 0.02 * 54.0);
     // Case 1's cap displacements at the origin in the short results.
     const std::vector<std::string> sh = read_lines(stem + ".short");
     const auto at = std::find(sh.begin(), sh.end(), "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
@@ -856,6 +870,20 @@ TEST_F(KlovaRows, FourRowsReachNearlyTheirLoadBalanced) {
   EXPECT_NEAR(c.moment, 0.0, 8 * 0.005 * 72.0 + 1.0e-5 * 1500.0 * 72.0);
 }
 
+// The lines of the plane soft clay example edited so that case 1 is its
+// only solve: case 2 is not analysed (LCSKIP 1) and the combination goes.
+void soft_clay_case1_alone(std::vector<std::string>& l) {
+    const auto wind = std::find(l.begin(), l.end(), "WIND LOAD, 100 CYCLES");
+    ASSERT_NE(wind, l.end());
+    ASSERT_EQ(*(wind + 2), "1 1 1.0 0 0.0 0.0 0 0 0 0 0");
+    *(wind + 2) = "1 1 1.0 0 0.0 0.0 0 1 0 0 0";
+    const auto comb = std::find(l.begin(), l.end(), "LOAD COMBINATIONS");
+    const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
+    ASSERT_TRUE(comb != l.end() && sets != l.end());
+    *(comb + 1) = "0 0 0 0 0";
+    l.erase(comb + 2, sets);
+}
+
 // The plane soft clay example with one pile at the origin instead of its
 // three rows, case 1's load typed in kips with 2 lb across (200 lb down),
 // case 1 alone.
@@ -886,15 +914,7 @@ TEST_F(Klova, SinglePileAtTheOriginIsAcceptedWhenBalanced) {
     *(axial + 2) = "1";
     // Case 2 (its wind load is more than one pile carries) is not analysed,
     // and the combination of both cases goes.
-    const auto wind = std::find(l.begin(), l.end(), "WIND LOAD, 100 CYCLES");
-    ASSERT_NE(wind, l.end());
-    ASSERT_EQ(*(wind + 2), "1 1 1.0 0 0.0 0.0 0 0 0 0 0");
-    *(wind + 2) = "1 1 1.0 0 0.0 0.0 0 1 0 0 0";
-    const auto comb = std::find(l.begin(), l.end(), "LOAD COMBINATIONS");
-    const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
-    ASSERT_TRUE(comb != l.end() && sets != l.end());
-    *(comb + 1) = "0 0 0 0 0";
-    l.erase(comb + 2, sets);
+    soft_clay_case1_alone(l);
   });
   const Outcome o = run({"m"});
   EXPECT_EQ(o.status, 0) << o.out << o.err;
@@ -903,8 +923,7 @@ TEST_F(Klova, SinglePileAtTheOriginIsAcceptedWhenBalanced) {
                                           "    1 ANALYSIS COMPLETED"};
   EXPECT_NE(std::search(stat.begin(), stat.end(), case1.begin(), case1.end()), stat.end());
   EXPECT_EQ(count_of(read_lines("m/plane-soft-clay.log"),
-                     "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT, "
-                     "LATERAL DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"),
+                     "     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT,"),
             1u);
   const std::vector<std::vector<double>> heads = case1_pile_heads(read_lines("m/plane-soft-clay.res"));
   ASSERT_EQ(heads.size(), 1u);
@@ -914,15 +933,82 @@ TEST_F(Klova, SinglePileAtTheOriginIsAcceptedWhenBalanced) {
   EXPECT_NEAR(heads[0][5], 0.0, 0.01 * 0.002 * 16.0);
 }
 
+// What the pile tops of a space results report carry, summed over the
+// piles of the solve between the lines `from` and `to`: the forces along X,
+// Y, Z and the moments about the origin's axes (each pile's own moments
+// plus r x F, its head at (0, y, z) of heads_yz, in the order of the
+// report), and in `slack` what the printed digits leave open in each sum:
+// half a unit of each value's last digit, over the lever for the forces'
+// share of the moments.
+struct SpaceCarried {
+  double sum[6] = {};
+  double slack[6] = {};
+  int piles = 0;
+};
+
+// Half a unit of the last digit of a printed value ("0.7500", "5.2406E-17").
+double half_digit(const std::string& token) {
+  const auto e = token.find_first_of("Ee");
+  const std::string mant = token.substr(0, e);
+  const auto dot = mant.find('.');
+  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(mant.size() - dot - 1);
+  const int exp10 = e == std::string::npos ? 0 : std::stoi(token.substr(e + 1));
+  return 0.5 * std::pow(10.0, exp10 - decimals);
+}
+
+SpaceCarried space_carried(const std::vector<std::string>& res, const std::string& from, const std::string& to,
+                           const std::vector<std::pair<double, double>>& heads_yz) {
+  SpaceCarried c;
+  const auto first = std::find(res.begin(), res.end(), from);
+  const auto last = to.empty() ? res.end() : std::find(first, res.end(), to);
+  for (auto it = first; it != last; ++it) {
+    if (!it->starts_with("      FOR. X, KN") || it + 1 == last) continue;
+    std::istringstream values(*(it + 1));
+    std::string t;
+    double v[6] = {}, h[6] = {};
+    for (int k = 0; k < 6 && values >> t; ++k) {
+      v[k] = std::stod(t);
+      h[k] = half_digit(t);
+    }
+    const std::size_t i = static_cast<std::size_t>(c.piles);
+    const double y = i < heads_yz.size() ? heads_yz[i].first : 0.0;
+    const double z = i < heads_yz.size() ? heads_yz[i].second : 0.0;
+    // r x F with r = (0, y, z): (y Fz - z Fy, z Fx, -y Fx).
+    const double m[3] = {y * v[2] - z * v[1], z * v[0], -y * v[0]};
+    const double mh[3] = {std::fabs(y) * h[2] + std::fabs(z) * h[1], std::fabs(z) * h[0], std::fabs(y) * h[0]};
+    for (int k = 0; k < 3; ++k) {
+      c.sum[k] += v[k];
+      c.slack[k] += h[k];
+      c.sum[k + 3] += v[k + 3] + m[k];
+      c.slack[k + 3] += h[k + 3] + mh[k];
+    }
+    ++c.piles;
+  }
+  return c;
+}
+
+// The sums carried against the load P (forces along X, Y, Z, moments about
+// X, Y, Z): each within 1e-5 of the load (the largest force, or for the
+// moments the largest moment or force times the lever) and the printed
+// digits' slack.
+void expect_space_balance(const SpaceCarried& c, const double (&P)[6], const double lever) {
+  const double fmax = std::max({std::fabs(P[0]), std::fabs(P[1]), std::fabs(P[2])});
+  const double mmax = std::max({std::fabs(P[3]), std::fabs(P[4]), std::fabs(P[5]), lever * fmax});
+  for (int k = 0; k < 6; ++k)
+    EXPECT_NEAR(c.sum[k], P[k], 1.0e-5 * (k < 3 ? fmax : mmax) + c.slack[k]) << "component " << k + 1;
+}
+
 // The space battered example with every load value of both cases at 1 %
 // (case 1: 30 kN down, 4 kN along Y, 2 kN along Z and 1 kN-m about X),
 // far below the group's working load. Its piles' deflections are converged
 // to 1E-6 m, a tenth of the cap's sway here, while its cap tolerance asks
-// for 1E-6 of the load: the forces the piles report carry more noise than
-// that, and the sway settles into a cycle about the solution. The state
-// near the cycle that is balanced as far as that noise allows is accepted:
-// both cases complete (exit 0), and case 1's five pile heads (one pile a
-// row) carry its load within 0.3 % of it.
+// for 1E-6 of the load: at that pile tolerance the forces the piles report
+// jump between neighbouring cap states, and the sway settles into a cycle
+// across the jump with no state within the step's aim. The step is run
+// again with the piles converged tighter, and both cases complete (exit 0):
+// case 1's five pile heads (one pile a row, four battered at (0, +-1.2,
+// +-1.2) m and one at the origin) carry its forces and its moments about
+// the origin within 1e-5 of the load and the printed digits.
 TEST_F(Klova, SpaceBatterAtOnePercentOfItsLoadsCompletes) {
   copy_example("space-batter-si", "m");
   edit_lines("m/space-batter-si.inp", [&](std::vector<std::string>& l) {
@@ -937,24 +1023,120 @@ TEST_F(Klova, SpaceBatterAtOnePercentOfItsLoadsCompletes) {
   EXPECT_EQ(o.status, 0) << o.out << o.err;
   const std::vector<std::string> stat = read_lines("m/space-batter-si.stat");
   EXPECT_EQ(count_of(stat, "    1 ANALYSIS COMPLETED"), 2u);
-  const std::vector<std::string> res = read_lines("m/space-batter-si.res");
-  const auto last = std::find(res.begin(), res.end(), "     LOAD CASE :     2");
-  double sum[3] = {};
-  int piles = 0;
-  for (auto it = res.begin(); it != last; ++it) {
-    if (!it->starts_with("      FOR. X, KN") || it + 1 == last) continue;
-    std::istringstream values(*(it + 1));
-    for (double& s : sum) {
-      double v = 0.0;
-      values >> v;
-      s += v;
-    }
-    ++piles;
-  }
-  ASSERT_EQ(piles, 5);
-  const double P[3] = {30.0, 4.0, 2.0};
-  const double size = std::sqrt(30.0 * 30.0 + 4.0 * 4.0 + 2.0 * 2.0);
-  EXPECT_LE(std::hypot(sum[0] - P[0], sum[1] - P[1], sum[2] - P[2]), 0.003 * size);
+  const SpaceCarried c = space_carried(read_lines("m/space-batter-si.res"), "     LOAD CASE :     1",
+                                       "     LOAD CASE :     2",
+                                       {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}, {0.0, 0.0}});
+  ASSERT_EQ(c.piles, 5);
+  expect_space_balance(c, {30.0, 4.0, 2.0, 1.0, 0.0, 0.0}, std::hypot(1.2, 1.2));
+}
+
+// Four vertical piles at (0, +-1.2, +-1.2) m under 3 % of the space
+// envelopes example's case 2 (45 kN down, 3 kN along Z, 6 kN-m about Y),
+// piles converged to 1E-6 m (tests/data). The cap's Newton steps cycle
+// across the jumps of the piles' forces with no state within the step's
+// aim; with the piles converged tighter the step converges, the case
+// completes (exit 0, no acceptance warning), and each pile carries a
+// quarter of the lateral load, 0.75 kN (the rotation about Y is free of
+// any lateral coupling in this symmetric group), the sums balancing the
+// load about the origin.
+TEST_F(Klova, FourPilesUnderASmallLoadCarryItBalanced) {
+  copy_example("space-envelopes", "m");
+  write_file("m/space-envelopes.inp", read_file(std::string(KLOVA_TESTDATA) + "/four-piles-small-load.inp"));
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(count_of(read_lines("m/space-envelopes.stat"), "    1 ANALYSIS COMPLETED"), 1u);
+  const std::vector<std::string> log = read_lines("m/space-envelopes.log");
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("ACCEPTED AT THE ITERATION") != std::string::npos; }),
+            0);
+  const SpaceCarried c = space_carried(read_lines("m/space-envelopes.res"), "     LOAD CASE :     1", "",
+                                       {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}});
+  ASSERT_EQ(c.piles, 4);
+  expect_space_balance(c, {45.0, 0.0, 3.0, 0.0, 6.0, 0.0}, std::hypot(1.2, 1.2));
+}
+
+// The four piles of the small load above with each single-pile analysis
+// allowed 5 iterations (LCMAXITP): enough at the case's pile tolerance,
+// 1E-6 m, not at a hundredth of it, so no step that stalls on the piles'
+// noise is balanced by converging them tighter. The full step stalls, and
+// so do the steps to the full load from 1/2, 3/4 and 7/8 of it (halved
+// down to DLFMIN 0.1, not 0.01, to keep the run short): the solve stops short
+// (exit 5, "2 SOLUTION AT"), its pile heads carrying the fraction reached,
+// balanced; and one line, in the runtime log and on standard output after
+// the short solve's line, names the tolerance, the cap's motion (many
+// times the tolerance: the cap's displacement under this load is some
+// 3E-5 m) and the value to try, the smaller of a hundredth of the
+// tolerance and a thousandth of the motion (E8.1).
+TEST_F(Klova, StallThatNoTighterPilesBalanceStopsShortWithTheToleranceLine) {
+  copy_example("space-envelopes", "m");
+  std::string deck = read_file(std::string(KLOVA_TESTDATA) + "/four-piles-small-load.inp");
+  const std::string limits = "\n0 0 0 1 1 100 100\n";
+  const auto at = deck.find(limits);
+  ASSERT_NE(at, std::string::npos);
+  deck.replace(at, limits.size(), "\n0 0 0 1 1 100 5\n");
+  const std::string steps = "\n1.0E-6 1.0E-6 1.0 0.01\n";
+  const auto st0 = deck.find(steps);
+  ASSERT_NE(st0, std::string::npos);
+  deck.replace(st0, steps.size(), "\n1.0E-6 1.0E-6 1.0 0.1\n");
+  write_file("m/space-envelopes.inp", deck);
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 5) << o.out << o.err;
+  const std::vector<std::string> stat = read_lines("m/space-envelopes.stat");
+  const std::string lead = "    2 SOLUTION AT ";
+  const auto st = std::find_if(stat.begin(), stat.end(), [&](const std::string& l) { return l.starts_with(lead); });
+  ASSERT_NE(st, stat.end());
+  const double percent = std::stod(st->substr(lead.size(), 8));
+  EXPECT_GT(percent, 0.0);
+  EXPECT_LT(percent, 100.0);
+  // The line: on standard output last, once in the log.
+  const std::string head = "     PILE TOLERANCE LCTOLLLP =  0.100E-05 IS COARSE AGAINST THE CAP MOTION ";
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_TRUE(out[out.size() - 2].starts_with("     load case 1 (")) << out[out.size() - 2];
+  const std::string line = out.back();
+  ASSERT_TRUE(line.starts_with(head)) << line;
+  const std::string tail = line.substr(head.size());
+  ASSERT_EQ(tail.size(), 10u + 17u + 8u) << line;
+  EXPECT_EQ(tail.substr(10, 17), ": TRY LCTOLLLP = ");
+  const double motion = std::stod(tail.substr(0, 10)), next = std::stod(tail.substr(27));
+  EXPECT_GT(motion, 10.0 * 1.0e-6);
+  EXPECT_LT(motion, 1.0e-4);
+  EXPECT_NEAR(next, std::min(1.0e-8, motion / 1000.0), 0.05 * std::min(1.0e-8, motion / 1000.0));
+  EXPECT_EQ(count_of(read_lines("m/space-envelopes.log"), line), 1u);
+  const SpaceCarried c = space_carried(read_lines("m/space-envelopes.res"), "     LOAD CASE :     1", "",
+                                       {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}});
+  ASSERT_EQ(c.piles, 4);
+  const double f = percent / 100.0;
+  expect_space_balance(c, {45.0 * f, 0.0, 3.0 * f, 0.0, 6.0 * f, 0.0}, std::hypot(1.2, 1.2));
+}
+
+// The plane soft clay example with one case of 14,000 lb down and 1,400 lb
+// across (case 2 not analysed, no combination): the sway cycles across the
+// jumps of the forces of piles converged to 1E-5 in, and with those piles
+// no state near the cycle is within the step's aim. With the piles
+// converged tighter the case completes (exit 0), and the nine pile heads
+// (three a row, the rows at -54, 0 and 54 in) carry the load: down and
+// across within 1e-5 of the vertical load and the printed digits (nine
+// forces to 1e-4 kip), and no moment about the origin beyond 1e-5 of the
+// load times the rows' lever and what the printed forces leave over it.
+TEST_F(Klova, SoftClayUnderFourteenKipsCarriesItBalanced) {
+  copy_example("plane-soft-clay", "m");
+  edit_lines("m/plane-soft-clay.inp", [&](std::vector<std::string>& l) {
+    const auto load = std::find(l.begin(), l.end(), "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+    ASSERT_NE(load, l.end());
+    *load = "14000.0 1400.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    soft_clay_case1_alone(l);
+  });
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  const std::vector<std::string> stat = read_lines("m/plane-soft-clay.stat");
+  EXPECT_EQ(count_of(stat, "    1 ANALYSIS COMPLETED"), 1u);
+  const SoftClayCarried c = soft_clay_carried(read_lines("m/plane-soft-clay.res"));
+  ASSERT_TRUE(c.found);
+  const double digits = 9 * 0.5e-4;  // nine forces printed to 1e-4 kip
+  EXPECT_NEAR(c.vertical, 14.0, 1.0e-5 * 14.0 + digits);
+  EXPECT_NEAR(c.across, 1.4, 1.0e-5 * 14.0 + digits);
+  EXPECT_NEAR(c.moment, 0.0, 1.0e-5 * 14.0 * 54.0 + 54.0 * digits + digits);
 }
 
 // The plane estimation example with its first case turned into a target-

@@ -1011,11 +1011,11 @@ TEST_F(Solve2D, AlternativeTolerancesAreAnotherWayToPass) {
 
 // ---------------------------------------------------------------- stalled steps
 
-// The acceptance warning of load step `step` at fraction `tcur` (F10.4).
+// The first line of the acceptance warning of load step `step` at fraction
+// `tcur` (F10.4).
 std::string accepted_line(int step, const std::string& tcur) {
   return "     ** WARNING **  LOAD STEP" + rj(std::to_string(step), 5) + ", TCUR" + rj(tcur, 10) +
-         ": ACCEPTED AT THE ITERATION LIMIT, LATERAL DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE "
-         "STEP";
+         ": ACCEPTED AT THE ITERATION LIMIT,";
 }
 
 TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
@@ -1063,16 +1063,21 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   // (both from the trace: "DDV" increments, "DFV" residuals), and is within
   // TOLCAP of the load in every component: the state accepted is the one
   // between the cycle's ends where the cap is in equilibrium. The sway
-  // itself is below the difference step h.
+  // itself is below the difference step h. The trace of each accepted step
+  // ends with one block more, the state accepted: its residual is the one
+  // the piles leave.
   Vec3 load;
   load(1) = P;
   const Vec3 got = carried();
   EXPECT_NEAR(got(1), P, 1e-9 * P);
   const Lines ddv = starting(lines(ITERTRACE), "DDV  "), dfv = starting(lines(ITERTRACE), "DFV  ");
-  ASSERT_EQ(ddv.size(), end);
-  ASSERT_EQ(dfv.size(), end);
-  const std::vector<double> du1 = numbers(ddv[end - 11], 5), r1 = numbers(dfv[end - 11], 5);
-  const std::vector<double> du = numbers(ddv[end - 1], 5);
+  ASSERT_EQ(ddv.size(), end + 5);
+  ASSERT_EQ(dfv.size(), end + 5);
+  const std::size_t last = end + 4;  // the accepted block of step 8
+  const std::vector<double> du1 = numbers(ddv[last - 11], 5), r1 = numbers(dfv[last - 11], 5);
+  const std::vector<double> du = numbers(ddv[last - 1], 5), racc = numbers(dfv[last], 5);
+  ASSERT_EQ(racc.size(), 3u);
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(racc[k - 1], load(k) - got(k), 1e-4 * P) << k;
   ASSERT_EQ(du1.size(), 3u);
   ASSERT_EQ(du.size(), 3u);
   double work1 = 0.0, work = 0.0;

@@ -1429,8 +1429,7 @@ TEST_F(Solve3D, StalledCycleIsAcceptedAtItsStateOfEquilibrium) {
   EXPECT_EQ(starting(log, "     ITERATION ").size(), 11u);
   EXPECT_EQ(
       starting(log, "     ** WARNING **  LOAD STEP"),
-      Lines{"     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT, LATERAL "
-            "DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"});
+      Lines{"     ** WARNING **  LOAD STEP    1, TCUR    1.0000: ACCEPTED AT THE ITERATION LIMIT,"});
   EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
   expect_equilibrium(P, carried(), 1.0e-5);
 }

@@ -18,6 +18,7 @@
 #include "model/blocks_reset.hpp"
 #include "model/estctrl.hpp"
 #include "model/filenames.hpp"
+#include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "runctl/rundir_fixture.hpp"
@@ -126,7 +127,6 @@ struct CapModel {
   double u1[6], u2[6];  // the two ends (the step start is u1, du = u2 - u1)
   int kind;             // 0 linear, 1 soft clay, 2 a jump at zero sway, 3 linear with noise
   int refuse_at;        // the evaluation that is refused (0: none)
-  double floor;         // the force bound fmax when above the aim, lb (0: the aim)
   CycleRefine result;
 };
 
@@ -164,25 +164,23 @@ void cap_model(const int n, const int kind, std::span<const double> u, std::span
 // clang-format off
 const CapModel kModels[] = {
     {"plane, soft clay: the cycle of the kips load, +3.2e-6 and -1.8e-6 in", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 0, 0.0, CycleRefine::Refined},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 0, CycleRefine::Refined},
     {"plane, soft clay: the ends the other way round", 3,
-     {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, 1, 0, 0.0, CycleRefine::Refined},
+     {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, 1, 0, CycleRefine::Refined},
     {"plane, linear and coupled: the solution (1.87e-5, 5.0e-7, -1.0e-10) off the segment", 3,
-     {1.87e-5, -2.0e-6, 9.9e-10, 0, 0, 0}, {1.87e-5, 3.0e-6, -2.1e-9, 0, 0, 0}, 0, 0, 0.0, CycleRefine::Refined},
+     {1.87e-5, -2.0e-6, 9.9e-10, 0, 0, 0}, {1.87e-5, 3.0e-6, -2.1e-9, 0, 0, 0}, 0, 0, CycleRefine::Refined},
     {"space, soft clay: the sway along Y with the rotation about Z", 6,
-     {1.87e-5, 3.2e-6, 0, 0, 0, -3.05e-8}, {1.87e-5, -1.8e-6, 0, 0, 0, 6.6e-9}, 1, 0, 0.0, CycleRefine::Refined},
+     {1.87e-5, 3.2e-6, 0, 0, 0, -3.05e-8}, {1.87e-5, -1.8e-6, 0, 0, 0, 6.6e-9}, 1, 0, CycleRefine::Refined},
     {"plane, soft clay: both ends on one side of the solution", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, 1.2e-6, -1.0e-8, 0, 0, 0}, 1, 0, 0.0, CycleRefine::NoBracket},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, 1.2e-6, -1.0e-8, 0, 0, 0}, 1, 0, CycleRefine::NoBracket},
     {"plane: a jump at zero sway brackets no state of equilibrium", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 2, 0, 0.0, CycleRefine::NotBalanced},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 2, 0, CycleRefine::NotBalanced},
     {"plane: an end's evaluation refused", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 2, 0.0, CycleRefine::Stopped},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 2, CycleRefine::Stopped},
     {"plane: an evaluation of the bisection refused", 3,
-     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 5, 0.0, CycleRefine::Stopped},
-    {"plane, noisy: the least residual found, within a bound of 0.2 lb above the noise", 3,
-     {1.87e-5, -2.0e-6, 9.9e-10, 0, 0, 0}, {1.87e-5, 3.0e-6, -2.1e-9, 0, 0, 0}, 3, 0, 0.2, CycleRefine::Refined},
-    {"plane, noisy: a bound of 0.01 lb below the noise finds none", 3,
-     {1.87e-5, -2.0e-6, 9.9e-10, 0, 0, 0}, {1.87e-5, 3.0e-6, -2.1e-9, 0, 0, 0}, 3, 0, 0.01, CycleRefine::NotBalanced},
+     {1.87e-5, 3.2e-6, -3.05e-8, 0, 0, 0}, {1.87e-5, -1.8e-6, 6.6e-9, 0, 0, 0}, 1, 5, CycleRefine::Stopped},
+    {"plane, noisy: no state comes within the aim, however near the noise", 3,
+     {1.87e-5, -2.0e-6, 9.9e-10, 0, 0, 0}, {1.87e-5, 3.0e-6, -2.1e-9, 0, 0, 0}, 3, 0, CycleRefine::NotBalanced},
 };
 // clang-format on
 
@@ -203,31 +201,31 @@ TEST(StallRefine, TheAcceptedStateOfACycleIsInEquilibrium) {
       return true;
     };
     // The aim: 1e-5 of the load, 2e-3 lb across and 0.11 lb-in about the
-    // origin; the bound the same, or the case's floor (over the lever for
-    // the moment).
+    // origin.
     CapTolerances tol;
     tol.ftol = 1.0e-5 * std::hypot(200.0, 20.0);
     tol.mtol = 1.0e-5 * kLever * std::hypot(200.0, 20.0);
-    tol.fmax = std::max(tol.ftol, c.floor);
-    tol.mmax = std::max(tol.mtol, kLever * c.floor);
+    double rleast[6] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
     const CycleRefine got = refine_stalled_cycle(
         c.n, std::span<const double>(base, 6), std::span<const double>(sa, 6), std::span<const double>(du, 6),
-        resid, tol, 1.0e-5, 1.0e-8, kLever, std::span<double>(t, 6));
+        resid, tol, 1.0e-5, 1.0e-8, kLever, std::span<double>(t, 6), std::span<double>(rleast, 6));
     EXPECT_EQ(got, c.result);
+    const std::size_t rot = c.n == 3 ? 2 : 5;
+    // The least residual found is handed back, whatever the end; with
+    // noise it is no nearer to balance than the noise.
+    if (got == CycleRefine::NotBalanced && c.kind == 3) {
+      EXPECT_GE(std::hypot(rleast[0], rleast[1]), 0.05);
+    }
     if (got != CycleRefine::Refined) continue;
-    // The state accepted is base + t, and its residual is within the aim,
-    // or, with noise that keeps every state 0.05 lb from balance, within
-    // the bound.
+    // The state accepted is base + t, its residual within the aim and the
+    // one handed back.
     double u[6] = {}, r[6] = {};
     for (std::size_t k = 0; k < N; ++k) u[k] = base[k] + t[k];
     cap_model(c.n, c.kind, std::span<const double>(u, 6), std::span<double>(r, 6));
-    const std::size_t rot = c.n == 3 ? 2 : 5;
     const double f = std::hypot(r[0], r[1], c.n == 6 ? r[2] : 0.0);
-    EXPECT_LE(f, tol.fmax);
-    EXPECT_LE(std::fabs(r[rot]), tol.mmax);
-    if (c.floor > 0.0) {
-      EXPECT_GE(f, 0.05);
-    }
+    EXPECT_LE(f, tol.ftol);
+    EXPECT_LE(std::fabs(r[rot]), tol.mtol);
+    for (std::size_t k = 0; k < N; ++k) EXPECT_EQ(rleast[k], r[k]);
     // The vertical stays where both ends have it.
     EXPECT_NEAR(u[0], 1.87e-5, 1e-18);
   }
@@ -236,81 +234,208 @@ TEST(StallRefine, TheAcceptedStateOfACycleIsInEquilibrium) {
 // The balance asked of an accepted state, on tangents written out by hand
 // (n x n, column order). Plane units lb, in, rad; a step that adds 1/8 of
 // a load of 800 kips down and 1 kip across (dload = 1e5 and 125 lb),
-// TOLCAP 1e-5, TOLLLP 1e-5 in.
+// TOLCAP 1e-5. However many piles and however noisy their forces, the aim
+// is the step's load alone.
 struct TolCase {
   const char* why;
   int n;
   double dload[6];
   double K[36];
-  int npile;
+  double carried;  // the forces the pile heads carry, lb
   double lever;
-  // expected: the aim and the bound of each part
-  double ftol, mtol, fmax, mmax;
+  // expected: the aim of each part
+  double ftol, mtol;
 };
 
 // clang-format off
 const TolCase kTols[] = {
-    // The softest translation is the sway, 1e5 lb/in: the noise of 4 rows
-    // is 1e5 x 1e-5 x 2 = 2 lb, above the aim of 1e-5 x |(1e5, 125)|; the
-    // lever (72 in) is longer than sqrt(4e8 / 1e5).
-    {"plane, four rows: the aim is the step's load, the floor the noise of the rows", 3,
+    // The lever (72 in) is longer than sqrt(4e8 / 1e5): it carries the
+    // forces' aim over to the moment.
+    {"plane, four rows: the aim is the step's load", 3,
      {1.0e5, 125.0, 0, 0, 0, 0},
      {1.0e7, 0, 0,  0, 1.0e5, 0,  0, 0, 4.0e8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     4, 72.0,
-     1.0e-5 * 100000.078125, 1.0e-5 * 72.0 * 100000.078125, 2.0, 144.0},
+     2.0e5, 72.0,
+     1.0e-5 * 100000.078125, 1.0e-5 * 72.0 * 100000.078125},
     // A single pile at the origin, no moment: the lever is 0, yet the
     // moment part is not: the length at which the rotation stiffness
     // (4e9 lb-in/rad) balances the sway's (1e5 lb/in) is 200 in.
     {"plane, one pile at the origin without a moment: a moment tolerance above 0", 3,
      {1.0e5, 125.0, 0, 0, 0, 0},
      {1.0e7, 0, 0,  0, 1.0e5, 0,  0, 0, 4.0e9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     1, 0.0,
-     1.0e-5 * 100000.078125, 1.0e-5 * 200.0 * 100000.078125, 1.0e-5 * 100000.078125,
-     1.0e-5 * 200.0 * 100000.078125},
+     1.0e5, 0.0,
+     1.0e-5 * 100000.078125, 1.0e-5 * 200.0 * 100000.078125},
     // Sway and rotation coupled: K22 = 1e5, K23 = K32 = 1e7, K33 = 4e9,
     // whose determinant is 4e14 - 1e14 = 3e14: with the rotation free the
     // sway's stiffness is 3e14 / 4e9 = 75000 lb/in (not 1e5), with the sway
-    // free the rotation's 3e14 / 1e5 = 3e9 lb-in, their length 200 in; the
-    // noise of 4 rows 75000 x 1e-5 x 2 = 1.5 lb.
+    // free the rotation's 3e14 / 1e5 = 3e9 lb-in, their length 200 in.
     {"plane, coupled: the softest stiffness has the other components free", 3,
      {1.0e5, 125.0, 0, 0, 0, 0},
      {1.0e7, 0, 0,  0, 1.0e5, 1.0e7,  0, 1.0e7, 4.0e9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     4, 0.0,
-     1.0e-5 * 100000.078125, 1.0e-5 * 200.0 * 100000.078125, 1.5, 300.0},
+     1.0e5, 0.0,
+     1.0e-5 * 100000.078125, 1.0e-5 * 200.0 * 100000.078125},
     // The space solver's tangent is the negative of the stiffness: signs
     // do not count. Units kN, m: 30 kN down, 4 across, 2 along Z, 1 kN-m
-    // about X; the sway stiffnesses 1e5 kN/m, the rotations 1e5 kN-m;
-    // five piles with TOLLLP 1e-6 m (given here as 1e-5 x 0.1).
-    {"space, a negative tangent: the same floors", 6,
+    // about X; the sway stiffnesses 1e5 kN/m, the rotations 1e5 kN-m.
+    {"space, a negative tangent", 6,
      {30.0, 4.0, 2.0, 1.0, 0, 0},
      {-1.0e6, 0, 0, 0, 0, 0,  0, -1.0e5, 0, 0, 0, 0,  0, 0, -1.0e5, 0, 0, 0,
       0, 0, 0, -1.0e5, 0, 0,  0, 0, 0, 0, -4.0e5, 0,  0, 0, 0, 0, 0, -4.0e5},
-     5, 0.5,
-     1.0e-5 * 30.331501776206203, 1.0e-5 * (1.0 + 1.0 * 30.331501776206203),
-     0.1 * std::sqrt(5.0), 0.1 * std::sqrt(5.0)},
-    // A tangent that cannot be inverted gives no floor and no length of
-    // its own: the lever alone.
-    {"plane, a singular tangent: the aim alone", 3,
+     30.0, 0.5,
+     1.0e-5 * 30.331501776206203, 1.0e-5 * (1.0 + 1.0 * 30.331501776206203)},
+    // A tangent that cannot be inverted gives no length of its own: the
+    // lever alone.
+    {"plane, a singular tangent: the lever alone", 3,
      {1.0e5, 125.0, 0, 0, 0, 0},
      {1.0e7, 0, 0,  0, 0, 0,  0, 0, 4.0e9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     4, 72.0,
-     1.0e-5 * 100000.078125, 1.0e-5 * 72.0 * 100000.078125, 1.0e-5 * 100000.078125,
-     1.0e-5 * 72.0 * 100000.078125},
+     1.0e5, 72.0,
+     1.0e-5 * 100000.078125, 1.0e-5 * 72.0 * 100000.078125},
+    // No cap load (a step of distributed loads along the piles): the forces
+    // the pile heads carry, 500 lb, stand for it, so the aim is not 0.
+    {"plane, no cap load: the aim is the forces the piles carry", 3,
+     {0, 0, 0, 0, 0, 0},
+     {1.0e7, 0, 0,  0, 1.0e5, 0,  0, 0, 4.0e8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     500.0, 72.0,
+     1.0e-5 * 500.0, 1.0e-5 * 72.0 * 500.0},
+    // The length: sqrt(1e5 / 1e5) = 1 m, longer than the lever.
+    {"space, no cap load: likewise", 6,
+     {0, 0, 0, 0, 0, 0},
+     {-1.0e6, 0, 0, 0, 0, 0,  0, -1.0e5, 0, 0, 0, 0,  0, 0, -1.0e5, 0, 0, 0,
+      0, 0, 0, -1.0e5, 0, 0,  0, 0, 0, 0, -4.0e5, 0,  0, 0, 0, 0, 0, -4.0e5},
+     8.0, 0.5,
+     1.0e-5 * 8.0, 1.0e-5 * 1.0 * 8.0},
 };
 // clang-format on
 
-TEST(StallTolerances, AimTheStepsLoadFloorTheNoiseOfThePiles) {
+TEST(StallTolerances, AimTheStepsLoadOrWithoutOneTheForcesCarried) {
   for (const TolCase& c : kTols) {
     SCOPED_TRACE(c.why);
-    const double tollp = c.n == 6 ? 1.0e-6 : 1.0e-5;
     const CapTolerances tol =
         cap_force_tolerances(c.n, std::span<const double>(c.dload, 6), std::span<const double>(c.K, 36),
-                             1.0e-5, tollp, c.npile, c.lever);
+                             1.0e-5, c.carried, c.lever);
     EXPECT_NEAR(tol.ftol, c.ftol, 1e-12 * c.ftol);
     EXPECT_NEAR(tol.mtol, c.mtol, 1e-12 * c.mtol);
-    EXPECT_NEAR(tol.fmax, c.fmax, 1e-12 * c.fmax);
-    EXPECT_NEAR(tol.mmax, c.mmax, 1e-12 * c.mmax);
     EXPECT_GT(tol.mtol, 0.0);
+  }
+}
+
+// The acceptance of a stall on a group of 2,000 rows, each pile head
+// carrying 0.1 lb down and 0.01 lb across, whose tangent is steep (4e7
+// lb/in of sway), under the noisy linear cap model: no state comes within
+// 0.05 lb of balance across, while the step's aim is 2e-3 lb. An allowance
+// for the noise of 2,000 rows converged to 1e-5 in (the sway stiffness
+// times the tolerance times the square root of the rows is some 1.8e4 lb)
+// would let the least state pass; it is refused, and its report says that
+// the cycle (5e-6 in across) is within ten pile tolerances, how far the
+// least state is from its aim, and how far the cap moved in the step.
+TEST(StallAccept, AnUnbalancedLeastStateIsRefusedWhateverTheRowsAndTangent) {
+  int code = 0;
+  ALLOCWRK(code);
+  ASSERT_EQ(code, 0);
+  renew_block(GRPSCAL);
+  renew_block(GRPDATA);
+  GRPSCAL.NGROUP = 2000;
+  for (int i = 1; i <= 2000; ++i) {
+    PILEARR.HEADFORCE(i, 1, 1) = 0.1;
+    PILEARR.HEADFORCE(i, 2, 1) = 0.01;
+    PILEARR.HEADFORCE(i, 3, 1) = 0.0;
+  }
+  GRPDATA.TOLCAP = 1.0e-5;
+  GRPDATA.TOLLLP = 1.0e-5;
+  const double u1[3] = {1.87e-5, -2.0e-6, 9.9e-10}, u2[3] = {1.87e-5, 3.0e-6, -2.1e-9};
+  double base[3] = {}, sa[3] = {}, du[3] = {}, dup[3] = {}, t[3] = {};
+  for (std::size_t k = 0; k < 3; ++k) {
+    sa[k] = u1[k];
+    du[k] = u2[k] - u1[k];
+    dup[k] = -du[k];
+  }
+  const double dload[3] = {200.0, 20.0, 0.0};
+  const double K[9] = {200.0 / 1.87e-5, 0, 0, 0, 4.0e7, 2.0e6, 0, 2.0e6, 1.0e10};
+  const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
+    cap_model(3, 3, u, r);
+    return true;
+  };
+  int at_state = 0;
+  const StateWork work = [&](std::span<const double>) {
+    ++at_state;
+    return true;
+  };
+  const StalledStep st{.n = 3,
+                       .base = std::span<const double>(base, 3),
+                       .sa = std::span<const double>(sa, 3),
+                       .du = std::span<const double>(du, 3),
+                       .dup = std::span<const double>(dup, 3),
+                       .dload = std::span<const double>(dload, 3),
+                       .K = std::span<const double>(K, 9),
+                       .h = 1.0e-5,
+                       .hr = 1.0e-8,
+                       .lever = kLever};
+  StallReport rep;
+  EXPECT_EQ(accept_stalled_step(st, resid, work, std::span<double>(t, 3), 1, 1.0, rep), StallEnd::Refused);
+  EXPECT_EQ(at_state, 0);
+  EXPECT_TRUE(rep.noise);
+  EXPECT_GE(rep.excess, 0.05 / (1.0e-5 * std::hypot(200.0, 20.0)));
+  EXPECT_NEAR(rep.motion, std::hypot(1.87e-5, 3.0e-6, kLever * 2.1e-9), 1e-12);
+  // Without the cycle (the last increment continuing the one before) the
+  // step is not looked at: nothing to retry.
+  for (double& d : dup) d = -d;
+  EXPECT_EQ(accept_stalled_step(st, resid, work, std::span<double>(t, 3), 1, 1.0, rep), StallEnd::Refused);
+  EXPECT_FALSE(rep.noise);
+  GRPSCAL.NGROUP = 0;
+  FREEWRK(code);
+  EXPECT_EQ(code, 0);
+}
+
+// The retry of a noise stall with tighter pile tolerances: the attempts
+// made (their TOLLLP), the end, and the tolerance restored. Case TOLLLP
+// 1e-6: the attempts run at 1e-8, then at the floor 1e-10.
+TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
+  struct Try {
+    StepEnd end;
+    bool noise;
+    double excess;
+  };
+  struct Case {
+    const char* why;
+    bool noise;  // the first stall's
+    std::vector<Try> tries;
+    StepEnd end;
+    std::vector<double> tols;  // TOLLLP of each attempt made
+    double tolused;
+  };
+  const Case cases[] = {
+      {"not a noise stall: no attempt", false, {}, StepEnd::Failed, {}, 1.0e-6},
+      {"the first tightening converges", true, {{StepEnd::Converged, false, 0}}, StepEnd::Converged, {1.0e-8},
+       1.0e-8},
+      {"the second converges after the first helped", true,
+       {{StepEnd::Failed, true, 5.0}, {StepEnd::Converged, false, 0}}, StepEnd::Converged, {1.0e-8, 1.0e-10},
+       1.0e-10},
+      {"the first does not help: no second", true, {{StepEnd::Failed, true, 20.0}}, StepEnd::Failed, {1.0e-8},
+       1.0e-6},
+      {"a failure that is no noise stall ends the tightening", true, {{StepEnd::Failed, false, 0}},
+       StepEnd::Failed, {1.0e-8}, 1.0e-6},
+      {"the floor reached, still stalling", true, {{StepEnd::Failed, true, 5.0}, {StepEnd::Failed, true, 2.0}},
+       StepEnd::Failed, {1.0e-8, 1.0e-10}, 1.0e-6},
+      {"a stop request ends it at once", true, {{StepEnd::Return, false, 0}}, StepEnd::Return, {1.0e-8}, 1.0e-6},
+  };
+  renew_block(GRPDATA);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    GRPDATA.TOLLLP = 1.0e-6;
+    std::vector<double> tols;
+    const StepAttempt attempt = [&](StallReport& r) {
+      const Try& t = c.tries.at(tols.size());
+      tols.push_back(GRPDATA.TOLLLP);
+      r.noise = t.noise;
+      r.excess = t.excess;
+      return t.end;
+    };
+    StallReport rep{.noise = c.noise, .excess = 10.0, .motion = 3.0e-5};
+    double used = 0.0;
+    EXPECT_EQ(retry_with_tighter_piles(attempt, rep, used), c.end);
+    ASSERT_EQ(tols.size(), c.tols.size());
+    for (std::size_t k = 0; k < tols.size(); ++k) EXPECT_NEAR(tols[k], c.tols[k], 1e-12 * c.tols[k]);
+    EXPECT_NEAR(used, c.tolused, 1e-12 * c.tolused);
+    EXPECT_EQ(GRPDATA.TOLLLP, 1.0e-6);
   }
 }
 
@@ -336,8 +461,8 @@ TEST_F(StallWarn, LineInTheLogAndForOrdinarySolvesInTheReport) {
   const Case cases[] = {{0, 0, true}, {-1, 0, true}, {1, 0, false}, {0, 1, false}};
   const std::vector<std::string> w = {
       "",
-      "     ** WARNING **  LOAD STEP    3, TCUR    0.8750: ACCEPTED AT THE ITERATION LIMIT, LATERAL "
-      "DISPLACEMENTS RESOLVED ONLY TO ABOUT THE DIFFERENCE STEP"};
+      "     ** WARNING **  LOAD STEP    3, TCUR    0.8750: ACCEPTED AT THE ITERATION LIMIT,",
+      "                    RESIDUAL FORCE 0.125E-02 WITHIN 0.200E-02, MOMENT 0.500E-01 WITHIN 0.108E+00"};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "KFSTIFF " << c.kfstiff << " PUSHOVER " << c.pushover);
     for (const char* f : {"results.out", "runtime.log"}) write_file(f, "");
@@ -345,13 +470,32 @@ TEST_F(StallWarn, LineInTheLogAndForOrdinarySolvesInTheReport) {
     open_run_file(RUNLOG);
     GRPDATA.KFSTIFF = c.kfstiff;
     ESTCTRL.PUSHOVER = c.pushover;
-    warn_stalled_step(3, 0.875);
+    warn_stalled_step(3, 0.875, 1.25e-3, 2.0e-3, 0.05, 0.108);
     seqio::flush(RESFILE);
     EXPECT_EQ(read_lines("runtime.log"), w);
     EXPECT_EQ(read_lines("results.out"), c.resfile ? w : std::vector<std::string>{});
     seqio::close(RESFILE);
     seqio::close(RUNLOG);
   }
+  EXPECT_FALSE(seqio::take_write_error().has_value());
+}
+
+// The line of a solve that gave up after a noise stall, in the log and in
+// the run's record for the command; the value to try is the smaller of a
+// hundredth of the tolerance (1e-8, below 3.3e-8) and a thousandth of the
+// cap's motion (2e-4, above 1e-7).
+TEST_F(StallWarn, CoarsePileToleranceLineInTheLogAndTheRecord) {
+  renew_block(RUNSTATE);
+  write_file("runtime.log", "");
+  open_run_file(RUNLOG);
+  warn_coarse_pile_tolerance(false, 1.0e-6, 3.3e-5);
+  warn_coarse_pile_tolerance(true, 1.0e-5, 2.0e-1);
+  seqio::close(RUNLOG);
+  const std::vector<std::string> lines = {
+      "     PILE TOLERANCE LCTOLLLP =  0.100E-05 IS COARSE AGAINST THE CAP MOTION  0.330E-04: TRY LCTOLLLP =  0.1E-07",
+      "     PILE TOLERANCE CBTOLLLP =  0.100E-04 IS COARSE AGAINST THE CAP MOTION  0.200E+00: TRY CBTOLLLP =  0.1E-06"};
+  EXPECT_EQ(read_lines("runtime.log"), (std::vector<std::string>{"", lines[0], "", lines[1]}));
+  EXPECT_EQ(RUNSTATE.NOTES, lines);
   EXPECT_FALSE(seqio::take_write_error().has_value());
 }
 
