@@ -522,7 +522,7 @@ TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveTheFilesAsTheyWere)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(again(), 90);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
-    EXPECT_NE(message().find("space-plate-cap_plate.dat line 3: the time line"), std::string::npos) << message();
+    EXPECT_NE(message().find("space-plate-cap_plate.dat, line 3: the time line"), std::string::npos) << message();
     EXPECT_NE(message().find(c.why), std::string::npos) << message();
     for (const auto& [f, text] : earlier) EXPECT_EQ(read_file(f), text) << f;
   }
@@ -720,7 +720,7 @@ TEST_F(PlateDeckRun, MeshCheckRefusalsNameWhatIsWrong) {
          std::snprintf(b, sizeof b, "2 2 0.0 %g 0.2", v.at(3));
          d[20] = b;
        },
-       "space-plate-cap_plate.dat line 4: element 1: expected an area above 0 at every Gauss point"},
+       "space-plate-cap_plate.dat, line 4: element 1: expected an area above 0 at every Gauss point"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -1126,7 +1126,7 @@ TEST_F(PlateDeckRun, ARefusedDeckLeavesEveryFileAsItWas) {
     int code;
     std::string says;
   };
-  for (const Case& c : {Case{"TEND = TINI", 90, "space-plate-cap_plate.dat line 3: the time line"},
+  for (const Case& c : {Case{"TEND = TINI", 90, "space-plate-cap_plate.dat, line 3: the time line"},
                         Case{"no deck", 91, "plate model deck space-plate-cap_plate.dat does not exist"}}) {
     SCOPED_TRACE(c.name);
     if (c.code == 90)
