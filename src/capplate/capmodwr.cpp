@@ -3,7 +3,10 @@
 #include "capplate/capmodwr.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -25,7 +28,6 @@ using seqio::write;
 
 const char* const TITLE = "TEST OF KLOVA5_FC";
 const char* const FMT_INTS = "(20I8)";
-const char* const FMT_TIME = "(4F10.4,I10,E13.5)";
 const char* const FMT_REC = "(10E13.5)";
 const char* const FMT_KREC = "('*',10E13.5)";
 
@@ -34,6 +36,31 @@ const char* const FMT_KREC = "('*',10E13.5)";
 double dircos(double v) {
   v = std::abs(v);
   return v < sp(1.0e-10f) ? 0.0 : v;
+}
+
+// One time value of the time line: F10.4 where its four decimals read back
+// as the value; else (below 1E-4, more decimals, too wide for the field)
+// the shortest exponent form that reads back to it, in ten columns or
+// after one blank.
+std::string time_value_field(double v) {
+  std::string f = seqio::format("(F10.4)", {v});
+  if (!f.empty() && f.back() == '\n') f.pop_back();
+  if (std::strtod(f.c_str(), nullptr) == v) return f;
+  char buf[40];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+  std::string e(buf, end);
+  std::replace(e.begin(), e.end(), 'e', 'E');
+  return std::string(e.size() < 10 ? 10 - e.size() : 1, ' ') + e;
+}
+
+// The time line, laid out as (4F10.4,I10,E13.5) with each time value as
+// time_value_field writes it, so the reader finds the case's values.
+std::string time_line_text(const std::array<double, 4>& times, int maxiter, double tol) {
+  std::string line;
+  for (double v : times) line += time_value_field(v);
+  std::string rest = seqio::format("(I10,E13.5)", {maxiter, tol});
+  if (!rest.empty() && rest.back() == '\n') rest.pop_back();
+  return line + rest;
 }
 
 // Writes one record of nine reals to both model files.
@@ -98,11 +125,11 @@ CoupleCircle couple_circle(const PlateMesh& m, double T) {
   if (!(edge > 0.0)) c.y = (ylo + yhi) / 2.0, c.z = (zlo + zhi) / 2.0;
   const double room = edge > 0.0 ? edge : std::min(yhi - ylo, zhi - zlo) / 4.0;
   c.D = std::min(T, room);
-  // Cut to six significant digits, downwards: the point written (10E13.5)
-  // is then the point computed, and no farther from the centre than the
-  // edge it may touch.
+  // Cut to five significant digits, downwards: E13.5 holds five, so a
+  // point D from the origin is written as computed, no farther out than
+  // the edge it may touch.
   if (c.D > 0.0) {
-    const double scale = std::pow(10.0, 5.0 - std::floor(std::log10(c.D)));  // a power of ten, exact
+    const double scale = std::pow(10.0, 4.0 - std::floor(std::log10(c.D)));  // a power of ten, exact
     c.D = std::floor(c.D * scale * (1.0 + 1.0e-12)) / scale;
   }
   return c;
@@ -171,8 +198,8 @@ void CAPMODWR(const Vec6& load, int& code) {
   seqio::write_list(PLATEKEYS, {"TITLE"});
   seqio::write_list(PLATEKEYS, {TITLE});
   write(PLATEDECK, FMT_INTS, {m.npoin, m.nelem, 1, 8, 2, 0, 0, 0, 0, 0, NCLOD, 0, 0, 0, NGROUP, 1});
-  const std::initializer_list<seqio::Item> time = {G.DLFAC, 0.0, 1.0, G.DLFMIN, G.MAXITCAP, G.TOLCAP};
-  write(PLATEDECK, FMT_TIME, time);
+  const std::string time = time_line_text({G.DLFAC, 0.0, 1.0, G.DLFMIN}, G.MAXITCAP, G.TOLCAP);
+  write(PLATEDECK, "(A)", {time});
   seqio::write_list(PLATEKEYS, {"ELEMENT_DATA"});
   seqio::write_list(PLATEKEYS, {"QUAD8  REDUCED_INTEGRATION"});
 
@@ -241,7 +268,7 @@ void CAPMODWR(const Vec6& load, int& code) {
   // 9. Close the deck; the keyword file ends with the time stepping.
   seqio::close(PLATEDECK);
   seqio::write_list(PLATEKEYS, {"TIME_STEPPING_DATA"});
-  write(PLATEKEYS, FMT_TIME, time);
+  write(PLATEKEYS, "(A)", {time});
   seqio::write_list(PLATEKEYS, {"END_TIME_STEPPING_DATA"});
   seqio::write_list(PLATEKEYS, {"END_DATA"});
   seqio::close(PLATEKEYS);

@@ -39,8 +39,9 @@ std::int64_t plate_mesh_nodes(int nx, int ny);
 // = min(T, the origin's distance to the plate's nearest edge); when the
 // origin lies on an edge, centred on the plate's centre with D = min(T, a
 // quarter of the plate's smaller side). The edges are taken as the deck
-// writes the nodes (four decimals) and D is cut down to six significant
-// digits, so that every point of the couple, as written, lies on the plate.
+// writes the nodes (four decimals) and D is cut down to five significant
+// digits, what the records (E13.5) hold, so that every point of the couple,
+// as written, lies on the plate.
 struct CoupleCircle {
   double y = 0.0, z = 0.0;  // centre (group Y, Z)
   double D = 0.0;           // radius

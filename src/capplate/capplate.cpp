@@ -32,17 +32,18 @@ void CAPPLATE(const Vec6& load, int& code) {
   if (code != 0) return;
   CAPFEM(code);
   if (code != 0) return;
-  // The stepping may stop below the full load: the run log says where, the
-  // results and summary reports mark the pile-head table under TABLE I as
-  // that of the part of the load carried, and the status line gives that
-  // part (the load factor of the last converged time, (TCONV - TINI) /
+  // The stepping may stop below the full load: the run log gives the load
+  // factor reached, the results and summary reports mark the pile-head
+  // table under TABLE I as that of the part of the load carried, and the
+  // status line gives that part (the load factor of the last converged time, (TCONV - TINI) /
   // (TEND - TINI), 0 when no step converged), so the solve counts as one
   // that stopped short. A plate that reaches its full load is completed.
   const auto& c = CAPCTRL;
   if (c.KSHORT == 1) {
-    seqio::write(RUNLOG, "(/5X,'** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =',F10.4)", {c.TCONV});
     const double span = c.TEND - c.TINI;
     const double part = span > 0.0 ? (c.TCONV - c.TINI) / span : 0.0;
+    seqio::write(RUNLOG, "(/5X,'** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT LOAD FACTOR =',F10.4)",
+                 {part});
     for (int u : {RESFILE, SUMFILE}) write_partial_warning(u, part);
     write_status_line(STAT_PARTIAL, 100.0 * part);
   } else {

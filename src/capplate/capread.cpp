@@ -50,6 +50,12 @@ constexpr int INV[7] = {0, 3, 2, 1, 6, 4, 5};  // group component j -> plate com
   throw ModelRefused(seqio::name_of(PLATEDECK), g_control_line, 0, expected, found);
 }
 
+// The place of a deck refusal, in the form of the reader's own errors:
+// "plate model deck: NAME, line N" (no line when `line` is 0).
+std::string deck_place(long line) {
+  return "plate model deck: " + seqio::name_of(PLATEDECK) + (line > 0 ? ", line " + std::to_string(line) : "");
+}
+
 // A number that serves as a position: refused outside lo..hi.
 void in_range(int v, int lo, int hi, const std::string& what) {
   if (v < lo || v > hi)
@@ -66,8 +72,7 @@ void post_disaster(int& code, long line, const std::string& reason) {
     // the end of the deck, or a line that cannot be read: the listing ends
   }
   refuse_run(code, CODE_INPUT_REFUSED,
-             "plate model deck " + seqio::name_of(PLATEDECK) + (line > 0 ? " line " + std::to_string(line) : "") +
-                 ": " + reason);
+             deck_place(line) + ": " + reason);
 }
 
 // Six group values of a record turned into plate components.
@@ -355,9 +360,7 @@ std::string element_shape_fault(const R2& XYNOD, const I2& ELNOD, const std::vec
         hi = i + j == 2 ? det : std::max(hi, det);
       }
     if (number && lo > 0.0 && lo >= DISTORTED * hi) continue;
-    const std::string where = "plate model deck " + seqio::name_of(PLATEDECK) + " line " +
-                              std::to_string(line[static_cast<std::size_t>(e)]) + ": element " +
-                              std::to_string(e);
+    const std::string where = deck_place(line[static_cast<std::size_t>(e)]) + ": element " + std::to_string(e);
     if (!number || lo <= 0.0)
       return where +
              ": expected an area above 0 at every Gauss point (its corners counter-clockwise in the plan "
@@ -367,6 +370,99 @@ std::string element_shape_fault(const R2& XYNOD, const I2& ELNOD, const std::vec
            " (a collapsed or folded element)";
   }
   return {};
+}
+
+// The plan coordinates of element e's nodes into ELXY (0 for a node
+// number outside 1..NPOIN).
+void gather_element_xy(int e, const I2& ELNOD, const R2& XYNOD) {
+  const auto& c = CAPCTRL;
+  auto& W = PLATEWK;
+  for (int a = 1; a <= c.NNODE; ++a) {
+    const int node = std::abs(ELNOD(a, e));
+    W.ELXY(1, a) = node >= 1 && node <= c.NPOIN ? XYNOD(1, node) : 0.0;
+    W.ELXY(2, a) = node >= 1 && node <= c.NPOIN ? XYNOD(2, node) : 0.0;
+  }
+}
+
+// The natural coordinates (xi, eta) of the plan point (x, y) in the element
+// whose nodes ELXY holds, by Newton steps from the centre: true when they
+// settle (the point may lie outside -1..1), false when the element cannot
+// take the point (a zero Jacobian) or 50 steps do not settle.
+bool natural_point(double x, double y, double& xi, double& eta) {
+  const auto& c = CAPCTRL;
+  auto& W = PLATEWK;
+  xi = 0.0, eta = 0.0;
+  for (int count = 0; count < 50;) {
+    SHAPE8(xi, eta, c.NNODE);
+    double xc = 0, yc = 0;
+    for (int a = 1; a <= c.NNODE; ++a) {
+      xc += W.SHPN(a) * W.ELXY(1, a);
+      yc += W.SHPN(a) * W.ELXY(2, a);
+    }
+    const Jacobian Jp = point_jacobian();
+    const double J11 = Jp.J11, J12 = Jp.J12, J21 = Jp.J21, J22 = Jp.J22, det = Jp.det;
+    // Deliberate: gives up on a zero determinant, not only on a zero J11 or
+    // J22, so a rotated element (J11 = 0 with J12 != 0) can take points.
+    if (det == 0.0 || !std::isfinite(det)) return false;
+    const double deta = ((y - yc) * J11 - J12 * (x - xc)) / det;
+    const double dxi = (J22 * (x - xc) - J21 * (y - yc)) / det;
+    const double xi0 = xi, eta0 = eta;
+    xi += dxi, eta += deta;
+    ++count;
+    if (count == 1) continue;  // always a second step
+    // Relative change, but never relative to less than 1: a coordinate
+    // near 0 (a point on a side, off by rounding) would otherwise never
+    // settle and the point be refused as outside the plate.
+    const double rx = dxi / std::max(std::abs(xi0), 1.0), ry = deta / std::max(std::abs(eta0), 1.0);
+    if (std::abs(rx) < sp(1.0e-10f) && std::abs(ry) < sp(1.0e-10f)) return true;
+  }
+  return false;
+}
+
+// How far outside the plate a point of the deck may lie and still be on
+// its edge: the records hold five significant digits (E13.5) and the nodes
+// four decimals (F12.4), so a point written on an edge may read back off
+// it by half a unit of the fifth significant digit of the plate's size
+// (the larger of its extent and its farthest node coordinate), plus the
+// nodes' own rounding.
+double edge_rounding(const R2& XYNOD) {
+  const PlanExtent x = plate_plan_extent(XYNOD);
+  double size = std::max(x.hi[0] - x.lo[0], x.hi[1] - x.lo[1]);
+  for (int k = 0; k < 2; ++k) size = std::max({size, std::abs(x.lo[k]), std::abs(x.hi[k])});
+  if (!(size > 0.0) || !std::isfinite(size)) return 0.0;
+  return 0.5 * std::pow(10.0, std::floor(std::log10(size)) - 4.0) + 0.5e-4;
+}
+
+// The points LOCPOINT left unlocated that lie within `tol` of the plate's
+// edge: each is taken on the edge, at the nearest point of the element
+// whose side it is closest to (its natural coordinates clamped to -1..1).
+void locate_on_edge(int n, const R2& xy, const I1& elem, const I2& ELNOD, const R2& XYNOD, double tol) {
+  const auto& c = CAPCTRL;
+  auto& W = PLATEWK;
+  for (int i = 1; i <= n; ++i) {
+    if (elem(i) != 0) continue;
+    const double x = xy(1, i), y = xy(2, i);
+    int best = 0;
+    double gap = tol, bxi = 0.0, beta = 0.0;
+    for (int e = 1; e <= c.NELEM; ++e) {
+      gather_element_xy(e, ELNOD, XYNOD);
+      double xi = 0.0, eta = 0.0;
+      if (!natural_point(x, y, xi, eta)) continue;
+      xi = std::clamp(xi, -1.0, 1.0), eta = std::clamp(eta, -1.0, 1.0);
+      SHAPE8(xi, eta, c.NNODE);
+      double xc = 0, yc = 0;
+      for (int a = 1; a <= c.NNODE; ++a) {
+        xc += W.SHPN(a) * W.ELXY(1, a);
+        yc += W.SHPN(a) * W.ELXY(2, a);
+      }
+      const double d = std::hypot(x - xc, y - yc);
+      if (d <= gap) best = e, gap = d, bxi = xi, beta = eta;
+    }
+    if (best == 0) continue;
+    elem(i) = best;
+    xy(1, i) = bxi;
+    xy(2, i) = beta;
+  }
 }
 
 }  // namespace
@@ -385,7 +481,7 @@ std::string unsupported_plate_fault() {
   const auto& c = CAPCTRL;
   if ((c.KPILE > 0 && c.NCTSTI > 0) || c.NVFIX > 0 || c.NNSTI > 0 || c.NDSTI > 0 || c.NCSTI > 0 || c.NESTI > 0)
     return {};
-  return "plate model deck " + seqio::name_of(PLATEDECK) + " line " + std::to_string(g_control_line) +
+  return deck_place(g_control_line) +
          ": expected something that holds the plate: pile heads (NCTSTI and KPILE above 0), restraints (NVFIX) "
          "or springs (NNSTI, NDSTI, NCSTI, NESTI), found none (NCTSTI " +
          std::to_string(c.NCTSTI) + ", KPILE " + std::to_string(c.KPILE) +
@@ -408,16 +504,14 @@ void read_plate_head(std::string& title, int& code) {
     refuse_run(code, CODE_INPUT_REFUSED, std::string("plate model deck: ") + e.what());
     return;
   }
-  const std::string where =
-      "plate model deck " + seqio::name_of(PLATEDECK) + " line " + std::to_string(seqio::current_line(PLATEDECK) - 1);
+  const std::string where = deck_place(seqio::current_line(PLATEDECK) - 1);
   if (const std::string why = time_line_fault(c); !why.empty()) {
     refuse_run(code, CODE_INPUT_REFUSED, where + ": " + why);
     return;
   }
   if (const std::string why = counts_fault(c); !why.empty()) {
     refuse_run(code, CODE_INPUT_REFUSED,
-               "plate model deck " + seqio::name_of(PLATEDECK) + " line " + std::to_string(g_control_line) + ": " +
-                   why);
+               deck_place(g_control_line) + ": " + why);
     return;
   }
   c.NCASE = 1, c.NTYPE = 0, c.NDOFN = 6, c.NPROP = 3, c.NDIME = 2, c.NSTRE = 8;
@@ -476,53 +570,22 @@ void CHECK1(int& code) {
 
 void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const R2& XYNOD) {
   const auto& c = CAPCTRL;
-  auto& W = PLATEWK;
   for (int i = 1; i <= n; ++i) elem(i) = 0;
   int located = 0;
   for (int e = 1; e <= c.NELEM && located < n; ++e) {
-    for (int a = 1; a <= c.NNODE; ++a) {
-      const int node = std::abs(ELNOD(a, e));
-      W.ELXY(1, a) = node >= 1 && node <= c.NPOIN ? XYNOD(1, node) : 0.0;
-      W.ELXY(2, a) = node >= 1 && node <= c.NPOIN ? XYNOD(2, node) : 0.0;
-    }
+    gather_element_xy(e, ELNOD, XYNOD);
     for (int i = 1; i <= n; ++i) {
       if (elem(i) != 0) continue;
-      const double x = xy(1, i), y = xy(2, i);
       double xi = 0.0, eta = 0.0;
-      for (int count = 0; count < 50;) {
-        SHAPE8(xi, eta, c.NNODE);
-        double xc = 0, yc = 0;
-        for (int a = 1; a <= c.NNODE; ++a) {
-          xc += W.SHPN(a) * W.ELXY(1, a);
-          yc += W.SHPN(a) * W.ELXY(2, a);
-        }
-        const Jacobian Jp = point_jacobian();
-        const double J11 = Jp.J11, J12 = Jp.J12, J21 = Jp.J21, J22 = Jp.J22, det = Jp.det;
-        // Deliberate: gives up on a zero determinant, not only on a zero J11 or
-        // J22, so a rotated element (J11 = 0 with J12 != 0) can take points.
-        if (det == 0.0 || !std::isfinite(det)) break;  // this element cannot take the point
-        const double deta = ((y - yc) * J11 - J12 * (x - xc)) / det;
-        const double dxi = (J22 * (x - xc) - J21 * (y - yc)) / det;
-        const double xi0 = xi, eta0 = eta;
-        xi += dxi, eta += deta;
-        ++count;
-        if (count == 1) continue;  // always a second step
-        // Relative change, but never relative to less than 1: a coordinate
-        // near 0 (a point on a side, off by rounding) would otherwise never
-        // settle and the point be refused as outside the plate.
-        const double rx = dxi / std::max(std::abs(xi0), 1.0), ry = deta / std::max(std::abs(eta0), 1.0);
-        if (std::abs(rx) < sp(1.0e-10f) && std::abs(ry) < sp(1.0e-10f)) {
-          // Deliberate: accepted within 1E-9 of a side and clamped onto it, so
-          // a point on a shared side or node, off by rounding, is located.
-          const double lim = 1.0 + 1.0e-9;
-          if (std::abs(xi) <= lim && std::abs(eta) <= lim) {
-            elem(i) = e;
-            xy(1, i) = std::clamp(xi, -1.0, 1.0);
-            xy(2, i) = std::clamp(eta, -1.0, 1.0);
-            ++located;
-          }
-          break;
-        }
+      if (!natural_point(xy(1, i), xy(2, i), xi, eta)) continue;
+      // Deliberate: accepted within 1E-9 of a side and clamped onto it, so
+      // a point on a shared side or node, off by rounding, is located.
+      const double lim = 1.0 + 1.0e-9;
+      if (std::abs(xi) <= lim && std::abs(eta) <= lim) {
+        elem(i) = e;
+        xy(1, i) = std::clamp(xi, -1.0, 1.0);
+        xy(2, i) = std::clamp(eta, -1.0, 1.0);
+        ++located;
       }
     }
   }
@@ -804,6 +867,7 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
       if (points[k].n <= 0) continue;
       const auto xy = copy_xy(points[k].n, points[k].xy);
       LOCPOINT(points[k].n, points[k].xy, points[k].elem, ELNOD, XYNOD);
+      locate_on_edge(points[k].n, points[k].xy, points[k].elem, ELNOD, XYNOD, edge_rounding(XYNOD));
       all_located(points[k].n, points[k].elem, xy, points[k].kind, lines[k]);
     }
   } catch (const seqio::IoError& e) {

@@ -46,8 +46,11 @@ void read_plate_head(std::string& title, int& code);
 // CAPREAD(...): the rest of the deck (positioned after its time line) into
 // the arrays, echoed on PLATELIST; CHECK1 after the control echo, GAUSSTAB,
 // CHECK2, and only then LOCPOINT for the concentrated loads, stiffnesses and
-// pile heads in the checked mesh (a point no element holds is refused, at
-// its record's line). Refused at the control line: more pile heads than
+// pile heads in the checked mesh (a point off the plate by no more than
+// the deck's rounding, half a unit of the fifth significant digit of the
+// plate's size plus half of the nodes' fourth decimal, is taken on the
+// nearest edge; a point no element holds is refused, at its record's
+// line). Refused at the control line: more pile heads than
 // the model has piles. Warned on PLATELIST and the
 // standard-error sink: fewer pile heads than piles (the piles left out
 // named), a head record away from its pile's head, a mesh whose extent is

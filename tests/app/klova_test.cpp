@@ -16,11 +16,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -528,7 +531,7 @@ TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
                         "total load",
                         "     load combination 1 (1.2 TIMES CASE 1 PLUS CASE 2): 0.00 % of the total load"}));
   const std::vector<std::string> log = read_lines("m/space-envelopes.log");
-  EXPECT_EQ(count_of(log, "     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =    0.0000"), 3u);
+  EXPECT_EQ(count_of(log, "     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT LOAD FACTOR =    0.0000"), 3u);
   // The plate's step and iteration lines are in the plate log, not on
   // stderr; stderr says where each stepping ended.
   EXPECT_EQ(one.err.find("STEP "), std::string::npos) << one.err;
@@ -1348,6 +1351,168 @@ TEST_F(Klova, CtrlCStopsAPlateAnalysis) {
   const std::vector<std::string> res = read_lines("m/space-plate-cap.res");
   EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
   EXPECT_EQ(read_file("m/stop.flag"), "1\n");
+}
+
+// ---------------------------------------------------------------- plate decks read back as written
+
+// A US space model on a cap converted from metric: 2.3 m square (7.545932
+// ft, half 45.2756 in) and 1.2 m thick (3.937008 ft, 47.244 in), a 4 by 4
+// plate, four vertical pipe piles in soft clay with their heads at (Y, Z) =
+// heads[k] (ft), 200 kips down, 20 kips along Y and a twist `mx` (lb-in)
+// about the vertical. Plate mode `mode`.
+std::string us_plate_model(const std::array<std::array<double, 2>, 4>& heads, double mx, char mode) {
+  char load[96];
+  std::snprintf(load, sizeof load, "200000.0 20000.0 0.0 0.0 0.0 %.1f 0.0 0.0 0.0\n", mx);
+  std::string t = "US PLATE CAP, 2.3 M SQUARE\nUS CUSTOMARY UNITS\nCONTROL LINE\n1 3 0 " + std::string(1, mode) +
+                  " 0 0 0 0 0 0 1 0 0 0 1 1 1 0 1 0 0 0 0 0\n"
+                  "PILE CAP\n7.545932 7.545932 3.937008 0.0 0.0 0\n0.0 0.0 4 4 3.6E6 0.2\n"
+                  "LOAD CASES\n1 0 0 1 0\n0 0 0 1 1 100 100\n1.0E-6 1.0E-6 1.0 0.01\nTWIST\n"
+                  "0 0 0 0 0 0 0 0\n1 1 1.0 0 0.0 0.0 0 0 0 0 0\n0\n"
+                  "1 1 1 1 0 0 0 0 1 1 0 1 1 0 1 1 0 1 0 0 0 0 0 1 1\n1\n" +
+                  std::string(load) +
+                  "0\n0\n0\n0 0 0 0 0 0 0 0\n0\nLOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOAD SETS\n0\n"
+                  "SOIL MOVEMENT SETS\n0\nARRANGEMENT OF PILE GROUPS\n4\n";
+  for (const auto& [y, z] : heads) {
+    char row[96];
+    std::snprintf(row, sizeof row, "0.0 %.6f %.6f 0.0 90.0 0.0 1.5\n", y, z);
+    t += "2 2 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n" + std::string(row);
+  }
+  t += "PILE PROPERTIES\n1\n1 1\n40 40.0 1\n0.0 40.0 1\n"
+       "CROSS SECTIONS\n1\n0 0 1 0\n'PIPE 16 X 0.500'\n16.0 15.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+       "11.2E6 24.35 731.9 731.9 0.0 1.6396E10 0.0 0.0 29.0E6 0.0 50.27 0 0.0 0.0 0\n0 0 0 0.0 0 0\n'NONE'\n"
+       "SOIL LAYERS\n1\n1 1\n0.0 60.0\n2 9\n"
+       "50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 600.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n"
+       "AXIAL-CURVE GENERATION LIST\n1\n1\nTORQUE-CURVE GENERATION LIST\n1\n1\n"
+       "USER MOMENT-CURVATURE SETS\n0\nMOMENT-CURVATURE CURVES\n0\nSECOND CURVE GROUP\n0\n";
+  return t;
+}
+
+// The resultant about the origin of the forces on the pile heads in the
+// last head table of a plate listing, head k at (0, Y, Z) = heads[k] (in the
+// listing's length unit): the forces summed, the moments with r x F.
+std::array<double, 6> head_resultant(const std::vector<std::string>& listing,
+                                     const std::array<std::array<double, 2>, 4>& heads) {
+  std::array<double, 6> R{};
+  std::size_t at = listing.size();
+  for (std::size_t k = 0; k < listing.size(); ++k)
+    if (listing[k].find("FOR. X,") != std::string::npos) at = k;
+  EXPECT_LT(at + 4, listing.size()) << "no pile-head force table";
+  for (std::size_t i = 0; i < 4 && at + 4 < listing.size(); ++i) {
+    std::istringstream in(listing[at + 1 + i]);
+    int pile = 0;
+    std::array<double, 6> f{};
+    in >> pile >> f[0] >> f[1] >> f[2] >> f[3] >> f[4] >> f[5];
+    EXPECT_EQ(pile, static_cast<int>(i) + 1);
+    const double Y = heads[i][0], Z = heads[i][1];
+    for (int c = 0; c < 6; ++c) R[static_cast<std::size_t>(c)] += f[static_cast<std::size_t>(c)];
+    R[3] += Y * f[2] - Z * f[1];
+    R[4] += Z * f[0];
+    R[5] -= Y * f[0];
+  }
+  return R;
+}
+
+// Decks that plate mode 2 writes and mode 1 reads back, through klova: the
+// US cap converted from metric with a twist (the couple's radius is the
+// origin's distance to the edge, 45.2756 in, which five digits must not
+// round out past the edge), the same cap with its pile heads on the edges
+// (written to five digits, 45.276, against nodes at 45.2756), and the
+// example with a smallest load step LCDLFMIN of 1E-5 (below what four
+// decimals hold). Each analysis completes and the head forces, with their
+// moments about the origin, balance the case's load.
+TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
+  using Heads = std::array<std::array<double, 2>, 4>;
+  const double e = 7.545932 / 2;  // ft: the cap's half side
+  const Heads inner = {{{2.5, 2.5}, {-2.5, 2.5}, {-2.5, -2.5}, {2.5, -2.5}}};
+  const Heads on_edges = {{{e, 0.0}, {0.0, e}, {-e, 0.0}, {0.0, -e}}};
+  const auto inches = [](Heads h) {
+    for (auto& p : h) p[0] *= 12.0, p[1] *= 12.0;
+    return h;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::string(char)> input;  // the model in a plate mode; null: the example, LCDLFMIN 1E-5
+    Heads heads;        // in the listing's length unit
+    std::array<double, 6> load;
+    double scale;  // of the forces; moments against scale times 2.5
+  };
+  const std::vector<Case> cases = {
+      {"US 2.3 m cap with a twist", [&](char m) { return us_plate_model(inner, 600000.0, m); }, inches(inner),
+       {200000.0, 20000.0, 0.0, 600000.0, 0.0, 0.0}, 200000.0},
+      {"US 2.3 m cap, heads on its edges", [&](char m) { return us_plate_model(on_edges, 0.0, m); }, inches(on_edges),
+       {200000.0, 20000.0, 0.0, 0.0, 0.0, 0.0}, 200000.0},
+      {"US 2.3 m cap, heads on its edges, with a twist", [&](char m) { return us_plate_model(on_edges, 600000.0, m); },
+       inches(on_edges), {200000.0, 20000.0, 0.0, 600000.0, 0.0, 0.0}, 200000.0},
+      {"the example, LCDLFMIN 1E-5", nullptr, {{{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}}},
+       {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0}, 2000.0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = "d" + std::to_string(++n), inp = dir + "/space-plate-cap.inp";
+    copy_example("space-plate-cap", dir);
+    if (c.input)
+      write_file(inp, c.input('2'));
+    else
+      edit_lines(inp, [](std::vector<std::string>& l) { l.at(10) = "1.0E-6 1.0E-6 1.0 0.00001"; });
+    const Outcome two = run({dir});
+    EXPECT_EQ(two.status, 0) << two.out << two.err;
+    if (c.input)
+      write_file(inp, c.input('1'));
+    else
+      make_plate(inp, '1');
+    const Outcome one = run({dir});
+    EXPECT_EQ(one.status, 0) << one.out << one.err;
+    if (one.status != 0) continue;
+    const std::vector<std::string> stat = read_lines(dir + "/space-plate-cap.stat");
+    EXPECT_EQ(count_of(stat, "    1 ANALYSIS COMPLETED"), 1u);
+    const std::array<double, 6> R = head_resultant(read_lines(dir + "/space-plate-cap_plate.lst"), c.heads);
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(R[k], c.load[k], 1e-5 * c.scale * (k < 3 ? 1.0 : 2.5)) << "component " << k + 1;
+  }
+}
+
+// The case's load steps reach the deck as the case gives them: a first
+// step LCDLFAC with five decimals (0.33334, three steps: the third cut to
+// the end) and one below what four decimals hold (1.5E-4, 6,667 steps; the
+// analysis is stopped after its first steps). Plate mode 2 writes each in
+// a form that reads back to it, and mode 1 steps by it.
+TEST_F(Klova, PlateDeckTimeLineHoldsTheCasesLoadSteps) {
+  const auto deck_dt = [](const std::string& deck) {
+    const std::vector<std::string> l = read_lines(deck);
+    return l.size() > 2 ? std::strtod(l[2].c_str(), nullptr) : -1.0;
+  };
+  copy_example("space-plate-cap", "a");
+  edit_lines("a/space-plate-cap.inp", [](std::vector<std::string>& l) { l.at(10) = "1.0E-6 1.0E-6 0.33334 0.01"; });
+  ASSERT_EQ(run({"a"}).status, 0);
+  EXPECT_EQ(deck_dt("a/space-plate-cap_plate.dat"), 0.33334);
+  make_plate("a/space-plate-cap.inp", '1');
+  const Outcome a = run({"a"});
+  ASSERT_EQ(a.status, 0) << a.out << a.err;
+  std::vector<std::string> times;
+  for (const std::string& l : read_lines("a/space-plate-cap_plate.lst"))
+    if (l.rfind("   STEP =", 0) == 0) times.push_back(l.substr(l.rfind('=') + 1));
+  EXPECT_EQ(times, (std::vector<std::string>{"    0.3333", "    0.6667", "    1.0000"}));
+
+  copy_example("space-plate-cap", "b");
+  edit_lines("b/space-plate-cap.inp", [](std::vector<std::string>& l) { l.at(10) = "1.0E-6 1.0E-6 1.5E-4 1.0E-5"; });
+  ASSERT_EQ(run({"b"}).status, 0);
+  EXPECT_EQ(deck_dt("b/space-plate-cap_plate.dat"), 1.5e-4);
+  make_plate("b/space-plate-cap.inp", '1');
+  const std::string plate_log = "b/space-plate-cap_plate.log";
+  const pid_t pid = start({"b"});
+  ASSERT_GT(pid, 0);
+  const auto limit = Clock::now() + std::chrono::seconds(60);
+  while (read_file(plate_log).find("STEP     4") == std::string::npos && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(pid, SIGINT);
+  const Outcome b = finish(pid);
+  EXPECT_EQ(b.status, 4) << b.out << b.err;
+  // Steps of 1.5E-4: the second ends at 0.0003 and the fourth at 0.0006
+  // (steps of 1E-4 would end at 0.0002 and 0.0004).
+  const std::string log = read_file(plate_log);
+  EXPECT_NE(log.find("STEP     2   TCUR   =    0.0003"), std::string::npos) << log.substr(0, 2000);
+  EXPECT_NE(log.find("STEP     4   TCUR   =    0.0006"), std::string::npos) << log.substr(0, 2000);
 }
 
 // A second klova started in a folder where a run is going on ends at once

@@ -875,7 +875,7 @@ TEST_F(PlateAnalysis, ThePlateCapDriverAnalysesTheDeckOncePerSolve) {
   for (const char* f : {"res.out", "sum.out"})
     EXPECT_EQ(read_file(f), heading + partial + heading + partial) << f;
   const std::string warning =
-      "\n     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT TIME =    0.0000\n";
+      "\n     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT LOAD FACTOR =    0.0000\n";
   EXPECT_EQ(read_file("run.log"), warning + warning);
   EXPECT_EQ(read_file(plate_file_names()[3]), "END_STEP_DATA\n");
 }

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -299,6 +301,65 @@ TEST_F(PlateFiles, ATwistAtOrBelowTheThresholdWritesNoCouple) {
     EXPECT_EQ(deck.size(), 3u + 2 + 13 + 1 + nclod) << mx;
     // The twist is never a moment of the load record.
     EXPECT_EQ(fields(deck[19])[6], 0.0);
+  }
+}
+
+TEST_F(PlateFiles, TheTimeLineHoldsTheCasesLoadSteps) {
+  // Four decimals (F10.4) where they hold a value exactly, so the decks of
+  // round steps keep their columns; otherwise the shortest exponent form
+  // that reads back to the value, in ten columns or after one blank.
+  struct Case {
+    double dlfac, dlfmin;
+    const char* line;
+  };
+  for (const Case& c :
+       {Case{0.25, 0.01, "    0.2500    0.0000    1.0000    0.0100       100  0.10000E-04"},
+        Case{1.0, 1.0e-5, "    1.0000    0.0000    1.0000     1E-05       100  0.10000E-04"},
+        Case{1.5e-4, 4.0e-5, "   1.5E-04    0.0000    1.0000     4E-05       100  0.10000E-04"},
+        Case{0.33334, 1.0e-9, " 3.3334E-01    0.0000    1.0000     1E-09       100  0.10000E-04"},
+        Case{123456.5, 0.0001, " 1.234565E+05    0.0000    1.0000    0.0001       100  0.10000E-04"}}) {
+    SCOPED_TRACE(c.line);
+    GRPDATA.DLFAC = c.dlfac, GRPDATA.DLFMIN = c.dlfmin;
+    int code = 0;
+    CAPPLATE(loads(1, 0, 0, 0, 0, 0), code);
+    ASSERT_EQ(code, 0);
+    const auto deck = read_lines("model_plate.dat");
+    ASSERT_GT(deck.size(), 2u);
+    EXPECT_EQ(deck[2], c.line);
+    std::istringstream in(deck[2]);
+    double dt = 0, tini = 0, tend = 0, dtmin = 0;
+    in >> dt >> tini >> tend >> dtmin;
+    EXPECT_EQ(dt, c.dlfac);
+    EXPECT_EQ(dtmin, c.dlfmin);
+    const auto keys = read_lines("model_plate.key");
+    const auto at = std::find(keys.begin(), keys.end(), " TIME_STEPPING_DATA");
+    ASSERT_NE(at, keys.end());
+    ASSERT_NE(at + 1, keys.end());
+    EXPECT_EQ(*(at + 1), c.line);
+  }
+}
+
+TEST_F(PlateFiles, ACoupleAtTheEdgeIsWrittenOnThePlate) {
+  // A 90.5512 by 90.5512 plate (a 2.3 m cap in inches) 47.244 thick: the
+  // origin's distance to the edge, 45.2756 as the nodes are written, is the
+  // couple's radius, cut to the five digits a record holds (45.275), so no
+  // couple point is written past the edge (45.276).
+  auto& G = GRPDATA;
+  G.CAPLENGTH = G.CAPWIDTH = G.CAPWIDIN = 90.55118, G.CAPTHICK = 47.244;
+  G.PLATENY = G.PLATENZ = 4;
+  int code = 0;
+  CAPPLATE(loads(0, 0, 0, 1000.0, 0, 0), code);
+  ASSERT_EQ(code, 0);
+  const auto deck = read_lines("model_plate.dat");
+  const std::size_t first = 3 + 16 + 65 + 1 + 1;  // title, control, time, elements, nodes, material, load
+  ASSERT_GE(deck.size(), first + 8);
+  EXPECT_EQ(deck[first].substr(13, 13), "  0.45275E+02");
+  for (std::size_t k = first; k < first + 8; ++k) {
+    std::istringstream in(deck[k]);
+    double X = 0, Y = 0, Z = 0;
+    in >> X >> Y >> Z;
+    EXPECT_LE(std::abs(Y), 45.2756) << deck[k];
+    EXPECT_LE(std::abs(Z), 45.2756) << deck[k];
   }
 }
 

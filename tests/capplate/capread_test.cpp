@@ -317,6 +317,43 @@ TEST_F(PlateDeck, ValuesTheModelCannotUseAreRefused) {
   }
 }
 
+TEST_F(PlateDeck, APointOffTheEdgeByTheDecksRoundingIsTakenOnTheEdge) {
+  // The element spans x = Z and y = Y from 1 to 3: the deck's rounding is
+  // half a unit of the fifth digit of 3 plus half of the nodes' fourth
+  // decimal, 1E-4. A load that far off an edge or a corner is taken on it
+  // (its natural coordinate clamped to 1); farther off it is refused.
+  struct Case {
+    const char* name;
+    const char* point;  // X, Y, Z
+    bool located;
+    double xi, eta;  // where it is taken
+  };
+  for (const Case& c : {Case{"8E-5 beyond x = 3", "0 2 3.00008", true, 1.0, 0.0},
+                        Case{"8E-5 before y = 1", "0 0.99992 2", true, 0.0, -1.0},
+                        Case{"7E-5 beyond a corner both ways", "0 3.00007 3.00007", true, 1.0, 1.0},
+                        Case{"3E-4 beyond x = 3", "0 2 3.0003", false, 0.0, 0.0}}) {
+    SCOPED_TRACE(c.name);
+    RUNSTATE = RUNSTATE_t{};
+    release_plate_storage();
+    GRPSCAL.NGROUP = 2;
+    const std::vector<int> control = {8, 1, 1, 8, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    write_file("deck.dat",
+               deck(control, one_element() + "1 2.0E6 0.25 0.4\n" + c.point + " 1 0 0 0 0 0\n"));
+    const int code = read("deck.dat");
+    if (!c.located) {
+      EXPECT_EQ(code, CODE_INPUT_REFUSED);
+      EXPECT_NE(RUNSTATE.ERRMSG.trimmed().find("expected every point inside an element of the plate"),
+                std::string_view::npos)
+          << RUNSTATE.ERRMSG.trimmed();
+      continue;
+    }
+    ASSERT_EQ(code, 0) << RUNSTATE.ERRMSG.trimmed();
+    EXPECT_EQ(PLATESTORE.CLELM(1), 1);
+    EXPECT_NEAR(PLATESTORE.CLODXY(1, 1), c.xi, 1e-12);
+    EXPECT_NEAR(PLATESTORE.CLODXY(2, 1), c.eta, 1e-12);
+  }
+}
+
 TEST_F(PlateDeck, AnElementNodeOutOfRangeIsTheMeshChecksError) {
   // A node number of 99 in a deck of 8 nodes with a pile head and a load:
   // the mesh check's error 16, never a point refused as outside the plate.
@@ -348,12 +385,12 @@ TEST_F(PlateDeck, CountsTheDeckCannotHoldAreRefusedBeforeAnyStorage) {
     const char* tail = "";  // lines added at the end of the deck
     // The refusal: the counts at the deck's head, or (a node count the
     // storage does not take as it stands) the check of the control values.
-    const char* says = "big.dat line 2: the control line's counts";
+    const char* says = "big.dat, line 2: the control line's counts";
   };
   for (const Case c : {Case{"200,000 elements", 1, 200000}, Case{"1,000,000 elements", 1, 1000000},
                        Case{"2147483647 nodes", 0, 2147483647LL}, Case{"2147483647 elements", 1, 2147483647LL},
                        Case{"2147483647 nodes per element", 3, 2147483647LL, "",
-                            "big.dat line 2: the control values fail check 1 (error 6: NNODE (item 4) is 2147483647"},
+                            "big.dat, line 2: the control values fail check 1 (error 6: NNODE (item 4) is 2147483647"},
                        Case{"2147483647 pile heads", 14, 2147483647LL},
                        Case{"200,000 elements and a repeat count of 99999999 values", 1, 200000, "99999999*0\n"}}) {
     SCOPED_TRACE(c.name);
@@ -401,7 +438,7 @@ TEST_F(PlateDeck, ATimeLineThatNeverEndsIsRefused) {
                                 one_element() + "1 2.0E6 0.25 0.4\n", time));
     EXPECT_EQ(read("deck.dat"), CODE_INPUT_REFUSED);
     const std::string why(RUNSTATE.ERRMSG.trimmed());
-    EXPECT_NE(why.find("deck.dat line 3: the time line"), std::string::npos) << why;
+    EXPECT_NE(why.find("deck.dat, line 3: the time line"), std::string::npos) << why;
     EXPECT_EQ(PLATESTORE.reals.size(), 0u);
   }
   // The most still taken: 10,000 steps of DT, 49 halvings down to DTMIN.

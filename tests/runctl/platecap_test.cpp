@@ -522,7 +522,7 @@ TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveTheFilesAsTheyWere)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(again(), 90);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
-    EXPECT_NE(message().find("space-plate-cap_plate.dat line 3: the time line"), std::string::npos) << message();
+    EXPECT_NE(message().find("space-plate-cap_plate.dat, line 3: the time line"), std::string::npos) << message();
     EXPECT_NE(message().find(c.why), std::string::npos) << message();
     for (const auto& [f, text] : earlier) EXPECT_EQ(read_file(f), text) << f;
   }
@@ -530,34 +530,59 @@ TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveTheFilesAsTheyWere)
 }
 
 TEST_F(PlateDeckRun, AnAnalysisShortOfItsLoadIsMarkedInTheReports) {
-  // Ten times the example's load, first step 0.25 (10 iterations at most):
-  // the piles give out before the full load. The status line, the results report and the summary
-  // report give the same part of the load, and the results report's
-  // pile-head table is that of the last converged time.
-  EXPECT_EQ(analyse("s", cheap([](Lines& l) { l[17] = "20000.0 300.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0"; }),
-                    time_line("0.25 0.0 1.0 0.01 10 1.0E-6")),
-            0)
-      << message();
-  const Lines stat = read_lines("space-plate-cap.stat");
-  const std::string head = "    2 SOLUTION AT ", tail = " % OF THE TOTAL LOAD";
-  const auto line = std::find_if(stat.begin(), stat.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
-  ASSERT_NE(line, stat.end());
-  ASSERT_EQ(line->size(), head.size() + 8 + tail.size()) << *line;
-  const std::string pct = line->substr(head.size(), 8);
-  EXPECT_GT(std::stod(pct), 0.0);
-  EXPECT_LT(std::stod(pct), 100.0);
-  const Lines warning = {"", "     ** WARNING **    GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD",
-                         std::string(22, ' ') + "RESULTS ARE FOR " + pct + "% OF THE TOTAL LOAD", ""};
-  for (const char* f : {"space-plate-cap.res", "space-plate-cap.sum"}) {
-    const Lines r = read_lines(f);
-    EXPECT_NE(std::search(r.begin(), r.end(), warning.begin(), warning.end()), r.end()) << f;
+  // Ten times the example's load, first step a quarter of the load (10
+  // iterations at most): the piles give out before the full load. The
+  // status line, the results report, the summary report and the run log
+  // give the same part of the load, and the results report's pile-head
+  // table is that of the last converged time. A time line that starts at
+  // TINI 0.5 steps the same loads: the part is the load factor (TIME -
+  // TINI) / (TEND - TINI), not the time.
+  struct Case {
+    const char* name;
+    const char* time_line;
+    double tini;
+  };
+  for (const Case& c : {Case{"TINI 0", "0.25 0.0 1.0 0.01 10 1.0E-6", 0.0},
+                        Case{"TINI 0.5", "0.125 0.5 1.0 0.005 10 1.0E-6", 0.5}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(analyse(std::string("s") + (c.tini > 0.0 ? "h" : "0"),
+                      cheap([](Lines& l) { l[17] = "20000.0 300.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0"; }),
+                      time_line(c.time_line)),
+              0)
+        << message();
+    const Lines stat = read_lines("space-plate-cap.stat");
+    const std::string head = "    2 SOLUTION AT ", tail = " % OF THE TOTAL LOAD";
+    const auto line =
+        std::find_if(stat.begin(), stat.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    ASSERT_NE(line, stat.end());
+    ASSERT_EQ(line->size(), head.size() + 8 + tail.size()) << *line;
+    const std::string pct = line->substr(head.size(), 8);
+    EXPECT_GT(std::stod(pct), 0.0);
+    EXPECT_LT(std::stod(pct), 100.0);
+    const Lines warning = {"", "     ** WARNING **    GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD",
+                           std::string(22, ' ') + "RESULTS ARE FOR " + pct + "% OF THE TOTAL LOAD", ""};
+    for (const char* f : {"space-plate-cap.res", "space-plate-cap.sum"}) {
+      const Lines r = read_lines(f);
+      EXPECT_NE(std::search(r.begin(), r.end(), warning.begin(), warning.end()), r.end()) << f;
+    }
+    const auto tables = plate_tables(read_lines("space-plate-cap.res"));
+    ASSERT_EQ(tables.size(), 1u);
+    // The table's TIME has four decimals: exact in percent from TINI 0.
+    const double part = (tables[0].time - c.tini) / (1.0 - c.tini);
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%8.2f", 100.0 * part);
+    if (c.tini == 0.0) {
+      EXPECT_EQ(shown, pct);
+    }
+    EXPECT_NEAR(100.0 * part, std::stod(pct), 0.02);
+    const std::string logged = "     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT LOAD FACTOR =";
+    const Lines log = read_lines("space-plate-cap.log");
+    const auto at = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(logged, 0) == 0; });
+    ASSERT_NE(at, log.end());
+    ASSERT_EQ(at->size(), logged.size() + 10) << *at;
+    EXPECT_NEAR(std::stod(at->substr(logged.size())), std::stod(pct) / 100.0, 1e-4) << *at;
+    leave();
   }
-  const auto tables = plate_tables(read_lines("space-plate-cap.res"));
-  ASSERT_EQ(tables.size(), 1u);
-  char shown[16];
-  std::snprintf(shown, sizeof shown, "%8.2f", 100.0 * tables[0].time);
-  EXPECT_EQ(shown, pct);
-  leave();
 }
 
 TEST_F(PlateDeckRun, DecksThatDoNotMatchTheirModel) {
@@ -720,7 +745,7 @@ TEST_F(PlateDeckRun, MeshCheckRefusalsNameWhatIsWrong) {
          std::snprintf(b, sizeof b, "2 2 0.0 %g 0.2", v.at(3));
          d[20] = b;
        },
-       "space-plate-cap_plate.dat line 4: element 1: expected an area above 0 at every Gauss point"},
+       "space-plate-cap_plate.dat, line 4: element 1: expected an area above 0 at every Gauss point"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -1126,7 +1151,7 @@ TEST_F(PlateDeckRun, ARefusedDeckLeavesEveryFileAsItWas) {
     int code;
     std::string says;
   };
-  for (const Case& c : {Case{"TEND = TINI", 90, "space-plate-cap_plate.dat line 3: the time line"},
+  for (const Case& c : {Case{"TEND = TINI", 90, "space-plate-cap_plate.dat, line 3: the time line"},
                         Case{"no deck", 91, "plate model deck space-plate-cap_plate.dat does not exist"}}) {
     SCOPED_TRACE(c.name);
     if (c.code == 90)
