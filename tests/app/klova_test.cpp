@@ -1585,8 +1585,8 @@ TEST_F(Klova, KilledRunLeavesNoStaleLock) {
 }
 
 // A results report that cannot be written refuses the run with 91 naming
-// it, before any report of the earlier run changes (a run used to rewrite
-// the echo, log, summary and short results first).
+// it, before any report of the earlier run changes (the echo, log, summary
+// and short results are checked with it, not rewritten first).
 TEST_F(Klova, UnwritableResultsReportRefusesTheRunBeforeAnyReportChanges) {
   struct Case {
     const char* why;
@@ -2096,7 +2096,7 @@ TEST_F(Klova, StopFlagLineNamingAnotherFileIsNeverWritten) {
 }
 
 // A plate file the run could not write refuses the run with 91 naming it
-// before any report changes (the results report used to be replaced by a
+// before any report changes (the results report is never replaced by a
 // partial one first): the plate listing, the file list and the element
 // scratch, each made a directory (a read-only file too, where permissions
 // bind this user).
