@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -253,15 +252,16 @@ double plate_out_of_balance(PLATESTORE_t& S, const R2& LOAD, int& code) {
   return worst;
 }
 
-// The line of a step the piles' tolerance cannot balance: on the plate log,
-// the runtime log and the standard output.
+// The line of a step the piles' tolerance cannot balance: on the plate log
+// and the runtime log, and in the run's record for the caller
+// (RUNSTATE.NOTES, which the klova command prints with the rigid cap's).
 void write_coarse_pile_tolerance(double tol, double motion, double tr) {
   const char* fmt = "('PILE TOLERANCE TOLLLP = ',E10.3,' IS COARSE AGAINST THE CAP MOTION ',E10.3,"
                     "': TRY TOLLLP = ',E8.1)";
   for (int u : {PLATELOG, RUNLOG}) write(u, fmt, {tol, motion, tr});
-  const std::string line = seqio::format(fmt, {tol, motion, tr});
-  std::fprintf(stdout, "%s\n", line.c_str());
-  std::fflush(stdout);
+  std::string line = seqio::format(fmt, {tol, motion, tr});
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  RUNSTATE.NOTES.push_back("     " + line);
 }
 
 // The corrections the solver gives the restrained variables: a code-1 value

@@ -437,6 +437,7 @@ TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStops
   for (const Case c : {Case{"noise of the tolerance", 0.0}, Case{"noise of its own", 1.0e-5}}) {
     SCOPED_TRACE(c.name);
     g_steps.clear();
+    RUNSTATE.NOTES.clear();
     g_noise = 1.0, g_noise_fixed = c.fixed;
     GRPDATA.TOLLLP = 1.0e-5;
     seqio::open(RUNLOG, "run.log");
@@ -465,11 +466,15 @@ TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStops
       EXPECT_TRUE(g_steps.empty());
       EXPECT_EQ(has_line("p.log"), 1);
       EXPECT_EQ(has_line("run.log"), 1);
+      // The same line, once, for the klova command to print.
+      ASSERT_EQ(RUNSTATE.NOTES.size(), 1u);
+      EXPECT_EQ(RUNSTATE.NOTES[0].rfind("     " + line, 0), 0u) << RUNSTATE.NOTES[0];
       continue;
     }
     EXPECT_EQ(CAPCTRL.KSHORT, 0);
     ASSERT_EQ(g_steps.size(), 1u);
     EXPECT_EQ(has_line("p.log"), 0);
+    EXPECT_TRUE(RUNSTATE.NOTES.empty());
     EXPECT_GE(count_lines("STEP "), 2);  // the step solved again
     // The forces of the linear piles at the accepted state balance the load.
     double R[6] = {};
