@@ -386,13 +386,17 @@ TEST(StallAccept, AnUnbalancedLeastStateIsRefusedWhateverTheRowsAndTangent) {
 }
 
 // The retry of a noise stall with tighter pile tolerances: the attempts
-// made (their TOLLLP), the end, and the tolerance restored. Case TOLLLP
-// 1e-6: the attempts run at 1e-8, then at the floor 1e-10.
+// made (their TOLLLP), the end, what the record says was tried and found,
+// and the tolerance restored. Case TOLLLP 1e-6: the attempts run at 1e-8,
+// then at the floor 1e-10. An attempt helps when its least residual is
+// smaller, whatever its aim (an aim of 0 makes every excess infinite).
 TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
   struct Try {
     StepEnd end;
     bool noise;
-    double excess;
+    double residual;
+    double cycle = 0.0;
+    int ierr = 0;  // IERRCODE the attempt leaves (1: a pile did not close)
   };
   struct Case {
     const char* why;
@@ -401,7 +405,9 @@ TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
     StepEnd end;
     std::vector<double> tols;  // TOLLLP of each attempt made
     double tolused;
+    bool unclosed = false, persisted = false;
   };
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
       {"not a noise stall: no attempt", false, {}, StepEnd::Failed, {}, 1.0e-6},
       {"the first tightening converges", true, {{StepEnd::Converged, false, 0}}, StepEnd::Converged, {1.0e-8},
@@ -413,11 +419,16 @@ TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
        1.0e-6},
       {"a failure that is no noise stall ends the tightening", true, {{StepEnd::Failed, false, 0}},
        StepEnd::Failed, {1.0e-8}, 1.0e-6},
+      {"piles that did not close end it, and are recorded", true, {{StepEnd::Failed, false, 0, 0, 1}},
+       StepEnd::Failed, {1.0e-8}, 1.0e-6, true},
+      {"a cycle ten times the tighter tolerance persisted", true, {{StepEnd::Failed, false, 8.0, 5.0e-7}},
+       StepEnd::Failed, {1.0e-8}, 1.0e-6, false, true},
       {"the floor reached, still stalling", true, {{StepEnd::Failed, true, 5.0}, {StepEnd::Failed, true, 2.0}},
        StepEnd::Failed, {1.0e-8, 1.0e-10}, 1.0e-6},
       {"a stop request ends it at once", true, {{StepEnd::Return, false, 0}}, StepEnd::Return, {1.0e-8}, 1.0e-6},
   };
   renew_block(GRPDATA);
+  renew_block(ANLFLAGS);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     GRPDATA.TOLLLP = 1.0e-6;
@@ -425,17 +436,29 @@ TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
     const StepAttempt attempt = [&](StallReport& r) {
       const Try& t = c.tries.at(tols.size());
       tols.push_back(GRPDATA.TOLLLP);
+      ANLFLAGS.IERRCODE = t.ierr;
       r.noise = t.noise;
-      r.excess = t.excess;
+      r.residual = t.residual;
+      r.excess = t.noise ? kInf : 0.0;
+      r.cycle = t.noise ? 5.0 * GRPDATA.TOLLLP : t.cycle;
       return t.end;
     };
-    StallReport rep{.noise = c.noise, .excess = 10.0, .motion = 3.0e-5};
+    StallReport rep{.noise = c.noise, .cycle = 5.0e-6, .excess = kInf, .residual = 10.0, .motion = 3.0e-5};
     double used = 0.0;
-    EXPECT_EQ(retry_with_tighter_piles(attempt, rep, used), c.end);
+    NoiseRetry record;
+    EXPECT_EQ(retry_with_tighter_piles(attempt, rep, used, record), c.end);
     ASSERT_EQ(tols.size(), c.tols.size());
     for (std::size_t k = 0; k < tols.size(); ++k) EXPECT_NEAR(tols[k], c.tols[k], 1e-12 * c.tols[k]);
     EXPECT_NEAR(used, c.tolused, 1e-12 * c.tolused);
     EXPECT_EQ(GRPDATA.TOLLLP, 1.0e-6);
+    std::vector<double> tried = {1.0e-6};
+    tried.insert(tried.end(), c.tols.begin(), c.tols.end());
+    ASSERT_EQ(record.tried.size(), tried.size());
+    for (std::size_t k = 0; k < tried.size(); ++k) EXPECT_NEAR(record.tried[k], tried[k], 1e-12 * tried[k]);
+    EXPECT_EQ(record.unclosed, c.unclosed);
+    EXPECT_EQ(record.persisted, c.persisted);
+    EXPECT_EQ(record.cycle, 5.0e-6);
+    EXPECT_EQ(record.motion, 3.0e-5);
   }
 }
 
@@ -477,25 +500,6 @@ TEST_F(StallWarn, LineInTheLogAndForOrdinarySolvesInTheReport) {
     seqio::close(RESFILE);
     seqio::close(RUNLOG);
   }
-  EXPECT_FALSE(seqio::take_write_error().has_value());
-}
-
-// The line of a solve that gave up after a noise stall, in the log and in
-// the run's record for the command; the value to try is the smaller of a
-// hundredth of the tolerance (1e-8, below 3.3e-8) and a thousandth of the
-// cap's motion (2e-4, above 1e-7).
-TEST_F(StallWarn, CoarsePileToleranceLineInTheLogAndTheRecord) {
-  renew_block(RUNSTATE);
-  write_file("runtime.log", "");
-  open_run_file(RUNLOG);
-  warn_coarse_pile_tolerance(false, 1.0e-6, 3.3e-5);
-  warn_coarse_pile_tolerance(true, 1.0e-5, 2.0e-1);
-  seqio::close(RUNLOG);
-  const std::vector<std::string> lines = {
-      "     PILE TOLERANCE LCTOLLLP =  0.100E-05 IS COARSE AGAINST THE CAP MOTION  0.330E-04: TRY LCTOLLLP =  0.1E-07",
-      "     PILE TOLERANCE CBTOLLLP =  0.100E-04 IS COARSE AGAINST THE CAP MOTION  0.200E+00: TRY CBTOLLLP =  0.1E-06"};
-  EXPECT_EQ(read_lines("runtime.log"), (std::vector<std::string>{"", lines[0], "", lines[1]}));
-  EXPECT_EQ(RUNSTATE.NOTES, lines);
   EXPECT_FALSE(seqio::take_write_error().has_value());
 }
 
