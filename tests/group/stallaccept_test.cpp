@@ -318,6 +318,22 @@ TEST(StallTolerances, AimTheStepsLoadOrWithoutOneTheForcesCarried) {
   }
 }
 
+// A plane stalled step (3 components, K 3 x 3) with the plane solver's
+// difference steps in inches and the lever kLever.
+StalledStep plane_stall(const double (&base)[3], const double (&sa)[3], const double (&du)[3],
+                        const double (&dup)[3], const double (&dload)[3], const double (&K)[9]) {
+  return StalledStep{.n = 3,
+                     .base = std::span<const double>(base, 3),
+                     .sa = std::span<const double>(sa, 3),
+                     .du = std::span<const double>(du, 3),
+                     .dup = std::span<const double>(dup, 3),
+                     .dload = std::span<const double>(dload, 3),
+                     .K = std::span<const double>(K, 9),
+                     .h = 1.0e-5,
+                     .hr = 1.0e-8,
+                     .lever = kLever};
+}
+
 // The acceptance of a stall on a group of 2,000 rows, each pile head
 // carrying 0.1 lb down and 0.01 lb across, whose tangent is steep (4e7
 // lb/in of sway), under the noisy linear cap model: no state comes within
@@ -359,16 +375,7 @@ TEST(StallAccept, AnUnbalancedLeastStateIsRefusedWhateverTheRowsAndTangent) {
     ++at_state;
     return true;
   };
-  const StalledStep st{.n = 3,
-                       .base = std::span<const double>(base, 3),
-                       .sa = std::span<const double>(sa, 3),
-                       .du = std::span<const double>(du, 3),
-                       .dup = std::span<const double>(dup, 3),
-                       .dload = std::span<const double>(dload, 3),
-                       .K = std::span<const double>(K, 9),
-                       .h = 1.0e-5,
-                       .hr = 1.0e-8,
-                       .lever = kLever};
+  const StalledStep st = plane_stall(base, sa, du, dup, dload, K);
   StallReport rep;
   EXPECT_EQ(accept_stalled_step(st, resid, work, std::span<double>(t, 3), 1, 1.0, rep), StallEnd::Refused);
   EXPECT_EQ(at_state, 0);
@@ -501,6 +508,76 @@ TEST_F(StallWarn, LineInTheLogAndForOrdinarySolvesInTheReport) {
     seqio::close(RUNLOG);
   }
   EXPECT_FALSE(seqio::take_write_error().has_value());
+}
+
+// A stalled step without a cap load (loads along the piles only): two
+// piles whose heads push against each other with 100 lb each, plus 1e6
+// lb/in times the sway, and a jump of j at zero sway (the piles' noise):
+// the residual across is -(2e6 u + j) for u >= 0, -(2e6 u - j) below; the
+// cycle runs from -1.3e-6 to 2.7e-6 in. The iterate before the stall
+// left heads carrying 1e4 lb each (HEADFORCE as the solver's last
+// evaluation wrote it), where the aim, 1e-5 of what the heads carry, is
+// 0.2 lb; near equilibrium they carry 200 lb in all and the aim is 2e-3 lb.
+// The state is judged against the aim at the state judged: a jump of 0.05
+// lb is refused (0.05 > 2e-3, though within the iterate's 0.2), none is
+// accepted, its warning stating the aim of the heads it accepted.
+TEST_F(StallWarn, AStepWithoutCapLoadIsJudgedAgainstTheHeadsOfTheStateJudged) {
+  int code = 0;
+  ALLOCWRK(code);
+  ASSERT_EQ(code, 0);
+  renew_block(GRPSCAL);
+  GRPSCAL.NGROUP = 2;
+  GRPDATA.TOLCAP = 1.0e-5;
+  GRPDATA.TOLLLP = 1.0e-5;
+  const auto heads = [](const double u, const double fy) {
+    PILEARR.HEADFORCE(1, 1, 1) = 0.0;
+    PILEARR.HEADFORCE(2, 1, 1) = 0.0;
+    PILEARR.HEADFORCE(1, 2, 1) = fy + 1.0e6 * u;
+    PILEARR.HEADFORCE(2, 2, 1) = -fy + 1.0e6 * u;
+    PILEARR.HEADFORCE(1, 3, 1) = 0.0;
+    PILEARR.HEADFORCE(2, 3, 1) = 0.0;
+  };
+  struct Case {
+    double jump;
+    StallEnd end;
+  };
+  for (const Case& c : {Case{0.05, StallEnd::Refused}, Case{0.0, StallEnd::Accepted}}) {
+    SCOPED_TRACE(c.jump);
+    for (const char* f : {"results.out", "runtime.log"}) write_file(f, "");
+    open_run_file(RESFILE);
+    open_run_file(RUNLOG);
+    const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
+      heads(u[1], 100.0);
+      r[0] = -1.0e7 * u[0];
+      r[1] = -(2.0e6 * u[1] + (u[1] >= 0.0 ? c.jump : -c.jump));
+      r[2] = -1.0e10 * u[2];
+      return true;
+    };
+    heads(0.0, 1.0e4);
+    const double base[3] = {}, sa[3] = {0.0, -1.3e-6, 0.0}, du[3] = {0.0, 4.0e-6, 0.0},
+                 dup[3] = {0.0, -4.0e-6, 0.0}, dload[3] = {};
+    const double K[9] = {1.0e7, 0, 0, 0, 2.0e6, 0, 0, 0, 1.0e10};
+    const StalledStep st = plane_stall(base, sa, du, dup, dload, K);
+    double t[3] = {};
+    StallReport rep;
+    EXPECT_EQ(accept_stalled_step(st, resid, [](std::span<const double>) { return true; }, std::span<double>(t, 3),
+                                  1, 1.0, rep),
+              c.end);
+    seqio::close(RESFILE);
+    seqio::close(RUNLOG);
+    if (c.end == StallEnd::Refused) {
+      EXPECT_GE(rep.residual, 0.05);
+      EXPECT_GT(rep.excess, 10.0);  // 0.05 lb against 2e-3
+      continue;
+    }
+    const std::vector<std::string> log = read_lines("runtime.log");
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2].substr(44, 17), " WITHIN 0.200E-02") << log[2];
+    EXPECT_LE(std::stod(log[2].substr(34, 10)), 2.0e-3) << log[2];
+  }
+  GRPSCAL.NGROUP = 0;
+  FREEWRK(code);
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
