@@ -6,6 +6,7 @@
 #include "group/grpsolv.hpp"
 
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "group/stiff.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
+#include "model/piletol.hpp"
 #include "model/estctrl.hpp"
 #include "model/units.hpp"
 #include "model/units_table.hpp"
@@ -66,8 +68,8 @@ struct Work {
   Vec6 du;             // the last increment (it chooses the difference steps)
   double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
   double tolconv = 0.0;  // TOLLLP of the last converged step (the case's unless a noise stall tightened it)
-  bool noisefail = false;  // the last failed step ended in a noise stall no tighter piles balanced
-  double noisemotion = 0.0;  // the cap's motion at that step's first stall (StallReport::motion)
+  std::optional<PileTolStop> noisestop;  // the last failed step ended in a noise stall no tighter piles
+                                         // balanced: what the retries measured and tried
   Vec12 psum;          // point of definition: step sum (1..6) and newest reactions (7..12)
   Vec12 ptot, ptot0;   // point of definition: the total, and its value at step start
   // Values of the last iteration run, handed to the end pass when its step
@@ -410,13 +412,14 @@ void keep_converged(Work& w) {
 // DLFMIN the solver gives up. A step stalled at the limit in a two-point
 // cycle counts as converged, with a warning, at the state near the cycle
 // where the cap is in equilibrium (accept_stalled_step: the balance of the
-// state as evaluated last, within the aim of cap_force_tolerances); without
-// one, or at a point of definition, it fails. A step that fails in a cycle
-// within a few pile tolerances is first run again with the piles converged
-// tighter (retry_with_tighter_piles), and the end pass evaluates the piles
-// as the reported state's step had them; a solve that gives up after such
-// a step says so (warn_coarse_pile_tolerance). Then the end pass (finish_solve) reports the last converged state, and
-// a plain result pass marks the first title word "END ".
+// state as evaluated last, within the aim at that state, stall_aim);
+// without one, or at a point of definition, it fails. A step that fails in
+// a cycle within a few pile tolerances is first run again with the piles
+// converged tighter (solve_step), and the end pass evaluates the piles as
+// the reported state's step had them; a solve that gives up after such a
+// step says what was measured and tried (write_pile_tolerance_stop). Then
+// the end pass (finish_solve) reports the last converged state, and a
+// plain result pass marks the first title word "END ".
 //   iprflag  not read.
 //   code     in/out: 4 after a stop request, the code of a pile evaluation
 //            (also one inside a tangent), or 91 (a scratch file that cannot
@@ -485,26 +488,18 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
       for (int i = 1; i <= 6; ++i) w.psum(i) = 0.0;
       for (int i = 7; i <= 12; ++i) w.psum(i) = 0.0;
 
-      StallReport rep;
-      StepEnd end = run_step(w, code, F, A, B, C, D, rep);
+      // The step, run again with the piles converged tighter when it
+      // stalls in their noise.
+      const StepAttempt attempt = [&](StallReport& r) { return run_step(w, code, F, A, B, C, D, r); };
+      const auto restart = [&] {
+        w.u = w.U0;
+        w.ptot = w.ptot0;
+        w.ssum.fill(0.0);
+        for (int i = 1; i <= 12; ++i) w.psum(i) = 0.0;
+        log_step(w.step, w.tcur, w.dtcur, 1);
+      };
       double tolused = G.TOLLLP;
-      // A noise stall: the same step again with the piles converged tighter.
-      if (end == StepEnd::Failed && rep.noise) {
-        const double motion = rep.motion;
-        const StepAttempt again = [&](StallReport& r) {
-          w.u = w.U0;
-          w.ptot = w.ptot0;
-          w.ssum.fill(0.0);
-          for (int i = 1; i <= 12; ++i) w.psum(i) = 0.0;
-          log_step(w.step, w.tcur, w.dtcur, 1);
-          return run_step(w, code, F, A, B, C, D, r);
-        };
-        end = retry_with_tighter_piles(again, rep, tolused);
-        w.noisefail = end == StepEnd::Failed;
-        w.noisemotion = motion;
-      } else if (end == StepEnd::Failed) {
-        w.noisefail = false;
-      }
+      const StepEnd end = solve_step(attempt, restart, S.kind == 1, tolused, w.noisestop);
       if (end == StepEnd::Return) return;  // stop request or a completion code
 
       if (end == StepEnd::Converged) {
@@ -528,7 +523,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
           --w.step;
         } else {
           warn_no_convergence(AF.IERRCODE, G.MAXITCAP);
-          if (w.noisefail) warn_coarse_pile_tolerance(S.kind == 1, G.TOLLLP, w.noisemotion);
+          if (w.noisestop) write_pile_tolerance_stop(*w.noisestop, {RUNLOG});
           w.tcur = kGaveUp;
         }
       }
@@ -541,10 +536,11 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
   // The end pass reports the converged state, its piles converged as that
   // state's step had them.
   for (int i = 1; i <= 6; ++i) S.loadc(i) = S.tprev * S.P0(i);
-  const double tcase = G.TOLLLP;
-  G.TOLLLP = w.tolconv;
-  const bool plain = finish_solve(S, code, R4, R5, A, B, C, D);
-  G.TOLLLP = tcase;
+  bool plain = false;
+  {
+    const ScopedPileTolerance converged_with(w.tolconv);
+    plain = finish_solve(S, code, R4, R5, A, B, C, D);
+  }
   if (plain)
     TITLES.TITLE1.assign(std::string(TITLES.ENDMARK.view()) + std::string(TITLES.TITLE1.view().substr(4)));
   AF.IRESPASS = 0;

@@ -3,6 +3,7 @@
 // displacements with a central-difference tangent of the group force
 // vector, then the end pass (grpend2d.hpp).
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "group/stallaccept.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
+#include "model/piletol.hpp"
 #include "model/filenames.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
@@ -55,8 +57,8 @@ struct Work {
   Vec3 duprev;      // the increment of the iteration before (stalled-step acceptance)
   double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
   double tolconv = 0.0;  // TOLLLP of the last converged step (the case's unless a noise stall tightened it)
-  bool noisefail = false;  // the last failed step ended in a noise stall no tighter piles balanced
-  double noisemotion = 0.0;  // the cap's motion at that step's first stall (StallReport::motion)
+  std::optional<PileTolStop> noisestop;  // the last failed step ended in a noise stall no tighter piles
+                                         // balanced: what the retries measured and tried
   // Values of the last iteration run, handed to the end pass when its step
   // converges: the tangent as traced, the point-of-definition companion fk
   // and the passive-resistance report values of the base state.
@@ -350,14 +352,14 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D, StallReport& re
 // fraction; below DLFMIN the solver gives up. A step stalled at the limit
 // in a two-point cycle counts as converged, with a warning, at the state
 // near the cycle where the cap is in equilibrium (accept_stalled_step: the
-// balance of the state as evaluated last, within the aim of
-// cap_force_tolerances); without one, or at a point of definition, it
-// fails. A step that fails in a cycle within a few pile tolerances is first
-// run again with the piles converged tighter (retry_with_tighter_piles),
-// and the end pass evaluates the piles as the reported state's step had
-// them; a solve that gives up after such a step says so
-// (warn_coarse_pile_tolerance). Then the end pass (finish_solve_2d)
-// reports the last converged state.
+// balance of the state as evaluated last, within the aim at that state,
+// stall_aim); without one, or at a point of definition, it fails. A step
+// that fails in a cycle within a few pile tolerances is first run again
+// with the piles converged tighter (solve_step), and the end pass evaluates
+// the piles as the reported state's step had them; a solve that gives up
+// after such a step says what was measured and tried
+// (write_pile_tolerance_stop). Then the end pass (finish_solve_2d) reports
+// the last converged state.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,
 //            or 91 (a scratch file that cannot be opened); the solve then
@@ -413,25 +415,17 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
       R.IPYPRINT = 0;
       w.h = GRPSCAL.IUNSYS == 2 ? kStepLenSI : kStepLen;
 
-      StallReport rep;
-      StepEnd end = run_step(w, code, B, C, D, rep);
+      // The step, run again with the piles converged tighter when it
+      // stalls in their noise.
+      const StepAttempt attempt = [&](StallReport& r) { return run_step(w, code, B, C, D, r); };
+      const auto restart = [&] {
+        w.U = w.ustart;
+        w.stepsum.fill(0.0);
+        R.IPYPRINT = 0;
+        log_step(w.step, w.tcur, w.dtcur);
+      };
       double tolused = G.TOLLLP;
-      // A noise stall: the same step again with the piles converged tighter.
-      if (end == StepEnd::Failed && rep.noise) {
-        const double motion = rep.motion;
-        const StepAttempt again = [&](StallReport& r) {
-          w.U = w.ustart;
-          w.stepsum.fill(0.0);
-          R.IPYPRINT = 0;
-          log_step(w.step, w.tcur, w.dtcur);
-          return run_step(w, code, B, C, D, r);
-        };
-        end = retry_with_tighter_piles(again, rep, tolused);
-        w.noisefail = end == StepEnd::Failed;
-        w.noisemotion = motion;
-      } else if (end == StepEnd::Failed) {
-        w.noisefail = false;
-      }
+      const StepEnd end = solve_step(attempt, restart, S.kind == 1, tolused, w.noisestop);
       if (end == StepEnd::Return) return;  // stop request or a completion code
 
       if (end == StepEnd::Converged) {
@@ -469,7 +463,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
         continue;
       }
       warn_no_convergence(AF.IERRCODE, G.MAXITCAP);
-      if (w.noisefail) warn_coarse_pile_tolerance(S.kind == 1, G.TOLLLP, w.noisemotion);
+      if (w.noisestop) write_pile_tolerance_stop(*w.noisestop, {RUNLOG});
       w.tcur = kGaveUp;
       S.outcome = STEPPING_FAILURE;
       break;
@@ -480,10 +474,8 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   // state's step had them.
   if (code != 0) return;
   for (int k = 1; k <= 3; ++k) S.loadc(k) = S.tprev * S.load(k);
-  const double tcase = G.TOLLLP;
-  G.TOLLLP = w.tolconv;
+  const ScopedPileTolerance converged_with(w.tolconv);
   finish_solve_2d(S, code, R4, R5, A, B, C, D);
-  G.TOLLLP = tcase;
 }
 
 }  // namespace klova

@@ -12,6 +12,7 @@
 #include "model/blocks.hpp"
 #include "model/estctrl.hpp"
 #include "model/filenames.hpp"
+#include "model/piletol.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
@@ -111,14 +112,23 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
                                  std::span<const double> du, const CapResidual& resid,
                                  const CapTolerances& tol, const double h, const double hr,
                                  const double lever, std::span<double> t, std::span<double> rleast) {
+  return refine_stalled_cycle(n, base, sa, du, resid, [&] { return tol; }, h, hr, lever, t, rleast);
+}
+
+CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std::span<const double> sa,
+                                 std::span<const double> du, const CapResidual& resid, const CapAim& aim,
+                                 const double h, const double hr, const double lever, std::span<double> t,
+                                 std::span<double> rleast, CapTolerances* aimleast) {
   assert((n == 3 || n == 6) &&
          static_cast<std::size_t>(n) <= std::min({base.size(), sa.size(), du.size(), t.size()}));
   const auto N = static_cast<std::size_t>(n);
   const std::size_t nf = n == 3 ? 2 : 3;
-  // One trial state: its step sum, displacements, residual and r . du.
+  // One trial state: its step sum, displacements, residual, r . du and
+  // the aim at it.
   struct Trial {
     double ts[6] = {}, u[6] = {}, r[6] = {};
     double g = 0.0;
+    CapTolerances tol;
   };
   const auto place = [&](Trial& x) {
     for (std::size_t k = 0; k < N; ++k) x.u[k] = base[k] + x.ts[k];
@@ -126,6 +136,7 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
   const auto evaluate = [&](Trial& x) {
     place(x);
     if (!resid(std::span<const double>(x.u, N), std::span<double>(x.r, N))) return false;
+    x.tol = aim();
     x.g = 0.0;
     for (std::size_t k = 0; k < N; ++k) x.g += x.r[k] * du[k];
     return true;
@@ -139,7 +150,7 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
     force_moment_norms(n, std::span<const double>(x.r, N), f, m);
     return f <= fx && m <= mx;
   };
-  const auto balanced = [&](const Trial& x) { return within(x, tol.ftol, tol.mtol); };
+  const auto balanced = [&](const Trial& x) { return within(x, x.tol.ftol, x.tol.mtol); };
   // Written so that a NaN residual is the largest.
   const auto smaller = [&](const Trial& a, const Trial& b) {
     double fa = 0.0, ma = 0.0, fb = 0.0, mb = 0.0;
@@ -156,6 +167,7 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
   const auto end = [&](const CycleRefine e) {
     if (rleast.size() >= N)
       for (std::size_t k = 0; k < N; ++k) rleast[k] = least.r[k];
+    if (aimleast != nullptr) *aimleast = least.tol;
     return e;
   };
   const auto take = [&](const Trial& x) {
@@ -175,7 +187,6 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
   // below round-off.
   double df = 0.0, dm = 0.0;
   force_moment_norms(n, du, df, dm);
-  const double gtol = tol.ftol * df + tol.mtol * dm;
   Trial best = least;
   while (!balanced(best)) {
     Trial mid;
@@ -191,7 +202,7 @@ CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std:
     if (!evaluate(mid)) return CycleRefine::Stopped;
     best = mid;
     keep_least(mid);
-    if (std::fabs(mid.g) <= gtol) break;
+    if (std::fabs(mid.g) <= mid.tol.ftol * df + mid.tol.mtol * dm) break;
     if ((mid.g <= 0.0) == (lo.g <= 0.0)) {
       slo = s;
       lo = mid;
@@ -266,26 +277,73 @@ double excess_over(const int n, std::span<const double> r, const CapTolerances& 
 
 }  // namespace
 
+CapTolerances arithmetic_floor(const int n, const double lever) {
+  const int nf = n == 3 ? 2 : 3;
+  double fsum = 0.0, msum = 0.0;
+  for (int i = 1; i <= GRPSCAL.NGROUP; ++i) {
+    double f = 0.0, m = 0.0;
+    for (int k = 1; k <= n; ++k) (k <= nf ? f : m) += PILEARR.HEADFORCE(i, k, 1) * PILEARR.HEADFORCE(i, k, 1);
+    fsum += std::sqrt(f);
+    msum += std::sqrt(m);
+  }
+  constexpr double ulp = std::numeric_limits<double>::epsilon();
+  CapTolerances floor;
+  floor.ftol = kFloorUlps * ulp * fsum;
+  floor.mtol = kFloorUlps * ulp * (msum + lever * fsum);
+  return floor;
+}
+
+CapTolerances stall_aim(const StalledStep& s) {
+  CapTolerances aim = cap_force_tolerances(s.n, s.dload, s.K, GRPDATA.TOLCAP, pile_head_force_sum(s.n), s.lever);
+  const CapTolerances floor = arithmetic_floor(s.n, s.lever);
+  aim.ftol = std::max(aim.ftol, floor.ftol);
+  aim.mtol = std::max(aim.mtol, floor.mtol);
+  return aim;
+}
+
+namespace {
+
+// The size of a residual, for telling whether one state is better balanced
+// than another whatever their aims: |forces| and |moments| / lever (the
+// moments as they are with lever 0), Euclidean.
+double residual_size(const int n, std::span<const double> r, const double lever) {
+  double f = 0.0, m = 0.0;
+  force_moment_norms(n, r, f, m);
+  return std::hypot(f, m / (lever > 0.0 ? lever : 1.0));
+}
+
+}  // namespace
+
 StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, const StateWork& at_state,
                              std::span<double> t, const int step, const double tcur, StallReport& report) {
   const int n = s.n;
   const auto N = static_cast<std::size_t>(n);
   report = StallReport{};
   if (!settled_in_two_point_cycle(n, s.du, s.dup, s.lever)) return StallEnd::Refused;
-  const CapTolerances tol =
-      cap_force_tolerances(n, s.dload, s.K, GRPDATA.TOLCAP, pile_head_force_sum(n), s.lever);
+  // The aim of each state is taken right after its evaluation: without a
+  // cap load it follows the forces the heads carry there. Its lengths come
+  // from the tangent as it stood at the stall (the work at the accepted
+  // state may form the solver's tangent anew).
+  double K[36] = {};
+  std::copy_n(s.K.begin(), N * N, K);
+  StalledStep at_stall = s;
+  at_stall.K = std::span<const double>(K, N * N);
+  const CapAim aim = [&] { return stall_aim(at_stall); };
   double ts[6] = {}, rl[6] = {};
-  const CycleRefine found = refine_stalled_cycle(n, s.base, s.sa, s.du, resid, tol, s.h, s.hr, s.lever,
-                                                 std::span<double>(ts, N), std::span<double>(rl, N));
+  CapTolerances tol;
+  const CycleRefine found = refine_stalled_cycle(n, s.base, s.sa, s.du, resid, aim, s.h, s.hr, s.lever,
+                                                 std::span<double>(ts, N), std::span<double>(rl, N), &tol);
   if (found == CycleRefine::Stopped) return StallEnd::Stopped;
 
   // The state chosen: the solver's own work there, then its residual once
-  // more, last, and the balance judged on that evaluation.
+  // more, last, and the balance judged on that evaluation against the aim
+  // at it.
   if (found == CycleRefine::Refined) {
     double u[6] = {}, r[6] = {};
     for (std::size_t k = 0; k < N; ++k) u[k] = s.base[k] + ts[k];
     if (!at_state(std::span<const double>(u, N))) return StallEnd::Stopped;
     if (!resid(std::span<const double>(u, N), std::span<double>(r, N))) return StallEnd::Stopped;
+    tol = aim();
     double f = 0.0, m = 0.0;
     force_moment_norms(n, std::span<const double>(r, N), f, m);
     if (f <= tol.ftol && m <= tol.mtol) {
@@ -299,47 +357,80 @@ StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, con
   // Refused: what a retry with tighter pile tolerances needs to know.
   double moved[6] = {};
   for (std::size_t k = 0; k < N; ++k) moved[k] = s.base[k] + s.sa[k] + s.du[k];
-  report.noise = cap_movement(n, s.du, s.lever) <= kNoiseCycle * GRPDATA.TOLLLP;
+  report.cycle = cap_movement(n, s.du, s.lever);
+  report.noise = report.cycle <= kNoiseCycle * GRPDATA.TOLLLP;
   report.excess = excess_over(n, std::span<const double>(rl, N), tol);
+  report.residual = residual_size(n, std::span<const double>(rl, N), s.lever);
   report.motion = cap_movement(n, std::span<const double>(moved, N), s.lever);
   return StallEnd::Refused;
 }
 
-StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report, double& tolused) {
+StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report, double& tolused,
+                                 NoiseRetry& record) {
   const double tcase = GRPDATA.TOLLLP;
   tolused = tcase;
+  record = NoiseRetry{};
+  record.tried.push_back(tcase);
+  record.cycle = report.cycle;
+  record.motion = report.motion;
   if (!report.noise) return StepEnd::Failed;
   StepEnd end = StepEnd::Failed;
+  ScopedPileTolerance scope(tcase);
   for (const double fraction : kPileTolTighter) {
     const double tol = fraction * tcase;
-    GRPDATA.TOLLLP = tol;
+    scope.set(tol);
+    record.tried.push_back(tol);
     StallReport next;
     end = attempt(next);
     if (end == StepEnd::Converged) tolused = tol;
     if (end != StepEnd::Failed) break;
+    // Why the attempt failed: its piles did not close (the step fails at
+    // once), or it cycled again, beyond what piles converged to this
+    // tolerance can make (the cycle is not theirs).
+    if (ANLFLAGS.IERRCODE == 1) record.unclosed = true;
+    if (next.cycle > kNoiseCycle * tol) record.persisted = true;
     // A failure that is not a noise stall, or one no better balanced than
-    // the last, ends the tightening: it does not help.
-    const bool helps = next.noise && next.excess < report.excess;
+    // the last, ends the tightening: it does not help. Whatever the aims,
+    // a smaller residual is a better balance.
+    const bool helps = next.noise && next.residual < report.residual;
     if (next.noise || next.excess > 0.0) report = next;
     if (!helps) {
       report.noise = false;
       break;
     }
   }
-  GRPDATA.TOLLLP = tcase;
   return end;
 }
 
-void warn_coarse_pile_tolerance(const bool combination, const double tollp, const double motion) {
-  static constexpr const char* kFmt =
-      "(5X,'PILE TOLERANCE ',A,' = ',E10.3,' IS COARSE AGAINST THE CAP MOTION ',E10.3,': TRY ',A,' = ',E8.1)";
-  const std::string name = combination ? "CBTOLLLP" : "LCTOLLLP";
-  const double next = std::min(0.01 * tollp, 1.0e-3 * motion);
-  std::string line = seqio::format(kFmt, {name, tollp, motion, name, next});
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  seqio::write(RUNLOG, "(/A)", {line});
-  seqio::flush(RUNLOG);
-  RUNSTATE.NOTES.push_back(line);
+StepEnd solve_step(const StepAttempt& attempt, const std::function<void()>& restart, const bool combination,
+                   double& tolused, std::optional<PileTolStop>& stop) {
+  tolused = GRPDATA.TOLLLP;
+  StallReport report;
+  StepEnd end = attempt(report);
+  if (end != StepEnd::Failed) return end;
+  stop.reset();
+  if (!report.noise) return end;
+  // A noise stall: the same step again with the piles converged tighter,
+  // each attempt announced in the runtime log.
+  const std::string_view item = combination ? "CBTOLLLP" : "LCTOLLLP";
+  const StepAttempt again = [&](StallReport& r) {
+    write_pile_tolerance_retry(item, GRPDATA.TOLLLP, {RUNLOG});
+    restart();
+    return attempt(r);
+  };
+  NoiseRetry record;
+  end = retry_with_tighter_piles(again, report, tolused, record);
+  if (end != StepEnd::Failed) return end;
+  PileTolStop s;
+  s.item = item;
+  s.tried = record.tried;
+  s.measured = {{kCapDisplacement, record.motion}, {kCapCycle, record.cycle}};
+  s.iter_item = combination ? "CBMAXITP" : "LCMAXITP";
+  s.iter_limit = GRPDATA.MAXITLLP;
+  s.unclosed = record.unclosed;
+  s.persisted = record.persisted;
+  stop = std::move(s);
+  return end;
 }
 
 void warn_stalled_step(const int& step, const double& tcur, const double& f, const double& ftol,

@@ -17,11 +17,12 @@
 // residual, fails), and the state accepted is the one near the cycle where
 // the cap is in equilibrium (refine_stalled_cycle), evaluated once more and
 // accepted only when that evaluation balances the load within the aim of
-// the step's own convergence test (cap_force_tolerances). No allowance for
-// the piles' noise widens that aim. A cycle without such a state fails; a
+// the step's own convergence test (cap_force_tolerances), never below
+// what the arithmetic resolves (arithmetic_floor). No allowance for the
+// piles' noise widens that aim. A cycle without such a state fails; a
 // cycle within a few pile tolerances (a noise stall) is retried with the
-// piles converged tighter (retry_with_tighter_piles) before the step is
-// halved.
+// piles converged tighter (retry_with_tighter_piles, through solve_step)
+// before the step is halved.
 //
 // The plane solver passes its 3 cap components (two translations, then the
 // rotation), the space solver its 6 (three translations, three rotations).
@@ -29,7 +30,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
+#include <vector>
+
+#include "group/piletolstop.hpp"
 
 namespace klova {
 
@@ -85,33 +90,46 @@ struct CapTolerances {
   double ftol = 0.0, mtol = 0.0;  // the aim: the step's own relative tolerance
 };
 
-// refine_stalled_cycle(n, base, sa, du, resid, tol, h, hr, lever, t): a
+// The aim at the state evaluated last: called right after each evaluation
+// of the residual, so that an aim that depends on the forces the piles
+// carry (a step without a cap load) is that state's own.
+using CapAim = std::function<CapTolerances()>;
+
+// refine_stalled_cycle(n, base, sa, du, resid, aim, h, hr, lever, t): a
 // state near the cycle base + sa ... base + sa + du in which the cap is in
 // equilibrium: the Euclidean norm of the residual's force components at
-// most tol.ftol and of its moment components at most tol.mtol. Both ends
+// most ftol and of its moment components at most mtol, the aim of that
+// state (aim(), called after the state's evaluation). Both ends
 // are evaluated; without a sign change of r . du between them the result
 // is NoBracket. Otherwise, unless the end with the smaller residual (its
-// moments divided by lever when lever > 0) is within the tolerances, the
-// bracket is halved until the trial is within the tolerances, |r . du| is
-// at most ftol |forces of du| + mtol |rotations of du|, or the midpoint's
+// moments divided by lever when lever > 0) is within its aim, the
+// bracket is halved until the trial is within its aim, |r . du| is
+// at most ftol |forces of du| + mtol |rotations of du| (the trial's aim), or the midpoint's
 // displacements equal an end's (round-off); from the last trial evaluated
 // (the end with the smaller residual when no midpoint was) at most 20
 // Newton iterations follow, each with a central-difference tangent of
 // steps h / 1024 and hr / 1024 and its step halved (at most 30 times)
 // until the residual falls; a tangent that cannot be inverted, or a step
 // that cannot lower the residual, ends them. t := the step sum of the
-// first state within tol.ftol and tol.mtol; without one, NotBalanced.
+// first state within its aim; without one, NotBalanced.
 // Unless Stopped, rleast (when given, n entries) := the residual of the
 // state with the smallest residual of all evaluated (ends, midpoints and
-// Newton states; the state returned when Refined).
+// Newton states; the state returned when Refined), and aimleast (when
+// given) := that state's aim.
 //   n      3 (plane: forces 1, 2, moment 3) or 6 (space: forces 1..3,
 //          moments 4..6); at most the size of every span.
 //   base   the displacements at step start; sa the step sum at the first
 //          end; du the last increment (the second end is sa + du).
-//   tol    the tolerances (cap_force_tolerances), each >= 0.
+//   aim    the aim at the state evaluated last (each part >= 0).
 //   h, hr  the solver's translation and rotation difference steps (> 0).
 //   t      out: the step sum of the refined state.
 //   rleast out (optional): the least residual found, as above.
+CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std::span<const double> sa,
+                                 std::span<const double> du, const CapResidual& resid, const CapAim& aim,
+                                 const double h, const double hr, const double lever, std::span<double> t,
+                                 std::span<double> rleast = {}, CapTolerances* aimleast = nullptr);
+
+// The same with an aim that is the same at every state.
 CycleRefine refine_stalled_cycle(const int n, std::span<const double> base, std::span<const double> sa,
                                  std::span<const double> du, const CapResidual& resid,
                                  const CapTolerances& tol, const double h, const double hr,
@@ -174,15 +192,40 @@ enum class StallEnd {
 
 // What a refused stall leaves for the retry with tighter pile tolerances.
 struct StallReport {
-  bool noise = false;   // a two-point cycle whose movement (settled_in_two_point_cycle's
-                        // measure of du) is within kNoiseCycle times GRPDATA.TOLLLP
-  double excess = 0.0;  // the least residual found over its aim: the larger of
-                        // |forces| / ftol and |moments| / mtol (infinite over an aim of 0)
-  double motion = 0.0;  // the cap's motion: the same measure of its displacements base + sa + du (length)
+  bool noise = false;     // a two-point cycle whose movement (cycle) is within kNoiseCycle
+                          // times GRPDATA.TOLLLP
+  double cycle = 0.0;     // the cycle's size: settled_in_two_point_cycle's measure of du (length)
+  double excess = 0.0;    // the least residual found over its aim: the larger of
+                          // |forces| / ftol and |moments| / mtol (infinite over an aim of 0)
+  double residual = 0.0;  // the size of that residual: hypot(|forces|, |moments| / lever)
+                          // (the moments as they are with lever 0), whatever the aim
+  double motion = 0.0;    // the cap's displacement: the measure of du applied to base + sa + du (length)
 };
 
 // A cycle within this many pile tolerances is the piles' noise.
 inline constexpr double kNoiseCycle = 10.0;
+
+// The arithmetic floor of an aim, in units in the last place of the sums
+// the residual is formed from (see arithmetic_floor).
+inline constexpr double kFloorUlps = 64.0;
+
+// arithmetic_floor(n, lever): the smallest balance the residual can be
+// judged to, at the forces of the last group force evaluation (PILEARR.HEADFORCE
+// of piles 1..NGROUP, n components a row): with Fi and Mi the Euclidean
+// norms of pile i's force and moment parts,
+//   ftol = kFloorUlps eps sum Fi,  mtol = kFloorUlps eps (sum Mi + lever sum Fi)
+// (eps the spacing of doubles at 1). The residual is the load less a sum
+// of these forces moved to the origin; its rounding alone is of the order
+// of eps times that sum, so an aim below it cannot be told from zero: with
+// TOLCAP 0 (or one below what the arithmetic resolves) the stall aim is
+// this floor, never 0 while any pile carries a force.
+CapTolerances arithmetic_floor(const int n, const double lever);
+
+// stall_aim(s): the aim of a state of the stalled step s, taken right after
+// the state's evaluation: cap_force_tolerances(s.n, s.dload, s.K,
+// GRPDATA.TOLCAP, pile_head_force_sum(s.n), s.lever), each part raised to
+// arithmetic_floor(s.n, s.lever) where that is larger.
+CapTolerances stall_aim(const StalledStep& s);
 
 // The work a solver does at the state it is about to accept (the tangent
 // the end pass reports), given its displacements u; false when an
@@ -192,14 +235,16 @@ using StateWork = std::function<bool(std::span<const double> u)>;
 // accept_stalled_step(s, resid, at_state, t, step, tcur, report): the one
 // acceptance of a step stalled at the iteration limit, for both cap
 // solvers. Refused unless settled_in_two_point_cycle finds the two-point
-// cycle; then the state of equilibrium near it (refine_stalled_cycle, with
-// cap_force_tolerances from GRPDATA.TOLCAP and pile_head_force_sum); at
-// that state at_state runs, and then the residual is evaluated once more,
-// last, so that whatever the evaluation leaves (the piles' state,
-// reduction factors and report values of the cap term) is the accepted
-// state's own; the step is accepted only when that residual is within
-// ftol and mtol. On acceptance the warning line follows
-// (warn_stalled_step, with that residual and its aim).
+// cycle; then the state of equilibrium near it (refine_stalled_cycle, each
+// state judged against its own aim, stall_aim(s), taken right after its
+// evaluation); at that state at_state runs, and then the residual is
+// evaluated once more, last, so that whatever the evaluation leaves (the
+// piles' state, reduction factors and report values of the cap term) is
+// the accepted state's own; the step is accepted only when that residual
+// is within the aim taken after that evaluation (without a cap load, the
+// forces the heads carry in the state judged, not in an iterate before
+// it). On acceptance the warning line follows (warn_stalled_step, with that
+// residual and its aim).
 //   s       the stalled step (spans of s.n entries at least).
 //   resid   the residual at given displacements (CapResidual).
 //   t       out (s.n entries): the step sum of the accepted state.
@@ -220,25 +265,48 @@ using StepAttempt = std::function<StepEnd(StallReport& report)>;
 // case's: a hundredth, then a ten-thousandth, the floor.
 inline constexpr double kPileTolTighter[] = {1.0e-2, 1.0e-4};
 
-// retry_with_tighter_piles(attempt, report, tolused): a step that failed in
-// a noise stall (report.noise) is run again with GRPDATA.TOLLLP each
-// fraction of kPileTolTighter of the case's in turn, while each attempt fails in a noise stall whose excess is below the one
-// before (it helps). GRPDATA.TOLLLP is the case's again on return. The
-// result: the last attempt's end (Failed when report.noise is false: no
-// attempt is made); report := the last failed attempt's stall (unchanged
-// when none was made); tolused := the pile tolerance of the attempt that
-// converged (the case's otherwise). An attempt that ends in Return ends
-// the retries at once.
-StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report, double& tolused);
+// What the retries of a noise stall measured and tried.
+struct NoiseRetry {
+  std::vector<double> tried;  // the pile tolerances of the attempts, the case's first (length)
+  double cycle = 0.0;         // the first stall's cycle (StallReport::cycle)
+  double motion = 0.0;        // the first stall's cap displacement (StallReport::motion)
+  bool unclosed = false;      // a tightened attempt failed because a pile analysis did not close
+                              // (IERRCODE 1 after it)
+  bool persisted = false;     // a tightened attempt cycled by more than kNoiseCycle times its
+                              // own pile tolerance: the cycle is not the piles' noise
+};
 
-// warn_coarse_pile_tolerance(combination, tollp, motion): the one line of a
-// solve that gives up after a noise stall, to RUNLOG (flushed) and to the
-// run's record for the klova command (RUNSTATE.NOTES):
-//   /5X, "PILE TOLERANCE ", name, " = " tollp E10.3, " IS COARSE AGAINST
-//   THE CAP MOTION " motion E10.3, ": TRY ", name, " = " try E8.1
-// name LCTOLLLP for a load case, CBTOLLLP for a combination; try the
-// smaller of tollp / 100 and motion / 1000.
-void warn_coarse_pile_tolerance(const bool combination, const double tollp, const double motion);
+// retry_with_tighter_piles(attempt, report, tolused, record): a step that failed in
+// a noise stall (report.noise) is run again with GRPDATA.TOLLLP each
+// fraction of kPileTolTighter of the case's in turn (through one
+// ScopedPileTolerance), while each attempt fails in a noise stall whose
+// residual (StallReport::residual) is below the one before (it helps,
+// whatever the aims). GRPDATA.TOLLLP is the case's again on return, on
+// every path. The result: the last attempt's end (Failed when report.noise
+// is false: no attempt is made); report := the last failed attempt's stall
+// (unchanged when none was made); tolused := the pile tolerance of the
+// attempt that converged (the case's otherwise); record := what was tried
+// and measured (tried holds the case's tolerance alone when no attempt was
+// made). An attempt that ends in Return ends the retries at once.
+StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report, double& tolused,
+                                 NoiseRetry& record);
+
+// solve_step(attempt, restart, combination, tolused, stop): one load step of
+// a cap solver, for both solvers: attempt (the solver's step from its
+// step's start state, already set up) runs once; when it fails in a noise
+// stall, retry_with_tighter_piles runs it again, each retry first writing
+// the retry line (piletolstop.hpp: item LCTOLLLP, or CBTOLLLP for a
+// combination, with the tolerance it uses) to RUNLOG and then calling
+// restart (which puts the step back to its start state and writes its
+// step line again). The result: the step's end; tolused := the pile
+// tolerance the step converged with (the case's unless a retry converged);
+// stop := when the step failed after retries, what they measured and tried
+// (the stop lines' matter: LCTOLLLP/CBTOLLLP, the tolerances tried, the cap
+// displacement and cycle, LCMAXITP/CBMAXITP with MAXITLLP, whether the
+// piles did not close, whether the cycle persisted; no advice); cleared when
+// the step failed otherwise; unchanged when it converged or returned.
+StepEnd solve_step(const StepAttempt& attempt, const std::function<void()>& restart, const bool combination,
+                   double& tolused, std::optional<PileTolStop>& stop);
 
 // warn_stalled_step(step, tcur, f, ftol, m, mtol): the warning of an
 // accepted stalled step, two lines after an empty one:

@@ -91,12 +91,14 @@ void RUNDRV(int& code) {
     return;
   }
 
-  // 3. File-name list and run files (the folder lock taken first); a stop
-  // request written before the call skips the input and the analysis.
+  // 3. File-name list and run files (the folder lock taken first). Any
+  // failure here (a file that cannot be opened, the folder held by another
+  // run, a stop request written before the call) skips the input and the
+  // analysis.
   run_step(code, CODE_RUN_FILE_ERROR, [&] { OPENFILES(code); });
 
   // 4. The input data file.
-  const bool input_read = code == 0;  // a stop request before the input skips it
+  const bool input_read = code == 0;  // any failure of step 3 (a stop request among them) skips it
   if (input_read) run_step(code, CODE_INPUT_REFUSED, [&] { READINP(code); });
 
   // 5. Thread words, whatever happened: the timing lines always show them.

@@ -1058,29 +1058,34 @@ TEST_F(Klova, FourPilesUnderASmallLoadCarryItBalanced) {
   expect_space_balance(c, {45.0, 0.0, 3.0, 0.0, 6.0, 0.0}, std::hypot(1.2, 1.2));
 }
 
+// Replaces the first whole line `from` of the text of a deck by `to`.
+void replace_line(std::string& deck, const std::string& from, const std::string& to) {
+  const auto at = deck.find("\n" + from + "\n");
+  ASSERT_NE(at, std::string::npos) << from;
+  deck.replace(at + 1, from.size(), to);
+}
+
 // The four piles of the small load above with each single-pile analysis
 // allowed 5 iterations (LCMAXITP): enough at the case's pile tolerance,
 // 1E-6 m, not at a hundredth of it, so no step that stalls on the piles'
 // noise is balanced by converging them tighter. The full step stalls, and
 // so do the steps to the full load from 1/2, 3/4 and 7/8 of it (halved
-// down to DLFMIN 0.1, not 0.01, to keep the run short): the solve stops short
-// (exit 5, "2 SOLUTION AT"), its pile heads carrying the fraction reached,
-// balanced; and one line, in the runtime log and on standard output after
-// the short solve's line, names the tolerance, the cap's motion (many
-// times the tolerance: the cap's displacement under this load is some
-// 3E-5 m) and the value to try, the smaller of a hundredth of the
-// tolerance and a thousandth of the motion (E8.1).
+// down to DLFMIN 0.1, not 0.01, to keep the run short): each is run again
+// with the piles at 1E-8 m, one retry line in the runtime log before its
+// step line, and the retry fails because the pile analyses do not close.
+// The solve stops short (exit 5, "2 SOLUTION AT"), its pile heads carrying
+// the fraction reached, balanced; and the stop lines, in the runtime log
+// and on standard output after the short solve's line, say what was tried
+// (both tolerances), what was measured (the cap's displacement, some 3E-5 m
+// under this load, and its cycle, within ten case tolerances), and that the
+// pile analyses did not close within LCMAXITP = 5. No tolerance is advised:
+// the tighter piles did not close, so nothing says a tighter one would
+// help (with LCMAXITP 100 the case completes, above).
 TEST_F(Klova, StallThatNoTighterPilesBalanceStopsShortWithTheToleranceLine) {
   copy_example("space-envelopes", "m");
   std::string deck = read_file(std::string(KLOVA_TESTDATA) + "/four-piles-small-load.inp");
-  const std::string limits = "\n0 0 0 1 1 100 100\n";
-  const auto at = deck.find(limits);
-  ASSERT_NE(at, std::string::npos);
-  deck.replace(at, limits.size(), "\n0 0 0 1 1 100 5\n");
-  const std::string steps = "\n1.0E-6 1.0E-6 1.0 0.01\n";
-  const auto st0 = deck.find(steps);
-  ASSERT_NE(st0, std::string::npos);
-  deck.replace(st0, steps.size(), "\n1.0E-6 1.0E-6 1.0 0.1\n");
+  replace_line(deck, "0 0 0 1 1 100 100", "0 0 0 1 1 100 5");
+  replace_line(deck, "1.0E-6 1.0E-6 1.0 0.01", "1.0E-6 1.0E-6 1.0 0.1");
   write_file("m/space-envelopes.inp", deck);
   const Outcome o = run({"m"});
   EXPECT_EQ(o.status, 5) << o.out << o.err;
@@ -1091,26 +1096,238 @@ TEST_F(Klova, StallThatNoTighterPilesBalanceStopsShortWithTheToleranceLine) {
   const double percent = std::stod(st->substr(lead.size(), 8));
   EXPECT_GT(percent, 0.0);
   EXPECT_LT(percent, 100.0);
-  // The line: on standard output last, once in the log.
-  const std::string head = "     PILE TOLERANCE LCTOLLLP =  0.100E-05 IS COARSE AGAINST THE CAP MOTION ";
+  // The stop lines: on standard output last, once each in the log.
   const std::vector<std::string> out = lines_of(o.out);
-  ASSERT_GE(out.size(), 2u);
-  EXPECT_TRUE(out[out.size() - 2].starts_with("     load case 1 (")) << out[out.size() - 2];
-  const std::string line = out.back();
-  ASSERT_TRUE(line.starts_with(head)) << line;
-  const std::string tail = line.substr(head.size());
-  ASSERT_EQ(tail.size(), 10u + 17u + 8u) << line;
-  EXPECT_EQ(tail.substr(10, 17), ": TRY LCTOLLLP = ");
-  const double motion = std::stod(tail.substr(0, 10)), next = std::stod(tail.substr(27));
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_TRUE(out[out.size() - 4].starts_with("     load case 1 (")) << out[out.size() - 4];
+  EXPECT_EQ(out[out.size() - 3], "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07");
+  const std::string measured = out[out.size() - 2];
+  const std::string lead_d = "     MEASURED: CAP DISPLACEMENT", lead_c = ", CAP CYCLE";
+  ASSERT_EQ(measured.size(), lead_d.size() + 10 + lead_c.size() + 10) << measured;
+  ASSERT_TRUE(measured.starts_with(lead_d)) << measured;
+  ASSERT_EQ(measured.substr(lead_d.size() + 10, lead_c.size()), lead_c) << measured;
+  const double motion = std::stod(measured.substr(lead_d.size(), 10));
+  const double cycle = std::stod(measured.substr(lead_d.size() + 10 + lead_c.size()));
   EXPECT_GT(motion, 10.0 * 1.0e-6);
   EXPECT_LT(motion, 1.0e-4);
-  EXPECT_NEAR(next, std::min(1.0e-8, motion / 1000.0), 0.05 * std::min(1.0e-8, motion / 1000.0));
-  EXPECT_EQ(count_of(read_lines("m/space-envelopes.log"), line), 1u);
+  EXPECT_GT(cycle, 0.0);
+  EXPECT_LE(cycle, 10.0 * 1.0e-6);
+  EXPECT_EQ(out.back(), "     THE PILE ANALYSES DID NOT CLOSE WITHIN LCMAXITP =     5 ITERATIONS");
+  const std::vector<std::string> log = read_lines("m/space-envelopes.log");
+  for (std::size_t k = out.size() - 3; k < out.size(); ++k) EXPECT_EQ(count_of(log, out[k]), 1u) << out[k];
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("     TRY "); }),
+            0);
+  // Each retry: its line, then the step line again.
+  const std::string retry = "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-07";
+  EXPECT_EQ(count_of(log, retry), 4u);
+  for (auto it = std::find(log.begin(), log.end(), retry); it != log.end(); it = std::find(it + 1, log.end(), retry)) {
+    const auto step = std::find_if(it + 1, log.end(),
+                                   [](const std::string& l) { return l.find_first_not_of(' ') != std::string::npos; });
+    ASSERT_NE(step, log.end());
+    EXPECT_TRUE(step->starts_with("     STEP ")) << *step;
+  }
   const SpaceCarried c = space_carried(read_lines("m/space-envelopes.res"), "     LOAD CASE :     1", "",
                                        {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}});
   ASSERT_EQ(c.piles, 4);
   const double f = percent / 100.0;
   expect_space_balance(c, {45.0 * f, 0.0, 3.0 * f, 0.0, 6.0 * f, 0.0}, std::hypot(1.2, 1.2));
+}
+
+// One plane solve of the short results (lb, lb-in): the load of its
+// "EQUIVALENT CONCENTRATED LOAD AT ORIGIN" block and what the pile heads of
+// its rows carry, each global head row ("PILE TOP DISP. AND REACT.
+// GLOBAL": DISP.X, DISP.Y, SLOPE, FOR.X, FOR.Y, BM, STRESS) counted for the
+// row's piles: the sums down and across and the moment about the origin
+// (rows at y, in), the sum of the magnitudes of the head forces (what the
+// heads carry), and the printed digits' slack of each sum.
+struct PlaneSolve {
+  double load[3] = {};
+  double sum[3] = {}, slack[3] = {};
+  double carried = 0.0;
+  int rows = 0;
+};
+std::vector<PlaneSolve> plane_short_solves(const std::vector<std::string>& sh,
+                                           const std::vector<std::pair<int, double>>& rows) {
+  std::vector<PlaneSolve> solves;
+  for (auto it = sh.begin(); it != sh.end(); ++it) {
+    if (*it == "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *" && it + 1 != sh.end()) {
+      solves.emplace_back();
+      std::istringstream values(*(it + 1));
+      for (double& v : solves.back().load) values >> v;
+    }
+    if (solves.empty() || *it != "       * PILE TOP DISP. AND REACT. GLOBAL" || it + 1 == sh.end()) continue;
+    PlaneSolve& p = solves.back();
+    std::istringstream values(*(it + 1));
+    std::string t;
+    double v[7] = {}, h[7] = {};
+    for (int k = 0; k < 7 && values >> t; ++k) {
+      v[k] = std::stod(t);
+      h[k] = half_digit(t);
+    }
+    if (static_cast<std::size_t>(p.rows) >= rows.size()) continue;
+    const double n = rows[static_cast<std::size_t>(p.rows)].first, y = rows[static_cast<std::size_t>(p.rows)].second;
+    ++p.rows;
+    p.sum[0] += n * v[3];
+    p.sum[1] += n * v[4];
+    p.sum[2] += n * (v[5] - y * v[3]);
+    p.slack[0] += n * h[3];
+    p.slack[1] += n * h[4];
+    p.slack[2] += n * (h[5] + std::fabs(y) * h[3]);
+    p.carried += n * std::hypot(v[3], v[4]);
+  }
+  return solves;
+}
+
+// Expects the heads of plane solve s to carry load (lb, lb, lb-in about the
+// origin): the forces within aim, the moment within lever times aim, each
+// with the printed digits' slack.
+void expect_plane_balance(const PlaneSolve& s, const std::array<double, 3>& load, const double aim,
+                          const double lever) {
+  EXPECT_NEAR(s.sum[0], load[0], aim + s.slack[0]);
+  EXPECT_NEAR(s.sum[1], load[1], aim + s.slack[1]);
+  EXPECT_NEAR(s.sum[2], load[2], lever * aim + s.slack[2]);
+}
+
+// A step without a cap load: the plane soft clay example's cases replaced
+// by one case with a distributed load along its piles only (0 to 10 ft
+// down, the same value at both ends) and no combination. Every step
+// stalls at the iteration limit (the sway cycles about equilibrium on soft
+// clay's curve, steepest at zero deflection); the aim of the state it
+// accepts is 1E-5 of what the heads carry there, not at an iterate of the
+// cycle, whose heads carry far more. So the run completes (exit 0) and the
+// heads, which the cap does not load, balance one another: the sums down
+// and across within 1E-5 of the sum of the magnitudes of their forces,
+// the moment about the origin within that times the rows' lever (54 in),
+// each with the printed digits' slack.
+TEST_F(Klova, StepWithoutCapLoadBalancesWhatTheHeadsCarry) {
+  struct Case {
+    const char* why;
+    const char* rows;  // the piles' distributed-load line
+    const char* value;
+  };
+  const Case cases[] = {{"every row, 0.02 lb/in", "1 1 1 3 1 1 1.0 0 0.0", "0.02"},
+                        {"row 1 alone, 0.2 lb/in", "1 1 1 1 1 1 1.0 0 0.0", "0.2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove_all("m");
+    copy_example("plane-soft-clay", "m");
+    edit_lines("m/plane-soft-clay.inp", [&](std::vector<std::string>& l) {
+      const auto cases_at = std::find(l.begin(), l.end(), "LOAD CASES");
+      const auto moves = std::find(l.begin(), l.end(), "SOIL MOVEMENT SETS");
+      ASSERT_TRUE(cases_at != l.end() && moves != l.end());
+      const std::vector<std::string> deck = {"1 0 0 0 0",
+                                             "0 0 0 1 1 100 100",
+                                             "1.0E-5 1.0E-5 1.0 0.01",
+                                             "DISTRIBUTED LOAD ONLY",
+                                             "0 0 0 0 0 0 0 0",
+                                             "2 1 1.0 0 0.0 0.0 0 0 0 0 0",
+                                             "0",
+                                             "1 1 0 0 0 0 0 0 1 0 0 1 0 0 1 0 0 1 0 0 0 0 0 1 1",
+                                             "0",
+                                             "1",
+                                             c.rows,
+                                             "0",
+                                             "0",
+                                             "0 0 0 0 0 0 0 0",
+                                             "0",
+                                             "LOAD COMBINATIONS",
+                                             "0 0 0 0 0",
+                                             "DISTRIBUTED LOAD SETS",
+                                             "1",
+                                             "2",
+                                             std::string("0 ") + c.value,
+                                             std::string("10 ") + c.value};
+      const auto from = l.erase(cases_at + 1, moves);
+      l.insert(from, deck.begin(), deck.end());
+    });
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    const std::vector<std::string> log = read_lines("m/plane-soft-clay.log");
+    EXPECT_GE(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("ACCEPTED AT THE ITERATION") != std::string::npos; }),
+              1);
+    const std::vector<PlaneSolve> s =
+        plane_short_solves(read_lines("m/plane-soft-clay.short"), {{3, -54.0}, {3, 0.0}, {3, 54.0}});
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].rows, 3);
+    for (const double l : s[0].load) EXPECT_EQ(l, 0.0);
+    const double aim = 1.0e-5 * s[0].carried;
+    EXPECT_GT(s[0].carried, 0.0);
+    expect_plane_balance(s[0], {0.0, 0.0, 0.0}, aim, 54.0);
+  }
+}
+
+// LCTOLCAP 0 on the three rows under 900 kips: no relative test can pass,
+// and a step that stalls is judged against the arithmetic floor of the
+// residual (a few units in the last place of the forces the heads carry),
+// which the state found near the cycle meets; so the run completes (exit
+// 0, as it did before stalled steps were judged at all), its heads carrying
+// the load down within 1E-5 of it and nothing across or about the origin
+// beyond that.
+TEST_F(Klova, CapToleranceZeroCompletesBalanced) {
+  copy_example("plane-soft-clay", "m");
+  std::string deck = read_file(std::string(KLOVA_TESTDATA) + "/three-rows-stiff-clay.inp");
+  replace_line(deck, "1.0E-5 1.0E-5 0.125 0.01", "0.0 1.0E-5 0.125 0.01");
+  write_file("m/plane-soft-clay.inp", deck);
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(count_of(read_lines("m/plane-soft-clay.stat"), "    1 ANALYSIS COMPLETED"), 1u);
+  const std::vector<PlaneSolve> s =
+      plane_short_solves(read_lines("m/plane-soft-clay.short"), {{2, -72.0}, {2, 0.0}, {2, 72.0}});
+  ASSERT_EQ(s.size(), 1u);
+  ASSERT_EQ(s[0].rows, 3);
+  EXPECT_EQ(s[0].load[0], 900000.0);
+  const double aim = 1.0e-5 * 900000.0;
+  expect_plane_balance(s[0], {900000.0, 0.0, 0.0}, aim, 72.0);
+}
+
+// The plane soft clay example with case 1 alone, its load typed as 200 lb
+// down and 20 lb across and then taken at a thousandth of that: the sway
+// cycles by some 5E-6 in about equilibrium whatever the step, a cycle
+// within ten pile tolerances (1E-5 in), so the stalled step is run again
+// with the piles at 1E-7 in, and cycles just as much. The solve stops
+// short (exit 5) and says so: the tolerances tried, the cap displacement
+// and cycle measured, and that the cycle persisted with the piles converged
+// tighter, so the pile tolerance is not its cause; it advises no value.
+// The heads of the fraction reached carry it, balanced. (An iteration limit
+// of 30, where the cycle has long settled, keeps the run short.)
+TEST_F(Klova, CycleThatTighterPilesKeepStopsSayingThePileToleranceIsNotItsCause) {
+  copy_example("plane-soft-clay", "m");
+  edit_lines("m/plane-soft-clay.inp", [&](std::vector<std::string>& l) {
+    const auto load = std::find(l.begin(), l.end(), "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+    ASSERT_NE(load, l.end());
+    *load = "0.2 0.02 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    const auto name = std::find(l.begin(), l.end(), "DEAD LOAD WITH STATIC LATERAL LOAD");
+    ASSERT_NE(name, l.end());
+    ASSERT_EQ(*(name - 2), "0 0 0 1 1 100 100");
+    *(name - 2) = "0 0 0 1 1 30 100";
+    soft_clay_case1_alone(l);
+  });
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 5) << o.out << o.err;
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[out.size() - 3], "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-04, 0.100E-06");
+  EXPECT_TRUE(out[out.size() - 2].starts_with("     MEASURED: CAP DISPLACEMENT")) << out[out.size() - 2];
+  EXPECT_EQ(out.back(),
+            "     THE CYCLE PERSISTED WITH THE PILES CONVERGED TIGHTER: THE PILE TOLERANCE IS NOT ITS CAUSE");
+  const std::vector<std::string> log = read_lines("m/plane-soft-clay.log");
+  for (std::size_t k = out.size() - 3; k < out.size(); ++k) EXPECT_EQ(count_of(log, out[k]), 1u) << out[k];
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("     TRY "); }),
+            0);
+  const std::vector<std::string> stat = read_lines("m/plane-soft-clay.stat");
+  const std::string lead = "    2 SOLUTION AT ";
+  const auto st = std::find_if(stat.begin(), stat.end(), [&](const std::string& l) { return l.starts_with(lead); });
+  ASSERT_NE(st, stat.end());
+  const double f = std::stod(st->substr(lead.size(), 8)) / 100.0;
+  const std::vector<PlaneSolve> s =
+      plane_short_solves(read_lines("m/plane-soft-clay.short"), {{3, -54.0}, {3, 0.0}, {3, 54.0}});
+  ASSERT_EQ(s.size(), 1u);
+  ASSERT_EQ(s[0].rows, 3);
+  // The load is printed at the fraction reached; 1E-5 of the step's load
+  // (at most the whole) and the digits of the fraction (0.01 %).
+  const double aim = 1.0e-5 * 0.2 + 0.005e-2 * 0.2;
+  expect_plane_balance(s[0], {f * 0.2, f * 0.02, 0.0}, aim, 54.0);
 }
 
 // The plane soft clay example with one case of 14,000 lb down and 1,400 lb

@@ -318,6 +318,22 @@ TEST(StallTolerances, AimTheStepsLoadOrWithoutOneTheForcesCarried) {
   }
 }
 
+// A plane stalled step (3 components, K 3 x 3) with the plane solver's
+// difference steps in inches and the lever kLever.
+StalledStep plane_stall(const double (&base)[3], const double (&sa)[3], const double (&du)[3],
+                        const double (&dup)[3], const double (&dload)[3], const double (&K)[9]) {
+  return StalledStep{.n = 3,
+                     .base = std::span<const double>(base, 3),
+                     .sa = std::span<const double>(sa, 3),
+                     .du = std::span<const double>(du, 3),
+                     .dup = std::span<const double>(dup, 3),
+                     .dload = std::span<const double>(dload, 3),
+                     .K = std::span<const double>(K, 9),
+                     .h = 1.0e-5,
+                     .hr = 1.0e-8,
+                     .lever = kLever};
+}
+
 // The acceptance of a stall on a group of 2,000 rows, each pile head
 // carrying 0.1 lb down and 0.01 lb across, whose tangent is steep (4e7
 // lb/in of sway), under the noisy linear cap model: no state comes within
@@ -359,16 +375,7 @@ TEST(StallAccept, AnUnbalancedLeastStateIsRefusedWhateverTheRowsAndTangent) {
     ++at_state;
     return true;
   };
-  const StalledStep st{.n = 3,
-                       .base = std::span<const double>(base, 3),
-                       .sa = std::span<const double>(sa, 3),
-                       .du = std::span<const double>(du, 3),
-                       .dup = std::span<const double>(dup, 3),
-                       .dload = std::span<const double>(dload, 3),
-                       .K = std::span<const double>(K, 9),
-                       .h = 1.0e-5,
-                       .hr = 1.0e-8,
-                       .lever = kLever};
+  const StalledStep st = plane_stall(base, sa, du, dup, dload, K);
   StallReport rep;
   EXPECT_EQ(accept_stalled_step(st, resid, work, std::span<double>(t, 3), 1, 1.0, rep), StallEnd::Refused);
   EXPECT_EQ(at_state, 0);
@@ -386,13 +393,17 @@ TEST(StallAccept, AnUnbalancedLeastStateIsRefusedWhateverTheRowsAndTangent) {
 }
 
 // The retry of a noise stall with tighter pile tolerances: the attempts
-// made (their TOLLLP), the end, and the tolerance restored. Case TOLLLP
-// 1e-6: the attempts run at 1e-8, then at the floor 1e-10.
+// made (their TOLLLP), the end, what the record says was tried and found,
+// and the tolerance restored. Case TOLLLP 1e-6: the attempts run at 1e-8,
+// then at the floor 1e-10. An attempt helps when its least residual is
+// smaller, whatever its aim (an aim of 0 makes every excess infinite).
 TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
   struct Try {
     StepEnd end;
     bool noise;
-    double excess;
+    double residual;
+    double cycle = 0.0;
+    int ierr = 0;  // IERRCODE the attempt leaves (1: a pile did not close)
   };
   struct Case {
     const char* why;
@@ -401,7 +412,9 @@ TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
     StepEnd end;
     std::vector<double> tols;  // TOLLLP of each attempt made
     double tolused;
+    bool unclosed = false, persisted = false;
   };
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
       {"not a noise stall: no attempt", false, {}, StepEnd::Failed, {}, 1.0e-6},
       {"the first tightening converges", true, {{StepEnd::Converged, false, 0}}, StepEnd::Converged, {1.0e-8},
@@ -413,11 +426,16 @@ TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
        1.0e-6},
       {"a failure that is no noise stall ends the tightening", true, {{StepEnd::Failed, false, 0}},
        StepEnd::Failed, {1.0e-8}, 1.0e-6},
+      {"piles that did not close end it, and are recorded", true, {{StepEnd::Failed, false, 0, 0, 1}},
+       StepEnd::Failed, {1.0e-8}, 1.0e-6, true},
+      {"a cycle ten times the tighter tolerance persisted", true, {{StepEnd::Failed, false, 8.0, 5.0e-7}},
+       StepEnd::Failed, {1.0e-8}, 1.0e-6, false, true},
       {"the floor reached, still stalling", true, {{StepEnd::Failed, true, 5.0}, {StepEnd::Failed, true, 2.0}},
        StepEnd::Failed, {1.0e-8, 1.0e-10}, 1.0e-6},
       {"a stop request ends it at once", true, {{StepEnd::Return, false, 0}}, StepEnd::Return, {1.0e-8}, 1.0e-6},
   };
   renew_block(GRPDATA);
+  renew_block(ANLFLAGS);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     GRPDATA.TOLLLP = 1.0e-6;
@@ -425,17 +443,29 @@ TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
     const StepAttempt attempt = [&](StallReport& r) {
       const Try& t = c.tries.at(tols.size());
       tols.push_back(GRPDATA.TOLLLP);
+      ANLFLAGS.IERRCODE = t.ierr;
       r.noise = t.noise;
-      r.excess = t.excess;
+      r.residual = t.residual;
+      r.excess = t.noise ? kInf : 0.0;
+      r.cycle = t.noise ? 5.0 * GRPDATA.TOLLLP : t.cycle;
       return t.end;
     };
-    StallReport rep{.noise = c.noise, .excess = 10.0, .motion = 3.0e-5};
+    StallReport rep{.noise = c.noise, .cycle = 5.0e-6, .excess = kInf, .residual = 10.0, .motion = 3.0e-5};
     double used = 0.0;
-    EXPECT_EQ(retry_with_tighter_piles(attempt, rep, used), c.end);
+    NoiseRetry record;
+    EXPECT_EQ(retry_with_tighter_piles(attempt, rep, used, record), c.end);
     ASSERT_EQ(tols.size(), c.tols.size());
     for (std::size_t k = 0; k < tols.size(); ++k) EXPECT_NEAR(tols[k], c.tols[k], 1e-12 * c.tols[k]);
     EXPECT_NEAR(used, c.tolused, 1e-12 * c.tolused);
     EXPECT_EQ(GRPDATA.TOLLLP, 1.0e-6);
+    std::vector<double> tried = {1.0e-6};
+    tried.insert(tried.end(), c.tols.begin(), c.tols.end());
+    ASSERT_EQ(record.tried.size(), tried.size());
+    for (std::size_t k = 0; k < tried.size(); ++k) EXPECT_NEAR(record.tried[k], tried[k], 1e-12 * tried[k]);
+    EXPECT_EQ(record.unclosed, c.unclosed);
+    EXPECT_EQ(record.persisted, c.persisted);
+    EXPECT_EQ(record.cycle, 5.0e-6);
+    EXPECT_EQ(record.motion, 3.0e-5);
   }
 }
 
@@ -480,23 +510,74 @@ TEST_F(StallWarn, LineInTheLogAndForOrdinarySolvesInTheReport) {
   EXPECT_FALSE(seqio::take_write_error().has_value());
 }
 
-// The line of a solve that gave up after a noise stall, in the log and in
-// the run's record for the command; the value to try is the smaller of a
-// hundredth of the tolerance (1e-8, below 3.3e-8) and a thousandth of the
-// cap's motion (2e-4, above 1e-7).
-TEST_F(StallWarn, CoarsePileToleranceLineInTheLogAndTheRecord) {
-  renew_block(RUNSTATE);
-  write_file("runtime.log", "");
-  open_run_file(RUNLOG);
-  warn_coarse_pile_tolerance(false, 1.0e-6, 3.3e-5);
-  warn_coarse_pile_tolerance(true, 1.0e-5, 2.0e-1);
-  seqio::close(RUNLOG);
-  const std::vector<std::string> lines = {
-      "     PILE TOLERANCE LCTOLLLP =  0.100E-05 IS COARSE AGAINST THE CAP MOTION  0.330E-04: TRY LCTOLLLP =  0.1E-07",
-      "     PILE TOLERANCE CBTOLLLP =  0.100E-04 IS COARSE AGAINST THE CAP MOTION  0.200E+00: TRY CBTOLLLP =  0.1E-06"};
-  EXPECT_EQ(read_lines("runtime.log"), (std::vector<std::string>{"", lines[0], "", lines[1]}));
-  EXPECT_EQ(RUNSTATE.NOTES, lines);
-  EXPECT_FALSE(seqio::take_write_error().has_value());
+// A stalled step without a cap load (loads along the piles only): two
+// piles whose heads push against each other with 100 lb each, plus 1e6
+// lb/in times the sway, and a jump of j at zero sway (the piles' noise):
+// the residual across is -(2e6 u + j) for u >= 0, -(2e6 u - j) below; the
+// cycle runs from -1.3e-6 to 2.7e-6 in. The iterate before the stall
+// left heads carrying 1e4 lb each (HEADFORCE as the solver's last
+// evaluation wrote it), where the aim, 1e-5 of what the heads carry, is
+// 0.2 lb; near equilibrium they carry 200 lb in all and the aim is 2e-3 lb.
+// The state is judged against the aim at the state judged: a jump of 0.05
+// lb is refused (0.05 > 2e-3, though within the iterate's 0.2), none is
+// accepted, its warning stating the aim of the heads it accepted.
+TEST_F(StallWarn, AStepWithoutCapLoadIsJudgedAgainstTheHeadsOfTheStateJudged) {
+  int code = 0;
+  ALLOCWRK(code);
+  ASSERT_EQ(code, 0);
+  renew_block(GRPSCAL);
+  GRPSCAL.NGROUP = 2;
+  GRPDATA.TOLCAP = 1.0e-5;
+  GRPDATA.TOLLLP = 1.0e-5;
+  const auto heads = [](const double u, const double fy) {
+    PILEARR.HEADFORCE(1, 1, 1) = 0.0;
+    PILEARR.HEADFORCE(2, 1, 1) = 0.0;
+    PILEARR.HEADFORCE(1, 2, 1) = fy + 1.0e6 * u;
+    PILEARR.HEADFORCE(2, 2, 1) = -fy + 1.0e6 * u;
+    PILEARR.HEADFORCE(1, 3, 1) = 0.0;
+    PILEARR.HEADFORCE(2, 3, 1) = 0.0;
+  };
+  struct Case {
+    double jump;
+    StallEnd end;
+  };
+  for (const Case& c : {Case{0.05, StallEnd::Refused}, Case{0.0, StallEnd::Accepted}}) {
+    SCOPED_TRACE(c.jump);
+    for (const char* f : {"results.out", "runtime.log"}) write_file(f, "");
+    open_run_file(RESFILE);
+    open_run_file(RUNLOG);
+    const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
+      heads(u[1], 100.0);
+      r[0] = -1.0e7 * u[0];
+      r[1] = -(2.0e6 * u[1] + (u[1] >= 0.0 ? c.jump : -c.jump));
+      r[2] = -1.0e10 * u[2];
+      return true;
+    };
+    heads(0.0, 1.0e4);
+    const double base[3] = {}, sa[3] = {0.0, -1.3e-6, 0.0}, du[3] = {0.0, 4.0e-6, 0.0},
+                 dup[3] = {0.0, -4.0e-6, 0.0}, dload[3] = {};
+    const double K[9] = {1.0e7, 0, 0, 0, 2.0e6, 0, 0, 0, 1.0e10};
+    const StalledStep st = plane_stall(base, sa, du, dup, dload, K);
+    double t[3] = {};
+    StallReport rep;
+    EXPECT_EQ(accept_stalled_step(st, resid, [](std::span<const double>) { return true; }, std::span<double>(t, 3),
+                                  1, 1.0, rep),
+              c.end);
+    seqio::close(RESFILE);
+    seqio::close(RUNLOG);
+    if (c.end == StallEnd::Refused) {
+      EXPECT_GE(rep.residual, 0.05);
+      EXPECT_GT(rep.excess, 10.0);  // 0.05 lb against 2e-3
+      continue;
+    }
+    const std::vector<std::string> log = read_lines("runtime.log");
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2].substr(44, 17), " WITHIN 0.200E-02") << log[2];
+    EXPECT_LE(std::stod(log[2].substr(34, 10)), 2.0e-3) << log[2];
+  }
+  GRPSCAL.NGROUP = 0;
+  FREEWRK(code);
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
