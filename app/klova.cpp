@@ -15,11 +15,14 @@
 // to write: once the input is accepted it holds 0 (a request left by an
 // earlier run never stops a new one; a refused run leaves the file as it
 // was), and the first Ctrl-C (SIGINT), SIGTERM or SIGHUP (the terminal
-// closed) writes 1 into it, so the engine stops at its next check and keeps
-// every report written so far; a second signal ends the process at once. A
+// closed) writes 1 into it and raises the same request in the process, so
+// the engine stops at its next check, whatever the file is, and keeps every
+// report written so far; a second signal ends the process at once. A
 // signal that was ignored when the command started (a background job of a
 // shell, a run under nohup) stays ignored. SIGXFSZ is ignored: a write
 // beyond the file-size limit fails and is reported as a full disk is.
+// SIGPIPE is ignored: a stdout or stderr whose reader is gone loses the
+// command's lines, never the run.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -76,7 +79,7 @@ Writes (each rewritten from its start, or created):
   and the listings, traces and scratch files of lines 14-28.
   Nothing is written until the input is read and prepared: a run refused
   before then (90, 91) leaves every file of DIR as it was, the stop-flag
-  file included, but for the progress file and the lock file
+  and progress files included, but for the lock file
   DIR/Names.dat.lock (created when missing, and left in place). A run
   that stops later keeps what it wrote, and its status file ends with
   "RUN ENDED WITH CODE n: ...", whatever failed.
@@ -100,13 +103,14 @@ Plate cap (space models only): with IPLATE on the control line every space
 
 While the run goes on, the newest progress message is shown on stderr. The
 first Ctrl-C asks the engine to stop at its next check (the reports written
-so far are kept); a second Ctrl-C ends klova at once. SIGTERM and SIGHUP
-(the terminal closed) stop the run as Ctrl-C does. A SIGINT, SIGTERM or
-SIGHUP that was ignored when klova started (a background job, nohup) stays
-ignored. A write beyond a file-size limit (ulimit -f) fails and ends the
-run with 91, as a full disk does. At the end the
-completion message of the runtime log is printed, then one line per load
-case, combination or pushover point whose solve stopped short of its full
+so far are kept), whatever file line 18 names; a second Ctrl-C ends klova
+at once. SIGTERM and SIGHUP (the terminal closed) stop the run as Ctrl-C
+does. A SIGINT, SIGTERM or SIGHUP that was ignored when klova started (a
+background job, nohup) stays ignored. Output that cannot reach its reader
+(a pipe to a program that ended) is dropped; the run goes on. A write
+beyond a file-size limit (ulimit -f) fails and ends the run with 91, as a
+full disk does. At the end the completion message of the runtime log is
+printed, then one line per load case, combination or pushover point whose solve stopped short of its full
 load (the load fraction reached, or "no convergence"; a plate analysis that
 ended below its final time counts too, and so does a target-deflection level
 whose last allowed trial missed its target); a refused run's message (file, line,
@@ -145,9 +149,11 @@ Exit status:
        written (checked before any report is rewritten), a stop-flag file
        that is not a file (a directory, say), a line that names the
        moment-curvature listing of the run before (kept in
-       DIR/Names.dat.lock) or the lock file itself, a plate file named on
-       a line of Names.dat; or another run is going on in DIR (it holds
-       DIR/Names.dat.lock), or holds a scratch file this run names
+       DIR/Names.dat.lock) or a file called Names.dat.lock, a blank line
+       where a file name belongs (the progress file's may be blank), a
+       stop-flag file holding 1 that cannot be cleared, a plate file named
+       on a line of Names.dat; or another run is going on in DIR (it holds
+       DIR/Names.dat.lock), or holds a file this run writes
   130  a second Ctrl-C ended klova at once (the shell's 128 + SIGINT;
        143 after a second SIGTERM, 129 after a second SIGHUP)
 )";
@@ -213,26 +219,27 @@ bool write_stop_flag(const char* text) {
   return n == static_cast<ssize_t>(std::strlen(text));
 }
 
+// "klova: stopping at the next check", with the hint of the second signal
+// only when stderr is a terminal (a log or a pipe has no Ctrl-C to press).
+// Set once, before the handlers are installed.
+char g_stop_msg[96] = {};
+
 void on_signal(int sig) {
-  const bool again = g_signals.exchange(1) != 0;
-  if (again || g_stop_file[0] == '\0') {
-    // The second signal (or one with no stop-flag file to write): end now,
-    // as the signal would without a handler.
+  if (g_signals.exchange(1) != 0) {
+    // The second signal: end now, as the signal would without a handler.
     std::signal(sig, SIG_DFL);
     std::raise(sig);
     return;
   }
-  static const char msg[] = "klova: stopping at the next check; press Ctrl-C again to abort\n";
-  // Before the input is accepted the flag is not written: the clearing
-  // writes the request then (a refused run leaves the file as it was).
-  if (g_flag_cleared.load() != 0 && !write_stop_flag("1\n")) {
-    static const char fail[] = "klova: cannot write the stop-flag file; aborting\n";
-    (void)!::write(STDERR_FILENO, fail, sizeof fail - 1);
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-    return;
-  }
-  (void)!::write(STDERR_FILENO, msg, sizeof msg - 1);
+  // The engine sees the request at its next check whatever the stop-flag
+  // file is; the file gets it too, for the front end to see. Before the
+  // input is accepted the file is not written: the clearing writes the
+  // request then (a refused run leaves the file as it was).
+  klova::raise_stop_request();
+  if (g_stop_file[0] != '\0' && g_flag_cleared.load() != 0) (void)write_stop_flag("1\n");
+  // A stderr that is gone (a closed terminal, a pipe whose reader ended)
+  // fails the write, which changes nothing for the run.
+  (void)!::write(STDERR_FILENO, g_stop_msg, std::strlen(g_stop_msg));
 }
 
 // Called by the engine once it has accepted the input, before the
@@ -269,13 +276,11 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 // Takes charge of the stop-flag file named on line 18 of Names.dat: the
-// engine calls clear_stop_flag_for_the_run once it has accepted the input,
-// and SIGINT, SIGTERM and SIGHUP go to on_signal, unless the signal was ignored
-// when the command started. The name is taken as the engine takes it (its
-// first 256 characters, trailing blanks dropped). A stop-flag line that
-// names the list itself or the file of another line is never written (it
-// would destroy the list, the model or a report; the engine refuses such a
-// list): the signals then keep their default action. A name too long to
+// engine calls clear_stop_flag_for_the_run once it has accepted the input.
+// The name is taken as the engine takes it (its first 256 characters,
+// trailing blanks dropped). A stop-flag line that names the list itself or
+// the file of another line is never written (it would destroy the list, the
+// model or a report; the engine refuses such a list). A name too long to
 // keep, likewise.
 void arm_stop_flag(std::string name) {
   if (name.size() > 256) name.resize(256);
@@ -300,6 +305,14 @@ void arm_stop_flag(std::string name) {
   }
   std::memcpy(g_stop_file, name.c_str(), name.size() + 1);
   klova::set_stop_flag_clearer(clear_stop_flag_for_the_run);
+}
+
+// SIGINT, SIGTERM and SIGHUP go to on_signal, unless the signal was ignored
+// when the command started: the first asks the run to stop, whatever line 18
+// names, the second ends the process.
+void catch_stop_signals() {
+  std::snprintf(g_stop_msg, sizeof g_stop_msg, "klova: stopping at the next check%s\n",
+                ::isatty(STDERR_FILENO) == 1 ? "; press Ctrl-C again to abort" : "");
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
@@ -311,6 +324,20 @@ void arm_stop_flag(std::string name) {
     if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     sigaction(sig, &sa, nullptr);
   }
+}
+
+// Standard input, output and error open, on /dev/null where they were
+// closed: otherwise the first file the run opens would take the place of
+// stdout, and the command's lines would be written into it.
+void keep_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (null >= 0 && null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+      }
+    }
 }
 
 // ---------------------------------------------------------------- short solves
@@ -400,9 +427,13 @@ int main(int argc, char** argv) {
     }
     dir = argv[1];
   }
+  keep_standard_streams();
   // A write beyond the file-size limit would otherwise end the process
   // with nothing marked; ignored, the write fails and the run reports it.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A stdout or stderr whose reader is gone (a pipe to a program the
+  // hang-up ended) fails its writes instead of ending the run unmarked.
+  std::signal(SIGPIPE, SIG_IGN);
   if (::chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "klova: cannot enter the model directory %s: %s\n", dir.c_str(),
                  std::strerror(errno));
@@ -420,6 +451,7 @@ int main(int argc, char** argv) {
   }
 
   arm_stop_flag(names_line(18));
+  catch_stop_signals();
 
   int rc = 0;
   // A log the run does not write (it was refused before the log was opened)

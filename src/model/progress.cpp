@@ -13,6 +13,10 @@ namespace {
 
 // The front end's clearing of the stop-flag file (set_stop_flag_clearer).
 std::atomic<void (*)()> g_stop_clearer{nullptr};
+// The process's own stop request (raise_stop_request); lock-free, so that a
+// signal handler may set it.
+std::atomic<int> g_stop_raised{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Runs `body` with the run's recorded write error set aside and put back
 // afterwards, so that the protocol's own write failures are not charged to
@@ -79,6 +83,14 @@ int stop_value() noexcept {
     seqio::close(STOPFILE);
   });
   return value;
+}
+
+bool stop_requested() noexcept {
+  return g_stop_raised.load() != 0 || stop_value() == 1;
+}
+
+void raise_stop_request() noexcept {
+  g_stop_raised.store(1);
 }
 
 void set_stop_flag_clearer(void (*clear)()) noexcept {

@@ -10,7 +10,8 @@
 // Stop flag: every check opens the stop-flag file (STOPFILE, unit 22; a
 // missing file is created empty), reads one free-format integer and closes
 // it. Only the value 1 is a stop request; an empty file, a blank line, a
-// text, any other number or a file that cannot be opened read as 0.
+// text, any other number or a file that cannot be opened read as 0. A
+// request the front end raises in the process counts as the value 1.
 //
 // Both run on the calling thread, never inside a parallel region: they set
 // aside the run's recorded write error while they work, so their own
@@ -41,10 +42,14 @@ bool progress_records(std::initializer_list<std::string_view> records) noexcept;
 // The stop value of the stop-flag protocol: the file's first free-format
 // integer, or 0.
 int stop_value() noexcept;
-// True when the stop-flag file asks the run to stop (stop value 1).
-inline bool stop_requested() noexcept {
-  return stop_value() == 1;
-}
+// True when the run is asked to stop: a stop request raised in the process
+// (raise_stop_request), or the stop-flag file holding stop value 1.
+bool stop_requested() noexcept;
+// Raises the process's own stop request, seen at the run's next check
+// whatever the stop-flag file is (/dev/null, a file that cannot be
+// written): the front end's signal handler calls it. Safe in a signal
+// handler; the request stays for the life of the process.
+void raise_stop_request() noexcept;
 
 // A front end that writes the stop-flag file itself (the klova command)
 // clears it once the run's input is accepted, so that a request an earlier

@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -164,12 +165,30 @@ void write_stop_notice(int unit) {
 // lines (the summary tables grow with the selected columns), trailing blanks
 // dropped; a line of blanks keeps one blank. Every line ends with the blank
 // of WREOL. The copy ends at the end of the file or at a line that cannot be
-// read.
+// read. Only a regular file is read, and only as far as it reached when it
+// was opened: a named pipe or a device in its place (a list the run
+// refused) never holds the run up or fills its memory.
 void copy_summary_scratch() {
   const std::string name = run_file_name(SUMSCR);
   if (name.empty()) return;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  std::string text(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  std::istringstream in(std::move(text));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();  // a CR LF line end

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "capplate/capfem.hpp"
 #include "capplate/slabnames.hpp"
@@ -81,6 +82,22 @@ std::string describe(const RunFile& f) {
          std::string(FILENAMES.NAMESDAT.trimmed());
 }
 
+// The refusal of a blank line where `f`'s name belongs: "Names.dat, line
+// 17: expected the name of the result scratch, found 'a blank line'".
+seqio::IoError blank_line(const RunFile& f) {
+  return seqio::IoError(std::string(FILENAMES.NAMESDAT.trimmed()), f.line, 0,
+                        "the name of the " + std::string(f.role), "a blank line");
+}
+
+// Refuses a blank line of the list where a file the run opens belongs, at
+// once: the run would meet it only when it first opens that file, after the
+// earlier run's reports were cut. The progress file alone may be left
+// unnamed: its messages are skipped.
+void check_blank_lines() {
+  for (const RunFile& f : RUN_FILES)
+    if (f.unit != PROGFILE && run_file_name(f.unit).empty()) throw blank_line(f);
+}
+
 // Refuses `name` for `unit` when it exists and is not a file the run may use
 // (see unusable_kind): a named pipe would block the run, a device may never
 // end. `what` says what the file is, for the message.
@@ -135,11 +152,36 @@ void check_outputs_writable() {
   }
 }
 
-// The same for the files of a plate cap, known once the input is read: none
-// of them a file of the list, the deck of an analysis mode a regular file,
-// the file list, and the model files (plate mode 2) or the files of the plate
-// analysis (the other modes; the deck is read, not written). The scratch
-// files are read back, so they must be regular files.
+// One file of a plate cap that the run writes: its name, what it is, and
+// the unit whose kinds of file it may be (usable_kinds).
+struct PlateOutput {
+  std::string name;
+  const char* what;
+  int kind_unit;
+};
+
+// The files of a plate cap that the run writes, known once the input is
+// read: the file list, and the model files (plate mode 2) or the files of
+// the plate analysis (the other modes; the deck is read, not written); none
+// without a plate cap. The scratch files are read back, so they must be
+// regular files.
+std::vector<PlateOutput> plate_outputs() {
+  const int mode = GRPDATA.IPLATE;
+  if (mode <= 0 || ANLFLAGS.NDIM != 3) return {};
+  const std::array<std::string, 6> names = plate_file_names();
+  if (mode == 2)
+    return {{"gslab.dat", "plate file list", RESFILE},
+            {names[1], "plate model deck", RESFILE},
+            {names[0], "plate keyword model file", RESFILE}};
+  return {{"gslab.dat", "plate file list", RESFILE},     {names[2], "plate listing", RESFILE},
+          {names[3], "plate step results", RESFILE},     {names[4], "plate log", RESFILE},
+          {names[5], "plate trace", RESFILE},            {"fort2", "plate equation scratch file", RESSCR},
+          {"fort3", "plate element scratch file", RESSCR}, {"fort4", "plate scratch file", RESSCR}};
+}
+
+// The same for the files of a plate cap: none of them a file of the list,
+// the deck of an analysis mode a regular file, and every file the plate
+// model writes writable.
 void check_plate_outputs_writable() {
   const int mode = GRPDATA.IPLATE;
   if (mode <= 0 || ANLFLAGS.NDIM != 3) return;
@@ -149,23 +191,10 @@ void check_plate_outputs_writable() {
     e.set_context(clash);
     throw e;
   }
-  const std::array<std::string, 6> names = plate_file_names();
   // The deck the analysis reads must be a regular file: a named pipe would
   // block its open.
-  if (mode != 2) refuse_unusable_kind(INPFILE, names[1], "plate model deck");
-  check_writable(RESFILE, "gslab.dat", "plate file list");
-  if (mode == 2) {
-    check_writable(RESFILE, names[1], "plate model deck");
-    check_writable(RESFILE, names[0], "plate keyword model file");
-    return;
-  }
-  check_writable(RESFILE, names[2], "plate listing");
-  check_writable(RESFILE, names[3], "plate step results");
-  check_writable(RESFILE, names[4], "plate log");
-  check_writable(RESFILE, names[5], "plate trace");
-  check_writable(RESSCR, "fort2", "plate equation scratch file");
-  check_writable(RESSCR, "fort3", "plate element scratch file");
-  check_writable(RESSCR, "fort4", "plate scratch file");
+  if (mode != 2) refuse_unusable_kind(INPFILE, plate_file_names()[1], "plate model deck");
+  for (const PlateOutput& p : plate_outputs()) check_writable(p.kind_unit, p.name, p.what);
 }
 
 // Cuts the file `name` to nothing when it is a regular file that holds
@@ -204,12 +233,38 @@ void clear_earlier_plate_outputs() {
     cut_earlier_file(name, "plate file");
 }
 
-// Holds every scratch file the run writes and reads back (hold_run_file),
-// so that a run of another folder naming one of them is refused before it
-// changes a file, instead of mixing its records into this run's.
-void hold_scratch_files() {
-  for (const int unit : {CAPPTSCR, PUSHSCR, RESSCR, EQSTFFILE, WARNSCR, SUMSCR})
-    hold_run_file(run_file_name(unit), describe(*find_unit(unit)));
+// Holds every file the run writes (hold_run_file): the outputs of the list,
+// the progress file, the stop-flag file when the front end writes it, and
+// the files of a plate cap; so that a run of another folder naming one of
+// them is refused before it changes a file, instead of mixing its lines into
+// this run's.
+void hold_written_files() {
+  for (const RunFile& f : RUN_FILES)
+    if (is_written(f.unit) || f.unit == PROGFILE || (f.unit == STOPFILE && front_end_clears_stop_flag()))
+      hold_run_file(run_file_name(f.unit), describe(f));
+  for (const PlateOutput& p : plate_outputs()) hold_run_file(p.name, p.what);
+}
+
+// With a front end that clears the stop flag once the input is accepted, a
+// flag that holds an earlier run's stop request and cannot be written would
+// stop the run at its first check: refused, naming it, before any file
+// changes. Without such a front end the request is the caller's own.
+void check_stop_flag_clearable() {
+  if (!front_end_clears_stop_flag()) return;
+  const std::string name = run_file_name(STOPFILE);
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  const int err = errno;
+  if (stop_value() != 1) return;
+  seqio::IoError e(name, 0, 0, "a stop-flag file the run can clear", "");
+  e.set_context(describe(*find_unit(STOPFILE)) + " holds a stop request (1) that cannot be cleared (" +
+                std::strerror(err) + ")");
+  throw e;
 }
 
 // The full name of the listing the next run must not write over: this
@@ -327,9 +382,7 @@ void open_run_file(int unit, seqio::Form form, bool buffered) {
   const RunFile* f = find_unit(unit);
   if (!f) throw seqio::IoError("", 0, 0, "a unit of the run's files", "unit " + std::to_string(unit));
   const std::string name = run_file_name(unit);
-  if (name.empty())
-    throw seqio::IoError(std::string(FILENAMES.NAMESDAT.trimmed()), f->line, 0,
-                         "the name of the " + std::string(f->role), "a blank line");
+  if (name.empty()) throw blank_line(*f);
   refuse_unusable_kind(unit, name, describe(*f));
   try {
     seqio::open(unit, name, form, buffered);
@@ -355,11 +408,14 @@ bool try_open_run_file(int unit, seqio::Form form, bool buffered) noexcept {
 // once into the stop-flag file.
 //   code  in: 0; out: 4 when the stop-flag file holds 1, else unchanged.
 // Throws seqio::IoError (the driver makes it code 91) when the list is
-// missing or short, when another run holds the folder, when a line names
-// the moment-curvature listing of the run before, when the stop flag is not
-// a file, when a file the run writes cannot be written (all found before any
-// output is opened), or when a file cannot be opened or created; the files
-// opened before stay open for the completion report.
+// missing or short, when a line is blank (but the progress file's), when
+// another run holds the folder, when a line names the moment-curvature
+// listing of the run before, when the stop flag is not a file or holds a
+// stop request the front end cannot clear, when a file the run writes
+// cannot be written (all found before any output is opened), or when a file
+// cannot be opened or created; the files opened before stay open for the
+// completion report. Nothing is written here: the progress file gets its
+// first message once the input is accepted (accept_run_outputs).
 void OPENFILES(int& code) {
   // 1. The pile-axis transformation of the group solution is always on.
   RUNOPTS.IAXTRANS = 1;
@@ -369,6 +425,7 @@ void OPENFILES(int& code) {
   // is written: every line names a file of its own, and every file the run
   // writes can be written.
   read_names();
+  check_blank_lines();
   check_name_clashes();
   // One run at a time in the folder: another run going on ends this one
   // here, before anything of the other run's is touched.
@@ -378,6 +435,7 @@ void OPENFILES(int& code) {
   // The stop flag is read at every check: one that is not a file (a
   // directory, a pipe, a device) could never carry a stop request.
   refuse_unusable_kind(STOPFILE, run_file_name(STOPFILE), describe(*find_unit(STOPFILE)));
+  check_stop_flag_clearable();
 
   // 3. Reports and listings open for the whole run; the results report and
   // the short results are large and written in bulk, so they are buffered.
@@ -402,8 +460,9 @@ void OPENFILES(int& code) {
   open_run_file(AXDIAG);
   if (input_exists(MCURVLST)) open_run_file(MCURVLST);
 
-  // 4. Progress: the start of the analysis, then an empty record.
-  progress_records({"- ANALYSIS STARTED", ""});
+  // 4. Progress: the start of the analysis is announced once the input is
+  // accepted (accept_run_outputs): until then no file is written, and the
+  // progress file may yet prove to be a file of the plate model.
 
   // 5. Trace, listings and the summary scratch.
   open_run_file(ITERTRACE);
@@ -439,7 +498,8 @@ void accept_run_outputs() {
     if (code == CODE_INPUT_REFUSED) throw with_why(ModelRefused("", 0, 0, "", ""));
     throw with_why(seqio::IoError("", 0, 0, "", ""));
   }
-  hold_scratch_files();
+  check_stop_flag_clearable();
+  hold_written_files();
   clear_earlier_outputs();
   clear_earlier_plate_outputs();
   // Whether the echo read the listing: it reads it to its end (an empty
@@ -457,6 +517,8 @@ void accept_run_outputs() {
     seqio::record_write_error(e);
   }
   keep_listing_name(listing_to_keep(listing_read));
+  // The start of the analysis, then an empty record.
+  progress_records({"- ANALYSIS STARTED", ""});
 }
 
 }  // namespace klova

@@ -96,6 +96,9 @@ void RUNDRV(int& code) {
   // run, a stop request written before the call) skips the input and the
   // analysis.
   run_step(code, CODE_RUN_FILE_ERROR, [&] { OPENFILES(code); });
+  // A list refused on its own opened no file of the run: nothing is read
+  // from its files or written into them, the completion report neither.
+  const bool list_refused = !seqio::output_held();
 
   // 4. The input data file.
   const bool input_read = code == 0;  // any failure of step 3 (a stop request among them) skips it
@@ -114,7 +117,7 @@ void RUNDRV(int& code) {
   // The outputs were held in memory until now: a run refused while its input
   // was read, converted or echoed leaves every file as it was (its message
   // reaches the caller in RUNSTATE); any other run writes them and goes on.
-  bool dropped = false;
+  bool dropped = list_refused;
   if (seqio::output_held()) {
     if (code == CODE_INPUT_REFUSED || code == CODE_RUN_FILE_ERROR) {
       seqio::drop_output();

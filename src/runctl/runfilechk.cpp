@@ -81,6 +81,11 @@ FileId identify(int line, const std::string& name) {
   return id;
 }
 
+// True when the last part of `name` is the name of a run folder's lock file.
+bool is_lock_name(const std::string& name) {
+  return std::filesystem::path(name).filename() == RUNLOCKFILE;
+}
+
 bool same_file(const FileId& a, const FileId& b) {
   if (a.exists && b.exists) return a.dev == b.dev && a.ino == b.ino;
   return a.resolved == b.resolved;
@@ -126,9 +131,10 @@ void check_name_clashes() {
       throw e;
     }
     // The lock file keeps what the next run must know; a run writing into
-    // it would lose that and write the run's text into a file it cuts.
-    if (same_file(b, lock)) {
-      seqio::IoError e(list, b.line, 0, std::string("a file other than the folder's lock file ") + RUNLOCKFILE, "");
+    // it would lose that and write the run's text into a file it cuts. That
+    // holds for the lock file of any folder, by its name or where it leads.
+    if (same_file(b, lock) || is_lock_name(b.name) || is_lock_name(b.resolved)) {
+      seqio::IoError e(list, b.line, 0, std::string("a file other than a run folder's lock file ") + RUNLOCKFILE, "");
       e.set_context(line_text(b.line, b.name) + " names the lock file");
       throw e;
     }

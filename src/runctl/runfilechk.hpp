@@ -32,7 +32,8 @@ inline constexpr std::size_t NAMEFIELD = 256;
 void check_name_line(int k, std::string_view raw, const std::string& list);
 
 // Checks that the lines 5 to 28 of FILENAMES name distinct files, and that
-// none of them is the list itself or the folder's lock file. Two names are one file when their resolved
+// none of them is the list itself or a lock file (this folder's, or any
+// file named Names.dat.lock, by its name or where its links lead). Two names are one file when their resolved
 // paths are equal or, for files that exist, their device and inode are.
 // Several outputs may name /dev/null. Throws seqio::IoError naming both lines
 // of the first clash found. Reads FILENAMES; opens nothing.
@@ -68,11 +69,13 @@ std::string_view usable_kinds(int unit);
 // until the input is accepted (read, converted and echoed without a
 // refusal). accept_run_outputs() then checks again that every output of the
 // list, and the plate files when the model has a plate cap, can be written;
-// cuts every output of the list that still holds an earlier run's text; and
-// writes the held output into the files. Throws seqio::IoError naming the
-// first file that cannot be written; when a check failed the output is still
-// held (the caller drops it) and no file has changed. Does nothing when no
-// output is held.
+// holds every file the run writes against runs of other folders
+// (hold_run_file); cuts every output of the list that still holds an
+// earlier run's text; writes the held output into the files; and announces
+// the start of the analysis in the progress file. Throws seqio::IoError
+// naming the first file that cannot be written or is held by another run;
+// when a check failed the output is still held (the caller drops it) and no
+// file has changed. Does nothing when no output is held.
 void accept_run_outputs();
 
 }  // namespace klova

@@ -228,30 +228,51 @@ void unlock_run_folder() noexcept {
 void hold_run_file(const std::string& name, const std::string& what) {
   if (name.empty()) return;
   constexpr int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  bool created = false;
-  int fd = ::open(name.c_str(), flags);
-  if (fd < 0 && errno == ENOENT) {
-    fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0644);
-    created = fd >= 0;
-  }
-  if (fd < 0) {
-    seqio::IoError e(name, 0, 0, "a file the run can create", "");
-    e.set_context(what + ": " + std::strerror(errno));
+  struct stat named {};
+  // Only a regular file can be one run's own: /dev/null takes the outputs of
+  // every run that discards them.
+  if (::stat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) return;
+  // A run that let go of the file may remove its name (a scratch file it
+  // made and never used) between this open and the lock: the lock then
+  // holds a file no name reaches, and the open is made again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    bool created = false;
+    int fd = ::open(name.c_str(), flags);
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0644);
+      created = fd >= 0;
+      if (fd < 0 && errno == EEXIST) continue;  // made by another run meanwhile
+    }
+    if (fd < 0) {
+      seqio::IoError e(name, 0, 0, "a file the run can create", "");
+      e.set_context(what + ": " + std::strerror(errno));
+      throw e;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      struct stat held {};
+      if (::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+          held.st_ino == named.st_ino) {
+        g_held_files.push_back(
+            HeldFile{fd, created ? name : std::string(), created ? watch_for_open(name) : -1});
+        return;
+      }
+      ::close(fd);
+      continue;
+    }
+    const int err = errno;
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    // Never unlinked here, even when this run made it: another run may have
+    // opened and locked it since, and holds it now.
+    ::close(fd);
+    if (err != EWOULDBLOCK && err != EAGAIN) return;  // no locks on this file system
+    seqio::IoError e(name, 0, 0, "a file of this run alone", "");
+    e.set_context(what + " is held by another run (" +
+                  (known ? lock_holder(st.st_dev, st.st_ino) : "another process") + ")");
     throw e;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    g_held_files.push_back(HeldFile{fd, created ? name : std::string(), created ? watch_for_open(name) : -1});
-    return;
-  }
-  const int err = errno;
-  struct stat st {};
-  const bool known = ::fstat(fd, &st) == 0;
-  if (created) ::unlink(name.c_str());
-  ::close(fd);
-  if (err != EWOULDBLOCK && err != EAGAIN) return;  // no locks on this file system
   seqio::IoError e(name, 0, 0, "a file of this run alone", "");
-  e.set_context(what + " is held by another run (" + (known ? lock_holder(st.st_dev, st.st_ino) : "another process") +
-                ")");
+  e.set_context(what + ": its name keeps changing under other runs");
   throw e;
 }
 

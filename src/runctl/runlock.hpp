@@ -58,13 +58,17 @@ void unlock_run_folder() noexcept;
 // message) for this run until unlock_run_folder, as the folder is held: an
 // exclusive flock on the file, created empty when missing. A file created
 // here that nothing opened until unlock_run_folder, still empty, is removed
-// then: a run leaves no scratch file its model does not use. A scratch file
-// named from two folders would otherwise take the records of both runs.
+// then: a run leaves no scratch file its model does not use. A file named
+// from two folders would otherwise take the records of both runs. The lock
+// is kept only once the name still reaches the locked file (a run letting
+// go may remove a name it made); a file that exists and is not a regular
+// file (/dev/null) is not held.
 // Throws seqio::IoError ("<name>: <what> is held by another run (process
 // 1234 in /other/folder): expected a file of this run alone") when another
-// run holds it, or when a missing file cannot be created; a file created
-// here for a refused hold is removed again. A file system without locks
-// cannot tell: the file is then not held.
+// run holds it, or when a missing file cannot be created. A name this run
+// made is never removed on a refused hold: the run that holds the file now
+// may have opened it by that name. A file system without locks cannot
+// tell: the file is then not held.
 void hold_run_file(const std::string& name, const std::string& what);
 
 // The full name of the moment-curvature listing of the last run in the

@@ -39,7 +39,9 @@ PyCacheKey make_key(int iprop, int pile) {
   k.iloadtyp = GRPDATA.ILOADTYP;
   k.kpassive = GRPDATA.KPASSIVE;
   k.pymodflag = PYMODTAB.PYMODFLAG;
-  k.ieqdepth = ANLFLAGS.KEQDEPTH * 2 + ANLFLAGS.KEQDSAME;
+  // The two switches as the criteria read them (KEQDEPTH non-zero, KEQDSAME
+  // 1): any value of either is a key, never an overflow.
+  k.ieqdepth = (ANLFLAGS.KEQDEPTH != 0 ? 2 : 0) + (ANLFLAGS.KEQDSAME == 1 ? 1 : 0);
   k.modset = PILEARR.IRFLSET(pile);
   k.cycles = GRPDATA.CYCLES;
   k.capwidth = GRPDATA.CAPWIDTH;

@@ -66,7 +66,7 @@ struct PyCacheKey {
   int iloadtyp = 0;
   int kpassive = 0;
   int pymodflag = 0;
-  int ieqdepth = 0;  // KEQDEPTH * 2 + KEQDSAME
+  int ieqdepth = 0;  // 2 (KEQDEPTH non-zero) + 1 (KEQDSAME = 1)
   int modset = 0;    // the pile's modification set (IRFLSET)
   int routine = 0;   // PyCacheCall::kLayers or kUserPile
   double cycles = 0.0;

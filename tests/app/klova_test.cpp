@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,13 +131,19 @@ class Klova : public test::RunDir {
   }
 
   // Starts `klova args...` in the run directory, its output into files
-  // ("klova<tag>.stdout", "klova<tag>.stderr").
-  pid_t start(const std::vector<std::string>& args, const std::string& tag = "") {
+  // ("klova<tag>.stdout", "klova<tag>.stderr"), or both into the
+  // descriptor `out_fd` (a pipe) when it is given.
+  pid_t start(const std::vector<std::string>& args, const std::string& tag = "", int out_fd = -1) {
     const std::string out = "klova" + tag + ".stdout", err = "klova" + tag + ".stderr";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out_fd >= 0) {
+      posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
+      posix_spawn_file_actions_adddup2(&fa, out_fd, 2);
+    } else {
+      posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     std::vector<std::string> argv_s{KLOVA_BIN};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -160,14 +168,15 @@ class Klova : public test::RunDir {
 
   Outcome run(const std::vector<std::string>& args = {}) { return finish(start(args)); }
 
-  // Starts the long model and waits until its solver reports an iteration.
-  pid_t start_long_run() {
+  // Starts the long model (its output into `out_fd` when given, see start)
+  // and waits until its solver reports an iteration.
+  pid_t start_long_run(int out_fd = -1) {
     Model m;
     m.rows = 30;
     m.ninc = 200;
     m.ncases = 30;
     write_file("model.inp", model_text(m));
-    const pid_t pid = start({});
+    const pid_t pid = start({}, "", out_fd);
     if (pid <= 0) return pid;
     const auto limit = Clock::now() + std::chrono::seconds(120);
     while (Clock::now() < limit) {
@@ -183,6 +192,26 @@ class Klova : public test::RunDir {
     ::kill(pid, SIGKILL);
     finish(pid);
     return -1;
+  }
+
+  // Runs klova in `dir` with line `line` of its list, `names` as read, set to
+  // `text`, and checks that every file of `dir` is as it was before: the
+  // run of a list that is refused. Returns what the run printed.
+  Outcome run_refused_line(const std::string& dir, std::vector<std::string> names, int line,
+                           const std::string& text) {
+    names.at(static_cast<std::size_t>(line - 1)) = text;
+    std::string list;
+    for (const std::string& l : names) list += l + "\n";
+    write_file(dir + "/Names.dat", list);
+    const auto before = snapshot(dir);
+    const Outcome o = run({dir});
+    EXPECT_EQ(o.status, 91) << o.err;
+    EXPECT_EQ(o.out, "");
+    const auto after = snapshot(dir);
+    for (const auto& [name, kept] : before)
+      if (after.count(name) == 0 || after.at(name) != kept) ADD_FAILURE() << name << " changed";
+    EXPECT_EQ(after.size(), before.size()) << "a file appeared";
+    return o;
   }
 
   // The lines that klova printed after the completion message.
@@ -257,6 +286,44 @@ TEST_F(Klova, StaleStopFlagDoesNotStopTheNextRun) {
   EXPECT_EQ(stat.back(), "    1 ANALYSIS COMPLETED");
 }
 
+// A stop request left in a flag file that cannot be cleared (made immutable,
+// or read only where permissions bind this user) would stop every run at
+// its first check: the run is refused (91, naming the file) before any file
+// of the folder changes.
+TEST_F(Klova, StaleStopFlagThatCannotBeClearedIsRefused) {
+  write_file("model.inp", model_text(Model{}));
+  ASSERT_EQ(run().status, 0);
+  write_file("stop.flag", "1\n");
+  const auto before = folder_files(".", "");
+  // Immutable: not even root may write it; else read only.
+  const int fd = ::open("stop.flag", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  bool immutable = false;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+    flags |= FS_IMMUTABLE_FL;
+    immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  if (!immutable) ::chmod("stop.flag", 0444);
+  if (::access("stop.flag", W_OK) == 0) {
+    ::close(fd);
+    GTEST_SKIP() << "this user may write any file";
+  }
+  const Outcome o = run();
+  if (immutable) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  ::close(fd);
+  EXPECT_EQ(o.status, 91) << o.out << o.err;
+  EXPECT_NE(o.err.find("klova: RUN FILE ERROR: stop.flag: stop-flag file, line 18 of Names.dat holds a stop "
+                       "request (1) that cannot be cleared ("),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_TRUE(folder_files(".", "") == before) << "a file of the folder changed";
+}
+
 // A stop-flag line that names the input data file: klova never writes into
 // it (clearing it would destroy the model) and says so, and the engine
 // refuses the run because two lines name one file; the model is unchanged.
@@ -321,24 +388,58 @@ TEST_F(Klova, MissingInputDataFile) {
 // says so, the engine stops at its next check (exit 4, long before the run
 // would end) with the stop notice in its reports, and the flag file keeps
 // its 1 for the user to see. Closing the terminal (SIGHUP) stops it alike.
+// The request reaches the engine whatever line 18 names: /dev/null, which
+// holds no 1, stops it too. A run piped into a reader that the hang-up ended
+// (klova ... 2>&1 | tee, the terminal closed) loses its lines, not its stop:
+// exit 4 and the status file marked. The hint of a second Ctrl-C goes only
+// to a terminal; here stderr is a file or a pipe.
 TEST_F(Klova, CtrlCStopsTheRunAtTheNextCheck) {
-  for (const int sig : {SIGINT, SIGHUP}) {
-    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGHUP (the terminal closed)");
+  struct Case {
+    int sig;
+    const char* why;
+    std::string stop_flag;  // line 18
+    bool piped;             // stdout and stderr into a pipe whose reader is gone
+  };
+  const Case cases[] = {
+      {SIGINT, "SIGINT", "stop.flag", false},
+      {SIGHUP, "SIGHUP (the terminal closed)", "stop.flag", false},
+      {SIGINT, "SIGINT, line 18 /dev/null", "/dev/null", false},
+      {SIGHUP, "SIGHUP, piped into a reader that ended", "stop.flag", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    write_names({{18, c.stop_flag}});
     std::filesystem::remove("progress.txt");  // the run before's last message
-    const pid_t pid = start_long_run();
+    std::filesystem::remove("stop.flag");
+    int pipe_fds[2] = {-1, -1};
+    if (c.piped) {
+      ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    }
+    const pid_t pid = start_long_run(pipe_fds[1]);
+    if (c.piped) {
+      // The reader ends before the hang-up reaches klova.
+      ::close(pipe_fds[1]);
+      ::close(pipe_fds[0]);
+    }
     ASSERT_GT(pid, 0);
     const auto sent = Clock::now();
-    ASSERT_EQ(::kill(pid, sig), 0);
+    ASSERT_EQ(::kill(pid, c.sig), 0);
     const Outcome o = finish(pid);
     const double secs = std::chrono::duration<double>(Clock::now() - sent).count();
     EXPECT_EQ(o.status, 4) << o.out << o.err;
     EXPECT_LT(secs, 60.0);
-    EXPECT_NE(o.err.find("klova: stopping at the next check; press Ctrl-C again to abort"), std::string::npos)
-        << o.err;
-    EXPECT_EQ(read_file("stop.flag"), "1\n");
-    const std::vector<std::string> out = lines_of(o.out);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out[0], "      *** ANALYSIS STOPPED BY USER ***");
+    if (!c.piped) {
+      EXPECT_NE(o.err.find("klova: stopping at the next check\n"), std::string::npos) << o.err;
+      EXPECT_EQ(o.err.find("press Ctrl-C again"), std::string::npos) << o.err;
+      const std::vector<std::string> out = lines_of(o.out);
+      ASSERT_FALSE(out.empty());
+      EXPECT_EQ(out[0], "      *** ANALYSIS STOPPED BY USER ***");
+    }
+    if (c.stop_flag == "stop.flag") {
+      EXPECT_EQ(read_file("stop.flag"), "1\n");
+    } else {
+      EXPECT_FALSE(exists("stop.flag"));
+    }
     // The reports written before the stop are kept, with the notice.
     const std::vector<std::string> res = read_lines("results.out");
     EXPECT_NE(std::find(res.begin(), res.end(), "      *** ANALYSIS STOPPED BY USER ***"), res.end());
@@ -364,7 +465,7 @@ TEST_F(Klova, SecondCtrlCEndsAtOnce) {
   ASSERT_EQ(::kill(pid, SIGINT), 0);
   // The first signal's message shows that its handler ran.
   const auto limit = Clock::now() + std::chrono::seconds(30);
-  while (read_file("klova.stderr").find("press Ctrl-C again") == std::string::npos && Clock::now() < limit)
+  while (read_file("klova.stderr").find("stopping at the next check") == std::string::npos && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(::kill(pid, SIGINT), 0);
   const Outcome o = finish(pid);
@@ -2150,6 +2251,37 @@ TEST_F(Klova, RefusedInputLeavesEveryFileAsItWas) {
   }
 }
 
+// A blank line where the name of a file the run opens belongs is refused
+// (91, naming the line and the file) before any file changes: after a
+// complete run of a model with stiffness estimation, whose scratch files
+// are opened only by the analysis, every file of the folder stays as it was.
+// So is a blank stop-flag line, which would leave Ctrl-C nothing to write.
+TEST_F(Klova, BlankFileLineIsRefusedBeforeAnyFileChanges) {
+  struct Case {
+    int line;
+    const char* text;  // the blank line
+    const char* role;
+  };
+  const Case cases[] = {
+      {15, "", "estimation point scratch"},
+      {17, "   ", "result scratch"},
+      {18, "", "stop-flag file"},
+      {20, "", "equivalent-stiffness log"},
+  };
+  copy_example("plane-estimation", "m");
+  ASSERT_EQ(run({"m"}).status, 0);
+  const std::vector<std::string> names = read_lines("m/Names.dat");
+  ASSERT_EQ(names.size(), 28u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line));
+    const Outcome o = run_refused_line("m", names, c.line, c.text);
+    EXPECT_NE(o.err.find("klova: RUN FILE ERROR: Names.dat, line " + std::to_string(c.line) +
+                         ": expected the name of the " + c.role + ", found 'a blank line'\n"),
+              std::string::npos)
+        << o.err;
+  }
+}
+
 // Two plane rows in one place (the same X, Y and ALPHA): a line of one pile
 // kind beside a line of another (row 2 on a second, shorter property) is a
 // model the plane analysis counts row by row, and runs. A copy of a row
@@ -2493,15 +2625,15 @@ TEST_F(Klova, TipWithoutCohesionNamesItsPileAndDepth) {
 // ---------------------------------------------------------------- the run folder
 
 // A run refused when its input is read leaves the folder as the documents
-// say: in a folder where no run went before it adds the progress file and
-// the lock file and nothing else (no stop-flag file); a stop request left in
-// the flag file stays as it was.
+// say: in a folder where no run went before it adds the lock file and
+// nothing else (no progress or stop-flag file); a stop request left in the
+// flag file stays as it was.
 TEST_F(Klova, RefusedRunLeavesTheFolderAsTheDocumentsSay) {
   write_file("model.inp", "TITLE ONE\nTITLE TWO\nNOT A SECTION\n");
   const Outcome fresh = run();
   EXPECT_EQ(fresh.status, 90) << fresh.err;
   EXPECT_EQ(entries(), (std::vector<std::string>{"Names.dat", "Names.dat.lock", "klova.stderr",
-                                                 "klova.stdout", "model.inp", "progress.txt"}));
+                                                 "klova.stdout", "model.inp"}));
   write_file("stop.flag", "1\n");
   const Outcome again = run();
   EXPECT_EQ(again.status, 90) << again.err;
@@ -2630,18 +2762,31 @@ TEST_F(Klova, NoAdjacentSwapOfTheLastLinesWritesOverTheListing) {
 TEST_F(Klova, ListLineNamingTheLockFileIsRefusedAndChangesNothing) {
   write_file("model.inp", model_text(Model{}));
   ASSERT_EQ(run().status, 0);
-  for (const int line : {6, 28}) {
-    SCOPED_TRACE("line " + std::to_string(line));
-    write_names({{line, "Names.dat.lock"}});
-    const auto before = folder_files(".", "progress.txt");
+  // Another folder's lock file, keeping its listing's name, and a link to it.
+  std::filesystem::create_directory("other");
+  write_file("other/Names.dat.lock", "mcurve.lst\n");
+  std::filesystem::create_symlink("other/Names.dat.lock", "lock-link");
+  struct Case {
+    int line;
+    const char* name;
+  };
+  for (const Case c : {Case{6, "Names.dat.lock"}, Case{28, "Names.dat.lock"}, Case{8, "other/Names.dat.lock"},
+                       Case{9, "lock-link"}}) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " = " + c.name);
+    write_names({{c.line, c.name}});
+    const auto before = folder_files(".", "");
+    const auto other_before = snapshot("other");
     const Outcome o = run();
     EXPECT_EQ(o.status, 91) << o.err;
-    EXPECT_NE(o.err.find("klova: RUN FILE ERROR: Names.dat, line " + std::to_string(line) + ": "),
+    EXPECT_NE(o.err.find("klova: RUN FILE ERROR: Names.dat, line " + std::to_string(c.line) + ": "),
               std::string::npos)
         << o.err;
-    EXPECT_NE(o.err.find("'Names.dat.lock') names the lock file"), std::string::npos) << o.err;
-    EXPECT_TRUE(folder_files(".", "progress.txt") == before) << "a file of the folder changed";
+    EXPECT_NE(o.err.find("'" + std::string(c.name) + "') names the lock file"), std::string::npos) << o.err;
+    EXPECT_TRUE(folder_files(".", "") == before) << "a file of the folder changed";
+    EXPECT_TRUE(snapshot("other") == other_before) << "a file of the other folder changed";
   }
+  std::filesystem::remove("lock-link");
+  std::filesystem::remove_all("other");
   write_names();
   std::filesystem::remove("Names.dat.lock");
   std::filesystem::create_directory("elsewhere");
@@ -2660,9 +2805,11 @@ TEST_F(Klova, ListLineNamingTheLockFileIsRefusedAndChangesNothing) {
 
 // No plate file may be a file of the list: in the model mode (2) and in an
 // analysis mode (1) a list line naming one is refused (91, naming the plate
-// file and the line) before any file of the folder is cut, the deck byte
-// for byte included. An analysis mode's deck that is a named pipe is
-// refused with the input instead of blocking the run in its open.
+// file and the line) before any file of the folder is written or cut, the
+// deck byte for byte and the progress file included (line 13 naming the
+// deck: the start of the analysis is not announced into it). An analysis
+// mode's deck that is a named pipe is refused with the input instead of
+// blocking the run in its open.
 TEST_F(Klova, PlateFileNamedOnAListLineIsRefusedBeforeAnyFileIsCut) {
   copy_example("space-plate-cap", "m");
   ASSERT_EQ(run({"m"}).status, 0);  // plate mode 2: the deck
@@ -2682,6 +2829,8 @@ TEST_F(Klova, PlateFileNamedOnAListLineIsRefusedBeforeAnyFileIsCut) {
       {'1', 7, "space-plate-cap_plate.lst", "plate listing"},
       {'1', 12, "fort3", "plate element scratch file"},
       {'1', 9, "gslab.dat", "plate file list"},
+      {'1', 13, "space-plate-cap_plate.dat", "plate model deck"},
+      {'1', 13, "space-plate-cap_plate.lst", "plate listing"},
   };
   char mode = '2';
   for (const Case& c : cases) {
@@ -2694,19 +2843,11 @@ TEST_F(Klova, PlateFileNamedOnAListLineIsRefusedBeforeAnyFileIsCut) {
       ASSERT_EQ(run({"m"}).status, 0);
       ASSERT_TRUE(exists("m/fort3"));
     }
-    edit_lines("m/Names.dat", [&](std::vector<std::string>& l) {
-      l = names;
-      l[static_cast<std::size_t>(c.line - 1)] = c.file;
-    });
-    const auto before = folder_files("m", names[12]);
-    const Outcome o = run({"m"});
-    EXPECT_EQ(o.status, 91) << o.err;
+    const Outcome o = run_refused_line("m", names, c.line, c.file);
     EXPECT_NE(o.err.find(std::string(c.role) + " '" + c.file + "' is the file of line " +
                          std::to_string(c.line) + " of Names.dat"),
               std::string::npos)
         << o.err;
-    EXPECT_EQ(o.out, "");
-    EXPECT_TRUE(folder_files("m", names[12]) == before) << "a file of the folder changed";
   }
   edit_lines("m/Names.dat", [&](std::vector<std::string>& l) { l = names; });
   std::filesystem::remove("m/space-plate-cap_plate.dat");
@@ -2781,65 +2922,124 @@ TEST_F(Klova, ListingSlipOfAModelWithoutListingDoesNotBlockTheCorrectedList) {
   }
 }
 
-// Two folders whose lists name one scratch file (lines 15-17, 19, 21 and
-// 26 in a shared folder): while a run of one goes on, a run of the other
-// ends 91 at once, naming the file and the run that holds it, before any
-// file of its folder or of the shared folder changes.
+// Two folders whose lists name one file the run writes in a shared folder
+// (the scratch files of lines 15-17, 19, 21 and 26; the summary report and
+// the iteration trace): while a run of one goes on, a run of the other ends
+// 91 at once, naming the file and the run that holds it, before any file of
+// its folder or of the shared folder changes.
 TEST_F(Klova, ScratchFileSharedByTwoFoldersIsHeldByOneRun) {
   Model m;
   m.rows = 30;
   m.ninc = 200;
   m.ncases = 30;
-  std::filesystem::create_directory("shared");
-  for (const char* dir : {"a", "b"}) {
-    std::filesystem::create_directory(dir);
-    auto names = test::standard_names();
-    for (const int line : {15, 16, 17, 19, 21, 26}) names[line] = "../shared/" + names[line];
-    std::string text;
-    for (int k = 1; k <= 28; ++k) text += names[k] + "\n";
-    write_file(std::string(dir) + "/Names.dat", text);
-    write_file(std::string(dir) + "/model.inp", model_text(m));
-  }
-  const pid_t first = start({"a"});
-  ASSERT_GT(first, 0);
-  const auto limit = Clock::now() + std::chrono::seconds(120);
-  while (read_file("a/progress.txt").find("ITERATION") == std::string::npos && Clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_NE(read_file("a/progress.txt").find("ITERATION"), std::string::npos) << "the first run did not start";
-  ASSERT_EQ(::kill(first, SIGSTOP), 0);
-  // The second folder's lock file, made by its first run, aside.
-  const auto b_files = [] {
-    auto f = folder_files("b", "progress.txt");
-    f.erase("Names.dat.lock");
-    return f;
+  struct Case {
+    const char* why;
+    std::vector<int> lines;  // named in the shared folder
   };
-  const auto b_before = b_files();
-  const auto shared_before = snapshot("shared");
-  const Outcome second = finish(start({"b"}, "2"), "2");
-  EXPECT_EQ(second.status, 91) << second.err;
-  EXPECT_NE(second.err.find("klova: RUN FILE ERROR: ../shared/"), std::string::npos) << second.err;
-  EXPECT_NE(second.err.find("is held by another run (process " + std::to_string(first) + " in " +
-                            std::filesystem::current_path().string() + "/a)"),
-            std::string::npos)
-      << second.err;
-  EXPECT_EQ(second.out, "");
-  EXPECT_TRUE(b_files() == b_before) << "a file of the second folder changed";
-  EXPECT_TRUE(snapshot("shared") == shared_before) << "a shared scratch file changed";
-  ASSERT_EQ(::kill(first, SIGCONT), 0);
-  ASSERT_EQ(::kill(first, SIGINT), 0);
-  EXPECT_EQ(finish(first).status, 4);
+  const Case cases[] = {{"summary report and iteration trace", {8, 22}},
+                        {"scratch files", {15, 16, 17, 19, 21, 26}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (const char* dir : {"a", "b", "shared"}) std::filesystem::remove_all(dir);
+    std::filesystem::create_directory("shared");
+    for (const char* dir : {"a", "b"}) {
+      std::filesystem::create_directory(dir);
+      auto names = test::standard_names();
+      for (const int line : c.lines) names[line] = "../shared/" + names[line];
+      std::string text;
+      for (int k = 1; k <= 28; ++k) text += names[k] + "\n";
+      write_file(std::string(dir) + "/Names.dat", text);
+    }
+    // The first folder runs long; the second, a small model, has run alone
+    // before: its reports and lock file are there.
+    write_file("a/model.inp", model_text(m));
+    write_file("b/model.inp", model_text(Model{}));
+    ASSERT_EQ(run({"b"}).status, 0);
+    const pid_t first = start({"a"});
+    ASSERT_GT(first, 0);
+    const auto limit = Clock::now() + std::chrono::seconds(120);
+    while (read_file("a/progress.txt").find("ITERATION") == std::string::npos && Clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(read_file("a/progress.txt").find("ITERATION"), std::string::npos) << "the first run did not start";
+    ASSERT_EQ(::kill(first, SIGSTOP), 0);
+    const auto b_before = snapshot("b");
+    const auto shared_before = snapshot("shared");
+    const Outcome second = finish(start({"b"}, "2"), "2");
+    EXPECT_EQ(second.status, 91) << second.err;
+    EXPECT_NE(second.err.find("klova: RUN FILE ERROR: ../shared/"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("is held by another run (process " + std::to_string(first) + " in " +
+                              std::filesystem::current_path().string() + "/a)"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_TRUE(snapshot("b") == b_before) << "a file of the second folder changed";
+    EXPECT_TRUE(snapshot("shared") == shared_before) << "a shared file changed";
+    ASSERT_EQ(::kill(first, SIGCONT), 0);
+    ASSERT_EQ(::kill(first, SIGINT), 0);
+    EXPECT_EQ(finish(first).status, 4);
+  }
 
   // Alone, a run holds its scratch files all the same, but leaves none that
   // its model does not use (this one has no estimation): the folder holds
   // what it held before the files were held.
   std::filesystem::remove_all("shared");
   std::filesystem::create_directory("shared");
-  write_file("b/model.inp", model_text(Model{}));
   const Outcome alone = run({"b"});
   EXPECT_EQ(alone.status, 0) << alone.err;
   EXPECT_TRUE(exists("shared/summary.scr"));
   EXPECT_FALSE(exists("shared/cappts.scr"));
   EXPECT_FALSE(exists("shared/push.scr"));
+}
+
+// The equivalent-depth switches of the control line are taken as the soil
+// criteria read them (KEQDEPTH non-zero: equivalent depths below the first
+// layer; KEQDSAME 1: a layer of the same soil code as the one above keeps
+// its true depth): the largest and smallest 32-bit values run as the value
+// they mean, with the same reports. In this profile (two soft clays) the
+// equivalent depth changes the results, so the comparisons are not empty,
+// and KEQDSAME 1 gives the second layer its true depth again.
+TEST_F(Klova, EquivalentDepthSwitchesOfAnyValueRunAsWhatTheyMean) {
+  Model m;
+  m.soil = "2\n1 1\n0.0 8.0\n2 9\n50.0 200.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 200.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n"
+           "2 1\n8.0 60.0\n2 9\n60.0 1500.0 0.0 0.0 0.0 0.005 0.5 0.0 0.0\n60.0 1500.0 0.0 0.0 0.0 0.005 0.5 0.0 0.0\n";
+  // The reports of a run with control items 16 and 17 set as given.
+  const auto reports = [&](const std::string& keqdepth, const std::string& keqdsame) {
+    std::vector<std::string> lines;
+    std::istringstream in(model_text(m));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const auto control = std::find(lines.begin(), lines.end(), "CONTROL LINE");
+    EXPECT_NE(control, lines.end());
+    std::istringstream items(*(control + 1));
+    std::vector<std::string> v;
+    for (std::string x; items >> x;) v.push_back(x);
+    EXPECT_EQ(v.size(), 24u);
+    v.at(15) = keqdepth;
+    v.at(16) = keqdsame;
+    std::string line, text;
+    for (const std::string& x : v) line += (line.empty() ? "" : " ") + x;
+    *(control + 1) = line;
+    for (const std::string& l : lines) text += l + "\n";
+    write_file("model.inp", text);
+    const Outcome o = run();
+    EXPECT_EQ(o.status, 0) << o.err;
+    return comparable_reports(".");
+  };
+  const auto true_depths = reports("0", "0");
+  const auto equivalent = reports("1", "0");
+  EXPECT_TRUE(equivalent != true_depths);
+  struct Case {
+    const char* keqdepth;
+    const char* keqdsame;
+    const std::map<std::string, std::string>* as;
+  };
+  const Case cases[] = {{"1", "2147483647", &equivalent},
+                        {"-2147483648", "-2147483648", &equivalent},
+                        {"2147483647", "1", &true_depths}};  // both layers soft clay
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("KEQDEPTH ") + c.keqdepth + ", KEQDSAME " + c.keqdsame);
+    const auto got = reports(c.keqdepth, c.keqdsame);
+    for (const auto& [name, text] : *c.as) EXPECT_TRUE(got.at(name) == text) << name << " differs";
+  }
 }
 
 // The stop flag is cleared once the input is accepted, whatever follows: a

@@ -43,6 +43,7 @@ struct Launch {
   long fsize_limit = 0;                                  // RLIMIT_FSIZE in bytes (0: none)
   bool one_processor = false;                            // affinity: the first processor only
   bool xfsz_default = false;  // SIGXFSZ left at its default action (a shell's ulimit -f) under the limit
+  bool std_closed = false;    // stdout and stderr closed (klova DIR >&- 2>&-)
 };
 
 class Command : public ::testing::Test {
@@ -96,6 +97,12 @@ class Command : public ::testing::Test {
       if (fo < 0 || fe < 0) ::_exit(120);
       ::dup2(fo, 1);
       ::dup2(fe, 2);
+      if (how.std_closed) {
+        ::close(1);
+        ::close(2);
+      }
+      ::close(fo);
+      ::close(fe);
       for (const auto& [k, v] : how.env) ::setenv(k.c_str(), v.c_str(), 1);
       if (how.fsize_limit > 0) {
         // A write beyond the limit fails instead of killing, or the command
@@ -197,6 +204,62 @@ TEST_F(Command, EndlessFilesEndQuicklyWithBoundedMemory) {
     EXPECT_LT(o.peak_kib, 512L * 1024) << "peak memory of the command, KiB";
     EXPECT_FALSE(contains(o.out, "ANALYSIS COMPLETED")) << o.out;
   }
+}
+
+// A summary scratch (line 26) that is not a regular file is refused at the
+// start (91, naming it), and the refused run never reads it: a named pipe
+// would block the closing copy for ever, /dev/zero would fill the memory.
+// Each ends within a second of the time a directory there takes, whose
+// refusal reads nothing either (the command's start-up alone may take a
+// second under the sanitizers).
+TEST_F(Command, SummaryScratchThatIsNotAFileIsRefusedAtOnce) {
+  quick_model();
+  ASSERT_EQ(::mkfifo(at("summary.pipe").c_str(), 0644), 0);
+  fs::create_directory(at("summary.dir"));
+  write_names({{26, at("summary.dir")}});
+  const Outcome plain = run({}, 10.0);
+  EXPECT_EQ(plain.status, 91) << plain.err;
+  struct Case {
+    std::string name;  // line 26
+    const char* kind;
+  };
+  for (const Case& c : {Case{at("summary.pipe"), "a named pipe"}, Case{"/dev/zero", "a character device"},
+                        Case{"/dev/full", "a character device"}}) {
+    if (!fs::exists(c.name)) continue;
+    SCOPED_TRACE(c.name);
+    write_names({{26, c.name}});
+    const Outcome o = run({}, 10.0);
+    EXPECT_EQ(o.status, 91) << o.err;
+    EXPECT_LT(o.seconds, plain.seconds + 1.0);
+    EXPECT_LT(o.peak_kib, 512L * 1024) << "peak memory of the command, KiB";
+    EXPECT_TRUE(contains(o.err, "klova: RUN FILE ERROR: " + c.name + ": summary scratch, line 26 of Names.dat is " +
+                                    c.kind + ": expected a regular file\n"))
+        << o.err;
+    EXPECT_FALSE(fs::exists(at("runtime.log")));
+  }
+}
+
+// A run whose stdout and stderr are closed (klova DIR >&- 2>&-) completes,
+// and the command's own lines never land in a file of the run that took
+// their place: the lock file keeps no line (no listing was read) and no
+// file of the folder holds a line of klova's ("klova: ..." progress lines,
+// the completion lines after the runtime log's timing).
+TEST_F(Command, ClosedStdoutAndStderrTakeNoFileOfTheRun) {
+  quick_model();
+  write_names();
+  Launch how;
+  how.std_closed = true;
+  const Outcome o = run(how);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(read_file("Names.dat.lock"), "");
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || name == ".stdout" || name == ".stderr") continue;
+    EXPECT_FALSE(contains(read_file(name), "klova: ")) << name;
+  }
+  const std::string log = read_file("runtime.log");
+  // The log ends with its timing: "(A24,I3,A1,I2)", 30 characters and the line end.
+  EXPECT_EQ(log.size(), log.rfind("     Number Processors :") + 31) << log;
 }
 
 // An input data file named as the echo: refused with 91 naming both lines,

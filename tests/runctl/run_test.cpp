@@ -212,7 +212,7 @@ TEST_F(RunTest, MissingInputDataFileEndsWith91AndIsNotCreated) {
   EXPECT_EQ(RUNSTATE.ICOMPL, CODE_RUN_FILE_ERROR);
   EXPECT_EQ(std::string(RUNSTATE.ERRMSG.trimmed()), "input data file 'modle.inp' does not exist");
   EXPECT_FALSE(exists("modle.inp"));
-  EXPECT_EQ(entries(), (Lines{"Names.dat", "Names.dat.lock", "progress.txt", "stop.flag"}));
+  EXPECT_EQ(entries(), (Lines{"Names.dat", "Names.dat.lock", "stop.flag"}));
   EXPECT_FALSE(exists("mcurve.lst"));  // the listing is an input too: never created
 
   write_file("stop.flag", "1\n");
