@@ -38,13 +38,20 @@ double dircos(double v) {
   return v < sp(1.0e-10f) ? 0.0 : v;
 }
 
+// The text of one value in the field `fmt` ("(F10.4)", ...), without the
+// end of the line.
+std::string field_text(const char* fmt, double v) {
+  std::string f = seqio::format(fmt, {v});
+  if (!f.empty() && f.back() == '\n') f.pop_back();
+  return f;
+}
+
 // One time value of the time line: F10.4 where its four decimals read back
 // as the value; else (below 1E-4, more decimals, too wide for the field)
 // the shortest exponent form that reads back to it, in ten columns or
 // after one blank.
 std::string time_value_field(double v) {
-  std::string f = seqio::format("(F10.4)", {v});
-  if (!f.empty() && f.back() == '\n') f.pop_back();
+  const std::string f = field_text("(F10.4)", v);
   if (std::strtod(f.c_str(), nullptr) == v) return f;
   char buf[40];
   const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
@@ -63,8 +70,30 @@ std::string time_line_text(const std::array<double, 4>& times, int maxiter, doub
   return line + rest;
 }
 
-// Writes one record of nine reals to both model files.
-void both_records(const std::array<double, 9>& v) {
+// The coordinate of a point, to be written in a record (E13.5), such that
+// the value read back lies in lo..hi, the plate's extent along that axis as
+// its nodes read back: `v` itself where its five digits already do (every
+// point inside the plate); else the five-digit value nearest to `v` on the
+// plate's side of the edge (a point on an edge or corner whose rounding
+// would carry it past the edge written with four decimals).
+double on_written_plate(double v, double lo, double hi) {
+  const double w = value_as_read("(E13.5)", v);
+  if (!(lo <= hi) || (w >= lo && w <= hi)) return v;
+  double r = value_as_read("(E13.5)", std::clamp(v, lo, hi));
+  // At most a step of the last digit inwards (two where the step crosses a
+  // power of ten).
+  for (int k = 0; k < 3 && !(r >= lo && r <= hi) && r != 0.0 && std::isfinite(r); ++k) {
+    const double unit = std::pow(10.0, std::floor(std::log10(std::abs(r))) - 4.0);
+    r = value_as_read("(E13.5)", r > hi ? r - unit : r + unit);
+  }
+  return r >= lo && r <= hi ? r : v;
+}
+
+// Writes one record of nine reals to both model files; v[1], v[2] are the
+// point's Y and Z, placed on the plate `on` as written.
+void both_records(std::array<double, 9> v, const WrittenExtent& on) {
+  v[1] = on_written_plate(v[1], on.ylo, on.yhi);
+  v[2] = on_written_plate(v[2], on.zlo, on.zhi);
   const std::initializer_list<seqio::Item> items = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
   write(PLATEDECK, FMT_REC, items);
   write(PLATEKEYS, FMT_KREC, items);
@@ -106,16 +135,26 @@ PlateMesh plate_mesh(int nx, int ny, double a, double b, double L, double W) {
   return m;
 }
 
+double value_as_read(const char* fmt, double v) {
+  return std::strtod(field_text(fmt, v).c_str(), nullptr);
+}
+
+WrittenExtent written_extent(const PlateMesh& m) {
+  WrittenExtent x;
+  if (m.y.empty() || m.z.empty()) return x;
+  // Rounding never reverses an order: the extremes as written are the
+  // written extremes.
+  const auto [ylo, yhi] = std::minmax_element(m.y.begin(), m.y.end());
+  const auto [zlo, zhi] = std::minmax_element(m.z.begin(), m.z.end());
+  x.ylo = value_as_read("(F12.4)", *ylo), x.yhi = value_as_read("(F12.4)", *yhi);
+  x.zlo = value_as_read("(F12.4)", *zlo), x.zhi = value_as_read("(F12.4)", *zhi);
+  return x;
+}
+
 CoupleCircle couple_circle(const PlateMesh& m, double T) {
-  // The plate's edges as the deck states them: its nodes are written with
-  // four decimals.
-  const auto as_written = [](double v) { return std::round(v * 1.0e4) / 1.0e4; };
-  double ylo = 0.0, yhi = 0.0, zlo = 0.0, zhi = 0.0;
-  for (std::size_t p = 0; p < m.y.size(); ++p) {
-    const double y = as_written(m.y[p]), z = as_written(m.z[p]);
-    if (p == 0) ylo = yhi = y, zlo = zhi = z;
-    ylo = std::min(ylo, y), yhi = std::max(yhi, y), zlo = std::min(zlo, z), zhi = std::max(zhi, z);
-  }
+  // The plate's edges as the deck states them: its nodes as they read back.
+  const WrittenExtent x = written_extent(m);
+  const double ylo = x.ylo, yhi = x.yhi, zlo = x.zlo, zhi = x.zhi;
   CoupleCircle c;
   // Around the origin when it lies inside the plate, at most to its nearest
   // edge; else (the origin on an edge) around the plate's centre, at most a
@@ -228,7 +267,8 @@ void CAPMODWR(const Vec6& load, int& code) {
   // Deliberate: the twisting moment never appears as a moment (the plate's
   // drilling component is free of its membrane): a point load at the
   // origin carries the other five components, a couple of forces the twist.
-  both_records({0.0, 0.0, 0.0, load(1), load(2), load(3), 0.0, load(5), load(6)});
+  const WrittenExtent plate = written_extent(m);
+  both_records({0.0, 0.0, 0.0, load(1), load(2), load(3), 0.0, load(5), load(6)}, plate);
   if (couple) {
     // Eight tangential forces F on the circle of radius D around the centre
     // (cy, cz): each has the moment D F about X, so F = MX / (8 D) gives the
@@ -245,10 +285,14 @@ void CAPMODWR(const Vec6& load, int& code) {
                               {-r * D, r * D, -r * F, -r * F},
                               {-r * D, -r * D, r * F, -r * F},
                               {r * D, -r * D, r * F, r * F}};
-    for (const auto& q : pts)
-      write(PLATEDECK, FMT_REC, {0.0, cy + q[0], cz + q[1], 0.0, q[2], q[3], 0.0, 0.0, 0.0});
-    for (const auto& q : pts)
-      write(PLATEKEYS, FMT_KREC, {0.0, cy + q[0], cz + q[1], 0.0, q[2], q[3], 0.0, 0.0, 0.0});
+    std::array<std::array<double, 2>, 8> at{};  // each point's Y, Z as written
+    for (std::size_t k = 0; k < 8; ++k)
+      at[k] = {on_written_plate(cy + pts[k][0], plate.ylo, plate.yhi),
+               on_written_plate(cz + pts[k][1], plate.zlo, plate.zhi)};
+    for (std::size_t k = 0; k < 8; ++k)
+      write(PLATEDECK, FMT_REC, {0.0, at[k][0], at[k][1], 0.0, pts[k][2], pts[k][3], 0.0, 0.0, 0.0});
+    for (std::size_t k = 0; k < 8; ++k)
+      write(PLATEKEYS, FMT_KREC, {0.0, at[k][0], at[k][1], 0.0, pts[k][2], pts[k][3], 0.0, 0.0, 0.0});
   }
   seqio::write_list(PLATEKEYS, {"END_CONCENTRATED_LOAD_DATA"});
 
@@ -261,7 +305,8 @@ void CAPMODWR(const Vec6& load, int& code) {
     const double flag = A.ICONNZ(p) != 1 ? 1.0 : 0.0;
     both_records({A.XHEAD(p), A.YHEAD(p), A.ZHEAD(p), dircos(std::cos(A.ALPHA(p))),
                   dircos(std::cos(g) * std::cos(A.BETA(p))), dircos(std::sin(g) * std::cos(A.BETA(p))), flag,
-                  flag, flag});
+                  flag, flag},
+                 plate);
   }
   seqio::write_list(PLATEKEYS, {"END_TOTAL_CONCENTRATED_STIFFNESS_DATA"});
 

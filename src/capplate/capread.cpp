@@ -173,37 +173,6 @@ std::vector<std::pair<double, double>> copy_xy(int n, const R2& xy) {
   return v;
 }
 
-// The time line: finite times, TEND above TINI, and a stepping that ends.
-// The load factor runs from TINI to TEND in increments of DT, each halved
-// after a failed attempt and never below DTMIN: more than MAXSTEPS
-// increments of DT, or more than MAXHALVINGS halvings from DT to DTMIN, is
-// refused (a mistyped time line would otherwise step for hours), and so is
-// an increment that does not move the time where it is largest (the
-// stepping would stand still). Empty when the line is sound; DT and DTMIN at
-// or below 0 are left to CAPREAD.
-std::string time_line_fault(const CAPCTRL_t& c) {
-  for (const auto& [name, v] : {std::pair<const char*, double>{"DT", c.DT}, {"TINI", c.TINI},
-                                {"TEND", c.TEND}, {"DTMIN", c.DTMIN}})
-    if (!std::isfinite(v)) return std::string("the time line's ") + name + " is not a finite number";
-  const std::string times = "(DT " + msg_real(c.DT) + ", TINI " + msg_real(c.TINI) + ", TEND " + msg_real(c.TEND) +
-                            ", DTMIN " + msg_real(c.DTMIN) + ")";
-  if (!(c.TEND > c.TINI))
-    return "the time line " + times + ": expected a final time TEND above the initial time TINI";
-  if (!(c.DT > 0.0) || !(c.DTMIN > 0.0)) return {};
-  const double steps = (c.TEND - c.TINI) / c.DT;
-  if (!(steps <= MAXSTEPS))
-    return "the time line " + times + " asks for " + msg_real(steps) + " load steps of DT; at most " +
-           msg_real(MAXSTEPS) + " are analysed ((TEND - TINI) / DT)";
-  if (!(c.DT / c.DTMIN <= std::ldexp(1.0, MAXHALVINGS)))
-    return "the time line " + times + " lets DT be halved " + msg_real(std::floor(std::log2(c.DT / c.DTMIN))) +
-           " times before DTMIN; at most " + std::to_string(MAXHALVINGS) + " halvings are analysed";
-  const double top = std::max(std::abs(c.TINI), std::abs(c.TEND)), dt = std::min(c.DT, c.DTMIN);
-  if (top + dt == top)
-    return "the time line " + times + ": an increment of " + msg_real(dt) + " does not change the time " +
-           msg_real(top) + " in floating point, so the stepping would never end";
-  return {};
-}
-
 // The counts of the control line against the deck: when their storage is
 // more than a small amount, the rest of the deck must hold at least the
 // values the counts need (a record per element and per node, and the
@@ -419,12 +388,12 @@ bool natural_point(double x, double y, double& xi, double& eta) {
   return false;
 }
 
-// How far outside the plate a point of the deck may lie and still be on
-// its edge: the records hold five significant digits (E13.5) and the nodes
-// four decimals (F12.4), so a point written on an edge may read back off
-// it by half a unit of the fifth significant digit of the plate's size
-// (the larger of its extent and its farthest node coordinate), plus the
-// nodes' own rounding.
+// How far outside the plate, in each plan coordinate, a point of the deck
+// may lie and still be on its edge: the records hold five significant
+// digits (E13.5) and the nodes four decimals (F12.4), so a coordinate of a
+// point written on an edge may read back off it by half a unit of the fifth
+// significant digit of the plate's size (the larger of its extent and its
+// farthest node coordinate), plus the nodes' own rounding.
 double edge_rounding(const R2& XYNOD) {
   const PlanExtent x = plate_plan_extent(XYNOD);
   double size = std::max(x.hi[0] - x.lo[0], x.hi[1] - x.lo[1]);
@@ -433,17 +402,23 @@ double edge_rounding(const R2& XYNOD) {
   return 0.5 * std::pow(10.0, std::floor(std::log10(size)) - 4.0) + 0.5e-4;
 }
 
-// The points LOCPOINT left unlocated that lie within `tol` of the plate's
-// edge: each is taken on the edge, at the nearest point of the element
-// whose side it is closest to (its natural coordinates clamped to -1..1).
+// The points LOCPOINT left unlocated that lie off the plate's edge by at
+// most `tol` in x and in y (the deck rounds each coordinate, so a point
+// off a corner may be off by `tol` in both): each is taken on the edge, at
+// the nearest point of the element whose side it is closest to (its
+// natural coordinates clamped to -1..1). The bound is compared with a
+// margin of 1E-6 of itself, far below the rounding and far above the
+// floating-point error of the differences, so that a point at exactly
+// `tol` is taken.
 void locate_on_edge(int n, const R2& xy, const I1& elem, const I2& ELNOD, const R2& XYNOD, double tol) {
   const auto& c = CAPCTRL;
   auto& W = PLATEWK;
+  const double reach = tol * (1.0 + 1.0e-6);
   for (int i = 1; i <= n; ++i) {
     if (elem(i) != 0) continue;
     const double x = xy(1, i), y = xy(2, i);
     int best = 0;
-    double gap = tol, bxi = 0.0, beta = 0.0;
+    double gap = 0.0, bxi = 0.0, beta = 0.0;
     for (int e = 1; e <= c.NELEM; ++e) {
       gather_element_xy(e, ELNOD, XYNOD);
       double xi = 0.0, eta = 0.0;
@@ -455,8 +430,9 @@ void locate_on_edge(int n, const R2& xy, const I1& elem, const I2& ELNOD, const 
         xc += W.SHPN(a) * W.ELXY(1, a);
         yc += W.SHPN(a) * W.ELXY(2, a);
       }
+      if (!(std::abs(x - xc) <= reach && std::abs(y - yc) <= reach)) continue;
       const double d = std::hypot(x - xc, y - yc);
-      if (d <= gap) best = e, gap = d, bxi = xi, beta = eta;
+      if (best == 0 || d < gap) best = e, gap = d, bxi = xi, beta = eta;
     }
     if (best == 0) continue;
     elem(i) = best;
@@ -466,6 +442,29 @@ void locate_on_edge(int n, const R2& xy, const I1& elem, const I2& ELNOD, const 
 }
 
 }  // namespace
+
+std::string plate_time_line_fault(double DT, double TINI, double TEND, double DTMIN) {
+  for (const auto& [name, v] : {std::pair<const char*, double>{"DT", DT}, {"TINI", TINI},
+                                {"TEND", TEND}, {"DTMIN", DTMIN}})
+    if (!std::isfinite(v)) return std::string("the time line's ") + name + " is not a finite number";
+  const std::string times = "(DT " + msg_real(DT) + ", TINI " + msg_real(TINI) + ", TEND " + msg_real(TEND) +
+                            ", DTMIN " + msg_real(DTMIN) + ")";
+  if (!(TEND > TINI))
+    return "the time line " + times + ": expected a final time TEND above the initial time TINI";
+  if (!(DT > 0.0) || !(DTMIN > 0.0)) return {};
+  const double steps = (TEND - TINI) / DT;
+  if (!(steps <= MAXSTEPS))
+    return "the time line " + times + " asks for " + msg_real(steps) + " load steps of DT; at most " +
+           msg_real(MAXSTEPS) + " are analysed ((TEND - TINI) / DT)";
+  if (!(DT / DTMIN <= std::ldexp(1.0, MAXHALVINGS)))
+    return "the time line " + times + " lets DT be halved " + msg_real(std::floor(std::log2(DT / DTMIN))) +
+           " times before DTMIN; at most " + std::to_string(MAXHALVINGS) + " halvings are analysed";
+  const double top = std::max(std::abs(TINI), std::abs(TEND)), dt = std::min(DT, DTMIN);
+  if (top + dt == top)
+    return "the time line " + times + ": an increment of " + msg_real(dt) + " does not change the time " +
+           msg_real(top) + " in floating point, so the stepping would never end";
+  return {};
+}
 
 PlanExtent plate_plan_extent(const R2& XYNOD) {
   PlanExtent x;
@@ -505,7 +504,7 @@ void read_plate_head(std::string& title, int& code) {
     return;
   }
   const std::string where = deck_place(seqio::current_line(PLATEDECK) - 1);
-  if (const std::string why = time_line_fault(c); !why.empty()) {
+  if (const std::string why = plate_time_line_fault(c.DT, c.TINI, c.TEND, c.DTMIN); !why.empty()) {
     refuse_run(code, CODE_INPUT_REFUSED, where + ": " + why);
     return;
   }

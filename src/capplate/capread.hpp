@@ -30,6 +30,19 @@ namespace klova {
 // values given by group component.
 double plate_load_sign(int k);
 
+// The time line DT, TINI, TEND, DTMIN against what the analysis steps
+// through: finite times, TEND above TINI, and a stepping that ends. The load
+// factor runs from TINI to TEND in increments of DT, each halved after a
+// failed attempt and never below DTMIN: more than PLATE_MAX_STEPS increments
+// of DT, or more than PLATE_MAX_HALVINGS halvings from DT to DTMIN, is
+// refused (a mistyped time line would otherwise step for hours), and so is
+// an increment that does not move the time where it is largest (the
+// stepping would stand still). Empty when the line is sound, else what is
+// wrong; DT and DTMIN at or below 0 are left to CAPREAD. Plate mode 2
+// checks the time line it would write with it, so that it writes no deck
+// the analysis refuses.
+std::string plate_time_line_fault(double DT, double TINI, double TEND, double DTMIN);
+
 // Reads the deck's title, control line and time line from PLATEDECK into
 // CAPCTRL and sets the values the analysis fixes (NCASE 1, NTYPE 0, NDOFN
 // 6, NPROP 3, NDIME 2, NSTRE 8, TOLER 1.0E-4). title (out): the title line.
@@ -47,10 +60,10 @@ void read_plate_head(std::string& title, int& code);
 // the arrays, echoed on PLATELIST; CHECK1 after the control echo, GAUSSTAB,
 // CHECK2, and only then LOCPOINT for the concentrated loads, stiffnesses and
 // pile heads in the checked mesh (a point off the plate by no more than
-// the deck's rounding, half a unit of the fifth significant digit of the
-// plate's size plus half of the nodes' fourth decimal, is taken on the
-// nearest edge; a point no element holds is refused, at its record's
-// line). Refused at the control line: more pile heads than
+// the deck's rounding in each plan coordinate, half a unit of the fifth
+// significant digit of the plate's size plus half of the nodes' fourth
+// decimal, is taken on the nearest edge; a point no element holds is
+// refused, at its record's line). Refused at the control line: more pile heads than
 // the model has piles. Warned on PLATELIST and the
 // standard-error sink: fewer pile heads than piles (the piles left out
 // named), a head record away from its pile's head, a mesh whose extent is

@@ -28,7 +28,9 @@
 #include <utility>
 #include <vector>
 
+#include "capplate/capctrl.hpp"
 #include "capplate/capmodwr.hpp"
+#include "capplate/capread.hpp"
 #include "core/sp.hpp"
 #include "input/datehdr.hpp"
 #include "input/inputread.hpp"
@@ -332,6 +334,9 @@ void read_pilecap(InputReader& in) {
 
 // ---------------------------------------------------------------- section 3
 
+// The largest iteration limit the plate model deck's time line holds.
+constexpr int MAXDECKITER = 999'999'999;
+
 // The solve controls that a load case (groups 3.3, 3.4) and a combination
 // (4.3, 4.4) share, at the same items: threads (0 automatic), load cycles
 // and the two iteration limits (a solve with no iteration allowed cannot
@@ -342,6 +347,15 @@ void check_iteration_controls(InputReader& in, const std::string& group, const s
   in.at_least(group, 5, prefix + "NCYC", ncyc, 0);
   in.at_least(group, 6, prefix + "MAXITC", maxitc, 1);
   in.at_least(group, 7, prefix + "MAXITP", maxitp, 1);
+  // Plate mode 2 writes the cap's iteration limit in the ten columns (I10)
+  // that follow the smallest step on the deck's time line: a tenth digit
+  // would join the two into one number the plate analysis cannot read.
+  if (plate_model() && GRPDATA.IPLATE == 2 && maxitc > MAXDECKITER)
+    in.refuse(group, 6, prefix + "MAXITC",
+              "at most " + std::to_string(MAXDECKITER) +
+                  " in plate mode 2 (IPLATE = 2), whose plate model deck holds it in ten columns after the "
+                  "smallest load step",
+              std::to_string(maxitc));
 }
 
 // ... and the loading type (item 4): the p-y criteria know static and
@@ -362,6 +376,24 @@ void check_tolerances(InputReader& in, const std::string& group, const std::stri
   // A first step below the smallest step could never be divided further: the
   // solves would creep along at that fraction and end the case unloaded.
   in.not_below(group, 3, prefix + "DLFAC", dlfac, dlfmin, prefix + "DLFMIN");
+  // Plate mode 2 writes the two factors as the time line of the plate model
+  // deck (DT, TINI 0, TEND 1, DTMIN), each read back as it is: a time line
+  // the plate analysis would refuse is refused here, before any file is
+  // written. The first step alone decides the count of steps; the smallest
+  // one the halvings and whether a step moves the time.
+  if (!(plate_model() && GRPDATA.IPLATE == 2) || plate_time_line_fault(dlfac, 0.0, 1.0, dlfmin).empty()) return;
+  const std::string deck = " in plate mode 2 (IPLATE = 2), whose plate model deck steps from 0 to the full load 1";
+  if (!plate_time_line_fault(dlfac, 0.0, 1.0, dlfac).empty())
+    in.refuse(group, 3, prefix + "DLFAC",
+              "at least " + msg_real(1.0 / PLATE_MAX_STEPS) + deck + " in at most " +
+                  std::to_string(PLATE_MAX_STEPS) + " steps of it",
+              show_real(dlfac));
+  in.refuse(group, 4, prefix + "DLFMIN",
+            "at least " + prefix + "DLFAC / 2^" + std::to_string(PLATE_MAX_HALVINGS) + " (" +
+                msg_real(std::ldexp(dlfac, -PLATE_MAX_HALVINGS)) + ") and above 2^-53 (" +
+                msg_real(std::ldexp(1.0, -53)) + ")" + deck + ", halving a step at most " +
+                std::to_string(PLATE_MAX_HALVINGS) + " times and never by less than the time 1 can change by",
+            show_real(dlfmin));
 }
 
 // One load case, groups 3.3 to 3.21.

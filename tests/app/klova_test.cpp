@@ -1705,17 +1705,33 @@ std::string us_plate_model(const std::array<std::array<double, 2>, 4>& heads, do
   return t;
 }
 
+// The pile heads' (Y, Z) of a plate deck as written: its last NCTSTI
+// records (10E13.5: X, Y, Z, ...), after the title, control and time lines,
+// the elements, the nodes, the material and the NCLOD loads.
+std::vector<std::array<double, 2>> deck_heads(const std::vector<std::string>& deck) {
+  std::vector<std::array<double, 2>> heads;
+  if (deck.size() < 3) return heads;
+  std::istringstream control(deck[1]);
+  std::vector<int> c;
+  for (int v = 0; control >> v;) c.push_back(v);
+  if (c.size() < 16) return heads;
+  const std::size_t first = 3 + static_cast<std::size_t>(c[1] + c[0] + 1 + c[10]);
+  for (std::size_t k = first; k < first + static_cast<std::size_t>(c[14]) && k < deck.size(); ++k)
+    heads.push_back({std::stod(deck[k].substr(13, 13)), std::stod(deck[k].substr(26, 13))});
+  return heads;
+}
+
 // The resultant about the origin of the forces on the pile heads in the
 // last head table of a plate listing, head k at (0, Y, Z) = heads[k] (in the
 // listing's length unit): the forces summed, the moments with r x F.
 std::array<double, 6> head_resultant(const std::vector<std::string>& listing,
-                                     const std::array<std::array<double, 2>, 4>& heads) {
+                                     const std::vector<std::array<double, 2>>& heads) {
   std::array<double, 6> R{};
   std::size_t at = listing.size();
   for (std::size_t k = 0; k < listing.size(); ++k)
     if (listing[k].find("FOR. X,") != std::string::npos) at = k;
-  EXPECT_LT(at + 4, listing.size()) << "no pile-head force table";
-  for (std::size_t i = 0; i < 4 && at + 4 < listing.size(); ++i) {
+  EXPECT_LT(at + heads.size(), listing.size()) << "no pile-head force table";
+  for (std::size_t i = 0; i < heads.size() && at + heads.size() < listing.size(); ++i) {
     std::istringstream in(listing[at + 1 + i]);
     int pile = 0;
     std::array<double, 6> f{};
@@ -1730,63 +1746,96 @@ std::array<double, 6> head_resultant(const std::vector<std::string>& listing,
   return R;
 }
 
-// Decks that plate mode 2 writes and mode 1 reads back, through klova: the
-// US cap converted from metric with a twist (the couple's radius is the
-// origin's distance to the edge, 45.2756 in, which five digits must not
-// round out past the edge), the same cap with its pile heads on the edges
-// (written to five digits, 45.276, against nodes at 45.2756), and the
-// example with a smallest load step LCDLFMIN of 1E-5 (below what four
-// decimals hold). Each analysis completes and the head forces, with their
-// moments about the origin, balance the case's load.
+// Decks that plate mode 2 writes and mode 1 reads back, through klova:
+// - the US cap converted from metric (2.3 m, half 45.2756 in) with a twist
+//   (the couple's radius is the origin's distance to the edge, which five
+//   digits must not round out past the edge), with its pile heads on the
+//   edges or on the corners (five digits, 45.276, against nodes at 45.2756);
+// - the example's 24.6913 m cap with its heads on the corners (12.34565,
+//   five digits 12.346 against nodes at 12.3456);
+// - the example's cap 2 m square, its mesh offset by 0.00055 (the edge
+//   a - L/2 = -0.99945 is written -0.9994, at a rounding tie), with the
+//   example's twist;
+// - the example with a smallest load step LCDLFMIN of 1E-5 (below what four
+//   decimals hold).
+// Each analysis completes; the head forces, with their moments about the
+// origin at the heads as the deck holds them, balance the case's load, and
+// no head is written farther from the model's than the last of its five
+// digits.
 TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
   using Heads = std::array<std::array<double, 2>, 4>;
-  const double e = 7.545932 / 2;  // ft: the cap's half side
+  const double e = 7.545932 / 2;  // ft: the US cap's half side
+  const double c = 24.6913 / 2;   // m: the large cap's half side
   const Heads inner = {{{2.5, 2.5}, {-2.5, 2.5}, {-2.5, -2.5}, {2.5, -2.5}}};
   const Heads on_edges = {{{e, 0.0}, {0.0, e}, {-e, 0.0}, {0.0, -e}}};
-  const auto inches = [](Heads h) {
-    for (auto& p : h) p[0] *= 12.0, p[1] *= 12.0;
-    return h;
-  };
+  const Heads on_corners = {{{e, e}, {-e, e}, {-e, -e}, {e, -e}}};
+  const Heads example = {{{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}}};
+  const Heads large_corners = {{{c, c}, {-c, c}, {-c, -c}, {c, -c}}};
+  const Heads small = {{{0.6, 0.6}, {-0.6, 0.6}, {-0.6, -0.6}, {0.6, -0.6}}};
+  const std::array<double, 6> us_load = {200000.0, 20000.0, 0.0, 0.0, 0.0, 0.0};
+  const std::array<double, 6> us_twisted = {200000.0, 20000.0, 0.0, 600000.0, 0.0, 0.0};
+  const std::array<double, 6> si_load = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};
   struct Case {
     const char* name;
-    std::function<std::string(char)> input;  // the model in a plate mode; null: the example, LCDLFMIN 1E-5
-    Heads heads;        // in the listing's length unit
-    std::array<double, 6> load;
-    double scale;  // of the forces; moments against scale times 2.5
+    bool us;            // the US model (us_plate_model), else the example edited
+    Heads heads;        // in the input's length unit (ft, m)
+    double mx;          // US: the twist (lb-in); the example keeps its own
+    const char* cap;    // the example's cap and plate lines, its case's load-step line
+    const char* plate;
+    const char* steps;
+    std::array<double, 6> load;  // in the listing's units
+    double scale;                // of the forces; moments against scale times 2.5
   };
   const std::vector<Case> cases = {
-      {"US 2.3 m cap with a twist", [&](char m) { return us_plate_model(inner, 600000.0, m); }, inches(inner),
-       {200000.0, 20000.0, 0.0, 600000.0, 0.0, 0.0}, 200000.0},
-      {"US 2.3 m cap, heads on its edges", [&](char m) { return us_plate_model(on_edges, 0.0, m); }, inches(on_edges),
-       {200000.0, 20000.0, 0.0, 0.0, 0.0, 0.0}, 200000.0},
-      {"US 2.3 m cap, heads on its edges, with a twist", [&](char m) { return us_plate_model(on_edges, 600000.0, m); },
-       inches(on_edges), {200000.0, 20000.0, 0.0, 600000.0, 0.0, 0.0}, 200000.0},
-      {"the example, LCDLFMIN 1E-5", nullptr, {{{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}}},
-       {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0}, 2000.0},
+      {"US 2.3 m cap with a twist", true, inner, 600000.0, "", "", "", us_twisted, 200000.0},
+      {"US 2.3 m cap, heads on its edges", true, on_edges, 0.0, "", "", "", us_load, 200000.0},
+      {"US 2.3 m cap, heads on its edges, with a twist", true, on_edges, 600000.0, "", "", "", us_twisted, 200000.0},
+      {"US 2.3 m cap, heads on its corners, with a twist", true, on_corners, 600000.0, "", "", "", us_twisted,
+       200000.0},
+      {"24.6913 m cap, heads on its corners", false, large_corners, 0.0, "24.6913 24.6913 1.2 0.0 0.0 0",
+       "0.0 0.0 4 4 2.5E7 0.2", "1.0E-6 1.0E-6 1.0 0.01", si_load, 2000.0},
+      {"2 m cap, its mesh offset by 0.00055", false, small, 0.0, "2.0 2.0 1.2 0.0 0.0 0",
+       "0.00055 0.0 4 4 2.5E7 0.2", "1.0E-6 1.0E-6 1.0 0.01", si_load, 2000.0},
+      {"the example, LCDLFMIN 1E-5", false, example, 0.0, "4.0 4.0 1.2 0.0 0.0 0", "0.0 0.0 4 4 2.5E7 0.2",
+       "1.0E-6 1.0E-6 1.0 0.00001", si_load, 2000.0},
   };
   int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
     const std::string dir = "d" + std::to_string(++n), inp = dir + "/space-plate-cap.inp";
     copy_example("space-plate-cap", dir);
-    if (c.input)
-      write_file(inp, c.input('2'));
-    else
-      edit_lines(inp, [](std::vector<std::string>& l) { l.at(10) = "1.0E-6 1.0E-6 1.0 0.00001"; });
+    const auto input = [&](char mode) {
+      if (k.us) return write_file(inp, us_plate_model(k.heads, k.mx, mode));
+      edit_lines(inp, [&](std::vector<std::string>& l) {
+        ASSERT_EQ(l.at(4), "PILE CAP");
+        l.at(3).at(6) = mode;
+        l.at(5) = k.cap, l.at(6) = k.plate, l.at(10) = k.steps;
+        for (std::size_t h = 0; h < 4; ++h) {
+          char row[96];
+          std::snprintf(row, sizeof row, "0.0 %.7g %.7g 0.0 90.0 0.0 0.5", k.heads[h][0], k.heads[h][1]);
+          l.at(33 + 3 * h) = row;
+        }
+      });
+    };
+    input('2');
     const Outcome two = run({dir});
     EXPECT_EQ(two.status, 0) << two.out << two.err;
-    if (c.input)
-      write_file(inp, c.input('1'));
-    else
-      make_plate(inp, '1');
+    input('1');
     const Outcome one = run({dir});
     EXPECT_EQ(one.status, 0) << one.out << one.err;
     if (one.status != 0) continue;
     const std::vector<std::string> stat = read_lines(dir + "/space-plate-cap.stat");
     EXPECT_EQ(count_of(stat, "    1 ANALYSIS COMPLETED"), 1u);
-    const std::array<double, 6> R = head_resultant(read_lines(dir + "/space-plate-cap_plate.lst"), c.heads);
-    for (std::size_t k = 0; k < 6; ++k)
-      EXPECT_NEAR(R[k], c.load[k], 1e-5 * c.scale * (k < 3 ? 1.0 : 2.5)) << "component " << k + 1;
+    const auto heads = deck_heads(read_lines(dir + "/space-plate-cap_plate.dat"));
+    ASSERT_EQ(heads.size(), 4u);
+    for (std::size_t h = 0; h < 4; ++h)
+      for (std::size_t j = 0; j < 2; ++j) {
+        const double model = k.heads[h][j] * (k.us ? 12.0 : 1.0);  // in the deck's unit (in, m)
+        EXPECT_NEAR(heads[h][j], model, 1e-4 * std::abs(model) + 1e-12) << "head " << h + 1;
+      }
+    const std::array<double, 6> R = head_resultant(read_lines(dir + "/space-plate-cap_plate.lst"), heads);
+    for (std::size_t j = 0; j < 6; ++j)
+      EXPECT_NEAR(R[j], k.load[j], 1e-5 * k.scale * (j < 3 ? 1.0 : 2.5)) << "component " << j + 1;
   }
 }
 
@@ -1831,6 +1880,65 @@ TEST_F(Klova, PlateDeckTimeLineHoldsTheCasesLoadSteps) {
   const std::string log = read_file(plate_log);
   EXPECT_NE(log.find("STEP     2   TCUR   =    0.0003"), std::string::npos) << log.substr(0, 2000);
   EXPECT_NE(log.find("STEP     4   TCUR   =    0.0006"), std::string::npos) << log.substr(0, 2000);
+}
+
+// Solve controls that the plate deck's time line (DT = LCDLFAC, 0 to 1,
+// DTMIN = LCDLFMIN, MAXITER = LCMAXITC in ten columns) cannot take, which
+// the plate analysis would refuse when it reads the deck: more than 10,000
+// steps of the first (4E-5, 5E-5), a smallest step too small to move the
+// time 1 (1E-16) or more than 50 halvings below the first (1E-16 under
+// 0.25), an iteration limit of ten digits (it would join the smallest step
+// into one number). Plate mode 2 refuses the case with 90 before any file
+// changes, naming the item, its value and the bound; the deck of an earlier
+// run stays as it was.
+TEST_F(Klova, PlateModeTwoRefusesSolveControlsItsDeckCannotTake) {
+  struct Case {
+    std::size_t line;   // 0-based: 9 group 3.3, 10 group 3.4 of the example's case
+    const char* text;
+    const char* piece;  // of the message
+  };
+  const std::string deck = " in plate mode 2 (IPLATE = 2), whose plate model deck ";
+  const Case cases[] = {
+      {10, "1.0E-6 1.0E-6 5.0E-5 1.0E-5",
+       "space-plate-cap.inp, line 11: section 3 (load cases), load case 1, group 3.4 item 3 (LCDLFAC): expected "
+       "at least 0.0001 in plate mode 2"},
+      {10, "1.0E-6 1.0E-6 4.0E-5 4.0E-5", "group 3.4 item 3 (LCDLFAC): expected at least 0.0001"},
+      {10, "1.0E-6 1.0E-6 0.01 1.0E-16",
+       "space-plate-cap.inp, line 11: section 3 (load cases), load case 1, group 3.4 item 4 (LCDLFMIN): expected "
+       "at least LCDLFAC / 2^50 (8.88178e-18) and above 2^-53 (1.11022e-16)"},
+      {10, "1.0E-6 1.0E-6 0.25 1.0E-16", "group 3.4 item 4 (LCDLFMIN): expected at least LCDLFAC / 2^50 (2.22045e-16)"},
+      {9, "0 0 0 1 1 1000000000 100",
+       "space-plate-cap.inp, line 10: section 3 (load cases), load case 1, group 3.3 item 6 (LCMAXITC): expected "
+       "at most 999999999 in plate mode 2"},
+  };
+  copy_example("space-plate-cap", "m");
+  const std::vector<std::string> input = read_lines("m/space-plate-cap.inp");
+  ASSERT_EQ(run({"m"}).status, 0);  // an earlier run's deck and reports
+  const std::string progress = read_lines("m/Names.dat").at(12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    edit_lines("m/space-plate-cap.inp", [&](std::vector<std::string>& l) {
+      l = input;
+      l.at(c.line) = c.text;
+    });
+    const auto before = folder_files("m", progress);
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 90) << o.out << o.err;
+    EXPECT_NE(o.err.find(c.piece), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(deck), std::string::npos) << o.err;
+    EXPECT_TRUE(folder_files("m", progress) == before) << "a file changed";
+  }
+  // The most they may be: 10,000 steps of 1E-4, a smallest step just above
+  // 2^-53 (1.1102E-16), nine digits of iterations.
+  edit_lines("m/space-plate-cap.inp", [&](std::vector<std::string>& l) {
+    l = input;
+    l.at(9) = "0 0 0 1 1 999999999 100";
+    l.at(10) = "1.0E-6 1.0E-6 1.0E-4 1.2E-16";
+  });
+  const Outcome most = run({"m"});
+  EXPECT_EQ(most.status, 0) << most.out << most.err;
+  EXPECT_EQ(read_lines("m/space-plate-cap_plate.dat").at(2),
+            "    0.0001    0.0000    1.0000   1.2E-16 999999999  0.10000E-05");
 }
 
 // A second klova started in a folder where a run is going on ends at once

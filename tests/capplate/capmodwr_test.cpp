@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -339,27 +340,112 @@ TEST_F(PlateFiles, TheTimeLineHoldsTheCasesLoadSteps) {
   }
 }
 
+// The plate's extent along Y and Z as a written deck gives its nodes
+// (2I8,3F12.4), read back: {Ylo, Yhi, Zlo, Zhi}.
+std::array<double, 4> deck_node_extent(const std::vector<std::string>& deck) {
+  std::istringstream control(deck.at(1));
+  int npoin = 0, nelem = 0;
+  control >> npoin >> nelem;
+  std::array<double, 4> x{};
+  for (int p = 1; p <= npoin; ++p) {
+    const std::string& l = deck.at(static_cast<std::size_t>(2 + nelem + p));
+    const double y = std::stod(l.substr(28, 12)), z = std::stod(l.substr(40, 12));
+    if (p == 1) x = {y, y, z, z};
+    x = {std::min(x[0], y), std::max(x[1], y), std::min(x[2], z), std::max(x[3], z)};
+  }
+  return x;
+}
+
 TEST_F(PlateFiles, ACoupleAtTheEdgeIsWrittenOnThePlate) {
-  // A 90.5512 by 90.5512 plate (a 2.3 m cap in inches) 47.244 thick: the
-  // origin's distance to the edge, 45.2756 as the nodes are written, is the
-  // couple's radius, cut to the five digits a record holds (45.275), so no
-  // couple point is written past the edge (45.276).
-  auto& G = GRPDATA;
-  G.CAPLENGTH = G.CAPWIDTH = G.CAPWIDIN = 90.55118, G.CAPTHICK = 47.244;
-  G.PLATENY = G.PLATENZ = 4;
-  int code = 0;
-  CAPPLATE(loads(0, 0, 0, 1000.0, 0, 0), code);
-  ASSERT_EQ(code, 0);
-  const auto deck = read_lines("model_plate.dat");
-  const std::size_t first = 3 + 16 + 65 + 1 + 1;  // title, control, time, elements, nodes, material, load
-  ASSERT_GE(deck.size(), first + 8);
-  EXPECT_EQ(deck[first].substr(13, 13), "  0.45275E+02");
-  for (std::size_t k = first; k < first + 8; ++k) {
-    std::istringstream in(deck[k]);
-    double X = 0, Y = 0, Z = 0;
-    in >> X >> Y >> Z;
-    EXPECT_LE(std::abs(Y), 45.2756) << deck[k];
-    EXPECT_LE(std::abs(Z), 45.2756) << deck[k];
+  // The couple's radius is the origin's distance to the nearest edge as the
+  // nodes are written, cut to the five digits a record holds, so no couple
+  // point is written past the edge: a 90.5512 by 90.5512 plate (a 2.3 m cap
+  // in inches) 47.244 thick has its edge at 45.2756 and D = 45.275 (five
+  // digits of 45.2756 would be 45.276, past it); a 2 m plate offset by
+  // a = 0.00055 has its edge a - L/2 = -0.99945 written -0.9994 (the binary
+  // value lies below the tie), so D = 0.9994, not 0.9995; the same with the
+  // offset b; caps of feet and inches in metres, whose half sides lie at
+  // such a tie (1.5303: 0.76515 is written 0.7651); and a half side of
+  // 39.7447, cut to 39.744.
+  struct Case {
+    double L, a, b, T;
+    const char* first;  // the first couple record's Y, E13.5
+  };
+  for (const Case& c : {Case{90.55118, 0.0, 0.0, 47.244, "  0.45275E+02"},
+                        Case{2.0, 0.00055, 0.0, 1.2, "  0.99940E+00"},
+                        Case{2.0, 0.0, 0.00055, 1.2, "  0.99940E+00"},
+                        Case{1.5303, 0.0, 0.0, 1.2, "  0.76510E+00"},
+                        Case{2.3019, 0.0, 0.0, 1.2, "  0.11509E+01"},
+                        Case{79.4894, 0.0, 0.0, 47.244, "  0.39744E+02"}}) {
+    SCOPED_TRACE(c.L);
+    auto& G = GRPDATA;
+    G.CAPLENGTH = G.CAPWIDTH = G.CAPWIDIN = c.L, G.CAPTHICK = c.T;
+    G.PLATEY = c.a, G.PLATEZ = c.b;
+    G.PLATENY = G.PLATENZ = 4;
+    int code = 0;
+    CAPPLATE(loads(0, 0, 0, 1000.0, 0, 0), code);
+    ASSERT_EQ(code, 0);
+    const auto deck = read_lines("model_plate.dat");
+    const std::size_t first = 3 + 16 + 65 + 1 + 1;  // title, control, time, elements, nodes, material, load
+    ASSERT_GE(deck.size(), first + 8);
+    EXPECT_EQ(deck[first].substr(13, 13), c.first);
+    const std::array<double, 4> edge = deck_node_extent(deck);
+    for (std::size_t k = first; k < first + 8; ++k) {
+      std::istringstream in(deck[k]);
+      double X = 0, Y = 0, Z = 0;
+      in >> X >> Y >> Z;
+      EXPECT_TRUE(Y >= edge[0] && Y <= edge[1]) << deck[k];
+      EXPECT_TRUE(Z >= edge[2] && Z <= edge[3]) << deck[k];
+    }
+  }
+}
+
+TEST_F(PlateFiles, PileHeadsOnTheCornersAreWrittenOnThePlate) {
+  // Heads at the exact corners of caps whose half side needs more digits
+  // than a record's five: each head reads back on the plate as its nodes
+  // read back, at most a unit of its last digit from the model's head (a
+  // 24.6913 plate: nodes at 12.3456, the heads' five digits 12.346 lie past
+  // them, so they are written 12.345; a 2 m plate offset by 0.00055: its
+  // edge -0.99945 written -0.9994, the head there -0.99945 is written
+  // -0.9994). A head inside keeps its five digits.
+  struct Case {
+    double L, W, a, b;
+    const char* y;  // the first head's Y, E13.5
+  };
+  for (const Case& c : {Case{24.6913, 24.6913, 0.0, 0.0, "  0.12345E+02"},
+                        Case{90.55118, 90.55118, 0.0, 0.0, "  0.45275E+02"},
+                        Case{2.0, 2.0, 0.00055, 0.0, "  0.10006E+01"},
+                        Case{60.248, 30.0001, 0.0, -0.00055, "  0.30124E+02"},
+                        Case{29.99999, 19.99999, 0.0, 0.0, "  0.15000E+02"}}) {
+    SCOPED_TRACE(c.L);
+    auto& G = GRPDATA;
+    G.CAPLENGTH = c.L, G.CAPWIDTH = G.CAPWIDIN = c.W, G.PLATEY = c.a, G.PLATEZ = c.b;
+    G.PLATENY = 2, G.PLATENZ = 3;
+    auto& A = PILEARR;
+    GRPSCAL.NGROUP = 5;
+    const double y[5] = {c.a + c.L / 2, c.a - c.L / 2, c.a - c.L / 2, c.a + c.L / 2, 0.3 * c.L};
+    const double z[5] = {-c.b + c.W / 2, -c.b + c.W / 2, -c.b - c.W / 2, -c.b - c.W / 2, 0.123457};
+    for (int p = 1; p <= 5; ++p) {
+      A.XHEAD(p) = 0.0, A.YHEAD(p) = y[p - 1], A.ZHEAD(p) = z[p - 1];
+      A.ALPHA(p) = 0.0, A.BETA(p) = std::numbers::pi / 2, A.ICONNZ(p) = 1;
+    }
+    int code = 0;
+    CAPPLATE(loads(100, 0, 0, 0, 0, 0), code);
+    ASSERT_EQ(code, 0);
+    const auto deck = read_lines("model_plate.dat");
+    ASSERT_GE(deck.size(), 5u);
+    const std::array<double, 4> edge = deck_node_extent(deck);
+    EXPECT_EQ(deck[deck.size() - 5].substr(13, 13), c.y);
+    for (int p = 1; p <= 5; ++p) {
+      const auto v = fields(deck[deck.size() - 6 + static_cast<std::size_t>(p)]);
+      ASSERT_EQ(v.size(), 9u);
+      EXPECT_TRUE(v[1] >= edge[0] && v[1] <= edge[1]) << "head " << p << " at Y = " << v[1];
+      EXPECT_TRUE(v[2] >= edge[2] && v[2] <= edge[3]) << "head " << p << " at Z = " << v[2];
+      EXPECT_NEAR(v[1], y[p - 1], 1e-4 * std::abs(y[p - 1])) << "head " << p;
+      EXPECT_NEAR(v[2], z[p - 1], 1e-4 * std::abs(z[p - 1])) << "head " << p;
+    }
+    // The head inside is written as ever: its five digits.
+    EXPECT_EQ(fields(deck.back())[2], 0.123460);
   }
 }
 

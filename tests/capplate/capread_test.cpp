@@ -320,8 +320,10 @@ TEST_F(PlateDeck, ValuesTheModelCannotUseAreRefused) {
 TEST_F(PlateDeck, APointOffTheEdgeByTheDecksRoundingIsTakenOnTheEdge) {
   // The element spans x = Z and y = Y from 1 to 3: the deck's rounding is
   // half a unit of the fifth digit of 3 plus half of the nodes' fourth
-  // decimal, 1E-4. A load that far off an edge or a corner is taken on it
-  // (its natural coordinate clamped to 1); farther off it is refused.
+  // decimal, 1E-4, in each coordinate. A load that far off an edge, or off
+  // a corner in both coordinates, is taken on it (its natural coordinate
+  // clamped to 1), exactly 1E-4 off included; farther off in either
+  // coordinate it is refused.
   struct Case {
     const char* name;
     const char* point;  // X, Y, Z
@@ -331,6 +333,10 @@ TEST_F(PlateDeck, APointOffTheEdgeByTheDecksRoundingIsTakenOnTheEdge) {
   for (const Case& c : {Case{"8E-5 beyond x = 3", "0 2 3.00008", true, 1.0, 0.0},
                         Case{"8E-5 before y = 1", "0 0.99992 2", true, 0.0, -1.0},
                         Case{"7E-5 beyond a corner both ways", "0 3.00007 3.00007", true, 1.0, 1.0},
+                        Case{"exactly 1E-4 beyond x = 3", "0 2 3.0001", true, 1.0, 0.0},
+                        Case{"exactly 1E-4 before y = 1", "0 0.9999 2", true, 0.0, -1.0},
+                        Case{"exactly 1E-4 beyond a corner both ways", "0 3.0001 3.0001", true, 1.0, 1.0},
+                        Case{"1E-4 and 1.1E-4 beyond a corner", "0 3.0001 3.00011", false, 0.0, 0.0},
                         Case{"3E-4 beyond x = 3", "0 2 3.0003", false, 0.0, 0.0}}) {
     SCOPED_TRACE(c.name);
     RUNSTATE = RUNSTATE_t{};
