@@ -176,38 +176,96 @@ struct Resultant {
   }
 };
 
-// Whether the plate rests on its pile heads alone: no restraint and no
-// spring of the deck shares the load with them (every deck plate mode 2
-// writes). Only then do the head forces balance the load by themselves.
-bool held_by_heads_alone() {
+// The plate's supports besides its pile heads at the state ASDIS + TSDIS,
+// node by node, added to `r`: the deck's springs (the force -c u of every
+// amount c they put on the diagonal), the elements' drilling stiffness
+// (likewise) and the reactions of the code-1 restraints (the later record
+// of a node counts), as the last solve gave them in GLVEC, the values the
+// listing prints. `reach`, `fmax`, `mmax`
+// (in/out): the largest distance from the origin of a node they act at,
+// and their largest force and moment there. False when the element rule
+// ended the run (code 90).
+bool other_supports(PLATESTORE_t& S, Resultant& r, double& reach, double& fmax, double& mmax, int& code) {
   const auto& c = CAPCTRL;
-  return c.KPILE > 0 && c.NCTSTI > 0 && c.NVFIX == 0 && c.NNSTI == 0 && c.NDSTI == 0 && c.NCSTI == 0 &&
-         c.NESTI == 0;
+  const auto npoin = static_cast<std::size_t>(std::max(c.NPOIN, 0));
+  std::vector<double> f(7 * (npoin + 1), 0.0);  // (1..6, node) forces on the plate
+  std::vector<char> held(npoin + 1, 0);         // a support acts at the node
+  // The springs, element by element as CAPSTIFF places them; the nodal
+  // entries' signs come back on every way out.
+  struct Restore {
+    const PLATESTORE_t::View<int, 1>& v;
+    ~Restore() {
+      for (int k = 1; k <= CAPCTRL.NNSTI; ++k) v(k) = std::abs(v(k));
+    }
+  } const restore{S.NSNOD};
+  const PlateSprings springs{S.ASDIS,  S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.EDGSTF,
+                             S.CSTFXY, S.NSNOD, S.DSELM, S.CSELM,  S.CTELM,  S.ESCOD,  S.ELNOD,  S.XYNOD};
+  if (c.NNSTI + c.NDSTI + c.NCSTI + c.NESTI > 0)
+    for (int e = 1; e <= c.NELEM; ++e) {
+      gather_element_nodes(e, S.XYNOD, S.ELNOD);
+      const bool ok = for_each_deck_spring(e, springs, code, [&](int a, int d, double v) {
+        const int node = std::abs(S.ELNOD(a, e));
+        f[7 * static_cast<std::size_t>(node) + static_cast<std::size_t>(d)] -=
+            v * (S.ASDIS(d, node) + S.TSDIS(d, node));
+        held[static_cast<std::size_t>(node)] = 1;
+      });
+      if (!ok) return false;
+    }
+  // The elements' drilling stiffness holds each node's rotation about z
+  // like a spring to the ground: its forces are the plate's, not the
+  // supports', and act wherever the plate turns (no node is held by them).
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int a = 1; a <= c.NNODE; ++a) {
+      const int node = std::abs(S.ELNOD(a, e));
+      f[7 * static_cast<std::size_t>(node) + 6] -= drilling_share(e) * (S.ASDIS(6, node) + S.TSDIS(6, node));
+    }
+  std::vector<int> fixed(6 * (npoin + 1), 0);  // restraint code of (node, component)
+  for (int i = 1; i <= c.NVFIX; ++i)
+    if (S.FIXNOD(i) >= 1 && S.FIXNOD(i) <= c.NPOIN)
+      for (int k = 1; k <= 6; ++k) fixed[6 * static_cast<std::size_t>(S.FIXNOD(i)) + k - 1] = S.FIXCOD(k, i);
+  for (int p = 1; p <= c.NPOIN; ++p)
+    for (int k = 1; k <= 6; ++k)
+      if (fixed[6 * static_cast<std::size_t>(p) + k - 1] == 1) {
+        f[7 * static_cast<std::size_t>(p) + static_cast<std::size_t>(k)] += S.GLVEC(k, p);
+        held[static_cast<std::size_t>(p)] = 1;
+      }
+  for (int p = 1; p <= c.NPOIN; ++p) {
+    const double* fp = &f[7 * static_cast<std::size_t>(p)];
+    r.add(S.XYNOD(1, p), S.XYNOD(2, p), fp);
+    if (held[static_cast<std::size_t>(p)] == 0) continue;
+    reach = std::max(reach, std::hypot(S.XYNOD(1, p), S.XYNOD(2, p)));
+    fmax = std::max({fmax, std::abs(fp[1]), std::abs(fp[2]), std::abs(fp[3])});
+    mmax = std::max({mmax, std::abs(fp[4]), std::abs(fp[5]), std::abs(fp[6])});
+  }
+  return true;
 }
 
-// plate_out_of_balance(S, LOAD, code): how far the pile heads' forces at the
-// state ASDIS + TSDIS are from balancing the step's load about the origin,
-// as a part of the load: forces against the load's largest force (or,
-// where it has none, its largest moment over the largest head radius),
-// moments against the larger of its largest moment and its largest force
-// times that radius; a step with no load is measured against the heads'
-// own forces likewise. LOAD holds the step's loads at the nodes (6 per
-// node, plate axes). 0 when the heads carry the load to round-off; code
-// (in/out) a pile routine's code, the result then meaningless.
+// plate_out_of_balance(S, LOAD, code): how far the plate's supports at the
+// state ASDIS + TSDIS (the pile heads' forces, the springs' forces and the
+// restraints' reactions, other_supports) are from balancing the step's
+// load about the origin, as a part of the load: forces against the load's
+// largest force (or, where it has none, its largest moment over the
+// largest radius of a support), moments against the larger of its largest
+// moment and its largest force times that radius; a step with no load is
+// measured against the supports' own forces likewise. LOAD holds the
+// step's loads at the nodes (6 per node, plate axes). 0 when the supports
+// carry the load to round-off; code (in/out) a pile routine's code, or 90
+// from the element rule, the result then meaningless.
 double plate_out_of_balance(PLATESTORE_t& S, const R2& LOAD, int& code) {
   const auto& c = CAPCTRL;
   const auto& T = TPILE();
   auto& W = PLATEWK;
-  Resultant load, heads;
+  Resultant load, heads, others;
   for (int p = 1; p <= c.NPOIN; ++p) {
     double f[7];
     for (int i = 1; i <= 6; ++i) f[i] = LOAD(i, p);
     load.add(S.XYNOD(1, p), S.XYNOD(2, p), f);
   }
-  double radius = 0.0, fhead = 0.0, mhead = 0.0;  // the heads' largest radius, force and moment
-  std::vector<double> f(7 * static_cast<std::size_t>(c.NCTSTI + 1));
-  std::vector<double> x(static_cast<std::size_t>(c.NCTSTI + 1)), y(x.size());
-  for (int k = 1; k <= c.NCTSTI; ++k) {
+  double radius = 0.0, fhead = 0.0, mhead = 0.0;  // the supports' largest radius, force and moment
+  const int nheads = c.KPILE > 0 ? std::max(c.NCTSTI, 0) : 0;
+  std::vector<double> f(7 * static_cast<std::size_t>(nheads + 1));
+  std::vector<double> x(static_cast<std::size_t>(nheads + 1)), y(x.size());
+  for (int k = 1; k <= nheads; ++k) {
     if (S.CTELM(k) < 1) continue;  // a head no element holds (the deck reader refuses it)
     const double arm = head_offset(k);
     Vec6 d, p, F;
@@ -233,6 +291,7 @@ double plate_out_of_balance(PLATESTORE_t& S, const R2& LOAD, int& code) {
     fhead = std::max({fhead, std::abs(fk[1]), std::abs(fk[2]), std::abs(fk[3])});
     mhead = std::max({mhead, std::abs(fk[4]), std::abs(fk[5]), std::abs(fk[6])});
   }
+  if (!other_supports(S, others, radius, fhead, mhead, code)) return 0.0;
   const auto largest = [](const Resultant& r, int from) {
     return std::max({std::abs(r.v[from]), std::abs(r.v[from + 1]), std::abs(r.v[from + 2])});
   };
@@ -245,7 +304,7 @@ double plate_out_of_balance(PLATESTORE_t& S, const R2& LOAD, int& code) {
   const double mscale = std::max(ml, fl * radius);
   double worst = 0.0;
   for (int i = 1; i <= 6; ++i) {
-    const double off = std::abs(load.v[i] + heads.v[i]), scale = i <= 3 ? fscale : mscale;
+    const double off = std::abs(load.v[i] + heads.v[i] + others.v[i]), scale = i <= 3 ? fscale : mscale;
     if (off == 0.0) continue;
     worst = std::max(worst, scale > 0.0 ? off / scale : HUGE_VAL);
   }
@@ -397,13 +456,12 @@ void CAPFEM(int& code) {
   } const case_tol{GRPDATA.TOLLLP};
   double accepted_tol = case_tol.tol;  // the pile tolerance the last converged step was accepted with
   int tightened = 0;                   // tightenings in force for the step being solved
-  // An accepted step's head forces balance its load (when the heads alone
-  // hold the plate): the step's loads at the nodes, formed once per attempt.
-  const bool balance_test = held_by_heads_alone();
-  std::vector<double> load_el(balance_test ? static_cast<std::size_t>(std::max(NEV, 0)) : 0);
-  std::vector<double> load_nodes(balance_test ? static_cast<std::size_t>(std::max(NTOTV, 0)) : 0);
-  const R2 LOADEL(load_el.data(), std::array<Dim, 2>{Dim{1, balance_test ? c.NEVAB : 0}, Dim{1, c.NELEM}});
-  const R2 LOADND(load_nodes.data(), std::array<Dim, 2>{Dim{1, balance_test ? 6 : 0}, Dim{1, c.NPOIN}});
+  // An accepted step's supports balance its load: the step's loads at the
+  // nodes, formed once per attempt.
+  std::vector<double> load_el(static_cast<std::size_t>(std::max(NEV, 0)));
+  std::vector<double> load_nodes(static_cast<std::size_t>(std::max(NTOTV, 0)));
+  const R2 LOADEL(load_el.data(), std::array<Dim, 2>{Dim{1, c.NEVAB}, Dim{1, c.NELEM}});
+  const R2 LOADND(load_nodes.data(), std::array<Dim, 2>{Dim{1, 6}, Dim{1, c.NPOIN}});
 
   // The increment grows back after halvings: doubled, never beyond DT,
   // after every two steps in a row that converged with it, so the rest of
@@ -430,14 +488,12 @@ void CAPFEM(int& code) {
     // turn RU moves its far side by RU times the diagonal): a plate that
     // does not turn, or does not move, still converges.
     const double noise = piles ? GRPDATA.TOLLLP * std::sqrt(static_cast<double>(std::max(c.NPOIN, 0))) : 0.0;
-    if (balance_test) {
-      VECFILL(load_el.data(), NEV, 0.0);
-      CAPELFOR(S.XYNOD, LOADEL, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
-               S.ELCOD, S.ELNOD, code);
-      if (code != 0) return fail();
-      VECFILL(load_nodes.data(), NTOTV, 0.0);
-      ELASSEMB(LOADEL, LOADND, S.ELNOD);
-    }
+    VECFILL(load_el.data(), NEV, 0.0);
+    CAPELFOR(S.XYNOD, LOADEL, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
+             S.ELCOD, S.ELNOD, code);
+    if (code != 0) return fail();
+    VECFILL(load_nodes.data(), NTOTV, 0.0);
+    ELASSEMB(LOADEL, LOADND, S.ELNOD);
     bool converged = false;
     // The attempt stalled in the piles' noise: its corrections pass while
     // the heads' imbalance no longer falls (with a pile tolerance that can
@@ -536,14 +592,11 @@ void CAPFEM(int& code) {
       if (translations && rotations) {
         // Small corrections say nothing of the residual where the piles'
         // forces carry noise: whichever test they passed, the state is
-        // accepted only when the head forces, evaluated there, balance the
-        // load. An imbalance that twice fails to fall below the least of
-        // such states is in that noise (a cycle between two states, say):
-        // iterating on cannot take it out.
-        if (!balance_test) {
-          converged = true;
-          break;
-        }
+        // accepted only when its supports (pile heads, springs and
+        // restraints), evaluated there, balance the load. An imbalance that
+        // twice fails to fall below the least of such states is in that
+        // noise (a cycle between two states, say): iterating on cannot take
+        // it out.
         const double off = plate_out_of_balance(S, LOADND, code);
         if (code != 0) return fail();
         if (off <= BALANCE) {

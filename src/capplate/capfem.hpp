@@ -19,9 +19,10 @@ namespace klova {
 // rotations, or their floors: a translation correction within the piles'
 // tolerance TOLLLP times the square root of NPOIN (with pile heads, once
 // the residual has settled), a correction within 1.0E-4 of the step's
-// motion of the other kind carried over the plate's plan diagonal; a plate
-// held by its pile heads alone is accepted only when the head forces at the
-// accepted state balance the step's load about the origin to 1.0E-5 of it
+// motion of the other kind carried over the plate's plan diagonal; and a
+// step is accepted only when its supports at the accepted state (the pile
+// heads' forces, the deck's springs' forces and the restraints' reactions)
+// balance the step's load about the origin to 1.0E-5 of it
 // (plate_out_of_balance). An attempt stalled in the piles' noise (its
 // corrections pass while the imbalance twice fails to fall below its least,
 // or at the iteration limit with corrections within ten times the noise)

@@ -1472,6 +1472,105 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
   }
 }
 
+// The edge-moment deck: the example's four heads under a 5 by 5 plate, the
+// nine concentrated loads plate mode 2 writes replaced by an edge moment of
+// 10 kN-m/m along a 0.8 m side (8 kN-m about X, nothing else), and one more
+// support of each kind beside the heads: a spring of 1E-9 (nodal,
+// distributed, concentrated, edge), or a restraint of the vertical at the
+// corner node 1 (Y -2, Z 2 m), which carries part of the moment. Each
+// analysis completes, and what the supports carry, the head forces of the
+// plate listing's last table with the restraint's reaction there, balances
+// the deck's load about the origin to 1E-5 of it (forces against the
+// moment over the farthest support's radius, the corner's).
+TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
+  struct Case {
+    const char* name;
+    int count;                // the control item (0-based) of the added record
+    std::string record;       // the record, in the deck's own section
+  };
+  const std::vector<Case> cases = {
+      {"a nodal spring", 7, "1 1.0E-9 0 0 0 0 0"},
+      {"a distributed spring", 9, "1 1.0E-9 0 0 0 0 0"},
+      {"a concentrated spring", 11, "0.0 0.1 0.1 1.0E-9 0 0 0 0 0"},
+      {"an edge spring", 13, "2 1 1 1.0E-9 1.0E-9 1.0E-9"},
+      {"a restrained corner", 5, "1 1 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0"},
+  };
+  const std::array<std::array<double, 2>, 4> heads = {{{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}}};
+  copy_example("space-plate-cap", "m");
+  make_plate("m/space-plate-cap.inp", '2');
+  edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) { l.at(6) = "0.0 0.0 5 5 2.5E7 0.2"; });
+  const Outcome two = run({"m"});
+  ASSERT_EQ(two.status, 0) << two.out << two.err;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = "s" + std::to_string(++n), inp = dir + "/space-plate-cap.inp";
+    const std::string deck = dir + "/space-plate-cap_plate.dat";
+    std::filesystem::copy("m", dir, std::filesystem::copy_options::recursive);
+    edit_lines(deck, [&](std::vector<std::string>& d) {
+      ASSERT_GT(d.size(), 3u);
+      std::vector<long> ctl;
+      {
+        std::istringstream in(d[1]);
+        for (long v; in >> v;) ctl.push_back(v);
+      }
+      ASSERT_EQ(ctl.size(), 16u);
+      const auto mesh_end = static_cast<std::size_t>(3 + ctl[1] + ctl[0]);  // elements, then nodes
+      ASSERT_EQ(ctl[5] + ctl[6] + ctl[7] + ctl[8] + ctl[9] + ctl[11] + ctl[12] + ctl[13], 0);
+      ASSERT_EQ(d.size(), mesh_end + 1 + static_cast<std::size_t>(ctl[10] + ctl[14]));
+      std::vector<std::string> out(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(mesh_end));
+      const auto add = [&](int item, const std::string& line) {
+        if (c.count == item) out.push_back(line);
+      };
+      add(5, c.record);
+      out.push_back(d[mesh_end]);  // the material
+      add(7, c.record);
+      add(9, c.record);
+      add(11, c.record);
+      out.push_back("2 1 4 10 10 10");
+      add(13, c.record);
+      out.insert(out.end(), d.end() - ctl[14], d.end());  // the pile heads
+      ctl[10] = 0;
+      ctl[12] = 1;
+      ctl[static_cast<std::size_t>(c.count)] = 1;
+      char line[160] = {};
+      for (std::size_t k = 0; k < ctl.size(); ++k)
+        std::snprintf(line + 8 * k, sizeof line - 8 * k, "%8ld", ctl[k]);
+      out[1] = line;
+      d = out;
+    });
+    edit_lines(inp, [](std::vector<std::string>& l) { l.at(3).at(6) = '1'; });
+    const Outcome one = run({dir});
+    ASSERT_EQ(one.status, 0) << one.out << one.err;
+    EXPECT_EQ(count_of(read_lines(dir + "/space-plate-cap.stat"), "    1 ANALYSIS COMPLETED"), 1u);
+    const std::vector<std::string> listing = read_lines(dir + "/space-plate-cap_plate.lst");
+    std::array<double, 6> R = head_resultant(listing, heads);
+    // The restraint's reaction on the plate's z (the vertical X reversed),
+    // node 1 the first row of the last reaction table: the support carries
+    // its opposite.
+    std::size_t at = listing.size();
+    for (std::size_t k = 0; k < listing.size(); ++k)
+      if (listing[k].find("REACTIONS") != std::string::npos) at = k;
+    ASSERT_LT(at + 3, listing.size());
+    std::istringstream row(listing[at + 3]);
+    int node = 0;
+    double r[6] = {};
+    row >> node >> r[0] >> r[1] >> r[2] >> r[3] >> r[4] >> r[5];
+    ASSERT_EQ(node, 1);
+    if (c.count == 5) {
+      EXPECT_GT(std::abs(r[2]), 1e-4);  // the corner carries a share
+    }
+    const double FX = r[2], Y = -2.0, Z = 2.0;
+    R[0] += FX;
+    R[4] += Z * FX;
+    R[5] -= Y * FX;
+    const double radius = std::hypot(2.0, 2.0);
+    const std::array<double, 6> load = {0.0, 0.0, 0.0, 8.0, 0.0, 0.0};
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(R[k], load[k], 1e-5 * 8.0 / (k < 3 ? radius : 1.0)) << "component " << k + 1;
+  }
+}
+
 // The case's load steps reach the deck as the case gives them: a first
 // step LCDLFAC with five decimals (0.33334, three steps: the third cut to
 // the end) and one below what four decimals hold (1.5E-4, 6,667 steps; the
