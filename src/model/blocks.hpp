@@ -130,7 +130,8 @@ struct GRPDATA_t {
   int KFSTIFF = 0;         // current case's cap stiffness option (0 none, 1..10 by DOF, >= 11 targets); reader: 1
   // Current-case words: set by the main loop from the case or combination before its solves (calling thread).
   double TOLCAP = 0.0;     // tolerance on the convergence of the cap movement
-  double TOLLLP = 0.0;     // tolerance on the pile deflections (length)
+  double TOLLLP = 0.0;     // tolerance on the pile deflections (length): the case's, or an attempt's
+                           // inside a ScopedPileTolerance (model/piletol.hpp), which restores it
   double DLFAC = 0.0;      // first load-step factor
   double DLFMIN = 0.0;     // smallest load-step factor
   int MAXITCAP = 0;        // iteration limit of a load step of the cap solution
