@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -19,8 +20,10 @@
 #include "capplate/pointrows.hpp"
 #include "capplate/slabnames.hpp"
 #include "core/sp.hpp"
+#include "group/piletolstop.hpp"
 #include "group/solvlines.hpp"
 #include "model/blocks.hpp"
+#include "model/piletol.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
@@ -311,18 +314,6 @@ double plate_out_of_balance(PLATESTORE_t& S, const R2& LOAD, int& code) {
   return worst;
 }
 
-// The line of a step the piles' tolerance cannot balance: on the plate log
-// and the runtime log, and in the run's record for the caller
-// (RUNSTATE.NOTES, which the klova command prints with the rigid cap's).
-void write_coarse_pile_tolerance(double tol, double motion, double tr) {
-  const char* fmt = "('PILE TOLERANCE TOLLLP = ',E10.3,' IS COARSE AGAINST THE CAP MOTION ',E10.3,"
-                    "': TRY TOLLLP = ',E8.1)";
-  for (int u : {PLATELOG, RUNLOG}) write(u, fmt, {tol, motion, tr});
-  std::string line = seqio::format(fmt, {tol, motion, tr});
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  RUNSTATE.NOTES.push_back("     " + line);
-}
-
 // The corrections the solver gives the restrained variables: a code-1 value
 // is reached at the load factor, so the solver gets the part still missing;
 // other codes keep their values.
@@ -448,20 +439,44 @@ void CAPFEM(int& code) {
   const double span = plan_diagonal(S.XYNOD);
   const bool piles = c.KPILE > 0 && c.NCTSTI > 0;
   // The pile tolerance of the case, tightened for a step whose corrections
-  // it cannot resolve (below) and restored once the step converged, and on
-  // every way out.
-  struct RestoreTolerance {
-    double tol;
-    ~RestoreTolerance() { GRPDATA.TOLLLP = tol; }
-  } const case_tol{GRPDATA.TOLLLP};
-  double accepted_tol = case_tol.tol;  // the pile tolerance the last converged step was accepted with
-  int tightened = 0;                   // tightenings in force for the step being solved
+  // it cannot resolve (below) and the case's again once the step converged;
+  // the scope gives the case's back on every way out.
+  ScopedPileTolerance pile_tol(GRPDATA.TOLLLP);
+  double accepted_tol = pile_tol.outer();  // the pile tolerance the last converged step was accepted with
+  int tightened = 0;                       // tightenings in force for the step being solved
+  // What the step being solved tried and met, for the lines of a stop: the
+  // pile tolerances of its attempts (the case's first), whether an attempt's
+  // pile analyses did not close, whether it stalled again at the floor.
+  std::vector<double> tried{pile_tol.outer()};
+  bool unclosed = false, persisted = false;
+  const bool combination = RUNOPTS.IRESCASE > 0;
+  const std::string_view tol_item = combination ? "CBTOLLLP" : "LCTOLLLP";
   // An accepted step's supports balance its load: the step's loads at the
   // nodes, formed once per attempt.
   std::vector<double> load_el(static_cast<std::size_t>(std::max(NEV, 0)));
   std::vector<double> load_nodes(static_cast<std::size_t>(std::max(NTOTV, 0)));
   const R2 LOADEL(load_el.data(), std::array<Dim, 2>{Dim{1, c.NEVAB}, Dim{1, c.NELEM}});
   const R2 LOADND(load_nodes.data(), std::array<Dim, 2>{Dim{1, 6}, Dim{1, c.NPOIN}});
+
+  // A stepping that ends below the full load after the step's attempts ran
+  // with tighter piles says what they tried and measured: the tolerances,
+  // the size of the last correction, a pile analysis that did not close
+  // within the case's iteration limit, a stall that persisted at the floor.
+  // It advises no tolerance: the floor is the tightest the stepping tries,
+  // and a stall there is not the pile tolerance's.
+  double last_motion = 0.0;
+  const auto stop_after_tightenings = [&] {
+    if (tried.size() < 2) return;
+    PileTolStop stop;
+    stop.item = tol_item;
+    stop.tried = tried;
+    stop.measured = {Measured{kCapCorrection, last_motion}};
+    stop.iter_item = combination ? "CBMAXITP" : "LCMAXITP";
+    stop.iter_limit = GRPDATA.MAXITLLP;
+    stop.unclosed = unclosed;
+    stop.persisted = persisted;
+    write_pile_tolerance_stop(stop, {PLATELOG, RUNLOG});
+  };
 
   // The increment grows back after halvings: doubled, never beyond DT,
   // after every two steps in a row that converged with it, so the rest of
@@ -472,6 +487,7 @@ void CAPFEM(int& code) {
     if (++attempts > g_max_attempts) {
       write(PLATELOG, "('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I8)", {g_max_attempts});
       plate_error_write("('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I8)", {g_max_attempts});
+      stop_after_tightenings();
       c.KSHORT = 1;
       break;
     }
@@ -479,6 +495,10 @@ void CAPFEM(int& code) {
       write(u, "(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
     c.ITER = 0;
     VECFILL(S.TSDIS.data(), NTOTV, 0.0);
+    // The pile analyses' warning word, cleared for the attempt: a pile that
+    // does not close within its iteration limit sets it to 1.
+    const int warned = ANLFLAGS.IERRCODE;
+    ANLFLAGS.IERRCODE = 0;
     // Floors of the relative tests, where a ratio says nothing. The piles'
     // deflections are converged only to the pile tolerance TOLLLP, so the
     // plate's translations carry that much noise at every node: a
@@ -501,7 +521,7 @@ void CAPFEM(int& code) {
     // limit with corrections within ten times the noise; `motion` is the
     // size of the last correction (translations, and turns carried over
     // the plan diagonal).
-    bool stalled = false, unbalanced = false;
+    bool stalled = false;
     double motion = 0.0;
     // The least imbalance of the states whose corrections passed, and the
     // passing states since that did not fall below it.
@@ -606,7 +626,7 @@ void CAPFEM(int& code) {
         if (off < off_best) {
           off_best = off, rises = 0;
         } else if (++rises >= 2 && noise > 0.0) {
-          stalled = unbalanced = true;
+          stalled = true;
           break;
         }
       }
@@ -615,6 +635,8 @@ void CAPFEM(int& code) {
         break;
       }
     }
+    unclosed = unclosed || ANLFLAGS.IERRCODE == 1;
+    if (ANLFLAGS.IERRCODE == 0) ANLFLAGS.IERRCODE = warned;
     if (converged) {
       VECADD(S.ASDIS.data(), S.TSDIS.data(), NTOTV);
       CAPDISP(S.ASDIS, S.GLVEC, S.FIXNOD, S.FIXCOD);
@@ -626,8 +648,10 @@ void CAPFEM(int& code) {
       if (g_step_hook != nullptr) g_step_hook();
       // The next step starts with the case's pile tolerance again.
       accepted_tol = GRPDATA.TOLLLP;
-      GRPDATA.TOLLLP = case_tol.tol;
+      pile_tol.set(pile_tol.outer());
       tightened = 0;
+      tried.resize(1);
+      unclosed = persisted = false;
       if (++calm >= 2 && c.DTSTEP < c.DT) {
         c.DTSTEP = std::min(2.0 * c.DTSTEP, c.DT);
         calm = 0;
@@ -638,18 +662,18 @@ void CAPFEM(int& code) {
     }
     // An attempt stalled in the piles' noise is tried again, increment
     // unchanged, with the piles converged a hundred times tighter, down to
-    // the floor; one that even the floor leaves out of balance ends the
-    // stepping, naming the tolerance to try.
+    // the floor (one line in the runtime log each). A stall even at the
+    // floor is not the pile tolerance's: like any other failed attempt, it
+    // halves the increment, and the halved attempts keep the floor.
+    last_motion = motion;
     if (stalled && tightened < PLATE_PILE_TIGHTENINGS) {
       ++tightened;
-      GRPDATA.TOLLLP *= PLATE_PILE_TOL_FACTOR;
+      pile_tol.set(GRPDATA.TOLLLP * PLATE_PILE_TOL_FACTOR);
+      tried.push_back(GRPDATA.TOLLLP);
+      write_pile_tolerance_retry(tol_item, GRPDATA.TOLLLP, {PLATELOG, RUNLOG});
       continue;
     }
-    if (stalled && unbalanced) {
-      write_coarse_pile_tolerance(case_tol.tol, motion, GRPDATA.TOLLLP * PLATE_PILE_TOL_FACTOR);
-      c.KSHORT = 1;
-      break;
-    }
+    persisted = persisted || (stalled && tightened == PLATE_PILE_TIGHTENINGS);
     // A failed attempt: half the increment from the last converged time.
     // An increment cut to the end of the time line carries its round-off
     // (1.0 - 0.9 is 0.09999999999999998): its half counts as DTMIN when it
@@ -659,6 +683,7 @@ void CAPFEM(int& code) {
     if (c.DTSTEP < c.DTMIN * (1.0 - 1.0e-9)) {
       plate_error_write("('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
       write(PLATELOG, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
+      stop_after_tightenings();
       c.KSHORT = 1;
       break;
     }
@@ -669,9 +694,10 @@ void CAPFEM(int& code) {
 
   // The heads' report of the last converged step, with the pile tolerance
   // its balance was found with.
-  GRPDATA.TOLLLP = accepted_tol;
-  if (c.ISTEP > 1) CAPPILEOUT(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, code);
-  GRPDATA.TOLLLP = case_tol.tol;
+  if (c.ISTEP > 1) {
+    const ScopedPileTolerance accepted(accepted_tol);
+    CAPPILEOUT(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, code);
+  }
   if (code != 0) return fail();
   write(PLATESTEP, "('END_STEP_DATA')");
   release_plate_storage();

@@ -490,7 +490,8 @@ std::size_t count_of(const std::vector<std::string>& lines, const std::string& l
 // completes (exit 0). An analysis mode on a deck whose iteration limit (4)
 // and smallest time step (0.3) leave no step converged: every case and the
 // combination get the partial-solution line at 0 % of the load and run on,
-// klova lists all three and exits 5.
+// klova lists all three, each with the pile tolerances it tried, and exits
+// 5.
 TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
   copy_example("space-envelopes", "m");
   make_plate("m/space-envelopes.inp", '2');
@@ -524,12 +525,22 @@ TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
   const std::vector<std::string> out = lines_of(one.out);
   ASSERT_GE(out.size(), 4u) << one.out;
   EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
-  const std::vector<std::string> listed(out.end() - 3, out.end());
-  EXPECT_EQ(listed, (std::vector<std::string>{
-                        "     load case 1 (VERTICAL LOAD WITH LATERAL LOAD ALONG Y): 0.00 % of the total load",
-                        "     load case 2 (VERTICAL LOAD WITH LATERAL LOAD ALONG Z AND A MOMENT): 0.00 % of the "
-                        "total load",
-                        "     load combination 1 (1.2 TIMES CASE 1 PLUS CASE 2): 0.00 % of the total load"}));
+  const std::vector<std::string> listed = {
+      "     load case 1 (VERTICAL LOAD WITH LATERAL LOAD ALONG Y): 0.00 % of the total load",
+      "     load case 2 (VERTICAL LOAD WITH LATERAL LOAD ALONG Z AND A MOMENT): 0.00 % of the total load",
+      "     load combination 1 (1.2 TIMES CASE 1 PLUS CASE 2): 0.00 % of the total load"};
+  EXPECT_NE(std::search(out.begin(), out.end(), listed.begin(), listed.end()), out.end()) << one.out;
+  // Each of them stopped after one retry with the piles a hundred times
+  // tighter (the first attempt ended at the iteration limit within the
+  // piles' noise), and says so: the tolerances, the last correction, no
+  // tolerance to try.
+  EXPECT_EQ(count_of(out, "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07"), 2u) << one.out;
+  EXPECT_EQ(count_of(out, "     PILE TOLERANCES TRIED: CBTOLLLP = 0.100E-05, 0.100E-07"), 1u) << one.out;
+  EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                          [](const std::string& l) { return l.rfind("     MEASURED: CAP CORRECTION ", 0) == 0; }),
+            3);
+  EXPECT_EQ(one.out.find("TRY "), std::string::npos) << one.out;
+  EXPECT_EQ(out.size(), 3u + listed.size() + 6u) << one.out;
   const std::vector<std::string> log = read_lines("m/space-envelopes.log");
   EXPECT_EQ(count_of(log, "     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT LOAD FACTOR =    0.0000"), 3u);
   // The plate's step and iteration lines are in the plate log, not on
@@ -1569,6 +1580,37 @@ TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
     for (std::size_t k = 0; k < 6; ++k)
       EXPECT_NEAR(R[k], load[k], 1e-5 * 8.0 / (k < 3 ? radius : 1.0)) << "component " << k + 1;
   }
+}
+
+// A cap 0.05 m thick with Young's modulus 2.5E15 on an 8 by 8 plate: the
+// plate's corrections stall at about 1E-6 m whatever the piles' tolerance
+// (1E-6, 1E-8, 1E-10 m). The step is halved down to DTMIN (0.5) and klova exits
+// 5, printing what the stepping tried and measured in the rigid cap's
+// words, that the stall is not the pile tolerance's, and no tolerance to
+// try; the runtime log holds one line per retry with its tolerance.
+TEST_F(Klova, PlateStallThatTighterPilesDoNotMendStopsSayingWhatItTried) {
+  copy_example("space-plate-cap", "m");
+  edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) {
+    l.at(5) = "4.0 4.0 0.05 0.0 0.0 0";
+    l.at(6) = "0.0 0.0 8 8 2.5E15 0.2";
+    l.at(3).at(6) = '2';
+  });
+  const Outcome two = run({"m"});
+  ASSERT_EQ(two.status, 0) << two.out << two.err;
+  set_deck_time_item("m/space-plate-cap_plate.dat", 3, "    0.5000");  // DTMIN: one halving
+  edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) { l.at(3).at(6) = '1'; });
+  const Outcome one = run({"m"});
+  EXPECT_EQ(one.status, 5) << one.out << one.err;
+  const std::vector<std::string> out = lines_of(one.out);
+  EXPECT_EQ(count_of(out, "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07, 0.100E-09"), 1u) << one.out;
+  EXPECT_EQ(count_of(out, "     THE CYCLE PERSISTED WITH THE PILES CONVERGED TIGHTER: THE PILE TOLERANCE IS NOT ITS "
+                          "CAUSE"),
+            1u)
+      << one.out;
+  EXPECT_EQ(one.out.find("TRY "), std::string::npos) << one.out;
+  const std::vector<std::string> log = read_lines("m/space-plate-cap.log");
+  EXPECT_GE(count_of(log, "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-07"), 1u);
+  EXPECT_GE(count_of(log, "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-09"), 1u);
 }
 
 // The case's load steps reach the deck as the case gives them: a first
