@@ -24,12 +24,14 @@ namespace klova {
 
 // Bounds of the plate's load stepping. The deck check refuses a time line of
 // more than PLATE_MAX_STEPS increments of DT or more than PLATE_MAX_HALVINGS
-// halvings from DT to DTMIN; the stepping bounds its attempts by what such a
-// deck can take: every increment of DT may fail at every halving down to
-// DTMIN, and each of its halved increments may be retried with the piles
-// converged PLATE_PILE_TIGHTENINGS times tighter and take two steps to grow
-// back, so a deck the check accepts ends on DTMIN before it ends on the
-// attempt bound.
+// halvings from DT to DTMIN. PLATE_MAX_ATTEMPTS bounds the work of one
+// analysis, not what a deck can take: it counts, for every increment of DT,
+// a failure at each halving, two retries with tighter piles and two steps
+// to grow back; but where the steps converge only at a small increment,
+// every doubling back fails again, so a long time line (10,000 increments
+// of DT whose steps converge only at DT / 256: about 3.84 million
+// attempts) reaches the bound before its end and stops below the full
+// load ("STEP ATTEMPTS EXCEED THE LIMIT OF").
 inline constexpr int PLATE_MAX_STEPS = 10000;  // increments of DT, (TEND - TINI) / DT
 inline constexpr int PLATE_MAX_HALVINGS = 50;  // halvings from DT to DTMIN
 // A pile tolerance too coarse for the plate's motion is tightened

@@ -20,16 +20,6 @@ bool small(double v) {
   return std::abs(v) < sp(1.0e-30f);
 }
 
-// The current element's node coordinates into ELXY.
-void gather(int e, const R2& XYNOD, const I2& ELNOD) {
-  auto& W = PLATEWK;
-  for (int a = 1; a <= CAPCTRL.NNODE; ++a) {
-    const int node = std::abs(ELNOD(a, e));
-    W.ELXY(1, a) = XYNOD(1, node);
-    W.ELXY(2, a) = XYNOD(2, node);
-  }
-}
-
 // A moment v about the plate normal at the point (xi, eta) of element e:
 // the work-equivalent nodal forces through the in-plane rotation, v times
 // row 6 of the point's rows, in every element that shares the point by its
@@ -86,7 +76,7 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
   // Distributed loads over the element's area.
   for (int k = 1; k <= c.NDLOD; ++k) {
     const int e = DLELM(k);
-    gather(e, XYNOD, ELNOD);
+    gather_element_nodes(e, XYNOD, ELNOD);
     const bool ok = integrate_over_element(e, code, [&](double dV) {
       for (int d = 1; d <= 5; ++d) {
         const double v = LFAC * DISLOD(d, k);
@@ -122,7 +112,7 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
   // Edge loads, in full: the side's length factor needs the element's nodes.
   for (int k = 1; k <= c.NELOD; ++k) {
     const int e = ELCOD(1, k), d = ELCOD(3, k);
-    gather(e, XYNOD, ELNOD);
+    gather_element_nodes(e, XYNOD, ELNOD);
     const double q[3] = {EDGLOD(1, k), EDGLOD(2, k), EDGLOD(3, k)};
     int nodes[3];
     if (d != 6) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -19,8 +20,10 @@
 #include "capplate/pointrows.hpp"
 #include "capplate/slabnames.hpp"
 #include "core/sp.hpp"
+#include "group/piletolstop.hpp"
 #include "group/solvlines.hpp"
 #include "model/blocks.hpp"
+#include "model/piletol.hpp"
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
@@ -176,38 +179,96 @@ struct Resultant {
   }
 };
 
-// Whether the plate rests on its pile heads alone: no restraint and no
-// spring of the deck shares the load with them (every deck plate mode 2
-// writes). Only then do the head forces balance the load by themselves.
-bool held_by_heads_alone() {
+// The plate's supports besides its pile heads at the state ASDIS + TSDIS,
+// node by node, added to `r`: the deck's springs (the force -c u of every
+// amount c they put on the diagonal), the elements' drilling stiffness
+// (likewise) and the reactions of the code-1 restraints (the later record
+// of a node counts), as the last solve gave them in GLVEC, the values the
+// listing prints. `reach`, `fmax`, `mmax`
+// (in/out): the largest distance from the origin of a node they act at,
+// and their largest force and moment there. False when the element rule
+// ended the run (code 90).
+bool other_supports(PLATESTORE_t& S, Resultant& r, double& reach, double& fmax, double& mmax, int& code) {
   const auto& c = CAPCTRL;
-  return c.KPILE > 0 && c.NCTSTI > 0 && c.NVFIX == 0 && c.NNSTI == 0 && c.NDSTI == 0 && c.NCSTI == 0 &&
-         c.NESTI == 0;
+  const auto npoin = static_cast<std::size_t>(std::max(c.NPOIN, 0));
+  std::vector<double> f(7 * (npoin + 1), 0.0);  // (1..6, node) forces on the plate
+  std::vector<char> held(npoin + 1, 0);         // a support acts at the node
+  // The springs, element by element as CAPSTIFF places them; the nodal
+  // entries' signs come back on every way out.
+  struct Restore {
+    const PLATESTORE_t::View<int, 1>& v;
+    ~Restore() {
+      for (int k = 1; k <= CAPCTRL.NNSTI; ++k) v(k) = std::abs(v(k));
+    }
+  } const restore{S.NSNOD};
+  const PlateSprings springs{S.ASDIS,  S.TSDIS, S.ELVEC, S.NODSTF, S.DISSTF, S.CONSTF, S.CTSTXY, S.EDGSTF,
+                             S.CSTFXY, S.NSNOD, S.DSELM, S.CSELM,  S.CTELM,  S.ESCOD,  S.ELNOD,  S.XYNOD};
+  if (c.NNSTI + c.NDSTI + c.NCSTI + c.NESTI > 0)
+    for (int e = 1; e <= c.NELEM; ++e) {
+      gather_element_nodes(e, S.XYNOD, S.ELNOD);
+      const bool ok = for_each_deck_spring(e, springs, code, [&](int a, int d, double v) {
+        const int node = std::abs(S.ELNOD(a, e));
+        f[7 * static_cast<std::size_t>(node) + static_cast<std::size_t>(d)] -=
+            v * (S.ASDIS(d, node) + S.TSDIS(d, node));
+        held[static_cast<std::size_t>(node)] = 1;
+      });
+      if (!ok) return false;
+    }
+  // The elements' drilling stiffness holds each node's rotation about z
+  // like a spring to the ground: its forces are the plate's, not the
+  // supports', and act wherever the plate turns (no node is held by them).
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int a = 1; a <= c.NNODE; ++a) {
+      const int node = std::abs(S.ELNOD(a, e));
+      f[7 * static_cast<std::size_t>(node) + 6] -= drilling_share(e) * (S.ASDIS(6, node) + S.TSDIS(6, node));
+    }
+  std::vector<int> fixed(6 * (npoin + 1), 0);  // restraint code of (node, component)
+  for (int i = 1; i <= c.NVFIX; ++i)
+    if (S.FIXNOD(i) >= 1 && S.FIXNOD(i) <= c.NPOIN)
+      for (int k = 1; k <= 6; ++k) fixed[6 * static_cast<std::size_t>(S.FIXNOD(i)) + k - 1] = S.FIXCOD(k, i);
+  for (int p = 1; p <= c.NPOIN; ++p)
+    for (int k = 1; k <= 6; ++k)
+      if (fixed[6 * static_cast<std::size_t>(p) + k - 1] == 1) {
+        f[7 * static_cast<std::size_t>(p) + static_cast<std::size_t>(k)] += S.GLVEC(k, p);
+        held[static_cast<std::size_t>(p)] = 1;
+      }
+  for (int p = 1; p <= c.NPOIN; ++p) {
+    const double* fp = &f[7 * static_cast<std::size_t>(p)];
+    r.add(S.XYNOD(1, p), S.XYNOD(2, p), fp);
+    if (held[static_cast<std::size_t>(p)] == 0) continue;
+    reach = std::max(reach, std::hypot(S.XYNOD(1, p), S.XYNOD(2, p)));
+    fmax = std::max({fmax, std::abs(fp[1]), std::abs(fp[2]), std::abs(fp[3])});
+    mmax = std::max({mmax, std::abs(fp[4]), std::abs(fp[5]), std::abs(fp[6])});
+  }
+  return true;
 }
 
-// plate_out_of_balance(S, LOAD, code): how far the pile heads' forces at the
-// state ASDIS + TSDIS are from balancing the step's load about the origin,
-// as a part of the load: forces against the load's largest force (or,
-// where it has none, its largest moment over the largest head radius),
-// moments against the larger of its largest moment and its largest force
-// times that radius; a step with no load is measured against the heads'
-// own forces likewise. LOAD holds the step's loads at the nodes (6 per
-// node, plate axes). 0 when the heads carry the load to round-off; code
-// (in/out) a pile routine's code, the result then meaningless.
+// plate_out_of_balance(S, LOAD, code): how far the plate's supports at the
+// state ASDIS + TSDIS (the pile heads' forces, the springs' forces and the
+// restraints' reactions, other_supports) are from balancing the step's
+// load about the origin, as a part of the load: forces against the load's
+// largest force (or, where it has none, its largest moment over the
+// largest radius of a support), moments against the larger of its largest
+// moment and its largest force times that radius; a step with no load is
+// measured against the supports' own forces likewise. LOAD holds the
+// step's loads at the nodes (6 per node, plate axes). 0 when the supports
+// carry the load to round-off; code (in/out) a pile routine's code, or 90
+// from the element rule, the result then meaningless.
 double plate_out_of_balance(PLATESTORE_t& S, const R2& LOAD, int& code) {
   const auto& c = CAPCTRL;
   const auto& T = TPILE();
   auto& W = PLATEWK;
-  Resultant load, heads;
+  Resultant load, heads, others;
   for (int p = 1; p <= c.NPOIN; ++p) {
     double f[7];
     for (int i = 1; i <= 6; ++i) f[i] = LOAD(i, p);
     load.add(S.XYNOD(1, p), S.XYNOD(2, p), f);
   }
-  double radius = 0.0, fhead = 0.0, mhead = 0.0;  // the heads' largest radius, force and moment
-  std::vector<double> f(7 * static_cast<std::size_t>(c.NCTSTI + 1));
-  std::vector<double> x(static_cast<std::size_t>(c.NCTSTI + 1)), y(x.size());
-  for (int k = 1; k <= c.NCTSTI; ++k) {
+  double radius = 0.0, fhead = 0.0, mhead = 0.0;  // the supports' largest radius, force and moment
+  const int nheads = c.KPILE > 0 ? std::max(c.NCTSTI, 0) : 0;
+  std::vector<double> f(7 * static_cast<std::size_t>(nheads + 1));
+  std::vector<double> x(static_cast<std::size_t>(nheads + 1)), y(x.size());
+  for (int k = 1; k <= nheads; ++k) {
     if (S.CTELM(k) < 1) continue;  // a head no element holds (the deck reader refuses it)
     const double arm = head_offset(k);
     Vec6 d, p, F;
@@ -233,6 +294,7 @@ double plate_out_of_balance(PLATESTORE_t& S, const R2& LOAD, int& code) {
     fhead = std::max({fhead, std::abs(fk[1]), std::abs(fk[2]), std::abs(fk[3])});
     mhead = std::max({mhead, std::abs(fk[4]), std::abs(fk[5]), std::abs(fk[6])});
   }
+  if (!other_supports(S, others, radius, fhead, mhead, code)) return 0.0;
   const auto largest = [](const Resultant& r, int from) {
     return std::max({std::abs(r.v[from]), std::abs(r.v[from + 1]), std::abs(r.v[from + 2])});
   };
@@ -245,23 +307,11 @@ double plate_out_of_balance(PLATESTORE_t& S, const R2& LOAD, int& code) {
   const double mscale = std::max(ml, fl * radius);
   double worst = 0.0;
   for (int i = 1; i <= 6; ++i) {
-    const double off = std::abs(load.v[i] + heads.v[i]), scale = i <= 3 ? fscale : mscale;
+    const double off = std::abs(load.v[i] + heads.v[i] + others.v[i]), scale = i <= 3 ? fscale : mscale;
     if (off == 0.0) continue;
     worst = std::max(worst, scale > 0.0 ? off / scale : HUGE_VAL);
   }
   return worst;
-}
-
-// The line of a step the piles' tolerance cannot balance: on the plate log
-// and the runtime log, and in the run's record for the caller
-// (RUNSTATE.NOTES, which the klova command prints with the rigid cap's).
-void write_coarse_pile_tolerance(double tol, double motion, double tr) {
-  const char* fmt = "('PILE TOLERANCE TOLLLP = ',E10.3,' IS COARSE AGAINST THE CAP MOTION ',E10.3,"
-                    "': TRY TOLLLP = ',E8.1)";
-  for (int u : {PLATELOG, RUNLOG}) write(u, fmt, {tol, motion, tr});
-  std::string line = seqio::format(fmt, {tol, motion, tr});
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  RUNSTATE.NOTES.push_back("     " + line);
 }
 
 // The corrections the solver gives the restrained variables: a code-1 value
@@ -389,21 +439,44 @@ void CAPFEM(int& code) {
   const double span = plan_diagonal(S.XYNOD);
   const bool piles = c.KPILE > 0 && c.NCTSTI > 0;
   // The pile tolerance of the case, tightened for a step whose corrections
-  // it cannot resolve (below) and restored once the step converged, and on
-  // every way out.
-  struct RestoreTolerance {
-    double tol;
-    ~RestoreTolerance() { GRPDATA.TOLLLP = tol; }
-  } const case_tol{GRPDATA.TOLLLP};
-  double accepted_tol = case_tol.tol;  // the pile tolerance the last converged step was accepted with
-  int tightened = 0;                   // tightenings in force for the step being solved
-  // An accepted step's head forces balance its load (when the heads alone
-  // hold the plate): the step's loads at the nodes, formed once per attempt.
-  const bool balance_test = held_by_heads_alone();
-  std::vector<double> load_el(balance_test ? static_cast<std::size_t>(std::max(NEV, 0)) : 0);
-  std::vector<double> load_nodes(balance_test ? static_cast<std::size_t>(std::max(NTOTV, 0)) : 0);
-  const R2 LOADEL(load_el.data(), std::array<Dim, 2>{Dim{1, balance_test ? c.NEVAB : 0}, Dim{1, c.NELEM}});
-  const R2 LOADND(load_nodes.data(), std::array<Dim, 2>{Dim{1, balance_test ? 6 : 0}, Dim{1, c.NPOIN}});
+  // it cannot resolve (below) and the case's again once the step converged;
+  // the scope gives the case's back on every way out.
+  ScopedPileTolerance pile_tol(GRPDATA.TOLLLP);
+  double accepted_tol = pile_tol.outer();  // the pile tolerance the last converged step was accepted with
+  int tightened = 0;                       // tightenings in force for the step being solved
+  // What the step being solved tried and met, for the lines of a stop: the
+  // pile tolerances of its attempts (the case's first), whether an attempt's
+  // pile analyses did not close, whether it stalled again at the floor.
+  std::vector<double> tried{pile_tol.outer()};
+  bool unclosed = false, persisted = false;
+  const bool combination = RUNOPTS.IRESCASE > 0;
+  const std::string_view tol_item = combination ? "CBTOLLLP" : "LCTOLLLP";
+  // An accepted step's supports balance its load: the step's loads at the
+  // nodes, formed once per attempt.
+  std::vector<double> load_el(static_cast<std::size_t>(std::max(NEV, 0)));
+  std::vector<double> load_nodes(static_cast<std::size_t>(std::max(NTOTV, 0)));
+  const R2 LOADEL(load_el.data(), std::array<Dim, 2>{Dim{1, c.NEVAB}, Dim{1, c.NELEM}});
+  const R2 LOADND(load_nodes.data(), std::array<Dim, 2>{Dim{1, 6}, Dim{1, c.NPOIN}});
+
+  // A stepping that ends below the full load after the step's attempts ran
+  // with tighter piles says what they tried and measured: the tolerances,
+  // the size of the last correction, a pile analysis that did not close
+  // within the case's iteration limit, a stall that persisted at the floor.
+  // It advises no tolerance: the floor is the tightest the stepping tries,
+  // and a stall there is not the pile tolerance's.
+  double last_motion = 0.0;
+  const auto stop_after_tightenings = [&] {
+    if (tried.size() < 2) return;
+    PileTolStop stop;
+    stop.item = tol_item;
+    stop.tried = tried;
+    stop.measured = {Measured{kCapCorrection, last_motion}};
+    stop.iter_item = combination ? "CBMAXITP" : "LCMAXITP";
+    stop.iter_limit = GRPDATA.MAXITLLP;
+    stop.unclosed = unclosed;
+    stop.persisted = persisted;
+    write_pile_tolerance_stop(stop, {PLATELOG, RUNLOG});
+  };
 
   // The increment grows back after halvings: doubled, never beyond DT,
   // after every two steps in a row that converged with it, so the rest of
@@ -414,6 +487,7 @@ void CAPFEM(int& code) {
     if (++attempts > g_max_attempts) {
       write(PLATELOG, "('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I8)", {g_max_attempts});
       plate_error_write("('error, STEP ATTEMPTS EXCEED THE LIMIT OF',I8)", {g_max_attempts});
+      stop_after_tightenings();
       c.KSHORT = 1;
       break;
     }
@@ -421,6 +495,10 @@ void CAPFEM(int& code) {
       write(u, "(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
     c.ITER = 0;
     VECFILL(S.TSDIS.data(), NTOTV, 0.0);
+    // The pile analyses' warning word, cleared for the attempt: a pile that
+    // does not close within its iteration limit sets it to 1.
+    const int warned = ANLFLAGS.IERRCODE;
+    ANLFLAGS.IERRCODE = 0;
     // Floors of the relative tests, where a ratio says nothing. The piles'
     // deflections are converged only to the pile tolerance TOLLLP, so the
     // plate's translations carry that much noise at every node: a
@@ -430,14 +508,12 @@ void CAPFEM(int& code) {
     // turn RU moves its far side by RU times the diagonal): a plate that
     // does not turn, or does not move, still converges.
     const double noise = piles ? GRPDATA.TOLLLP * std::sqrt(static_cast<double>(std::max(c.NPOIN, 0))) : 0.0;
-    if (balance_test) {
-      VECFILL(load_el.data(), NEV, 0.0);
-      CAPELFOR(S.XYNOD, LOADEL, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
-               S.ELCOD, S.ELNOD, code);
-      if (code != 0) return fail();
-      VECFILL(load_nodes.data(), NTOTV, 0.0);
-      ELASSEMB(LOADEL, LOADND, S.ELNOD);
-    }
+    VECFILL(load_el.data(), NEV, 0.0);
+    CAPELFOR(S.XYNOD, LOADEL, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.CLODXY, S.NLNOD, S.DLELM, S.CLELM,
+             S.ELCOD, S.ELNOD, code);
+    if (code != 0) return fail();
+    VECFILL(load_nodes.data(), NTOTV, 0.0);
+    ELASSEMB(LOADEL, LOADND, S.ELNOD);
     bool converged = false;
     // The attempt stalled in the piles' noise: its corrections pass while
     // the heads' imbalance no longer falls (with a pile tolerance that can
@@ -445,7 +521,7 @@ void CAPFEM(int& code) {
     // limit with corrections within ten times the noise; `motion` is the
     // size of the last correction (translations, and turns carried over
     // the plan diagonal).
-    bool stalled = false, unbalanced = false;
+    bool stalled = false;
     double motion = 0.0;
     // The least imbalance of the states whose corrections passed, and the
     // passing states since that did not fall below it.
@@ -536,14 +612,11 @@ void CAPFEM(int& code) {
       if (translations && rotations) {
         // Small corrections say nothing of the residual where the piles'
         // forces carry noise: whichever test they passed, the state is
-        // accepted only when the head forces, evaluated there, balance the
-        // load. An imbalance that twice fails to fall below the least of
-        // such states is in that noise (a cycle between two states, say):
-        // iterating on cannot take it out.
-        if (!balance_test) {
-          converged = true;
-          break;
-        }
+        // accepted only when its supports (pile heads, springs and
+        // restraints), evaluated there, balance the load. An imbalance that
+        // twice fails to fall below the least of such states is in that
+        // noise (a cycle between two states, say): iterating on cannot take
+        // it out.
         const double off = plate_out_of_balance(S, LOADND, code);
         if (code != 0) return fail();
         if (off <= BALANCE) {
@@ -553,7 +626,7 @@ void CAPFEM(int& code) {
         if (off < off_best) {
           off_best = off, rises = 0;
         } else if (++rises >= 2 && noise > 0.0) {
-          stalled = unbalanced = true;
+          stalled = true;
           break;
         }
       }
@@ -562,6 +635,8 @@ void CAPFEM(int& code) {
         break;
       }
     }
+    unclosed = unclosed || ANLFLAGS.IERRCODE == 1;
+    if (ANLFLAGS.IERRCODE == 0) ANLFLAGS.IERRCODE = warned;
     if (converged) {
       VECADD(S.ASDIS.data(), S.TSDIS.data(), NTOTV);
       CAPDISP(S.ASDIS, S.GLVEC, S.FIXNOD, S.FIXCOD);
@@ -573,8 +648,10 @@ void CAPFEM(int& code) {
       if (g_step_hook != nullptr) g_step_hook();
       // The next step starts with the case's pile tolerance again.
       accepted_tol = GRPDATA.TOLLLP;
-      GRPDATA.TOLLLP = case_tol.tol;
+      pile_tol.set(pile_tol.outer());
       tightened = 0;
+      tried.resize(1);
+      unclosed = persisted = false;
       if (++calm >= 2 && c.DTSTEP < c.DT) {
         c.DTSTEP = std::min(2.0 * c.DTSTEP, c.DT);
         calm = 0;
@@ -585,18 +662,18 @@ void CAPFEM(int& code) {
     }
     // An attempt stalled in the piles' noise is tried again, increment
     // unchanged, with the piles converged a hundred times tighter, down to
-    // the floor; one that even the floor leaves out of balance ends the
-    // stepping, naming the tolerance to try.
+    // the floor (one line in the runtime log each). A stall even at the
+    // floor is not the pile tolerance's: like any other failed attempt, it
+    // halves the increment, and the halved attempts keep the floor.
+    last_motion = motion;
     if (stalled && tightened < PLATE_PILE_TIGHTENINGS) {
       ++tightened;
-      GRPDATA.TOLLLP *= PLATE_PILE_TOL_FACTOR;
+      pile_tol.set(GRPDATA.TOLLLP * PLATE_PILE_TOL_FACTOR);
+      tried.push_back(GRPDATA.TOLLLP);
+      write_pile_tolerance_retry(tol_item, GRPDATA.TOLLLP, {PLATELOG, RUNLOG});
       continue;
     }
-    if (stalled && unbalanced) {
-      write_coarse_pile_tolerance(case_tol.tol, motion, GRPDATA.TOLLLP * PLATE_PILE_TOL_FACTOR);
-      c.KSHORT = 1;
-      break;
-    }
+    persisted = persisted || (stalled && tightened == PLATE_PILE_TIGHTENINGS);
     // A failed attempt: half the increment from the last converged time.
     // An increment cut to the end of the time line carries its round-off
     // (1.0 - 0.9 is 0.09999999999999998): its half counts as DTMIN when it
@@ -606,6 +683,7 @@ void CAPFEM(int& code) {
     if (c.DTSTEP < c.DTMIN * (1.0 - 1.0e-9)) {
       plate_error_write("('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
       write(PLATELOG, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
+      stop_after_tightenings();
       c.KSHORT = 1;
       break;
     }
@@ -616,9 +694,10 @@ void CAPFEM(int& code) {
 
   // The heads' report of the last converged step, with the pile tolerance
   // its balance was found with.
-  GRPDATA.TOLLLP = accepted_tol;
-  if (c.ISTEP > 1) CAPPILEOUT(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, code);
-  GRPDATA.TOLLLP = case_tol.tol;
+  if (c.ISTEP > 1) {
+    const ScopedPileTolerance accepted(accepted_tol);
+    CAPPILEOUT(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, code);
+  }
   if (code != 0) return fail();
   write(PLATESTEP, "('END_STEP_DATA')");
   release_plate_storage();

@@ -19,18 +19,26 @@ namespace klova {
 // rotations, or their floors: a translation correction within the piles'
 // tolerance TOLLLP times the square root of NPOIN (with pile heads, once
 // the residual has settled), a correction within 1.0E-4 of the step's
-// motion of the other kind carried over the plate's plan diagonal; a plate
-// held by its pile heads alone is accepted only when the head forces at the
-// accepted state balance the step's load about the origin to 1.0E-5 of it
+// motion of the other kind carried over the plate's plan diagonal; and a
+// step is accepted only when its supports at the accepted state (the pile
+// heads' forces, the deck's springs' and the elements' drilling
+// stiffness's forces, and the restraints' reactions) balance the step's load about the origin to 1.0E-5 of it
 // (plate_out_of_balance). An attempt stalled in the piles' noise (its
 // corrections pass while the imbalance twice fails to fall below its least,
 // or at the iteration limit with corrections within ten times the noise)
-// is solved again with TOLLLP a
-// hundredth, down to 1.0E-4 of the case's (PLATE_PILE_TIGHTENINGS); out of
-// balance at that floor, the stepping ends (KSHORT 1) with the line "PILE
-// TOLERANCE TOLLLP = ... IS COARSE AGAINST THE CAP MOTION ...: TRY TOLLLP =
-// ..." on the plate log, the runtime log and stdout. GRPDATA.TOLLLP is the
-// case's again after every converged step and on return. A converged step
+// is solved again with TOLLLP a hundredth, down to 1.0E-4 of the case's
+// (PLATE_PILE_TIGHTENINGS), each retry one line on the plate log and the
+// runtime log ("RETRY WITH PILE TOLERANCE LCTOLLLP = ...", CBTOLLLP for a
+// combination); stalled at that floor, it halves the increment as any
+// failed attempt does, and the halved attempts keep the floor. A stepping
+// that then ends below the full load writes the lines of
+// write_pile_tolerance_stop (the tolerances tried, the last correction as
+// CAP CORRECTION, pile analyses that did not close within LCMAXITP or
+// CBMAXITP, a stall that persisted at the floor; no tolerance to try) on
+// the plate log and the runtime log and into the run's notes, which the
+// klova command prints after the completion lines. GRPDATA.TOLLLP is set
+// only through a ScopedPileTolerance: the case's again after every
+// converged step and on every way out. A converged step
 // writes CAPDISP, CAPSTRES and the pile-head table (write_plate_head_table)
 // on the listing; a failed attempt (also any attempt whose residual or
 // displacement norms are not finite, at once) halves the increment and

@@ -3,6 +3,7 @@
 #include "capplate/capsprings.hpp"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ void plate_pile_state() {
   ANLFLAGS.IRESPASS = 0;
 }
 
-void add_element_springs(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
+bool for_each_deck_spring(int e, const PlateSprings& s, int& code, const std::function<void(int, int, double)>& at) {
   const auto& c = CAPCTRL;
   auto& W = PLATEWK;
   const int n = c.NNODE;
@@ -80,7 +81,7 @@ void add_element_springs(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
     const int node = std::abs(s.ELNOD(a, e));
     for (int k = 1; k <= c.NNSTI; ++k) {
       if (s.NSNOD(k) != node) continue;  // a negative entry is placed already
-      for (int d = 1; d <= 6; ++d) diagonal(EKEL, s, e, a, d, s.NODSTF(d, k));
+      for (int d = 1; d <= 6; ++d) at(a, d, s.NODSTF(d, k));
       s.NSNOD(k) = -s.NSNOD(k);
     }
   }
@@ -92,10 +93,10 @@ void add_element_springs(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
       for (int a = 1; a <= n; ++a)
         for (int d = 1; d <= 6; ++d) {
           const double v = s.DISSTF(d, k);
-          if (!small(v)) diagonal(EKEL, s, e, a, d, W.SHPN(a) * dV * v);
+          if (!small(v)) at(a, d, W.SHPN(a) * dV * v);
         }
     });
-    if (!ok) return;
+    if (!ok) return false;
   }
 
   // 3. Concentrated stiffnesses at their points.
@@ -105,7 +106,7 @@ void add_element_springs(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
     for (int a = 1; a <= n; ++a)
       for (int d = 1; d <= 6; ++d) {
         const double v = s.CONSTF(d, k);
-        if (!small(v)) diagonal(EKEL, s, e, a, d, W.SHPN(a) * v);
+        if (!small(v)) at(a, d, W.SHPN(a) * v);
       }
   }
 
@@ -117,8 +118,17 @@ void add_element_springs(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
     double share[3];
     integrate_along_side(s.ESCOD(2, k), q, nodes, share);
     for (int i = 0; i < 3; ++i)
-      if (nodes[i] != 0) diagonal(EKEL, s, e, nodes[i], s.ESCOD(3, k), share[i]);
+      if (nodes[i] != 0) at(nodes[i], s.ESCOD(3, k), share[i]);
   }
+  return true;
+}
+
+void add_element_springs(int e, Mat54& EKEL, const PlateSprings& s, int& code) {
+  const auto& c = CAPCTRL;
+  const int n = c.NNODE;
+
+  // 1.-4. The deck's springs, each on the diagonal.
+  if (!for_each_deck_spring(e, s, code, [&](int a, int d, double v) { diagonal(EKEL, s, e, a, d, v); })) return;
 
   // 5. Pile heads. A head on a side or a node of the element has several
   // shares (point_shares): its displacement is their mean, and its

@@ -3,6 +3,8 @@
 // element by element inside CAPSTIFF.
 #pragma once
 
+#include <functional>
+
 #include "capplate/capctrl.hpp"
 #include "capplate/pointrows.hpp"
 #include "core/farray.hpp"
@@ -68,6 +70,15 @@ struct PlateSprings {
 // layer, its message written by the pile set-up) is returned and the element
 // left unfinished.
 void add_element_springs(int e, FArray<double, E1<54>, E1<54>>& EKEL, const PlateSprings& s, int& code);
+
+// for_each_deck_spring(e, s, code, at): the deck's springs on element e
+// (steps 1 to 4 above, in their order, the element's nodes in ELXY): at(a,
+// d, c) for every amount c a spring puts on the diagonal of local node a
+// (1..NNODE), plate component d (1..6); the spring's force on the plate is
+// -c u there. Nodal entries are negated as they are placed: the caller
+// restores their signs after its pass over the elements. False when the
+// element rule ended the run (code 90).
+bool for_each_deck_spring(int e, const PlateSprings& s, int& code, const std::function<void(int, int, double)>& at);
 
 // The pile routines the plate calls: PILEHEAD and PILESTIF of the group
 // solution; tests put linear piles in their place.

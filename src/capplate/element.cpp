@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "capplate/capsprings.hpp"
 #include "capplate/plateunits.hpp"
@@ -29,7 +30,23 @@ double dlag(double a, double r) {
   return a < 0 ? r - 0.5 : (a > 0 ? r + 0.5 : -2 * r);
 }
 
+// KDRILL / NNODE of every element (1..NELEM) as CAPSTIFF formed it last.
+std::vector<double> drilling;
+
 }  // namespace
+
+double drilling_share(int e) {
+  return e >= 1 && static_cast<std::size_t>(e) < drilling.size() ? drilling[static_cast<std::size_t>(e)] : 0.0;
+}
+
+void gather_element_nodes(int e, const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<int, 2>& ELNOD) {
+  auto& W = PLATEWK;
+  for (int a = 1; a <= CAPCTRL.NNODE; ++a) {
+    const int node = std::abs(ELNOD(a, e));
+    W.ELXY(1, a) = XYNOD(1, node);
+    W.ELXY(2, a) = XYNOD(2, node);
+  }
+}
 
 void GAUSSTAB() {
   auto& c = CAPCTRL;
@@ -290,6 +307,8 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
 
     // 4. Drilling: G J / t, an equal share on each node.
     const double KDRILL = PMOM * (0.5 * E / (nu + 1)) / t;
+    if (drilling.size() < static_cast<std::size_t>(c.NELEM) + 1) drilling.resize(static_cast<std::size_t>(c.NELEM) + 1);
+    drilling[static_cast<std::size_t>(e)] = KDRILL / n;
     // 5.-6. Symmetric blocks into the element matrix.
     for (int I = 1; I <= 3 * n; ++I)
       for (int J = 1; J < I; ++J) EKPLT(I, J) = EKPLT(J, I);

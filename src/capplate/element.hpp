@@ -38,6 +38,10 @@ struct PLATEWK_t {
 
 inline PLATEWK_t PLATEWK{};
 
+// gather_element_nodes(e, XYNOD, ELNOD): the x, y of element e's nodes
+// (1..NNODE) into ELXY, making e the current element.
+void gather_element_nodes(int e, const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<int, 2>& ELNOD);
+
 // GAUSSTAB: the Gauss-Legendre table of CAPCTRL for NGAUS 1, 2 or 3 points
 // (single-precision abscissae and weights widened, mirrored about 0).
 void GAUSSTAB();
@@ -111,6 +115,12 @@ void CAPSTIFF(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
               const PLATESTORE_t::View<int, 1>& CSELM, const PLATESTORE_t::View<int, 1>& CTELM,
               const PLATESTORE_t::View<int, 2>& ESCOD, const PLATESTORE_t::View<int, 2>& ELNOD,
               const PLATESTORE_t::View<int, 1>& ELMAT, int& code);
+
+// drilling_share(e): KDRILL / NNODE of element e (1..NELEM) as CAPSTIFF
+// formed it last, 0 before: the stiffness on the rotation about z of each
+// of its nodes. It ties that rotation to nothing else of the plate, so it
+// holds the plate like a spring to the ground.
+double drilling_share(int e);
 
 // The springs of the deck and of the pile heads: add_element_springs (capsprings.hpp).
 

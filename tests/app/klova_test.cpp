@@ -591,7 +591,8 @@ std::size_t count_of(const std::vector<std::string>& lines, const std::string& l
 // completes (exit 0). An analysis mode on a deck whose iteration limit (4)
 // and smallest time step (0.3) leave no step converged: every case and the
 // combination get the partial-solution line at 0 % of the load and run on,
-// klova lists all three and exits 5.
+// klova lists all three, each with the pile tolerances it tried, and exits
+// 5.
 TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
   copy_example("space-envelopes", "m");
   make_plate("m/space-envelopes.inp", '2');
@@ -625,12 +626,22 @@ TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
   const std::vector<std::string> out = lines_of(one.out);
   ASSERT_GE(out.size(), 4u) << one.out;
   EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
-  const std::vector<std::string> listed(out.end() - 3, out.end());
-  EXPECT_EQ(listed, (std::vector<std::string>{
-                        "     load case 1 (VERTICAL LOAD WITH LATERAL LOAD ALONG Y): 0.00 % of the total load",
-                        "     load case 2 (VERTICAL LOAD WITH LATERAL LOAD ALONG Z AND A MOMENT): 0.00 % of the "
-                        "total load",
-                        "     load combination 1 (1.2 TIMES CASE 1 PLUS CASE 2): 0.00 % of the total load"}));
+  const std::vector<std::string> listed = {
+      "     load case 1 (VERTICAL LOAD WITH LATERAL LOAD ALONG Y): 0.00 % of the total load",
+      "     load case 2 (VERTICAL LOAD WITH LATERAL LOAD ALONG Z AND A MOMENT): 0.00 % of the total load",
+      "     load combination 1 (1.2 TIMES CASE 1 PLUS CASE 2): 0.00 % of the total load"};
+  EXPECT_NE(std::search(out.begin(), out.end(), listed.begin(), listed.end()), out.end()) << one.out;
+  // Each of them stopped after one retry with the piles a hundred times
+  // tighter (the first attempt ended at the iteration limit within the
+  // piles' noise), and says so: the tolerances, the last correction, no
+  // tolerance to try.
+  EXPECT_EQ(count_of(out, "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07"), 2u) << one.out;
+  EXPECT_EQ(count_of(out, "     PILE TOLERANCES TRIED: CBTOLLLP = 0.100E-05, 0.100E-07"), 1u) << one.out;
+  EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                          [](const std::string& l) { return l.rfind("     MEASURED: CAP CORRECTION ", 0) == 0; }),
+            3);
+  EXPECT_EQ(one.out.find("TRY "), std::string::npos) << one.out;
+  EXPECT_EQ(out.size(), 3u + listed.size() + 6u) << one.out;
   const std::vector<std::string> log = read_lines("m/space-envelopes.log");
   EXPECT_EQ(count_of(log, "     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT LOAD FACTOR =    0.0000"), 3u);
   // The plate's step and iteration lines are in the plate log, not on
@@ -1837,6 +1848,136 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
     for (std::size_t j = 0; j < 6; ++j)
       EXPECT_NEAR(R[j], k.load[j], 1e-5 * k.scale * (j < 3 ? 1.0 : 2.5)) << "component " << j + 1;
   }
+}
+
+// The edge-moment deck: the example's four heads under a 5 by 5 plate, the
+// nine concentrated loads plate mode 2 writes replaced by an edge moment of
+// 10 kN-m/m along a 0.8 m side (8 kN-m about X, nothing else), and one more
+// support of each kind beside the heads: a spring of 1E-9 (nodal,
+// distributed, concentrated, edge), or a restraint of the vertical at the
+// corner node 1 (Y -2, Z 2 m), which carries part of the moment. Each
+// analysis completes, and what the supports carry, the head forces of the
+// plate listing's last table with the restraint's reaction there, balances
+// the deck's load about the origin to 1E-5 of it (forces against the
+// moment over the farthest support's radius, the corner's).
+TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
+  struct Case {
+    const char* name;
+    int count;                // the control item (0-based) of the added record
+    std::string record;       // the record, in the deck's own section
+  };
+  const std::vector<Case> cases = {
+      {"a nodal spring", 7, "1 1.0E-9 0 0 0 0 0"},
+      {"a distributed spring", 9, "1 1.0E-9 0 0 0 0 0"},
+      {"a concentrated spring", 11, "0.0 0.1 0.1 1.0E-9 0 0 0 0 0"},
+      {"an edge spring", 13, "2 1 1 1.0E-9 1.0E-9 1.0E-9"},
+      {"a restrained corner", 5, "1 1 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0"},
+  };
+  const std::array<std::array<double, 2>, 4> heads = {{{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}}};
+  copy_example("space-plate-cap", "m");
+  make_plate("m/space-plate-cap.inp", '2');
+  edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) { l.at(6) = "0.0 0.0 5 5 2.5E7 0.2"; });
+  const Outcome two = run({"m"});
+  ASSERT_EQ(two.status, 0) << two.out << two.err;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = "s" + std::to_string(++n), inp = dir + "/space-plate-cap.inp";
+    const std::string deck = dir + "/space-plate-cap_plate.dat";
+    std::filesystem::copy("m", dir, std::filesystem::copy_options::recursive);
+    edit_lines(deck, [&](std::vector<std::string>& d) {
+      ASSERT_GT(d.size(), 3u);
+      std::vector<long> ctl;
+      {
+        std::istringstream in(d[1]);
+        for (long v; in >> v;) ctl.push_back(v);
+      }
+      ASSERT_EQ(ctl.size(), 16u);
+      const auto mesh_end = static_cast<std::size_t>(3 + ctl[1] + ctl[0]);  // elements, then nodes
+      ASSERT_EQ(ctl[5] + ctl[6] + ctl[7] + ctl[8] + ctl[9] + ctl[11] + ctl[12] + ctl[13], 0);
+      ASSERT_EQ(d.size(), mesh_end + 1 + static_cast<std::size_t>(ctl[10] + ctl[14]));
+      std::vector<std::string> out(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(mesh_end));
+      const auto add = [&](int item, const std::string& line) {
+        if (c.count == item) out.push_back(line);
+      };
+      add(5, c.record);
+      out.push_back(d[mesh_end]);  // the material
+      add(7, c.record);
+      add(9, c.record);
+      add(11, c.record);
+      out.push_back("2 1 4 10 10 10");
+      add(13, c.record);
+      out.insert(out.end(), d.end() - ctl[14], d.end());  // the pile heads
+      ctl[10] = 0;
+      ctl[12] = 1;
+      ctl[static_cast<std::size_t>(c.count)] = 1;
+      char line[160] = {};
+      for (std::size_t k = 0; k < ctl.size(); ++k)
+        std::snprintf(line + 8 * k, sizeof line - 8 * k, "%8ld", ctl[k]);
+      out[1] = line;
+      d = out;
+    });
+    edit_lines(inp, [](std::vector<std::string>& l) { l.at(3).at(6) = '1'; });
+    const Outcome one = run({dir});
+    ASSERT_EQ(one.status, 0) << one.out << one.err;
+    EXPECT_EQ(count_of(read_lines(dir + "/space-plate-cap.stat"), "    1 ANALYSIS COMPLETED"), 1u);
+    const std::vector<std::string> listing = read_lines(dir + "/space-plate-cap_plate.lst");
+    std::array<double, 6> R = head_resultant(listing, heads);
+    // The restraint's reaction on the plate's z (the vertical X reversed),
+    // node 1 the first row of the last reaction table: the support carries
+    // its opposite.
+    std::size_t at = listing.size();
+    for (std::size_t k = 0; k < listing.size(); ++k)
+      if (listing[k].find("REACTIONS") != std::string::npos) at = k;
+    ASSERT_LT(at + 3, listing.size());
+    std::istringstream row(listing[at + 3]);
+    int node = 0;
+    double r[6] = {};
+    row >> node >> r[0] >> r[1] >> r[2] >> r[3] >> r[4] >> r[5];
+    ASSERT_EQ(node, 1);
+    if (c.count == 5) {
+      EXPECT_GT(std::abs(r[2]), 1e-4);  // the corner carries a share
+    }
+    const double FX = r[2], Y = -2.0, Z = 2.0;
+    R[0] += FX;
+    R[4] += Z * FX;
+    R[5] -= Y * FX;
+    const double radius = std::hypot(2.0, 2.0);
+    const std::array<double, 6> load = {0.0, 0.0, 0.0, 8.0, 0.0, 0.0};
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(R[k], load[k], 1e-5 * 8.0 / (k < 3 ? radius : 1.0)) << "component " << k + 1;
+  }
+}
+
+// A cap 0.05 m thick with Young's modulus 2.5E15 on an 8 by 8 plate: the
+// plate's corrections stall at about 1E-6 m whatever the piles' tolerance
+// (1E-6, 1E-8, 1E-10 m). The step is halved down to DTMIN (0.5) and klova exits
+// 5, printing what the stepping tried and measured in the rigid cap's
+// words, that the stall is not the pile tolerance's, and no tolerance to
+// try; the runtime log holds one line per retry with its tolerance.
+TEST_F(Klova, PlateStallThatTighterPilesDoNotMendStopsSayingWhatItTried) {
+  copy_example("space-plate-cap", "m");
+  edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) {
+    l.at(5) = "4.0 4.0 0.05 0.0 0.0 0";
+    l.at(6) = "0.0 0.0 8 8 2.5E15 0.2";
+    l.at(3).at(6) = '2';
+  });
+  const Outcome two = run({"m"});
+  ASSERT_EQ(two.status, 0) << two.out << two.err;
+  set_deck_time_item("m/space-plate-cap_plate.dat", 3, "    0.5000");  // DTMIN: one halving
+  edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) { l.at(3).at(6) = '1'; });
+  const Outcome one = run({"m"});
+  EXPECT_EQ(one.status, 5) << one.out << one.err;
+  const std::vector<std::string> out = lines_of(one.out);
+  EXPECT_EQ(count_of(out, "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07, 0.100E-09"), 1u) << one.out;
+  EXPECT_EQ(count_of(out, "     THE CYCLE PERSISTED WITH THE PILES CONVERGED TIGHTER: THE PILE TOLERANCE IS NOT ITS "
+                          "CAUSE"),
+            1u)
+      << one.out;
+  EXPECT_EQ(one.out.find("TRY "), std::string::npos) << one.out;
+  const std::vector<std::string> log = read_lines("m/space-plate-cap.log");
+  EXPECT_GE(count_of(log, "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-07"), 1u);
+  EXPECT_GE(count_of(log, "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-09"), 1u);
 }
 
 // The case's load steps reach the deck as the case gives them: a first

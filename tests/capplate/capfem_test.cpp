@@ -421,14 +421,16 @@ TEST_F(PlateAnalysis, LoadsAndHeadForcesBalanceAtEveryStep) {
   }
 }
 
-TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStopsNamingTheTolerance) {
+TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStopsSayingWhatItTried) {
   // Piles whose forces jump by their stiffness times the pile tolerance: at
   // TOLLLP 1E-5 m the plate's corrections soon lie within that noise while
   // the heads are out of balance by about 1E-4 of the load. The step is
-  // solved again with the piles converged a hundred times tighter and is
-  // accepted balanced; the case's tolerance is in force again afterwards.
-  // Noise that no tightening reduces stops the stepping (KSHORT 1) with no
-  // step accepted and one line naming the tolerance to try.
+  // solved again with the piles converged a hundred times tighter (one line
+  // in the runtime log) and is accepted balanced; the case's tolerance is
+  // in force again afterwards. Noise that no tightening reduces halves the
+  // increment down to DTMIN and stops the stepping (KSHORT 1) with no step
+  // accepted and lines saying what was tried: the tolerances, the stall
+  // that persisted at the floor, and no tolerance to try.
   for (unsigned s = 11; s <= 15; ++s) g_K.push_back(pile_matrix(s));
   struct Case {
     const char* name;
@@ -449,31 +451,35 @@ TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStops
     ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
     seqio::close(RUNLOG);
     EXPECT_EQ(GRPDATA.TOLLLP, 1.0e-5);
-    const std::string line =
-        "PILE TOLERANCE TOLLLP =  0.100E-04 IS COARSE AGAINST THE CAP MOTION ";
-    const auto has_line = [&line](const std::string& file) {
+    const auto count_in = [](const std::string& file, const std::string& line) {
       std::ifstream in(file);
       int n = 0;
-      for (std::string l; std::getline(in, l);)
-        if (l.rfind(line, 0) == 0) {
-          ++n;
-          EXPECT_TRUE(l.ends_with(": TRY TOLLLP =  0.1E-10")) << l;  // a hundredth of the floor
-        }
+      for (std::string l; std::getline(in, l);) n += l == line ? 1 : 0;
       return n;
     };
+    EXPECT_GE(count_in("run.log", "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-06"), 1);
+    const std::vector<std::string> stop = {
+        "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-04, 0.100E-06, 0.100E-08",
+        "     THE CYCLE PERSISTED WITH THE PILES CONVERGED TIGHTER: THE PILE TOLERANCE IS NOT ITS CAUSE"};
     if (c.fixed > 0.0) {
       EXPECT_EQ(CAPCTRL.KSHORT, 1);
       EXPECT_TRUE(g_steps.empty());
-      EXPECT_EQ(has_line("p.log"), 1);
-      EXPECT_EQ(has_line("run.log"), 1);
-      // The same line, once, for the klova command to print.
-      ASSERT_EQ(RUNSTATE.NOTES.size(), 1u);
-      EXPECT_EQ(RUNSTATE.NOTES[0].rfind("     " + line, 0), 0u) << RUNSTATE.NOTES[0];
+      EXPECT_EQ(count_lines("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"), 1);
+      for (const std::string& l : stop) {
+        EXPECT_EQ(count_in("p.log", l), 1) << l;
+        EXPECT_EQ(count_in("run.log", l), 1) << l;
+      }
+      // The same lines, once, for the klova command to print: the
+      // tolerances, the last correction, the persisting stall; no advice.
+      ASSERT_EQ(RUNSTATE.NOTES.size(), 3u);
+      EXPECT_EQ(RUNSTATE.NOTES[0], stop[0]);
+      EXPECT_EQ(RUNSTATE.NOTES[1].rfind("     MEASURED: CAP CORRECTION ", 0), 0u) << RUNSTATE.NOTES[1];
+      EXPECT_EQ(RUNSTATE.NOTES[2], stop[1]);
       continue;
     }
     EXPECT_EQ(CAPCTRL.KSHORT, 0);
     ASSERT_EQ(g_steps.size(), 1u);
-    EXPECT_EQ(has_line("p.log"), 0);
+    EXPECT_EQ(count_in("p.log", stop[0]), 0);
     EXPECT_TRUE(RUNSTATE.NOTES.empty());
     EXPECT_GE(count_lines("STEP "), 2);  // the step solved again
     // The forces of the linear piles at the accepted state balance the load.
