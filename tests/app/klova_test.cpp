@@ -1873,7 +1873,7 @@ TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
       {"an edge spring", 13, "2 1 1 1.0E-9 1.0E-9 1.0E-9"},
       {"a restrained corner", 5, "1 1 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0"},
   };
-  const std::array<std::array<double, 2>, 4> heads = {{{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}}};
+  const std::vector<std::array<double, 2>> heads = {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}};
   copy_example("space-plate-cap", "m");
   make_plate("m/space-plate-cap.inp", '2');
   edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) { l.at(6) = "0.0 0.0 5 5 2.5E7 0.2"; });
