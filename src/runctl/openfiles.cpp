@@ -241,7 +241,7 @@ void clear_earlier_plate_outputs() {
 void hold_written_files() {
   for (const RunFile& f : RUN_FILES)
     if (is_written(f.unit) || f.unit == PROGFILE || (f.unit == STOPFILE && front_end_clears_stop_flag()))
-      hold_run_file(run_file_name(f.unit), describe(f));
+      hold_run_file(run_file_name(f.unit), describe(f), f.unit == PROGFILE || f.unit == STOPFILE);
   for (const PlateOutput& p : plate_outputs()) hold_run_file(p.name, p.what);
 }
 

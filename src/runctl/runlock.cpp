@@ -225,7 +225,7 @@ void unlock_run_folder() noexcept {
   g_run_hold.release();
 }
 
-void hold_run_file(const std::string& name, const std::string& what) {
+void hold_run_file(const std::string& name, const std::string& what, const bool may_be_unwritable) {
   if (name.empty()) return;
   constexpr int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   struct stat named {};
@@ -243,6 +243,10 @@ void hold_run_file(const std::string& name, const std::string& what) {
       created = fd >= 0;
       if (fd < 0 && errno == EEXIST) continue;  // made by another run meanwhile
     }
+    // A file the run may do without (its messages are skipped) that this
+    // user cannot open for writing, or create, is not held: the run writes
+    // nothing into it.
+    if (fd < 0 && may_be_unwritable && (errno == EACCES || errno == EPERM || errno == EROFS)) return;
     if (fd < 0) {
       seqio::IoError e(name, 0, 0, "a file the run can create", "");
       e.set_context(what + ": " + std::strerror(errno));

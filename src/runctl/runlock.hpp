@@ -69,7 +69,10 @@ void unlock_run_folder() noexcept;
 // made is never removed on a refused hold: the run that holds the file now
 // may have opened it by that name. A file system without locks cannot
 // tell: the file is then not held.
-void hold_run_file(const std::string& name, const std::string& what);
+// may_be_unwritable: a file the run does without when it cannot write it
+// (the progress file, the stop flag): where this user may not open it for
+// writing, or create it, it is not held and nothing is refused.
+void hold_run_file(const std::string& name, const std::string& what, bool may_be_unwritable = false);
 
 // The full name of the moment-curvature listing of the last run in the
 // folder that read one, as keep_listing_name kept it in the lock file (one

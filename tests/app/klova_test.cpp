@@ -286,6 +286,38 @@ TEST_F(Klova, StaleStopFlagDoesNotStopTheNextRun) {
   EXPECT_EQ(stat.back(), "    1 ANALYSIS COMPLETED");
 }
 
+// A file of the folder this user may not write while the object lives:
+// made immutable, which binds root too, or else read only; written() says
+// whether the user may still write it (permissions do not bind root), in
+// which case a test skips. The file is made writable again on destruction.
+class UnwritableFile {
+ public:
+  explicit UnwritableFile(const char* name) : name_(name), fd_(::open(name, O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0) {
+      flags_ |= FS_IMMUTABLE_FL;
+      immutable_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_) == 0;
+    }
+    if (!immutable_) ::chmod(name, 0444);
+  }
+  ~UnwritableFile() {
+    if (immutable_) {
+      flags_ &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+    }
+    if (fd_ >= 0) ::close(fd_);
+    ::chmod(name_, 0644);
+  }
+  UnwritableFile(const UnwritableFile&) = delete;
+  UnwritableFile& operator=(const UnwritableFile&) = delete;
+  bool written() const { return ::access(name_, W_OK) == 0; }
+
+ private:
+  const char* name_;
+  int fd_;
+  int flags_ = 0;
+  bool immutable_ = false;
+};
+
 // A stop request left in a flag file that cannot be cleared (made immutable,
 // or read only where permissions bind this user) would stop every run at
 // its first check: the run is refused (91, naming the file) before any file
@@ -295,26 +327,12 @@ TEST_F(Klova, StaleStopFlagThatCannotBeClearedIsRefused) {
   ASSERT_EQ(run().status, 0);
   write_file("stop.flag", "1\n");
   const auto before = folder_files(".", "");
-  // Immutable: not even root may write it; else read only.
-  const int fd = ::open("stop.flag", O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  int flags = 0;
-  bool immutable = false;
-  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-    flags |= FS_IMMUTABLE_FL;
-    immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  Outcome o;
+  {
+    const UnwritableFile flag("stop.flag");
+    if (flag.written()) GTEST_SKIP() << "this user may write any file";
+    o = run();
   }
-  if (!immutable) ::chmod("stop.flag", 0444);
-  if (::access("stop.flag", W_OK) == 0) {
-    ::close(fd);
-    GTEST_SKIP() << "this user may write any file";
-  }
-  const Outcome o = run();
-  if (immutable) {
-    flags &= ~FS_IMMUTABLE_FL;
-    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  }
-  ::close(fd);
   EXPECT_EQ(o.status, 91) << o.out << o.err;
   EXPECT_NE(o.err.find("klova: RUN FILE ERROR: stop.flag: stop-flag file, line 18 of Names.dat holds a stop "
                        "request (1) that cannot be cleared ("),
@@ -322,6 +340,26 @@ TEST_F(Klova, StaleStopFlagThatCannotBeClearedIsRefused) {
       << o.err;
   EXPECT_EQ(o.out, "");
   EXPECT_TRUE(folder_files(".", "") == before) << "a file of the folder changed";
+}
+
+// A progress file, or a stop flag holding no request, that this user may
+// not write does not refuse the run: its messages are skipped (the flag is
+// only read), and the run completes with the file as it was.
+TEST_F(Klova, UnwritableProgressFileOrStopFlagRunsWithTheFileAsItWas) {
+  write_file("model.inp", model_text(Model{}));
+  ASSERT_EQ(run().status, 0);
+  for (const char* name : {"progress.txt", "stop.flag"}) {
+    SCOPED_TRACE(name);
+    write_file(name, "0\n");
+    Outcome o;
+    {
+      const UnwritableFile file(name);
+      if (file.written()) GTEST_SKIP() << "this user may write any file";
+      o = run();
+    }
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(read_file(name), "0\n");
+  }
 }
 
 // A stop-flag line that names the input data file: klova never writes into
