@@ -341,18 +341,6 @@ std::string element_shape_fault(const R2& XYNOD, const I2& ELNOD, const std::vec
   return {};
 }
 
-// The plan coordinates of element e's nodes into ELXY (0 for a node
-// number outside 1..NPOIN).
-void gather_element_xy(int e, const I2& ELNOD, const R2& XYNOD) {
-  const auto& c = CAPCTRL;
-  auto& W = PLATEWK;
-  for (int a = 1; a <= c.NNODE; ++a) {
-    const int node = std::abs(ELNOD(a, e));
-    W.ELXY(1, a) = node >= 1 && node <= c.NPOIN ? XYNOD(1, node) : 0.0;
-    W.ELXY(2, a) = node >= 1 && node <= c.NPOIN ? XYNOD(2, node) : 0.0;
-  }
-}
-
 // The natural coordinates (xi, eta) of the plan point (x, y) in the element
 // whose nodes ELXY holds, by Newton steps from the centre: true when they
 // settle (the point may lie outside -1..1), false when the element cannot
@@ -420,7 +408,7 @@ void locate_on_edge(int n, const R2& xy, const I1& elem, const I2& ELNOD, const 
     int best = 0;
     double gap = 0.0, bxi = 0.0, beta = 0.0;
     for (int e = 1; e <= c.NELEM; ++e) {
-      gather_element_xy(e, ELNOD, XYNOD);
+      gather_element_nodes(e, XYNOD, ELNOD);
       double xi = 0.0, eta = 0.0;
       if (!natural_point(x, y, xi, eta)) continue;
       xi = std::clamp(xi, -1.0, 1.0), eta = std::clamp(eta, -1.0, 1.0);
@@ -572,7 +560,7 @@ void LOCPOINT(const int& n, const R2& xy, const I1& elem, const I2& ELNOD, const
   for (int i = 1; i <= n; ++i) elem(i) = 0;
   int located = 0;
   for (int e = 1; e <= c.NELEM && located < n; ++e) {
-    gather_element_xy(e, ELNOD, XYNOD);
+    gather_element_nodes(e, XYNOD, ELNOD);
     for (int i = 1; i <= n; ++i) {
       if (elem(i) != 0) continue;
       double xi = 0.0, eta = 0.0;

@@ -41,10 +41,11 @@ double drilling_share(int e) {
 
 void gather_element_nodes(int e, const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<int, 2>& ELNOD) {
   auto& W = PLATEWK;
+  const int npoin = CAPCTRL.NPOIN;
   for (int a = 1; a <= CAPCTRL.NNODE; ++a) {
     const int node = std::abs(ELNOD(a, e));
-    W.ELXY(1, a) = XYNOD(1, node);
-    W.ELXY(2, a) = XYNOD(2, node);
+    W.ELXY(1, a) = node >= 1 && node <= npoin ? XYNOD(1, node) : 0.0;
+    W.ELXY(2, a) = node >= 1 && node <= npoin ? XYNOD(2, node) : 0.0;
   }
 }
 

@@ -39,7 +39,8 @@ struct PLATEWK_t {
 inline PLATEWK_t PLATEWK{};
 
 // gather_element_nodes(e, XYNOD, ELNOD): the x, y of element e's nodes
-// (1..NNODE) into ELXY, making e the current element.
+// (1..NNODE) into ELXY, making e the current element (0 for a node number
+// outside 1..NPOIN, which the deck reader refuses).
 void gather_element_nodes(int e, const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<int, 2>& ELNOD);
 
 // GAUSSTAB: the Gauss-Legendre table of CAPCTRL for NGAUS 1, 2 or 3 points
