@@ -1892,17 +1892,23 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
 // nine concentrated loads plate mode 2 writes replaced by an edge moment of
 // 10 kN-m/m along a 0.8 m side (8 kN-m about X, nothing else), and one more
 // support of each kind beside the heads: a spring of 1E-9 (nodal,
-// distributed, concentrated, edge), or a restraint of the vertical at the
-// corner node 1 (Y -2, Z 2 m), which carries part of the moment. Each
+// distributed, concentrated, edge), a restraint of the vertical at the
+// corner node 1 (Y -2, Z 2 m), which carries part of the moment, or a
+// spring of 1E5 kN/m along Y and Z at that corner (a nodal stiffness, or a
+// concentrated one at the corner's point, which puts all of it on the
+// node), which carries about 1.17 of the 8 kN-m, the heads the rest. Each
 // analysis completes, and what the supports carry, the head forces of the
-// plate listing's last table with the restraint's reaction there, balances
-// the deck's load about the origin to 1E-5 of it (forces against the
-// moment over the farthest support's radius, the corner's).
+// plate listing's last table with the restraint's reaction there or the
+// corner spring's stiffness times the corner's displacement in the last
+// displacement table, balances the deck's load about the origin to 1E-5 of
+// it (forces against the moment over the farthest support's radius, the
+// corner's).
 TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
   struct Case {
     const char* name;
     int count;                // the control item (0-based) of the added record
     std::string record;       // the record, in the deck's own section
+    double corner_k = 0.0;    // the record's stiffness along Y and Z at node 1 that carries load (kN/m)
   };
   const std::vector<Case> cases = {
       {"a nodal spring", 7, "1 1.0E-9 0 0 0 0 0"},
@@ -1910,6 +1916,8 @@ TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
       {"a concentrated spring", 11, "0.0 0.1 0.1 1.0E-9 0 0 0 0 0"},
       {"an edge spring", 13, "2 1 1 1.0E-9 1.0E-9 1.0E-9"},
       {"a restrained corner", 5, "1 1 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0"},
+      {"a stiff nodal spring at the corner", 7, "1 0 1.0E5 1.0E5 0 0 0", 1.0e5},
+      {"a stiff concentrated spring at the corner", 11, "0.0 -2.0 2.0 0 1.0E5 1.0E5 0 0 0", 1.0e5},
   };
   const std::vector<std::array<double, 2>> heads = {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}};
   copy_example("space-plate-cap", "m");
@@ -1980,6 +1988,24 @@ TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
     R[0] += FX;
     R[4] += Z * FX;
     R[5] -= Y * FX;
+    if (c.corner_k > 0.0) {
+      // The corner spring carries its stiffness times the corner's
+      // displacement: along Z the plate's x, along Y its y (node 1 the first
+      // row of the last displacement table).
+      std::size_t d = listing.size();
+      for (std::size_t k = 0; k < listing.size(); ++k)
+        if (listing[k].find("X-DISP") != std::string::npos) d = k;
+      ASSERT_LT(d + 1, listing.size());
+      std::istringstream disp(listing[d + 1]);
+      double u[6] = {};
+      disp >> node >> u[0] >> u[1] >> u[2] >> u[3] >> u[4] >> u[5];
+      ASSERT_EQ(node, 1);
+      const double FY = c.corner_k * u[1], FZ = c.corner_k * u[0];
+      R[1] += FY;
+      R[2] += FZ;
+      R[3] += Y * FZ - Z * FY;
+      EXPECT_GT(Y * FZ - Z * FY, 0.1 * 8.0) << "the corner spring carries a share of the moment";
+    }
     const double radius = std::hypot(2.0, 2.0);
     const std::array<double, 6> load = {0.0, 0.0, 0.0, 8.0, 0.0, 0.0};
     for (std::size_t k = 0; k < 6; ++k)
