@@ -1806,11 +1806,14 @@ std::array<double, 6> head_resultant(const std::vector<std::string>& listing,
 //   a - L/2 = -0.99945 is written -0.9994, at a rounding tie), with the
 //   example's twist;
 // - the example with a smallest load step LCDLFMIN of 1E-5 (below what four
-//   decimals hold).
+//   decimals hold);
+// - a cap 199.9993 m square with its heads on the corners, just below a
+//   power of ten (99.99965 against nodes at 99.9997: five digits round it
+//   to 100.00, off the plate; 99.999 is on it).
 // Each analysis completes; the head forces, with their moments about the
 // origin at the heads as the deck holds them, balance the case's load, and
-// no head is written farther from the model's than the last of its five
-// digits.
+// no head is written farther from the model's than one unit of the last of
+// its five digits.
 TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
   using Heads = std::array<std::array<double, 2>, 4>;
   const double e = 7.545932 / 2;  // ft: the US cap's half side
@@ -1821,6 +1824,8 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
   const Heads example = {{{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}}};
   const Heads large_corners = {{{c, c}, {-c, c}, {-c, -c}, {c, -c}}};
   const Heads small = {{{0.6, 0.6}, {-0.6, 0.6}, {-0.6, -0.6}, {0.6, -0.6}}};
+  const double t = 99.99965;  // m: the corner of a 199.9993 m cap
+  const Heads below_ten = {{{t, t}, {-t, t}, {-t, -t}, {t, -t}}};
   const std::array<double, 6> us_load = {200000.0, 20000.0, 0.0, 0.0, 0.0, 0.0};
   const std::array<double, 6> us_twisted = {200000.0, 20000.0, 0.0, 600000.0, 0.0, 0.0};
   const std::array<double, 6> si_load = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};
@@ -1847,6 +1852,8 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
        "0.00055 0.0 4 4 2.5E7 0.2", "1.0E-6 1.0E-6 1.0 0.01", si_load, 2000.0},
       {"the example, LCDLFMIN 1E-5", false, example, 0.0, "4.0 4.0 1.2 0.0 0.0 0", "0.0 0.0 4 4 2.5E7 0.2",
        "1.0E-6 1.0E-6 1.0 0.00001", si_load, 2000.0},
+      {"199.9993 m cap, heads on its corners", false, below_ten, 0.0, "199.9993 199.9993 1.2 0.0 0.0 0",
+       "0.0 0.0 4 4 2.5E7 0.2", "1.0E-6 1.0E-6 1.0 0.01", si_load, 2000.0},
   };
   int n = 0;
   for (const Case& k : cases) {
@@ -1880,7 +1887,10 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
     for (std::size_t h = 0; h < 4; ++h)
       for (std::size_t j = 0; j < 2; ++j) {
         const double model = k.heads[h][j] * (k.us ? 12.0 : 1.0);  // in the deck's unit (in, m)
-        EXPECT_NEAR(heads[h][j], model, 1e-4 * std::abs(model) + 1e-12) << "head " << h + 1;
+        // One unit of the last of the five digits written (E13.5).
+        const double w = heads[h][j];
+        const double unit = w != 0.0 ? std::pow(10.0, std::floor(std::log10(std::abs(w))) - 4.0) : 0.0;
+        EXPECT_LE(std::abs(w - model), unit * (1.0 + 1e-9) + 1e-12) << "head " << h + 1 << " written " << w;
       }
     const std::array<double, 6> R = head_resultant(read_lines(dir + "/space-plate-cap_plate.lst"), heads);
     for (std::size_t j = 0; j < 6; ++j)
