@@ -3378,5 +3378,81 @@ TEST_F(Klova, StopFlagIsClearedForAnAcceptedInputThatEndsInPreparation) {
   EXPECT_EQ(read_file("stop.flag"), "0\n");
 }
 
+// ---------------------------------------------------------------- plate mode 2: the solves that write a deck
+
+// Only a solve that runs writes a deck: a load case or a combination that is
+// not analysed (LCSKIP, CBSKIP 1) has solve controls no deck receives, and
+// plate mode 2 does not refuse them. The example with a copy of its case put
+// first, skipped, with a first and smallest step of 5E-5 (more than the
+// deck's 10,000 steps) or an iteration limit of ten digits, or with a
+// skipped combination of its case stepped by 5E-5: plate mode 2 ends 0 and
+// the deck's time line is the analysed case's, (4F10.4,I10,E13.5) of DT 1,
+// TINI 0, TEND 1, DTMIN 0.01, 100 iterations and the tolerance 1E-6; mode 1
+// analyses the deck to the full load once, and the head forces, taken at
+// the heads as the deck holds them, balance the case's load (FX 2000 kN,
+// FY 300 kN, MX 50 kN-m) to 1E-5 of it. The same combination analysed is
+// still refused (90) on its own line, naming the item and the bound.
+TEST_F(Klova, PlateModeTwoChecksOnlyTheSolveControlsOfSolvesThatRun) {
+  struct Case {
+    const char* name;
+    const char* steps;        // group 3.4 of the skipped copy of the case ("" no copy)
+    const char* iterations;   // its group 3.3
+    const char* combination;  // group 4.7 of a combination stepped by 5E-5 ("" none)
+    int status;               // of plate mode 2
+    const char* refusal;      // a piece of the refusal, status 90
+  };
+  const Case cases[] = {
+      {"a skipped case stepped by 5E-5", "1.0E-6 1.0E-6 5E-5 5E-5", "0 0 0 1 1 100 100", "", 0, ""},
+      {"a skipped case of 1,000,000,000 iterations", "1.0E-6 1.0E-6 1.0 0.01", "0 0 0 1 1 1000000000 100", "",
+       0, ""},
+      {"a skipped combination stepped by 5E-5", "", "", "1 1 0 0.0 0.0 0 1 0", 0, ""},
+      {"the combination analysed", "", "", "1 1 0 0.0 0.0 0 0 0", 90,
+       "space-plate-cap.inp, line 27: section 4 (load combinations), load combination 1, group 4.4 item 3 "
+       "(CBDLFAC): expected at least 0.0001 in plate mode 2 (IPLATE = 2), whose plate model deck steps from 0 "
+       "to the full load 1 in at most 10000 steps of it, found '5e-05'"},
+  };
+  const std::vector<std::array<double, 2>> heads = {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}};
+  const std::array<double, 6> load = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = "m" + std::to_string(++n), inp = dir + "/space-plate-cap.inp";
+    copy_example("space-plate-cap", dir);
+    edit_lines(inp, [&](std::vector<std::string>& l) {
+      ASSERT_EQ(l.at(7), "LOAD CASES");
+      ASSERT_EQ(l.at(23), "LOAD COMBINATIONS");
+      if (*c.combination != '\0')
+        l.at(24) = "1 0 0 0 0\n0 0 0 1 1 100 100\n1.0E-6 1.0E-6 5E-5 5E-5\nCASE 1 ALONE\n1.0 1.0 1\n" +
+                   std::string(c.combination) +
+                   "\n0\n1 1 1 1 0 0 0 0 1 1 0 1 1 0 1 1 0 1 0 0 0 0 0 1 1\n1\n1 1.0";
+      if (*c.steps != '\0') {
+        std::vector<std::string> copy(l.begin() + 9, l.begin() + 23);  // the case, groups 3.3 to 3.21
+        copy.at(0) = c.iterations;
+        copy.at(1) = c.steps;
+        copy.at(4) = "1 1 1.0 0 0.0 0.0 0 1 0 0 0";  // group 3.7, LCSKIP 1
+        l.insert(l.begin() + 9, copy.begin(), copy.end());
+        l.at(8) = "2 0 0 1 0";
+      }
+    });
+    const Outcome two = run({dir});
+    EXPECT_EQ(two.status, c.status) << two.out << two.err;
+    if (c.status != 0) {
+      EXPECT_NE(two.err.find(c.refusal), std::string::npos) << two.err;
+      continue;
+    }
+    if (two.status != 0) continue;
+    const std::vector<std::string> deck = read_lines(dir + "/space-plate-cap_plate.dat");
+    ASSERT_GT(deck.size(), 2u);
+    EXPECT_EQ(deck[2], "    1.0000    0.0000    1.0000    0.0100       100  0.10000E-05");
+    make_plate(inp, '1');
+    const Outcome one = run({dir});
+    ASSERT_EQ(one.status, 0) << one.out << one.err;
+    EXPECT_EQ(count_of(read_lines(dir + "/space-plate-cap.stat"), "    1 ANALYSIS COMPLETED"), 1u);
+    const std::array<double, 6> R = head_resultant(read_lines(dir + "/space-plate-cap_plate.lst"), deck_heads(deck));
+    for (std::size_t j = 0; j < 6; ++j)
+      EXPECT_NEAR(R[j], load[j], 1e-5 * 2000.0 * (j < 3 ? 1.0 : std::hypot(1.2, 1.2))) << "component " << j + 1;
+  }
+}
+
 }  // namespace
 }  // namespace klova
