@@ -70,22 +70,32 @@ std::string time_line_text(const std::array<double, 4>& times, int maxiter, doub
   return line + rest;
 }
 
+// The step of the last of the five digits (E13.5) from `r`, a value as
+// written, to its neighbour: towards zero when `down` is `r > 0`, else away
+// from it. Towards zero from a power of ten the neighbour has a digit of the
+// decade below (0.10000E+03 to 0.99999E+02: 0.001, not 0.01).
+double last_digit_step(double r, bool down) {
+  const double unit = std::pow(10.0, std::floor(std::log10(std::abs(r))) - 4.0);
+  const bool towards_zero = down == (r > 0.0);
+  const bool decade_start = field_text("(E13.5)", std::abs(r)).find("0.10000E") != std::string::npos;
+  return towards_zero && decade_start ? unit / 10.0 : unit;
+}
+
 // The coordinate of a point, to be written in a record (E13.5), such that
 // the value read back lies in lo..hi, the plate's extent along that axis as
 // its nodes read back: `v` itself where its five digits already do (every
 // point inside the plate); else the five-digit value nearest to `v` on the
 // plate's side of the edge (a point on an edge or corner whose rounding
-// would carry it past the edge written with four decimals).
+// would carry it past the edge written with four decimals): a unit of its
+// last digit from `v` at most, or the edge itself where the nodes' rounding
+// moved it farther.
 double on_written_plate(double v, double lo, double hi) {
   const double w = value_as_read("(E13.5)", v);
   if (!(lo <= hi) || (w >= lo && w <= hi)) return v;
   double r = value_as_read("(E13.5)", std::clamp(v, lo, hi));
-  // At most a step of the last digit inwards (two where the step crosses a
-  // power of ten).
-  for (int k = 0; k < 3 && !(r >= lo && r <= hi) && r != 0.0 && std::isfinite(r); ++k) {
-    const double unit = std::pow(10.0, std::floor(std::log10(std::abs(r))) - 4.0);
-    r = value_as_read("(E13.5)", r > hi ? r - unit : r + unit);
-  }
+  // A step of the last digit inwards; more only if rounding undid it.
+  for (int k = 0; k < 3 && !(r >= lo && r <= hi) && r != 0.0 && std::isfinite(r); ++k)
+    r = value_as_read("(E13.5)", r + (r > hi ? -1.0 : 1.0) * last_digit_step(r, r > hi));
   return r >= lo && r <= hi ? r : v;
 }
 

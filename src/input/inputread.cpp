@@ -89,10 +89,15 @@ int InputReader::shown_item(int item) const {
 
 void InputReader::refuse(std::string_view group, int item, std::string_view name, std::string_view expected,
                          std::string_view found) const {
+  refuse_at(last_line_, group, shown_item(item), name, expected, found);
+}
+
+void InputReader::refuse_at(long line, std::string_view group, int item, std::string_view name,
+                            std::string_view expected, std::string_view found) const {
   // A value out of place is as often a value read from the wrong line as a
   // wrong value: the note says which counts placed the line.
-  seqio::IoError e(file(), last_line_, 0, std::string(expected), printable(found));
-  e.set_context(context_of(group, shown_item(item), name));
+  seqio::IoError e(file(), line, 0, std::string(expected), printable(found));
+  e.set_context(context_of(group, item, name));
   throw_noted(std::move(e));
 }
 

@@ -154,6 +154,11 @@ class InputReader {
   // (<name>): expected <expected>, found '<found>'".
   [[noreturn]] void refuse(std::string_view group, int item, std::string_view name, std::string_view expected,
                            std::string_view found) const;
+  // Refuses as refuse does, but at `line`: an item of an earlier group of the
+  // section being read, whose check needs an item read after it (whether the
+  // load case is analysed at all). `item` is named as given.
+  [[noreturn]] void refuse_at(long line, std::string_view group, int item, std::string_view name,
+                              std::string_view expected, std::string_view found) const;
   // Refuses an item read earlier, once what it must agree with has been read
   // too (a pile against the soil profile): the message names section
   // `section`, the group, the item and `line`, the line the item was read

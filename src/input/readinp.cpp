@@ -347,15 +347,6 @@ void check_iteration_controls(InputReader& in, const std::string& group, const s
   in.at_least(group, 5, prefix + "NCYC", ncyc, 0);
   in.at_least(group, 6, prefix + "MAXITC", maxitc, 1);
   in.at_least(group, 7, prefix + "MAXITP", maxitp, 1);
-  // Plate mode 2 writes the cap's iteration limit in the ten columns (I10)
-  // that follow the smallest step on the deck's time line: a tenth digit
-  // would join the two into one number the plate analysis cannot read.
-  if (plate_model() && GRPDATA.IPLATE == 2 && maxitc > MAXDECKITER)
-    in.refuse(group, 6, prefix + "MAXITC",
-              "at most " + std::to_string(MAXDECKITER) +
-                  " in plate mode 2 (IPLATE = 2), whose plate model deck holds it in ten columns after the "
-                  "smallest load step",
-              std::to_string(maxitc));
 }
 
 // ... and the loading type (item 4): the p-y criteria know static and
@@ -376,24 +367,49 @@ void check_tolerances(InputReader& in, const std::string& group, const std::stri
   // A first step below the smallest step could never be divided further: the
   // solves would creep along at that fraction and end the case unloaded.
   in.not_below(group, 3, prefix + "DLFAC", dlfac, dlfmin, prefix + "DLFMIN");
-  // Plate mode 2 writes the two factors as the time line of the plate model
-  // deck (DT, TINI 0, TEND 1, DTMIN), each read back as it is: a time line
-  // the plate analysis would refuse is refused here, before any file is
-  // written. The first step alone decides the count of steps; the smallest
-  // one the halvings and whether a step moves the time.
-  if (!(plate_model() && GRPDATA.IPLATE == 2) || plate_time_line_fault(dlfac, 0.0, 1.0, dlfmin).empty()) return;
+}
+
+// Where a case's or a combination's solve controls were read: the lines of
+// its iteration limits (group 3.3, 4.3) and of its load-step factors (3.4,
+// 4.4), and those groups' names.
+struct SolveControlLines {
+  std::string iter_group;  // "load case 1, group 3.3"
+  long iter_line = 0;
+  std::string step_group;  // "load case 1, group 3.4"
+  long step_line = 0;
+};
+
+// Plate mode 2 writes the cap's iteration limit and the two load-step
+// factors as the time line of the plate model deck (DT, TINI 0, TEND 1,
+// DTMIN, MAXITER), each read back as it is: a time line the plate analysis
+// would refuse, or could not read, is refused here, before any file is
+// written. Only a solve that runs writes a deck: the controls of a case or
+// combination that is skipped (`skip` 1) reach no deck and are not checked.
+// The first step alone decides the count of steps; the smallest one the
+// halvings and whether a step moves the time; a tenth digit of the
+// iteration limit (I10) would join it to the smallest step into one number.
+void check_plate_time_line(const InputReader& in, const SolveControlLines& at, const std::string& prefix,
+                           int skip, int maxitc, double dlfac, double dlfmin) {
+  if (!(plate_model() && GRPDATA.IPLATE == 2) || skip == 1) return;
+  if (maxitc > MAXDECKITER)
+    in.refuse_at(at.iter_line, at.iter_group, 6, prefix + "MAXITC",
+                 "at most " + std::to_string(MAXDECKITER) +
+                     " in plate mode 2 (IPLATE = 2), whose plate model deck holds it in ten columns after the "
+                     "smallest load step",
+                 std::to_string(maxitc));
+  if (plate_time_line_fault(dlfac, 0.0, 1.0, dlfmin).empty()) return;
   const std::string deck = " in plate mode 2 (IPLATE = 2), whose plate model deck steps from 0 to the full load 1";
   if (!plate_time_line_fault(dlfac, 0.0, 1.0, dlfac).empty())
-    in.refuse(group, 3, prefix + "DLFAC",
-              "at least " + msg_real(1.0 / PLATE_MAX_STEPS) + deck + " in at most " +
-                  std::to_string(PLATE_MAX_STEPS) + " steps of it",
-              show_real(dlfac));
-  in.refuse(group, 4, prefix + "DLFMIN",
-            "at least " + prefix + "DLFAC / 2^" + std::to_string(PLATE_MAX_HALVINGS) + " (" +
-                msg_real(std::ldexp(dlfac, -PLATE_MAX_HALVINGS)) + ") and above 2^-53 (" +
-                msg_real(std::ldexp(1.0, -53)) + ")" + deck + ", halving a step at most " +
-                std::to_string(PLATE_MAX_HALVINGS) + " times and never by less than the time 1 can change by",
-            show_real(dlfmin));
+    in.refuse_at(at.step_line, at.step_group, 3, prefix + "DLFAC",
+                 "at least " + msg_real(1.0 / PLATE_MAX_STEPS) + deck + " in at most " +
+                     std::to_string(PLATE_MAX_STEPS) + " steps of it",
+                 show_real(dlfac));
+  in.refuse_at(at.step_line, at.step_group, 4, prefix + "DLFMIN",
+               "at least " + prefix + "DLFAC / 2^" + std::to_string(PLATE_MAX_HALVINGS) + " (" +
+                   msg_real(std::ldexp(dlfac, -PLATE_MAX_HALVINGS)) + ") and above 2^-53 (" +
+                   msg_real(std::ldexp(1.0, -53)) + ")" + deck + ", halving a step at most " +
+                   std::to_string(PLATE_MAX_HALVINGS) + " times and never by less than the time 1 can change by",
+               show_real(dlfmin));
 }
 
 // One load case, groups 3.3 to 3.21.
@@ -410,10 +426,12 @@ void read_load_case(InputReader& in, int i) {
   check_iteration_controls(in, lc + "group 3.3", "LC", T.LCNTHR(i), T.LCNCYC(i), T.LCMAXITC(i),
                            T.LCMAXITP(i));
   check_loading(in, lc + "group 3.3", "LCLOADTYP", T.LCLOADTYP(i));
+  SolveControlLines controls{lc + "group 3.3", in.last_line(), lc + "group 3.4", 0};
 
   in.read(lc + "group 3.4", {D.LCTOLCAP(i), D.LCTOLLLP(i), D.LCDLFAC(i), D.LCDLFMIN(i)}, 1,
           {"LCTOLCAP", "LCTOLLLP", "LCDLFAC", "LCDLFMIN"});
   check_tolerances(in, lc + "group 3.4", "LC", D.LCTOLCAP(i), D.LCTOLLLP(i), D.LCDLFAC(i), D.LCDLFMIN(i));
+  controls.step_line = in.last_line();
 
   T.LCNAME(i).assign(in.text(lc + "group 3.5 (case name)", 80));
 
@@ -436,6 +454,7 @@ void read_load_case(InputReader& in, int i) {
   in.non_negative(lc + "group 3.7", 5, "LCTOLDEF", D.LCTOLDEF(i));
   in.non_negative(lc + "group 3.7", 6, "LCTOLROT", D.LCTOLROT(i));
   INPLINES.PUSHLINE[static_cast<std::size_t>(i)] = in.last_line();
+  check_plate_time_line(in, controls, "LC", T.LCSKIP(i), T.LCMAXITC(i), D.LCDLFAC(i), D.LCDLFMIN(i));
 
   in.read(lc + "group 3.8", {unused});
   read_run<int>(in, lc + "group 3.9 (column switches)", NCOLSWIN,
@@ -541,9 +560,11 @@ void read_combinations(InputReader& in) {
     check_iteration_controls(in, cb + "group 4.3", "CB", B.CBNTHR(m), B.CBNCYC(m), B.CBMAXITC(m),
                              B.CBMAXITP(m));
     check_loading(in, cb + "group 4.3", "CBLOADTYP", B.CBLOADTYP(m));
+    SolveControlLines controls{cb + "group 4.3", in.last_line(), cb + "group 4.4", 0};
     in.read(cb + "group 4.4", {B.CBTOLCAP(m), B.CBTOLLLP(m), B.CBDLFAC(m), B.CBDLFMIN(m)}, 1,
             {"CBTOLCAP", "CBTOLLLP", "CBDLFAC", "CBDLFMIN"});
     check_tolerances(in, cb + "group 4.4", "CB", B.CBTOLCAP(m), B.CBTOLLLP(m), B.CBDLFAC(m), B.CBDLFMIN(m));
+    controls.step_line = in.last_line();
     B.CBNAME(m).assign(in.text(cb + "group 4.5 (combination name)", 80));
     // CBNCASE is read here and again in group 4.9, which replaces it.
     in.read(cb + "group 4.6", {B.CBBENDRF(m), B.CBSHEARRF(m), B.CBNCASE(m)}, 1,
@@ -558,6 +579,7 @@ void read_combinations(InputReader& in) {
             {"CBIPRINT", "CBNPRSTEP", "CBICONV", "CBTOLDEF", "CBTOLROT", "CBIAXVAR", "CBSKIP", "CBIEIPREV"});
     in.non_negative(cb + "group 4.7", 4, "CBTOLDEF", B.CBTOLDEF(m));
     in.non_negative(cb + "group 4.7", 5, "CBTOLROT", B.CBTOLROT(m));
+    check_plate_time_line(in, controls, "CB", B.CBSKIP(m), B.CBMAXITC(m), B.CBDLFAC(m), B.CBDLFMIN(m));
     in.read(cb + "group 4.8", {unused});
     read_run<int>(in, cb + "group 4.8 (column switches)", NCOLSWIN,
                   [&](int k) -> int& { return B.CBCOLS(m, k); });

@@ -1806,11 +1806,14 @@ std::array<double, 6> head_resultant(const std::vector<std::string>& listing,
 //   a - L/2 = -0.99945 is written -0.9994, at a rounding tie), with the
 //   example's twist;
 // - the example with a smallest load step LCDLFMIN of 1E-5 (below what four
-//   decimals hold).
+//   decimals hold);
+// - a cap 199.9993 m square with its heads on the corners, just below a
+//   power of ten (99.99965 against nodes at 99.9997: five digits round it
+//   to 100.00, off the plate; 99.999 is on it).
 // Each analysis completes; the head forces, with their moments about the
 // origin at the heads as the deck holds them, balance the case's load, and
-// no head is written farther from the model's than the last of its five
-// digits.
+// no head is written farther from the model's than one unit of the last of
+// its five digits.
 TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
   using Heads = std::array<std::array<double, 2>, 4>;
   const double e = 7.545932 / 2;  // ft: the US cap's half side
@@ -1821,6 +1824,8 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
   const Heads example = {{{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}}};
   const Heads large_corners = {{{c, c}, {-c, c}, {-c, -c}, {c, -c}}};
   const Heads small = {{{0.6, 0.6}, {-0.6, 0.6}, {-0.6, -0.6}, {0.6, -0.6}}};
+  const double t = 99.99965;  // m: the corner of a 199.9993 m cap
+  const Heads below_ten = {{{t, t}, {-t, t}, {-t, -t}, {t, -t}}};
   const std::array<double, 6> us_load = {200000.0, 20000.0, 0.0, 0.0, 0.0, 0.0};
   const std::array<double, 6> us_twisted = {200000.0, 20000.0, 0.0, 600000.0, 0.0, 0.0};
   const std::array<double, 6> si_load = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};
@@ -1847,6 +1852,8 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
        "0.00055 0.0 4 4 2.5E7 0.2", "1.0E-6 1.0E-6 1.0 0.01", si_load, 2000.0},
       {"the example, LCDLFMIN 1E-5", false, example, 0.0, "4.0 4.0 1.2 0.0 0.0 0", "0.0 0.0 4 4 2.5E7 0.2",
        "1.0E-6 1.0E-6 1.0 0.00001", si_load, 2000.0},
+      {"199.9993 m cap, heads on its corners", false, below_ten, 0.0, "199.9993 199.9993 1.2 0.0 0.0 0",
+       "0.0 0.0 4 4 2.5E7 0.2", "1.0E-6 1.0E-6 1.0 0.01", si_load, 2000.0},
   };
   int n = 0;
   for (const Case& k : cases) {
@@ -1880,7 +1887,10 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
     for (std::size_t h = 0; h < 4; ++h)
       for (std::size_t j = 0; j < 2; ++j) {
         const double model = k.heads[h][j] * (k.us ? 12.0 : 1.0);  // in the deck's unit (in, m)
-        EXPECT_NEAR(heads[h][j], model, 1e-4 * std::abs(model) + 1e-12) << "head " << h + 1;
+        // One unit of the last of the five digits written (E13.5).
+        const double w = heads[h][j];
+        const double unit = w != 0.0 ? std::pow(10.0, std::floor(std::log10(std::abs(w))) - 4.0) : 0.0;
+        EXPECT_LE(std::abs(w - model), unit * (1.0 + 1e-9) + 1e-12) << "head " << h + 1 << " written " << w;
       }
     const std::array<double, 6> R = head_resultant(read_lines(dir + "/space-plate-cap_plate.lst"), heads);
     for (std::size_t j = 0; j < 6; ++j)
@@ -1892,17 +1902,23 @@ TEST_F(Klova, PlateDecksModeTwoWritesAreAnalysedAndBalanceTheirLoad) {
 // nine concentrated loads plate mode 2 writes replaced by an edge moment of
 // 10 kN-m/m along a 0.8 m side (8 kN-m about X, nothing else), and one more
 // support of each kind beside the heads: a spring of 1E-9 (nodal,
-// distributed, concentrated, edge), or a restraint of the vertical at the
-// corner node 1 (Y -2, Z 2 m), which carries part of the moment. Each
+// distributed, concentrated, edge), a restraint of the vertical at the
+// corner node 1 (Y -2, Z 2 m), which carries part of the moment, or a
+// spring of 1E5 kN/m along Y and Z at that corner (a nodal stiffness, or a
+// concentrated one at the corner's point, which puts all of it on the
+// node), which carries about 1.17 of the 8 kN-m, the heads the rest. Each
 // analysis completes, and what the supports carry, the head forces of the
-// plate listing's last table with the restraint's reaction there, balances
-// the deck's load about the origin to 1E-5 of it (forces against the
-// moment over the farthest support's radius, the corner's).
+// plate listing's last table with the restraint's reaction there or the
+// corner spring's stiffness times the corner's displacement in the last
+// displacement table, balances the deck's load about the origin to 1E-5 of
+// it (forces against the moment over the farthest support's radius, the
+// corner's).
 TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
   struct Case {
     const char* name;
     int count;                // the control item (0-based) of the added record
     std::string record;       // the record, in the deck's own section
+    double corner_k = 0.0;    // the record's stiffness along Y and Z at node 1 that carries load (kN/m)
   };
   const std::vector<Case> cases = {
       {"a nodal spring", 7, "1 1.0E-9 0 0 0 0 0"},
@@ -1910,6 +1926,8 @@ TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
       {"a concentrated spring", 11, "0.0 0.1 0.1 1.0E-9 0 0 0 0 0"},
       {"an edge spring", 13, "2 1 1 1.0E-9 1.0E-9 1.0E-9"},
       {"a restrained corner", 5, "1 1 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0"},
+      {"a stiff nodal spring at the corner", 7, "1 0 1.0E5 1.0E5 0 0 0", 1.0e5},
+      {"a stiff concentrated spring at the corner", 11, "0.0 -2.0 2.0 0 1.0E5 1.0E5 0 0 0", 1.0e5},
   };
   const std::vector<std::array<double, 2>> heads = {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}};
   copy_example("space-plate-cap", "m");
@@ -1980,6 +1998,24 @@ TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
     R[0] += FX;
     R[4] += Z * FX;
     R[5] -= Y * FX;
+    if (c.corner_k > 0.0) {
+      // The corner spring carries its stiffness times the corner's
+      // displacement: along Z the plate's x, along Y its y (node 1 the first
+      // row of the last displacement table).
+      std::size_t d = listing.size();
+      for (std::size_t k = 0; k < listing.size(); ++k)
+        if (listing[k].find("X-DISP") != std::string::npos) d = k;
+      ASSERT_LT(d + 1, listing.size());
+      std::istringstream disp(listing[d + 1]);
+      double u[6] = {};
+      disp >> node >> u[0] >> u[1] >> u[2] >> u[3] >> u[4] >> u[5];
+      ASSERT_EQ(node, 1);
+      const double FY = c.corner_k * u[1], FZ = c.corner_k * u[0];
+      R[1] += FY;
+      R[2] += FZ;
+      R[3] += Y * FZ - Z * FY;
+      EXPECT_GT(Y * FZ - Z * FY, 0.1 * 8.0) << "the corner spring carries a share of the moment";
+    }
     const double radius = std::hypot(2.0, 2.0);
     const std::array<double, 6> load = {0.0, 0.0, 0.0, 8.0, 0.0, 0.0};
     for (std::size_t k = 0; k < 6; ++k)
@@ -3340,6 +3376,82 @@ TEST_F(Klova, StopFlagIsClearedForAnAcceptedInputThatEndsInPreparation) {
   const Outcome o = run();
   EXPECT_EQ(o.status, 33) << o.out << o.err;
   EXPECT_EQ(read_file("stop.flag"), "0\n");
+}
+
+// ---------------------------------------------------------------- plate mode 2: the solves that write a deck
+
+// Only a solve that runs writes a deck: a load case or a combination that is
+// not analysed (LCSKIP, CBSKIP 1) has solve controls no deck receives, and
+// plate mode 2 does not refuse them. The example with a copy of its case put
+// first, skipped, with a first and smallest step of 5E-5 (more than the
+// deck's 10,000 steps) or an iteration limit of ten digits, or with a
+// skipped combination of its case stepped by 5E-5: plate mode 2 ends 0 and
+// the deck's time line is the analysed case's, (4F10.4,I10,E13.5) of DT 1,
+// TINI 0, TEND 1, DTMIN 0.01, 100 iterations and the tolerance 1E-6; mode 1
+// analyses the deck to the full load once, and the head forces, taken at
+// the heads as the deck holds them, balance the case's load (FX 2000 kN,
+// FY 300 kN, MX 50 kN-m) to 1E-5 of it. The same combination analysed is
+// still refused (90) on its own line, naming the item and the bound.
+TEST_F(Klova, PlateModeTwoChecksOnlyTheSolveControlsOfSolvesThatRun) {
+  struct Case {
+    const char* name;
+    const char* steps;        // group 3.4 of the skipped copy of the case ("" no copy)
+    const char* iterations;   // its group 3.3
+    const char* combination;  // group 4.7 of a combination stepped by 5E-5 ("" none)
+    int status;               // of plate mode 2
+    const char* refusal;      // a piece of the refusal, status 90
+  };
+  const Case cases[] = {
+      {"a skipped case stepped by 5E-5", "1.0E-6 1.0E-6 5E-5 5E-5", "0 0 0 1 1 100 100", "", 0, ""},
+      {"a skipped case of 1,000,000,000 iterations", "1.0E-6 1.0E-6 1.0 0.01", "0 0 0 1 1 1000000000 100", "",
+       0, ""},
+      {"a skipped combination stepped by 5E-5", "", "", "1 1 0 0.0 0.0 0 1 0", 0, ""},
+      {"the combination analysed", "", "", "1 1 0 0.0 0.0 0 0 0", 90,
+       "space-plate-cap.inp, line 27: section 4 (load combinations), load combination 1, group 4.4 item 3 "
+       "(CBDLFAC): expected at least 0.0001 in plate mode 2 (IPLATE = 2), whose plate model deck steps from 0 "
+       "to the full load 1 in at most 10000 steps of it, found '5e-05'"},
+  };
+  const std::vector<std::array<double, 2>> heads = {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}};
+  const std::array<double, 6> load = {2000.0, 300.0, 0.0, 50.0, 0.0, 0.0};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = "m" + std::to_string(++n), inp = dir + "/space-plate-cap.inp";
+    copy_example("space-plate-cap", dir);
+    edit_lines(inp, [&](std::vector<std::string>& l) {
+      ASSERT_EQ(l.at(7), "LOAD CASES");
+      ASSERT_EQ(l.at(23), "LOAD COMBINATIONS");
+      if (*c.combination != '\0')
+        l.at(24) = "1 0 0 0 0\n0 0 0 1 1 100 100\n1.0E-6 1.0E-6 5E-5 5E-5\nCASE 1 ALONE\n1.0 1.0 1\n" +
+                   std::string(c.combination) +
+                   "\n0\n1 1 1 1 0 0 0 0 1 1 0 1 1 0 1 1 0 1 0 0 0 0 0 1 1\n1\n1 1.0";
+      if (*c.steps != '\0') {
+        std::vector<std::string> copy(l.begin() + 9, l.begin() + 23);  // the case, groups 3.3 to 3.21
+        copy.at(0) = c.iterations;
+        copy.at(1) = c.steps;
+        copy.at(4) = "1 1 1.0 0 0.0 0.0 0 1 0 0 0";  // group 3.7, LCSKIP 1
+        l.insert(l.begin() + 9, copy.begin(), copy.end());
+        l.at(8) = "2 0 0 1 0";
+      }
+    });
+    const Outcome two = run({dir});
+    EXPECT_EQ(two.status, c.status) << two.out << two.err;
+    if (c.status != 0) {
+      EXPECT_NE(two.err.find(c.refusal), std::string::npos) << two.err;
+      continue;
+    }
+    if (two.status != 0) continue;
+    const std::vector<std::string> deck = read_lines(dir + "/space-plate-cap_plate.dat");
+    ASSERT_GT(deck.size(), 2u);
+    EXPECT_EQ(deck[2], "    1.0000    0.0000    1.0000    0.0100       100  0.10000E-05");
+    make_plate(inp, '1');
+    const Outcome one = run({dir});
+    ASSERT_EQ(one.status, 0) << one.out << one.err;
+    EXPECT_EQ(count_of(read_lines(dir + "/space-plate-cap.stat"), "    1 ANALYSIS COMPLETED"), 1u);
+    const std::array<double, 6> R = head_resultant(read_lines(dir + "/space-plate-cap_plate.lst"), deck_heads(deck));
+    for (std::size_t j = 0; j < 6; ++j)
+      EXPECT_NEAR(R[j], load[j], 1e-5 * 2000.0 * (j < 3 ? 1.0 : std::hypot(1.2, 1.2))) << "component " << j + 1;
+  }
 }
 
 }  // namespace

@@ -403,11 +403,14 @@ TEST_F(PlateFiles, ACoupleAtTheEdgeIsWrittenOnThePlate) {
 TEST_F(PlateFiles, PileHeadsOnTheCornersAreWrittenOnThePlate) {
   // Heads at the exact corners of caps whose half side needs more digits
   // than a record's five: each head reads back on the plate as its nodes
-  // read back, at most a unit of its last digit from the model's head (a
-  // 24.6913 plate: nodes at 12.3456, the heads' five digits 12.346 lie past
-  // them, so they are written 12.345; a 2 m plate offset by 0.00055: its
-  // edge -0.99945 written -0.9994, the head there -0.99945 is written
-  // -0.9994). A head inside keeps its five digits.
+  // read back, at most a unit of its last digit from the model's head, or
+  // on the edge as written where the nodes' rounding moved the edge farther
+  // (a 24.6913 plate: nodes at 12.3456, the heads' five digits 12.346 lie
+  // past them, so they are written 12.345; a 2 m plate offset by 0.00055:
+  // its edge -0.99945 written -0.9994, the head there -0.99945 is written
+  // -0.9994; a 199.9993 plate: nodes at 99.9997, the heads' five digits
+  // 100.00 lie past them, so they are written 99.999, a unit of the decade
+  // below, not 99.990). A head inside keeps its five digits.
   struct Case {
     double L, W, a, b;
     const char* y;  // the first head's Y, E13.5
@@ -416,7 +419,9 @@ TEST_F(PlateFiles, PileHeadsOnTheCornersAreWrittenOnThePlate) {
                         Case{90.55118, 90.55118, 0.0, 0.0, "  0.45275E+02"},
                         Case{2.0, 2.0, 0.00055, 0.0, "  0.10006E+01"},
                         Case{60.248, 30.0001, 0.0, -0.00055, "  0.30124E+02"},
-                        Case{29.99999, 19.99999, 0.0, 0.0, "  0.15000E+02"}}) {
+                        Case{29.99999, 19.99999, 0.0, 0.0, "  0.15000E+02"},
+                        Case{199.9993, 199.9993, 0.0, 0.0, "  0.99999E+02"},
+                        Case{1999.992, 1999.992, 0.0, 0.0, "  0.99999E+03"}}) {
     SCOPED_TRACE(c.L);
     auto& G = GRPDATA;
     G.CAPLENGTH = c.L, G.CAPWIDTH = G.CAPWIDIN = c.W, G.PLATEY = c.a, G.PLATEZ = c.b;
@@ -441,8 +446,14 @@ TEST_F(PlateFiles, PileHeadsOnTheCornersAreWrittenOnThePlate) {
       ASSERT_EQ(v.size(), 9u);
       EXPECT_TRUE(v[1] >= edge[0] && v[1] <= edge[1]) << "head " << p << " at Y = " << v[1];
       EXPECT_TRUE(v[2] >= edge[2] && v[2] <= edge[3]) << "head " << p << " at Z = " << v[2];
-      EXPECT_NEAR(v[1], y[p - 1], 1e-4 * std::abs(y[p - 1])) << "head " << p;
-      EXPECT_NEAR(v[2], z[p - 1], 1e-4 * std::abs(z[p - 1])) << "head " << p;
+      // Within a unit of the last of the five digits written, or on the
+      // edge as written.
+      const auto near = [](double w, double model, double lo, double hi) {
+        const double unit = std::pow(10.0, std::floor(std::log10(std::abs(w))) - 4.0);
+        return std::abs(w - model) <= unit * (1.0 + 1e-9) || w == lo || w == hi;
+      };
+      EXPECT_TRUE(near(v[1], y[p - 1], edge[0], edge[1])) << "head " << p << " at Y = " << v[1];
+      EXPECT_TRUE(near(v[2], z[p - 1], edge[2], edge[3])) << "head " << p << " at Z = " << v[2];
     }
     // The head inside is written as ever: its five digits.
     EXPECT_EQ(fields(deck.back())[2], 0.123460);
