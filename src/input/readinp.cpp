@@ -853,27 +853,37 @@ struct SectionValues {
 };
 
 // Refuses the group whose values give the model a rigidity E I or E A that
-// is not finite and above 0, a capacity (space: the resultant of both axes)
-// or a curvature at the specified moment capacity that is not finite. The
-// second moments are those the model uses (given, or 0.0491 D^4).
+// is not finite and above 0, a bending rigidity whose square is not finite,
+// a capacity (space: the resultant of both axes) or a curvature at the
+// specified moment capacity that is not finite. The second moments are
+// those the model uses (given, or 0.0491 D^4). The analysis squares the
+// bending moments it forms, E I times a curvature (the resultant moment,
+// the bending stress, the moment ratio): with (E I)^2 beyond the largest
+// number those squares overflow at a curvature of one per length unit,
+// and a still stiffer pile overflows them through the round-off of its
+// deflections alone.
 void check_derived_values(InputReader& in, const std::string& group, const SectionItems& at,
                           const SectionValues& v, bool mnflag) {
   const bool space = ANLFLAGS.NDIM == 3;
   const double d = CVISECLEN(v.diam);
   const auto moment = [d](double input) { return second_moment(CVISECINER(input), d); };
   const auto rigid = [&](int item, std::string_view name, double input, double product,
-                         std::string_view what) {
-    if (std::isfinite(product) && product > 0.0) return;
-    in.refuse(group, item, name,
-              std::string("values whose rigidity ") + std::string(what) + " is finite and above 0 (E = " +
-                  show_real(v.e) + ", " + std::string(what) + " = " + show_real(product) + ")",
-              show_real(input));
+                         std::string_view what, bool bending) {
+    const std::string rigidity = std::string("values whose rigidity ") + std::string(what);
+    const std::string values =
+        " (E = " + show_real(v.e) + ", " + std::string(what) + " = " + show_real(product) + ")";
+    if (!(std::isfinite(product) && product > 0.0))
+      in.refuse(group, item, name, rigidity + " is finite and above 0" + values, show_real(input));
+    if (bending && !std::isfinite(product * product))
+      in.refuse(group, item, name,
+                rigidity + " squares to a finite number, as the moments formed from it are squared" + values,
+                show_real(input));
   };
   const double eiz = moment(v.iz) * v.e;
-  rigid(at.iz, "Iz", v.iz, eiz, "E Iz");
+  rigid(at.iz, "Iz", v.iz, eiz, "E Iz", true);
   const double eiy = moment(v.iy) * v.e;
-  if (space) rigid(at.iy, "Iy", v.iy, eiy, "E Iy");
-  rigid(at.area, "area", v.area, CVISECAREA(v.area) * v.e, "E A");
+  if (space) rigid(at.iy, "Iy", v.iy, eiy, "E Iy", true);
+  rigid(at.area, "area", v.area, CVISECAREA(v.area) * v.e, "E A", false);
   const auto finite = [&](int item, std::string_view name, double input, double value,
                           std::string_view what) {
     if (std::isfinite(value)) return;

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -3451,6 +3452,90 @@ TEST_F(Klova, PlateModeTwoChecksOnlyTheSolveControlsOfSolvesThatRun) {
     const std::array<double, 6> R = head_resultant(read_lines(dir + "/space-plate-cap_plate.lst"), deck_heads(deck));
     for (std::size_t j = 0; j < 6; ++j)
       EXPECT_NEAR(R[j], load[j], 1e-5 * 2000.0 * (j < 3 ? 1.0 : std::hypot(1.2, 1.2))) << "component " << j + 1;
+  }
+}
+
+// ---------------------------------------------------------------- rigidities whose square overflows
+
+// Sets item `item` (1-based, blank-separated) of line `line` of `file`.
+void set_line_item(const std::string& file, int line, int item, const std::string& value) {
+  edit_lines(file, [&](std::vector<std::string>& l) {
+    ASSERT_GE(l.size(), static_cast<std::size_t>(line));
+    std::istringstream fields(l[static_cast<std::size_t>(line - 1)]);
+    std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+    ASSERT_GE(f.size(), static_cast<std::size_t>(item));
+    f[static_cast<std::size_t>(item - 1)] = value;
+    std::string joined;
+    for (const std::string& x : f) joined += (joined.empty() ? "" : " ") + x;
+    l[static_cast<std::size_t>(line - 1)] = joined;
+  });
+}
+
+// The analysis squares the bending moments it forms, E I times a curvature
+// (resultant moments, bending stresses, moment ratios). A section whose
+// E Iz or E Iy (internal units) is above sqrt(1.7977e308) = 1.3408e154,
+// so that its square overflows, is refused when read (90, naming file,
+// line, group and item) and leaves the folder as it was, an earlier run's
+// reports included; Iz 1e308 and 1e300 of the SI example had run to exit 0
+// with thousands of "Infinity" fields. The bound is the same in both unit systems' internal
+// units: on the SI example (E 2E8 kPa, Iz in mm^4 to m^4) E Iz 1.34e154
+// runs and 1.36e154 is refused; on the US plane example (E 29E6 psi, Iz in
+// in^4) 1.334e154 runs and 1.363e154 is refused. A run within the bound
+// prints no field that is not a number, whatever its end.
+TEST_F(Klova, BendingRigidityWhoseSquareOverflowsIsRefusedWhenRead) {
+  struct Case {
+    const char* example;
+    int line, item;     // the section line and its item set
+    const char* value;  // the value set there
+    int refused_item;   // the item the refusal names, 0: the run goes on
+    const char* name;   // its name in the message
+    bool after_a_run;   // the example ran complete before the spoiled run
+  };
+  const Case cases[] = {
+      {"space-batter-si", 71, 3, "1e308", 3, "Iz", true},
+      {"space-batter-si", 71, 3, "1e300", 3, "Iz", false},
+      {"space-batter-si", 71, 4, "1e200", 4, "Iy", false},
+      {"space-batter-si", 71, 9, "1e300", 3, "Iz", false},  // E: E Iz 1.06e297
+      {"space-batter-si", 71, 3, "6.8e157", 3, "Iz", false},
+      {"space-batter-si", 71, 3, "6.7e157", 0, "", false},
+      {"plane-soft-clay", 74, 3, "1e160", 3, "Iz", false},
+      {"plane-soft-clay", 74, 3, "4.7e146", 3, "Iz", false},
+      {"plane-soft-clay", 74, 3, "4.6e146", 0, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + " line " + std::to_string(c.line) + " item " +
+                 std::to_string(c.item) + " = " + c.value);
+    std::filesystem::remove_all("m");
+    copy_example(c.example, "m");
+    const std::vector<std::string> names = read_lines("m/Names.dat");
+    ASSERT_EQ(names.size(), 28u);
+    const std::string input = "m/" + names[4];
+    if (c.after_a_run) {
+      ASSERT_EQ(run({"m"}).status, 0);
+    }
+    set_line_item(input, c.line, c.item, c.value);
+    const auto before = folder_files("m", names[12]);
+    const Outcome o = run({"m"});
+    if (c.refused_item > 0) {
+      EXPECT_EQ(o.status, 90) << o.err;
+      const std::string head = "klova: INPUT DATA REFUSED: " + names[4] + ", line " + std::to_string(c.line) +
+                               ": section 9 (cross sections), cross section 1, group 9.5 item " +
+                               std::to_string(c.refused_item) + " (" + c.name +
+                               "): expected values whose rigidity E " + c.name +
+                               " squares to a finite number, as the moments formed from it are squared";
+      EXPECT_NE(o.err.find(head), std::string::npos) << o.err;
+      auto after = folder_files("m", names[12]);
+      if (!c.after_a_run) after.erase("Names.dat.lock");
+      EXPECT_TRUE(after == before) << "a file of the folder changed";
+      continue;
+    }
+    EXPECT_NE(o.status, 90) << o.err;
+    ASSERT_TRUE(exists("m/" + names[5])) << o.err;
+    for (int l = 6; l <= 12; ++l) {
+      const std::string report = read_file("m/" + names[static_cast<std::size_t>(l - 1)]);
+      EXPECT_EQ(report.find("Infinity"), std::string::npos) << names[static_cast<std::size_t>(l - 1)];
+      EXPECT_EQ(report.find("NaN"), std::string::npos) << names[static_cast<std::size_t>(l - 1)];
+    }
   }
 }
 
