@@ -212,7 +212,7 @@ std::atomic<int> g_flag_cleared{0};
 // Writes `text` into the stop-flag file, from its start. Only calls that are
 // safe in a signal handler.
 bool write_stop_flag(const char* text) {
-  const int fd = ::open(g_stop_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int fd = ::open(g_stop_file, O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) return false;
   const ssize_t n = ::write(fd, text, std::strlen(text));
   ::close(fd);
@@ -224,7 +224,21 @@ bool write_stop_flag(const char* text) {
 // Set once, before the handlers are installed.
 char g_stop_msg[96] = {};
 
+// Keeps errno across a signal handler: the calls it makes may set it, and
+// the code the signal interrupted may be about to read it.
+class SavedErrno {
+ public:
+  SavedErrno() : saved_(errno) {}
+  ~SavedErrno() { errno = saved_; }
+  SavedErrno(const SavedErrno&) = delete;
+  SavedErrno& operator=(const SavedErrno&) = delete;
+
+ private:
+  int saved_;
+};
+
 void on_signal(int sig) {
+  const SavedErrno keep;
   if (g_signals.exchange(1) != 0) {
     // The second signal: end now, as the signal would without a handler.
     std::signal(sig, SIG_DFL);

@@ -1,5 +1,6 @@
 // openfiles.cpp - OPENFILES: the file-name list and the run's files.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,25 +120,40 @@ bool is_written(int unit) {
 // Refuses `name` (`what` says which file it is) unless the run can write it:
 // a file that exists must be of a usable kind for `kind_unit`'s role and open
 // for writing (opened without truncation, so nothing changes), a missing one
-// must be creatable (created and removed again).
+// must be creatable where its name leads (through a symbolic link to a file
+// not made yet, the file the link names). A missing file is made to tell and
+// removed again only while this run holds it (an exclusive flock): a run of
+// another folder that opened it meanwhile finds its name gone once it holds
+// the file and makes its own (hold_run_file), so no report is ever written
+// into a file no name reaches. A file another run took at once is left to
+// it, and so is one this run cannot hold (a file system without locks): it
+// may be that run's by now.
 void check_writable(int kind_unit, const std::string& name, const std::string& what) {
   refuse_unusable_kind(kind_unit, name, what);
   struct stat st {};
-  const bool exists = ::stat(name.c_str(), &st) == 0;
-  const int fd = exists ? ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
-                        : ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd >= 0) {
-    ::close(fd);
-    if (!exists) ::unlink(name.c_str());
-    return;
+  if (::stat(name.c_str(), &st) == 0) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0) {
+      ::close(fd);
+      return;
+    }
+    seqio::IoError e(name, 0, 0, "a file the run can open for writing", "");
+    e.set_context(what + ": " + std::strerror(errno));
+    throw e;
   }
-  const int err = errno;
-  // A name that appeared meanwhile, or a symbolic link to a missing file:
-  // only the run's own open can tell.
-  if (!exists && err == EEXIST) return;
-  seqio::IoError e(name, 0, 0, exists ? "a file the run can open for writing" : "a file the run can create", "");
-  e.set_context(what + ": " + std::strerror(err));
-  throw e;
+  const LinkEnd end = link_end(name);
+  if (end.err != 0) throw cannot_create(name, what, end.err);
+  const int fd = ::open(end.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    // A name that appeared meanwhile: only the run's own open can tell.
+    if (errno == EEXIST) return;
+    throw cannot_create(name, what, errno);
+  }
+  struct stat made {}, named {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &made) == 0 && ::lstat(end.name.c_str(), &named) == 0 &&
+      made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+    ::unlink(end.name.c_str());
+  ::close(fd);
 }
 
 // Refuses the run unless every file of the list that it writes can be

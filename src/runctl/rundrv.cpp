@@ -160,7 +160,7 @@ void RUNDRV(int& code) {
   // closed too, so everything written is on disk when the call returns.
   seqio::close_all();
   (void)seqio::take_write_error();
-  unlock_run_folder();
+  unlock_run_folder(dropped);
   FREEWRK(code);
 }
 

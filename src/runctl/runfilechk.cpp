@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -66,8 +67,10 @@ FileId identify(int line, const std::string& name) {
   id.line = line;
   id.name = name;
   std::error_code ec;
-  fs::path p = fs::absolute(fs::path(name), ec);
-  if (ec) p = fs::path(name);
+  // A symbolic link to a file not made yet names the file the run will make.
+  const std::string reached = link_end(name).name;
+  fs::path p = fs::absolute(fs::path(reached), ec);
+  if (ec) p = fs::path(reached);
   // Symbolic links and "..", resolved as far as the path exists.
   fs::path r = fs::weakly_canonical(p, ec);
   id.resolved = (ec ? p.lexically_normal() : r).string();
@@ -152,6 +155,38 @@ void check_name_clashes() {
 
 std::string full_name(const std::string& name) {
   return identify(0, name).resolved;
+}
+
+LinkEnd link_end(const std::string& name) {
+  namespace fs = std::filesystem;
+  LinkEnd end;
+  end.name = name;
+  // As the system counts a chain of links before it gives up on it.
+  constexpr int MAXLINKS = 40;
+  for (int hop = 0; hop <= MAXLINKS; ++hop) {
+    struct stat st {};
+    if (::lstat(end.name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return end;
+    if (hop == MAXLINKS) break;
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(end.name, ec);
+    if (ec) return end;  // gone meanwhile: the open tells
+    end.link = true;
+    end.name = (fs::path(end.name).parent_path() / target).string();
+  }
+  end.name = name;
+  end.err = ELOOP;
+  return end;
+}
+
+seqio::IoError cannot_create(const std::string& name, const std::string& what, const int err) {
+  const LinkEnd end = link_end(name);
+  seqio::IoError e(name, 0, 0, "a file the run can create", "");
+  if (end.link && end.err == 0)
+    e.set_context(what + ": a symbolic link to '" + end.name + "', the file cannot be opened or created (" +
+                  std::strerror(err) + ")");
+  else
+    e.set_context(what + ": " + std::strerror(err));
+  return e;
 }
 
 void check_earlier_listing(const std::string& earlier) {

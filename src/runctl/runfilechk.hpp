@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "seqio/seqio.hpp"
+
 namespace klova {
 
 // Width of a file-name field of "Names.dat" (lines 5 to 28).
@@ -40,8 +42,29 @@ void check_name_line(int k, std::string_view raw, const std::string& list);
 void check_name_clashes();
 
 // `name` as the checks compare names: absolute, with "." and ".." and the
-// symbolic links of the part that exists resolved.
+// symbolic links of the part that exists resolved, and a symbolic link to a
+// file not made yet followed to the name of that file.
 std::string full_name(const std::string& name);
+
+// Where the name `name` leads: `name` itself, or for a symbolic link the
+// name its chain of links ends in (a link's target relative to the link's
+// own folder), the file the system creates when `name` is opened with
+// creation. `link`: `name` is a symbolic link; `err`: ELOOP for a chain that
+// never ends (40 links), else 0. Reads the links only; opens nothing.
+struct LinkEnd {
+  std::string name;  // where the chain ends ("nodir/target.sum")
+  bool link = false;  // `name` given was a symbolic link
+  int err = 0;        // 0, or ELOOP
+};
+LinkEnd link_end(const std::string& name);
+
+// The refusal of a file the run cannot create: "<name>: <what>: No such
+// file or directory: expected a file the run can create"; for a symbolic
+// link its chain's end is named with the reason ("link.sum: summary report,
+// line 8 of Names.dat: a symbolic link to 'nodir/target.sum', the file
+// cannot be opened or created (No such file or directory): expected a file
+// the run can create"). `err` is the errno of the failed creation.
+seqio::IoError cannot_create(const std::string& name, const std::string& what, int err);
 
 // Checks that no line of FILENAMES but the input data file (line 5) and the
 // moment-curvature listing (line 27) names `earlier`, the full name of the

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "runctl/runfilechk.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova {
@@ -78,12 +79,20 @@ std::optional<std::vector<int>> opened_watches() noexcept {
 
 // Lets go of every held file. A file the hold created that nothing opened
 // since and that is still empty is removed: the run would not have made it.
-void let_go_of_held_files() noexcept {
+// `refused`: the run wrote nothing (a check refused it once its files were
+// held), so every file the holds created that is still empty is removed,
+// whoever looked into it meanwhile (a front end reading the progress file):
+// the refusal leaves the folder as it was. Removed while still held, and
+// only while its name reaches the held file: no run of another folder can
+// have taken it then, as a run that opened it finds its name gone once it
+// holds it, and makes its own.
+void let_go_of_held_files(const bool refused) noexcept {
   std::optional<std::vector<int>> opened;
   if (g_watch_fd >= 0) opened = opened_watches();
   for (const HeldFile& f : g_held_files) {
-    const bool untouched = !f.created.empty() && f.watch >= 0 && opened &&
-                           std::find(opened->begin(), opened->end(), f.watch) == opened->end();
+    const bool untouched = !f.created.empty() &&
+                           (refused || (f.watch >= 0 && opened &&
+                                        std::find(opened->begin(), opened->end(), f.watch) == opened->end()));
     struct stat held {}, named {};
     if (untouched && ::fstat(f.fd, &held) == 0 && held.st_size == 0 && ::lstat(f.created.c_str(), &named) == 0 &&
         named.st_dev == held.st_dev && named.st_ino == held.st_ino)
@@ -124,7 +133,7 @@ int open_lock_target(const char* list, bool& lock_file, bool& writable) {
   lock_file = false;
   writable = false;
   constexpr int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
-  int fd = ::open(RUNLOCKFILE, O_RDWR | O_CREAT | flags, 0644);
+  int fd = ::open(RUNLOCKFILE, O_RDWR | O_CREAT | flags, 0666);
   struct stat st {};
   if (fd >= 0) {
     lock_file = true;
@@ -220,8 +229,8 @@ void lock_run_folder() {
   g_run_hold.take();
 }
 
-void unlock_run_folder() noexcept {
-  let_go_of_held_files();
+void unlock_run_folder(const bool refused) noexcept {
+  let_go_of_held_files(refused);
   g_run_hold.release();
 }
 
@@ -236,34 +245,39 @@ void hold_run_file(const std::string& name, const std::string& what, const bool 
   // made and never used) between this open and the lock: the lock then
   // holds a file no name reaches, and the open is made again.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    bool created = false;
+    std::string made;  // the name of the file this attempt created
     int fd = ::open(name.c_str(), flags);
-    if (fd < 0 && errno == ENOENT) {
-      fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0644);
-      created = fd >= 0;
-      if (fd < 0 && errno == EEXIST) continue;  // made by another run meanwhile
+    int err = fd < 0 ? errno : 0;
+    if (fd < 0 && err == ENOENT) {
+      // A missing file, or a symbolic link to one: the file is made where
+      // the name leads, as the run's own open would make it.
+      const LinkEnd end = link_end(name);
+      err = end.err;
+      if (err == 0) {
+        fd = ::open(end.name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        err = fd < 0 ? errno : 0;
+        if (fd >= 0) made = end.name;
+        if (err == EEXIST) continue;  // made by another run meanwhile
+      }
     }
-    // A file the run may do without (its messages are skipped) that this
-    // user cannot open for writing, or create, is not held: the run writes
-    // nothing into it.
-    if (fd < 0 && may_be_unwritable && (errno == EACCES || errno == EPERM || errno == EROFS)) return;
     if (fd < 0) {
-      seqio::IoError e(name, 0, 0, "a file the run can create", "");
-      e.set_context(what + ": " + std::strerror(errno));
-      throw e;
+      // A file the run does without (its messages are skipped) that it
+      // cannot open for writing or create (this user may not, or its folder
+      // does not exist) is not held: the run writes nothing into it.
+      if (may_be_unwritable) return;
+      throw cannot_create(name, what, err);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       struct stat held {};
       if (::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
           held.st_ino == named.st_ino) {
-        g_held_files.push_back(
-            HeldFile{fd, created ? name : std::string(), created ? watch_for_open(name) : -1});
+        g_held_files.push_back(HeldFile{fd, made, made.empty() ? -1 : watch_for_open(made)});
         return;
       }
       ::close(fd);
       continue;
     }
-    const int err = errno;
+    err = errno;
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
     // Never unlinked here, even when this run made it: another run may have

@@ -50,13 +50,18 @@ class RunFolderLock {
 // opened; given back by the run driver when the run's files are closed,
 // with every file held by hold_run_file.
 // lock_run_folder throws as RunFolderLock::take does; unlock_run_folder is
-// noexcept and does nothing when the lock is not held.
+// noexcept and does nothing when the lock is not held. `refused`: the run
+// wrote nothing into its files (a check refused it after they were held):
+// every file hold_run_file created that is still empty is removed, so the
+// refusal leaves the folder as it was.
 void lock_run_folder();
-void unlock_run_folder() noexcept;
+void unlock_run_folder(bool refused = false) noexcept;
 
 // Holds the file `name` (`what` says which file of the run it is, for the
 // message) for this run until unlock_run_folder, as the folder is held: an
-// exclusive flock on the file, created empty when missing. A file created
+// exclusive flock on the file, created empty (mode 0666, the umask decides)
+// when missing, where the name leads (a symbolic link to a file not made
+// yet: the file it names, as the run's open would create it). A file created
 // here that nothing opened until unlock_run_folder, still empty, is removed
 // then: a run leaves no scratch file its model does not use. A file named
 // from two folders would otherwise take the records of both runs. The lock
@@ -65,13 +70,15 @@ void unlock_run_folder() noexcept;
 // file (/dev/null) is not held.
 // Throws seqio::IoError ("<name>: <what> is held by another run (process
 // 1234 in /other/folder): expected a file of this run alone") when another
-// run holds it, or when a missing file cannot be created. A name this run
+// run holds it, or when a missing file cannot be created (cannot_create,
+// runfilechk.hpp). A name this run
 // made is never removed on a refused hold: the run that holds the file now
 // may have opened it by that name. A file system without locks cannot
 // tell: the file is then not held.
 // may_be_unwritable: a file the run does without when it cannot write it
-// (the progress file, the stop flag): where this user may not open it for
-// writing, or create it, it is not held and nothing is refused.
+// (the progress file, the stop flag): where it cannot be opened for writing
+// or created (this user may not, its folder does not exist), it is not held
+// and nothing is refused.
 void hold_run_file(const std::string& name, const std::string& what, bool may_be_unwritable = false);
 
 // The full name of the moment-curvature listing of the last run in the

@@ -28,6 +28,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -3535,6 +3536,210 @@ TEST_F(Klova, BendingRigidityWhoseSquareOverflowsIsRefusedWhenRead) {
       const std::string report = read_file("m/" + names[static_cast<std::size_t>(l - 1)]);
       EXPECT_EQ(report.find("Infinity"), std::string::npos) << names[static_cast<std::size_t>(l - 1)];
       EXPECT_EQ(report.find("NaN"), std::string::npos) << names[static_cast<std::size_t>(l - 1)];
+    }
+  }
+}
+
+// ---------------------------------------------------------------- where the names lead
+
+// Sets line `line` of `dir`/Names.dat to `name`.
+void set_list_line(const std::string& dir, int line, const std::string& name) {
+  edit_lines(dir + "/Names.dat", [&](std::vector<std::string>& l) {
+    ASSERT_EQ(l.size(), 28u);
+    l.at(static_cast<std::size_t>(line - 1)) = name;
+  });
+}
+
+// The entries of `dir` with their kinds ("f" a regular file, "l -> target"
+// a symbolic link, "d" a folder), sorted by name.
+std::map<std::string, std::string> entries_of(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> m;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_symlink())
+      m[name] = "l -> " + fs::read_symlink(e.path()).string();
+    else
+      m[name] = e.is_directory() ? "d" : "f";
+  }
+  return m;
+}
+
+// A list line that names a symbolic link to a file not made yet runs as
+// any other name: the run writes its report through the link, into the file
+// the link names (made by the run, the link left as it was), and ends 0;
+// the summary report of line 8 and the iteration trace of line 22 alike,
+// also through a chain of links and into a folder of the model's.
+TEST_F(Klova, LinkToAFileNotMadeYetIsWrittenThrough) {
+  namespace fs = std::filesystem;
+  copy_example("plane-soft-clay", "plain");
+  ASSERT_EQ(run({"plain"}).status, 0);
+  struct Case {
+    int line;
+    std::vector<std::pair<std::string, std::string>> links;  // made in order: name, target
+    std::string target;                                      // where the report lands
+    std::string plain;                                       // the plain run's file of the line
+  };
+  const Case cases[] = {
+      {8, {{"link.sum", "target.sum"}}, "target.sum", "plane-soft-clay.sum"},
+      {22, {{"link.trace", "traces/target.trace"}}, "traces/target.trace", "itertrace.txt"},
+      {8, {{"first.sum", "second.sum"}, {"second.sum", "target.sum"}}, "target.sum", "plane-soft-clay.sum"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " = " + c.links.front().first);
+    fs::remove_all("m");
+    copy_example("plane-soft-clay", "m");
+    fs::create_directory("m/traces");
+    for (const auto& [name, target] : c.links) fs::create_symlink(target, "m/" + name);
+    set_list_line("m", c.line, c.links.front().first);
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.rfind("     ANALYSIS COMPLETED\n", 0), 0u) << o.out;
+    for (const auto& [name, target] : c.links) {
+      EXPECT_TRUE(fs::is_symlink("m/" + name)) << name;
+      EXPECT_EQ(fs::read_symlink("m/" + name).string(), target);
+    }
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status("m/" + c.target))) << c.target;
+    const std::vector<std::string> got = read_lines("m/" + c.target);
+    const std::vector<std::string> plain = read_lines("plain/" + c.plain);
+    ASSERT_FALSE(plain.empty());
+    if (c.line == 8) {
+      // The summary's closing heading, "(////17X,'*****',5X,'SUMMARY FOR LOAD CASES AND
+      // COMBINATIONS ',5X,'*****')", and the plain run's last line.
+      EXPECT_NE(std::find(got.begin(), got.end(),
+                          std::string(17, ' ') + "*****" + std::string(5, ' ') +
+                              "SUMMARY FOR LOAD CASES AND COMBINATIONS " + std::string(5, ' ') + "*****"),
+                got.end());
+      ASSERT_FALSE(got.empty());
+      EXPECT_EQ(got.back(), plain.back());
+    } else {
+      EXPECT_TRUE(got == plain) << "the trace through the link differs from the plain run's";
+    }
+  }
+}
+
+// A link into a folder that does not exist is refused (91) naming the link,
+// where it leads and the true cause, before any file changes; nothing is
+// made where it points.
+TEST_F(Klova, LinkIntoAMissingFolderIsRefusedNamingWhereItLeads) {
+  namespace fs = std::filesystem;
+  struct Case {
+    int line;
+    const char* role;
+  };
+  for (const Case c : {Case{8, "summary report"}, Case{22, "iteration trace"}}) {
+    SCOPED_TRACE(c.role);
+    fs::remove_all("m");
+    copy_example("plane-soft-clay", "m");
+    ASSERT_EQ(run({"m"}).status, 0);  // an earlier run's reports, which must stay
+    fs::create_symlink("nodir/target", "m/link.out");
+    const auto names = read_lines("m/Names.dat");
+    const Outcome o = run_refused_line("m", names, c.line, "link.out");
+    EXPECT_EQ(o.err, "klova: RUN FILE ERROR: link.out: " + std::string(c.role) + ", line " +
+                         std::to_string(c.line) +
+                         " of Names.dat: a symbolic link to 'nodir/target', the file cannot be opened or "
+                         "created (No such file or directory): expected a file the run can create\n");
+    EXPECT_FALSE(fs::exists("m/nodir"));
+    EXPECT_TRUE(fs::is_symlink("m/link.out"));
+  }
+}
+
+// A line that names, through a symbolic link, the file of another line that
+// no run has made yet is refused (91) as two lines naming one file, naming
+// both lines, and the refusal leaves no file behind: the folder holds what
+// it held, and the lock file.
+TEST_F(Klova, LinkToAnotherLinesFileNotMadeYetIsRefusedAsAClash) {
+  namespace fs = std::filesystem;
+  struct Case {
+    int line;
+    std::string link, target;  // the link made in the folder, named on `line`
+    std::string message;
+  };
+  const Case cases[] = {
+      {7, "echo-link", "plane-soft-clay.echo",
+       "klova: RUN FILE ERROR: Names.dat, line 7: results report (line 7, 'echo-link') names the same file as "
+       "input echo report (line 6, 'plane-soft-clay.echo'): expected a file of its own for each line\n"},
+      {22, "sub/trace-link", "../plane-soft-clay.sum",
+       "klova: RUN FILE ERROR: Names.dat, line 22: iteration trace (line 22, 'sub/trace-link') names the same "
+       "file as summary report (line 8, 'plane-soft-clay.sum'): expected a file of its own for each line\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::remove_all("m");
+    copy_example("plane-soft-clay", "m");
+    fs::create_directory("m/sub");
+    fs::create_symlink(c.target, "m/" + c.link);
+    set_list_line("m", c.line, c.link);
+    auto before = entries_of("m");
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 91) << o.err;
+    EXPECT_EQ(o.err, c.message);
+    EXPECT_EQ(o.out, "");
+    before["Names.dat.lock"] = "f";
+    EXPECT_TRUE(entries_of("m") == before) << "the refusal left a file";
+    EXPECT_EQ(read_file("m/Names.dat.lock"), "");
+  }
+}
+
+// A progress file or a stop-flag file in a folder that does not exist: the
+// run does without it (its progress messages are skipped, the flag is only
+// looked for) and completes with 0; the folder is not made.
+TEST_F(Klova, ProgressFileOrStopFlagInAMissingFolderRunsWithoutIt) {
+  namespace fs = std::filesystem;
+  for (const int line : {13, 18}) {
+    SCOPED_TRACE("line " + std::to_string(line));
+    fs::remove_all("m");
+    copy_example("plane-soft-clay", "m");
+    set_list_line("m", line, "logs/" + std::string(line == 13 ? "progress.txt" : "stop.flag"));
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.rfind("     ANALYSIS COMPLETED\n", 0), 0u) << o.out;
+    EXPECT_EQ(o.err.find("RUN FILE ERROR"), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists("m/logs"));
+    EXPECT_TRUE(fs::exists("m/plane-soft-clay.sum"));
+  }
+}
+
+// Every file a run creates (its reports, listings, scratch files, progress
+// and stop-flag files, the lock file, the plate files of plate mode 2) gets
+// the permissions the umask leaves of 0666: a folder shared by a group
+// (umask 002) gets files the group may write.
+TEST_F(Klova, FilesARunCreatesTakeThePermissionsTheUmaskLeaves) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* example;
+    mode_t mask;
+  };
+  const Case cases[] = {{"plane-soft-clay", 002}, {"plane-soft-clay", 022}, {"plane-soft-clay", 077},
+                        {"space-plate-cap", 002}};
+  const auto octal = [](unsigned mode) {
+    std::ostringstream s;
+    s << "0" << std::oct << mode;
+    return s.str();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + ", umask " + octal(c.mask));
+    fs::remove_all("m");
+    copy_example(c.example, "m");
+    const std::set<std::string> inputs{"Names.dat", std::string(c.example) + ".inp"};
+    const mode_t was = ::umask(c.mask);
+    const Outcome o = run({"m"});
+    ::umask(was);
+    EXPECT_EQ(o.status, 0) << o.err;
+    int made = 0;
+    for (const auto& e : fs::directory_iterator("m")) {
+      const std::string name = e.path().filename().string();
+      if (inputs.count(name) != 0) continue;
+      struct stat st {};
+      ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+      EXPECT_EQ(octal(st.st_mode & 0777), octal(0666 & ~c.mask)) << name;
+      ++made;
+    }
+    EXPECT_GE(made, 20) << "the run made fewer files than its list names";
+    // The example writes its plate model (plate mode 2).
+    if (std::string(c.example) == "space-plate-cap") {
+      EXPECT_TRUE(fs::exists("m/gslab.dat"));
     }
   }
 }
