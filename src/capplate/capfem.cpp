@@ -656,8 +656,9 @@ void CAPFEM(int& code) {
     // An attempt stalled in the piles' noise is tried again, increment
     // unchanged, with the piles converged a hundred times tighter, down to
     // the floor (one line in the runtime log each). A stall even at the
-    // floor is not the pile tolerance's: like any other failed attempt, it
-    // halves the increment, and the halved attempts keep the floor.
+    // floor halves the increment like any other failed attempt, and the
+    // halved attempts keep the floor. Every failed attempt leaves what it
+    // measured for the lines of a stop.
     stop.measured.clear();
     if (std::isfinite(motion)) stop.measured.push_back(Measured{kCapCorrection, motion});
     stop.diverged = diverged;
