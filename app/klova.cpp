@@ -113,7 +113,8 @@ full disk does. At the end the completion message of the runtime log is
 printed, then one line per load case, combination or pushover point whose solve stopped short of its full
 load (the load fraction reached, or "no convergence"; a plate analysis that
 ended below its final time counts too, and so does a target-deflection level
-whose last allowed trial missed its target); a refused run's message (file, line,
+whose last allowed trial missed its target), each followed by the lines its
+solver wrote on the pile tolerances it tried and what it measured, if any; a refused run's message (file, line,
 column, what was expected) goes to stderr, and so do every input warning
 (the first 10 of them, each with its file and line; all are in the runtime
 log) and the message of a pile that reaches beyond an input soil curve (its
@@ -502,8 +503,21 @@ int main(int argc, char** argv) {
   // Completed: did every solve carry its full load? The engine's own record
   // says, not the status file, which the user may send to /dev/null.
   const std::vector<klova::SHORTSOLVE_t>& shorts = klova::RUNSTATE.SHORTS;
-  for (const klova::SHORTSOLVE_t& s : shorts) std::printf("     %s\n", describe(s).c_str());
-  for (const std::string& note : klova::RUNSTATE.NOTES) std::puts(note.c_str());
+  // Each short solve's line, then the notes its solver left on why it
+  // stopped (those of no listed solve last, so that none is lost).
+  const std::vector<klova::SOLVENOTE_t>& notes = klova::RUNSTATE.NOTES;
+  std::vector<bool> shown(notes.size(), false);
+  for (const klova::SHORTSOLVE_t& s : shorts) {
+    std::printf("     %s\n", describe(s).c_str());
+    for (std::size_t k = 0; k < notes.size(); ++k)
+      if (!shown[k] && klova::same_place(notes[k], s)) {
+        for (const std::string& line : notes[k].LINES) std::puts(line.c_str());
+        shown[k] = true;
+      }
+  }
+  for (std::size_t k = 0; k < notes.size(); ++k)
+    if (!shown[k])
+      for (const std::string& line : notes[k].LINES) std::puts(line.c_str());
   std::fflush(stdout);
   return shorts.empty() ? 0 : EXIT_SHORT;
 }

@@ -444,13 +444,11 @@ void CAPFEM(int& code) {
   ScopedPileTolerance pile_tol(GRPDATA.TOLLLP);
   double accepted_tol = pile_tol.outer();  // the pile tolerance the last converged step was accepted with
   int tightened = 0;                       // tightenings in force for the step being solved
-  // What the step being solved tried and met, for the lines of a stop: the
-  // pile tolerances of its attempts (the case's first), whether an attempt's
-  // pile analyses did not close, whether it stalled again at the floor.
-  std::vector<double> tried{pile_tol.outer()};
-  bool unclosed = false, persisted = false;
-  const bool combination = RUNOPTS.IRESCASE > 0;
-  const std::string_view tol_item = combination ? "CBTOLLLP" : "LCTOLLLP";
+  // What the analysis tried and met, for the lines of a stop: the pile
+  // tolerances of its attempts (the case's first), whether the pile analyses
+  // of an attempt with a tightened tolerance did not close, the floor at
+  // which a stall came back; and what its last failed attempt measured.
+  PileTolStop stop = start_pile_tolerance_stop(RUNOPTS.IRESCASE > 0);
   // An accepted step's supports balance its load: the step's loads at the
   // nodes, formed once per attempt.
   std::vector<double> load_el(static_cast<std::size_t>(std::max(NEV, 0)));
@@ -458,24 +456,13 @@ void CAPFEM(int& code) {
   const R2 LOADEL(load_el.data(), std::array<Dim, 2>{Dim{1, c.NEVAB}, Dim{1, c.NELEM}});
   const R2 LOADND(load_nodes.data(), std::array<Dim, 2>{Dim{1, 6}, Dim{1, c.NPOIN}});
 
-  // A stepping that ends below the full load after the step's attempts ran
-  // with tighter piles says what they tried and measured: the tolerances,
-  // the size of the last correction, a pile analysis that did not close
-  // within the case's iteration limit, a stall that persisted at the floor.
-  // It advises no tolerance: the floor is the tightest the stepping tries,
-  // and a stall there is not the pile tolerance's.
-  double last_motion = 0.0;
+  // A stepping that ends below the full load after attempts ran with
+  // tighter piles says what they tried and met and what the last attempt
+  // measured: the tolerances, the size of its last correction or that it
+  // diverged, pile analyses of a tightened attempt that did not close
+  // within the case's iteration limit, a stall that came back at the floor.
   const auto stop_after_tightenings = [&] {
-    if (tried.size() < 2) return;
-    PileTolStop stop;
-    stop.item = tol_item;
-    stop.tried = tried;
-    stop.measured = {Measured{kCapCorrection, last_motion}};
-    stop.iter_item = combination ? "CBMAXITP" : "LCMAXITP";
-    stop.iter_limit = GRPDATA.MAXITLLP;
-    stop.unclosed = unclosed;
-    stop.persisted = persisted;
-    write_pile_tolerance_stop(stop, {PLATELOG, RUNLOG});
+    if (stop.tried.size() > 1) write_pile_tolerance_stop(stop, {PLATELOG, RUNLOG});
   };
 
   // The increment grows back after halvings: doubled, never beyond DT,
@@ -522,6 +509,7 @@ void CAPFEM(int& code) {
     // size of the last correction (translations, and turns carried over
     // the plan diagonal).
     bool stalled = false;
+    bool diverged = false;  // the corrections grew beyond bounds, or are not finite
     double motion = 0.0;
     // The least imbalance of the states whose corrections passed, and the
     // passing states since that did not fall below it.
@@ -583,9 +571,13 @@ void CAPFEM(int& code) {
               "=',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)",
               {c.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
       (void)seqio::flush(PLATELOG);  // the log shows the stepping as it goes
+      motion = std::max(D, R * span);
       // A residual or displacement that is not finite fails the attempt at
       // once: iterating on it cannot converge, and no test below may pass it.
-      if (!std::isfinite(D + R + U + RU + RHS + RRHS)) break;
+      if (!std::isfinite(D + R + U + RU + RHS + RRHS)) {
+        diverged = true;
+        break;
+      }
       if (c.ITER == 1) {
         d_first = D, r_first = R;
         continue;  // the first iteration of an attempt is never tested
@@ -594,8 +586,10 @@ void CAPFEM(int& code) {
       // the attempt fails at once and the increment halves, rather than
       // iterating to MAXITER on displacements that soon leave any meaning.
       if (D > 1.0e3 * std::max({d_first, noise, tiny}) ||
-          R * span > 1.0e3 * std::max({r_first * span, noise, tiny}))
+          R * span > 1.0e3 * std::max({r_first * span, noise, tiny})) {
+        diverged = true;
         break;
+      }
       // The noise floor holds only once the residual of its kind has
       // settled: down to TOLER of the attempt's largest, or no longer
       // falling (the piles' noise). A correction within the noise while the
@@ -608,7 +602,6 @@ void CAPFEM(int& code) {
                                 D <= std::max(tnoise, c.TOLER * RU * span);
       const bool rotations = ERR2 <= c.TOLER || R <= tiny || RU <= tiny || RRHS <= tiny ||
                              R * span <= std::max(rnoise, c.TOLER * U);
-      motion = std::max(D, R * span);
       if (translations && rotations) {
         // Small corrections say nothing of the residual where the piles'
         // forces carry noise: whichever test they passed, the state is
@@ -635,7 +628,7 @@ void CAPFEM(int& code) {
         break;
       }
     }
-    unclosed = unclosed || ANLFLAGS.IERRCODE == 1;
+    if (tightened > 0 && ANLFLAGS.IERRCODE == 1) stop.unclosed = true;
     if (ANLFLAGS.IERRCODE == 0) ANLFLAGS.IERRCODE = warned;
     if (converged) {
       VECADD(S.ASDIS.data(), S.TSDIS.data(), NTOTV);
@@ -650,8 +643,8 @@ void CAPFEM(int& code) {
       accepted_tol = GRPDATA.TOLLLP;
       pile_tol.set(pile_tol.outer());
       tightened = 0;
-      tried.resize(1);
-      unclosed = persisted = false;
+      stop.measured.clear();
+      stop.diverged = false;
       if (++calm >= 2 && c.DTSTEP < c.DT) {
         c.DTSTEP = std::min(2.0 * c.DTSTEP, c.DT);
         calm = 0;
@@ -663,17 +656,20 @@ void CAPFEM(int& code) {
     // An attempt stalled in the piles' noise is tried again, increment
     // unchanged, with the piles converged a hundred times tighter, down to
     // the floor (one line in the runtime log each). A stall even at the
-    // floor is not the pile tolerance's: like any other failed attempt, it
-    // halves the increment, and the halved attempts keep the floor.
-    last_motion = motion;
+    // floor halves the increment like any other failed attempt, and the
+    // halved attempts keep the floor. Every failed attempt leaves what it
+    // measured for the lines of a stop.
+    stop.measured.clear();
+    if (std::isfinite(motion)) stop.measured.push_back(Measured{kCapCorrection, motion});
+    stop.diverged = diverged;
     if (stalled && tightened < PLATE_PILE_TIGHTENINGS) {
       ++tightened;
       pile_tol.set(GRPDATA.TOLLLP * PLATE_PILE_TOL_FACTOR);
-      tried.push_back(GRPDATA.TOLLLP);
-      write_pile_tolerance_retry(tol_item, GRPDATA.TOLLLP, {PLATELOG, RUNLOG});
+      note_tolerance_tried(stop, GRPDATA.TOLLLP);
+      write_pile_tolerance_retry(stop.item, GRPDATA.TOLLLP, {PLATELOG, RUNLOG});
       continue;
     }
-    persisted = persisted || (stalled && tightened == PLATE_PILE_TIGHTENINGS);
+    if (stalled && tightened == PLATE_PILE_TIGHTENINGS) stop.persisted = GRPDATA.TOLLLP;
     // A failed attempt: half the increment from the last converged time.
     // An increment cut to the end of the time line carries its round-off
     // (1.0 - 0.9 is 0.09999999999999998): its half counts as DTMIN when it

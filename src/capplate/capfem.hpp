@@ -31,12 +31,14 @@ namespace klova {
 // runtime log ("RETRY WITH PILE TOLERANCE LCTOLLLP = ...", CBTOLLLP for a
 // combination); stalled at that floor, it halves the increment as any
 // failed attempt does, and the halved attempts keep the floor. A stepping
-// that then ends below the full load writes the lines of
-// write_pile_tolerance_stop (the tolerances tried, the last correction as
-// CAP CORRECTION, pile analyses that did not close within LCMAXITP or
-// CBMAXITP, a stall that persisted at the floor; no tolerance to try) on
-// the plate log and the runtime log and into the run's notes, which the
-// klova command prints after the completion lines. GRPDATA.TOLLLP is set
+// that ends below the full load after any such retry writes the lines of
+// write_pile_tolerance_stop (every tolerance tried; the last failed
+// attempt's last correction as CAP CORRECTION, unless it is not finite,
+// and whether that attempt diverged; pile analyses of an attempt with a
+// tightened tolerance that did not close within LCMAXITP or CBMAXITP; the
+// floor, when a stall came back there) on the plate log and the runtime
+// log and into the run's notes of the solve, which the klova command prints
+// after that solve's line. GRPDATA.TOLLLP is set
 // only through a ScopedPileTolerance: the case's again after every
 // converged step and on every way out. A converged step
 // writes CAPDISP, CAPSTRES and the pile-head table (write_plate_head_table)

@@ -6,7 +6,6 @@
 #include "group/grpsolv.hpp"
 
 #include <cmath>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -68,8 +67,8 @@ struct Work {
   Vec6 du;             // the last increment (it chooses the difference steps)
   double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
   double tolconv = 0.0;  // TOLLLP of the last converged step (the case's unless a noise stall tightened it)
-  std::optional<PileTolStop> noisestop;  // the last failed step ended in a noise stall no tighter piles
-                                         // balanced: what the retries measured and tried
+  PileTolStop tolstop;  // what the solve's retries with tighter piles tried and met, and what its
+                        // last failed attempt measured: the lines of a stop after retries
   Vec12 psum;          // point of definition: step sum (1..6) and newest reactions (7..12)
   Vec12 ptot, ptot0;   // point of definition: the total, and its value at step start
   // Values of the last iteration run, handed to the end pass when its step
@@ -416,8 +415,9 @@ void keep_converged(Work& w) {
 // without one, or at a point of definition, it fails. A step that fails in
 // a cycle within a few pile tolerances is first run again with the piles
 // converged tighter (solve_step), and the end pass evaluates the piles as
-// the reported state's step had them; a solve that gives up after such a
-// step says what was measured and tried (write_pile_tolerance_stop). Then
+// the reported state's step had them; a solve that gives up after such
+// retries in any of its steps says what they tried and met and what its
+// last attempt measured (write_pile_tolerance_stop). Then
 // the end pass (finish_solve) reports the last converged state, and a
 // plain result pass marks the first title word "END ".
 //   iprflag  not read.
@@ -475,6 +475,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
   SMOVESAVE(w.smflag);
   w.lever = stall_lever();
   w.tolconv = G.TOLLLP;
+  w.tolstop = start_pile_tolerance_stop(S.kind == 1);
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {
@@ -499,7 +500,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
         log_step(w.step, w.tcur, w.dtcur, 1);
       };
       double tolused = G.TOLLLP;
-      const StepEnd end = solve_step(attempt, restart, S.kind == 1, tolused, w.noisestop);
+      const StepEnd end = solve_step(attempt, restart, tolused, w.tolstop);
       if (end == StepEnd::Return) return;  // stop request or a completion code
 
       if (end == StepEnd::Converged) {
@@ -523,7 +524,7 @@ void GRPSOLV(int& kind, int& /*iprflag*/, int& code, Vec6& R4, Vec6& R5, Vec6& F
           --w.step;
         } else {
           warn_no_convergence(AF.IERRCODE, G.MAXITCAP);
-          if (w.noisestop) write_pile_tolerance_stop(*w.noisestop, {RUNLOG});
+          if (w.tolstop.tried.size() > 1) write_pile_tolerance_stop(w.tolstop, {RUNLOG});
           w.tcur = kGaveUp;
         }
       }

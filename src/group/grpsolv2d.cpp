@@ -3,7 +3,6 @@
 // displacements with a central-difference tangent of the group force
 // vector, then the end pass (grpend2d.hpp).
 #include <cmath>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -57,8 +56,8 @@ struct Work {
   Vec3 duprev;      // the increment of the iteration before (stalled-step acceptance)
   double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
   double tolconv = 0.0;  // TOLLLP of the last converged step (the case's unless a noise stall tightened it)
-  std::optional<PileTolStop> noisestop;  // the last failed step ended in a noise stall no tighter piles
-                                         // balanced: what the retries measured and tried
+  PileTolStop tolstop;  // what the solve's retries with tighter piles tried and met, and what its
+                        // last failed attempt measured: the lines of a stop after retries
   // Values of the last iteration run, handed to the end pass when its step
   // converges: the tangent as traced, the point-of-definition companion fk
   // and the passive-resistance report values of the base state.
@@ -357,8 +356,8 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D, StallReport& re
 // that fails in a cycle within a few pile tolerances is first run again
 // with the piles converged tighter (solve_step), and the end pass evaluates
 // the piles as the reported state's step had them; a solve that gives up
-// after such a step says what was measured and tried
-// (write_pile_tolerance_stop). Then the end pass (finish_solve_2d) reports
+// after such retries in any of its steps says what they tried and met and
+// what its last attempt measured (write_pile_tolerance_stop). Then the end pass (finish_solve_2d) reports
 // the last converged state.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,
@@ -402,6 +401,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   SMOVESAVE(w.smflag);
   w.lever = stall_lever();
   w.tolconv = G.TOLLLP;
+  w.tolstop = start_pile_tolerance_stop(S.kind == 1);
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {
@@ -425,7 +425,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
         log_step(w.step, w.tcur, w.dtcur);
       };
       double tolused = G.TOLLLP;
-      const StepEnd end = solve_step(attempt, restart, S.kind == 1, tolused, w.noisestop);
+      const StepEnd end = solve_step(attempt, restart, tolused, w.tolstop);
       if (end == StepEnd::Return) return;  // stop request or a completion code
 
       if (end == StepEnd::Converged) {
@@ -463,7 +463,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
         continue;
       }
       warn_no_convergence(AF.IERRCODE, G.MAXITCAP);
-      if (w.noisestop) write_pile_tolerance_stop(*w.noisestop, {RUNLOG});
+      if (w.tolstop.tried.size() > 1) write_pile_tolerance_stop(w.tolstop, {RUNLOG});
       w.tcur = kGaveUp;
       S.outcome = STEPPING_FAILURE;
       break;

@@ -2,6 +2,9 @@
 // (contracts in piletolstop.hpp).
 #include "group/piletolstop.hpp"
 
+#include <algorithm>
+
+#include "model/blocks.hpp"
 #include "model/runstate.hpp"
 #include "seqio/seqio.hpp"
 
@@ -18,6 +21,19 @@ std::string record(std::string_view fmt, std::initializer_list<seqio::Item> item
 
 }  // namespace
 
+PileTolStop start_pile_tolerance_stop(const bool combination) {
+  PileTolStop s;
+  s.item = combination ? "CBTOLLLP" : "LCTOLLLP";
+  s.iter_item = combination ? "CBMAXITP" : "LCMAXITP";
+  s.iter_limit = GRPDATA.MAXITLLP;
+  s.tried.push_back(GRPDATA.TOLLLP);
+  return s;
+}
+
+void note_tolerance_tried(PileTolStop& s, const double tol) {
+  if (std::find(s.tried.begin(), s.tried.end(), tol) == s.tried.end()) s.tried.push_back(tol);
+}
+
 std::vector<std::string> pile_tolerance_stop_lines(const PileTolStop& s) {
   std::vector<std::string> lines;
   std::string tried = record("(5X,'PILE TOLERANCES TRIED: ',A,' =')", {s.item});
@@ -30,24 +46,23 @@ std::vector<std::string> pile_tolerance_stop_lines(const PileTolStop& s) {
       measured += record(k == 0 ? "(1X,A,E10.3)" : "(',',1X,A,E10.3)", {s.measured[k].name, s.measured[k].value});
     lines.push_back(measured);
   }
+  if (s.diverged) lines.push_back(record("(5X,'THE LAST ATTEMPT DIVERGED')", {}));
   if (s.unclosed)
     lines.push_back(record("(5X,'THE PILE ANALYSES DID NOT CLOSE WITHIN ',A,' =',I6,' ITERATIONS')",
                            {s.iter_item, s.iter_limit}));
-  if (s.persisted)
-    lines.push_back(record(
-        "(5X,'THE CYCLE PERSISTED WITH THE PILES CONVERGED TIGHTER: THE PILE TOLERANCE IS NOT ITS CAUSE')", {}));
-  if (s.try_tol > 0.0) lines.push_back(record("(5X,'TRY ',A,' = ',E8.1)", {s.item, s.try_tol}));
-  if (s.try_iter > 0) lines.push_back(record("(5X,'TRY ',A,' =',I6)", {s.iter_item, s.try_iter}));
+  if (s.persisted > 0.0)
+    lines.push_back(record("(5X,'THE STALL PERSISTED WITH THE PILES CONVERGED TO ',A,' =',E10.3)",
+                           {s.item, s.persisted}));
   return lines;
 }
 
 void write_pile_tolerance_stop(const PileTolStop& s, std::initializer_list<int> units) {
-  const std::vector<std::string> lines = pile_tolerance_stop_lines(s);
+  std::vector<std::string> lines = pile_tolerance_stop_lines(s);
   for (const int u : units) {
     for (const std::string& l : lines) seqio::write(u, "(A)", {l});
     (void)seqio::flush(u);
   }
-  for (const std::string& l : lines) RUNSTATE.NOTES.push_back(l);
+  record_solve_note(std::move(lines));
 }
 
 std::string pile_tolerance_retry_line(std::string_view item, const double tol) {

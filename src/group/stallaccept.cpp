@@ -371,8 +371,7 @@ StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report
   tolused = tcase;
   record = NoiseRetry{};
   record.tried.push_back(tcase);
-  record.cycle = report.cycle;
-  record.motion = report.motion;
+  record.last = report;
   if (!report.noise) return StepEnd::Failed;
   StepEnd end = StepEnd::Failed;
   ScopedPileTolerance scope(tcase);
@@ -384,11 +383,11 @@ StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report
     end = attempt(next);
     if (end == StepEnd::Converged) tolused = tol;
     if (end != StepEnd::Failed) break;
-    // Why the attempt failed: its piles did not close (the step fails at
-    // once), or it cycled again, beyond what piles converged to this
-    // tolerance can make (the cycle is not theirs).
+    // What the attempt met: its piles did not close (the step fails at
+    // once), or it stalled in a cycle again at this tolerance.
+    record.last = next;
     if (ANLFLAGS.IERRCODE == 1) record.unclosed = true;
-    if (next.cycle > kNoiseCycle * tol) record.persisted = true;
+    record.persisted = next.cycle > 0.0 ? tol : 0.0;
     // A failure that is not a noise stall, or one no better balanced than
     // the last, ends the tightening: it does not help. Whatever the aims,
     // a smaller residual is a better balance.
@@ -399,37 +398,39 @@ StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report
       break;
     }
   }
+  if (end != StepEnd::Failed) record.persisted = 0.0;
   return end;
 }
 
-StepEnd solve_step(const StepAttempt& attempt, const std::function<void()>& restart, const bool combination,
-                   double& tolused, std::optional<PileTolStop>& stop) {
+StepEnd solve_step(const StepAttempt& attempt, const std::function<void()>& restart, double& tolused,
+                   PileTolStop& stop) {
   tolused = GRPDATA.TOLLLP;
   StallReport report;
   StepEnd end = attempt(report);
   if (end != StepEnd::Failed) return end;
-  stop.reset();
-  if (!report.noise) return end;
-  // A noise stall: the same step again with the piles converged tighter,
-  // each attempt announced in the runtime log.
-  const std::string_view item = combination ? "CBTOLLLP" : "LCTOLLLP";
-  const StepAttempt again = [&](StallReport& r) {
-    write_pile_tolerance_retry(item, GRPDATA.TOLLLP, {RUNLOG});
-    restart();
-    return attempt(r);
-  };
-  NoiseRetry record;
-  end = retry_with_tighter_piles(again, report, tolused, record);
-  if (end != StepEnd::Failed) return end;
-  PileTolStop s;
-  s.item = item;
-  s.tried = record.tried;
-  s.measured = {{kCapDisplacement, record.motion}, {kCapCycle, record.cycle}};
-  s.iter_item = combination ? "CBMAXITP" : "LCMAXITP";
-  s.iter_limit = GRPDATA.MAXITLLP;
-  s.unclosed = record.unclosed;
-  s.persisted = record.persisted;
-  stop = std::move(s);
+  StallReport last = report;
+  if (report.noise) {
+    // A noise stall: the same step again with the piles converged tighter,
+    // each attempt announced in the runtime log.
+    const StepAttempt again = [&](StallReport& r) {
+      write_pile_tolerance_retry(stop.item, GRPDATA.TOLLLP, {RUNLOG});
+      restart();
+      return attempt(r);
+    };
+    NoiseRetry record;
+    end = retry_with_tighter_piles(again, report, tolused, record);
+    if (end == StepEnd::Return) return end;
+    for (const double tol : record.tried) note_tolerance_tried(stop, tol);
+    stop.unclosed = stop.unclosed || record.unclosed;
+    if (record.persisted > 0.0) stop.persisted = record.persisted;
+    if (end != StepEnd::Failed) return end;
+    last = record.last;
+  }
+  // What the step's last attempt measured: a stall in a two-point cycle
+  // measures the cap's displacement and the cycle; any other failure
+  // measures neither.
+  stop.measured.clear();
+  if (last.cycle > 0.0) stop.measured = {{kCapDisplacement, last.motion}, {kCapCycle, last.cycle}};
   return end;
 }
 

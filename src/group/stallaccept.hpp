@@ -30,7 +30,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -268,12 +267,12 @@ inline constexpr double kPileTolTighter[] = {1.0e-2, 1.0e-4};
 // What the retries of a noise stall measured and tried.
 struct NoiseRetry {
   std::vector<double> tried;  // the pile tolerances of the attempts, the case's first (length)
-  double cycle = 0.0;         // the first stall's cycle (StallReport::cycle)
-  double motion = 0.0;        // the first stall's cap displacement (StallReport::motion)
+  StallReport last;           // the stall of the last failed attempt (the first stall when no attempt
+                              // was made; a default StallReport when it failed otherwise)
   bool unclosed = false;      // a tightened attempt failed because a pile analysis did not close
                               // (IERRCODE 1 after it)
-  bool persisted = false;     // a tightened attempt cycled by more than kNoiseCycle times its
-                              // own pile tolerance: the cycle is not the piles' noise
+  double persisted = 0.0;     // > 0: the retries failed and the last of them in a two-point cycle
+                              // (StallReport::cycle > 0), run with this pile tolerance (length)
 };
 
 // retry_with_tighter_piles(attempt, report, tolused, record): a step that failed in
@@ -284,29 +283,32 @@ struct NoiseRetry {
 // whatever the aims). GRPDATA.TOLLLP is the case's again on return, on
 // every path. The result: the last attempt's end (Failed when report.noise
 // is false: no attempt is made); report := the last failed attempt's stall
-// (unchanged when none was made); tolused := the pile tolerance of the
-// attempt that converged (the case's otherwise); record := what was tried
-// and measured (tried holds the case's tolerance alone when no attempt was
-// made). An attempt that ends in Return ends the retries at once.
+// when it was a noise stall or missed its aim (unchanged otherwise);
+// tolused := the pile tolerance of the attempt that converged (the case's
+// otherwise); record := what was tried and measured (tried holds the
+// case's tolerance alone when no attempt was made). An attempt that ends
+// in Return ends the retries at once.
 StepEnd retry_with_tighter_piles(const StepAttempt& attempt, StallReport& report, double& tolused,
                                  NoiseRetry& record);
 
-// solve_step(attempt, restart, combination, tolused, stop): one load step of
-// a cap solver, for both solvers: attempt (the solver's step from its
-// step's start state, already set up) runs once; when it fails in a noise
-// stall, retry_with_tighter_piles runs it again, each retry first writing
-// the retry line (piletolstop.hpp: item LCTOLLLP, or CBTOLLLP for a
-// combination, with the tolerance it uses) to RUNLOG and then calling
-// restart (which puts the step back to its start state and writes its
-// step line again). The result: the step's end; tolused := the pile
-// tolerance the step converged with (the case's unless a retry converged);
-// stop := when the step failed after retries, what they measured and tried
-// (the stop lines' matter: LCTOLLLP/CBTOLLLP, the tolerances tried, the cap
-// displacement and cycle, LCMAXITP/CBMAXITP with MAXITLLP, whether the
-// piles did not close, whether the cycle persisted; no advice); cleared when
-// the step failed otherwise; unchanged when it converged or returned.
-StepEnd solve_step(const StepAttempt& attempt, const std::function<void()>& restart, const bool combination,
-                   double& tolused, std::optional<PileTolStop>& stop);
+// solve_step(attempt, restart, tolused, stop): one load step of a cap
+// solver, for both solvers: attempt (the solver's step from its step's
+// start state, already set up) runs once; when it fails in a noise stall,
+// retry_with_tighter_piles runs it again, each retry first writing the
+// retry line (piletolstop.hpp: item stop.item with the tolerance it uses)
+// to RUNLOG and then calling restart (which puts the step back to its
+// start state and writes its step line again). The result: the step's
+// end; tolused := the pile tolerance the step converged with (the case's
+// unless a retry converged). stop gathers the solve's stop lines
+// (start_pile_tolerance_stop) over its steps: every tolerance a retry
+// used joins stop.tried; stop.unclosed is set when a retry's piles did not
+// close; stop.persisted := the tolerance of the last retry when the
+// retries failed and that retry in a two-point cycle; and when the step
+// failed, stop.measured := what its last failed attempt measured (its cap
+// displacement and cycle when it failed in a two-point cycle, nothing
+// otherwise). Unchanged by a step that returned.
+StepEnd solve_step(const StepAttempt& attempt, const std::function<void()>& restart, double& tolused,
+                   PileTolStop& stop);
 
 // warn_stalled_step(step, tcur, f, ftol, m, mtol): the warning of an
 // accepted stalled step, two lines after an empty one:

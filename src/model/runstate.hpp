@@ -35,6 +35,13 @@ struct SHORTSOLVE_t {
   std::string OUTCOME;
 };
 
+// The lines a solver left for the caller on why a solve stopped short, with
+// the place of that solve.
+struct SOLVENOTE_t {
+  SHORTSOLVE_t AT;                 // the solve's place, as SOLVEAT stood when it wrote them (OUTCOME unused)
+  std::vector<std::string> LINES;  // the lines, in order
+};
+
 struct RUNSTATE_t {
   int ICOMPL = 0;     // completion code of the last run: 0 completed, 4 stopped,
                       // 90/91 refused, other analysis codes, or the allocation status
@@ -46,7 +53,7 @@ struct RUNSTATE_t {
   // combination and point of its series (its last short status), in order.
   std::vector<SHORTSOLVE_t> SHORTS;
   SHORTSOLVE_t SOLVEAT;  // where the solves now running belong (OUTCOME unused); NUMBER 0: nowhere
-  std::vector<std::string> NOTES;  // the solvers' lines for the caller on why a solve stopped short, in order
+  std::vector<SOLVENOTE_t> NOTES;  // the solvers' notes on why a solve stopped short, in order
 };
 
 // Input warnings kept in RUNSTATE for the caller; a file of many faulty
@@ -74,6 +81,12 @@ void solve_place_point(std::string point);
 // for its place, or the outcome replaced when the last entry is that place.
 // Called where the solvers write their status lines.
 void record_short_solve(std::string outcome);
+// Keeps `lines` as a note of the solve now running (its place SOLVEAT), for
+// the caller to show with that solve's entry of SHORTS.
+void record_solve_note(std::vector<std::string> lines);
+// Whether note n belongs to the short solve s: the same case or
+// combination and point of its series.
+bool same_place(const SOLVENOTE_t& n, const SHORTSOLVE_t& s);
 
 // Ends the run on the refused-run path: code := kind (CODE_INPUT_REFUSED or
 // CODE_RUN_FILE_ERROR) and the message is kept for the completion report and

@@ -2,6 +2,7 @@
 // full load (contracts in runstate.hpp).
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/runstate.hpp"
 
@@ -33,6 +34,18 @@ void record_short_solve(std::string outcome) {
     return;
   }
   list.push_back({at.COMBINATION, at.NUMBER, at.POINT, std::move(outcome)});
+}
+
+// record_solve_note(lines): see runstate.hpp.
+void record_solve_note(std::vector<std::string> lines) {
+  SHORTSOLVE_t at = RUNSTATE.SOLVEAT;
+  at.OUTCOME.clear();
+  RUNSTATE.NOTES.push_back({std::move(at), std::move(lines)});
+}
+
+// same_place(n, s): see runstate.hpp.
+bool same_place(const SOLVENOTE_t& n, const SHORTSOLVE_t& s) {
+  return n.AT.COMBINATION == s.COMBINATION && n.AT.NUMBER == s.NUMBER && n.AT.POINT == s.POINT;
 }
 
 }  // namespace klova

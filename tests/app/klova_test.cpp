@@ -631,8 +631,8 @@ std::size_t count_of(const std::vector<std::string>& lines, const std::string& l
 // completes (exit 0). An analysis mode on a deck whose iteration limit (4)
 // and smallest time step (0.3) leave no step converged: every case and the
 // combination get the partial-solution line at 0 % of the load and run on,
-// klova lists all three, each with the pile tolerances it tried, and exits
-// 5.
+// klova lists all three, each followed by the pile tolerances it tried,
+// and exits 5.
 TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
   copy_example("space-envelopes", "m");
   make_plate("m/space-envelopes.inp", '2');
@@ -664,24 +664,24 @@ TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
   EXPECT_NE(std::search(stat1.begin(), stat1.end(), after.begin(), after.end()), stat1.end());
   EXPECT_EQ(count_of(stat1, "    9 NOT CALCULATED: NO LOAD CASE PRODUCED RESULTS"), 2u);
   const std::vector<std::string> out = lines_of(one.out);
-  ASSERT_GE(out.size(), 4u) << one.out;
+  ASSERT_EQ(out.size(), 3u + 3u * 3u) << one.out;
   EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
-  const std::vector<std::string> listed = {
+  // Each of them stopped after one retry with the piles a hundred times
+  // tighter (the first attempt ended at the iteration limit within the
+  // piles' noise), and says so after its own line: the tolerances and the
+  // last correction.
+  const std::string listed[] = {
       "     load case 1 (VERTICAL LOAD WITH LATERAL LOAD ALONG Y): 0.00 % of the total load",
       "     load case 2 (VERTICAL LOAD WITH LATERAL LOAD ALONG Z AND A MOMENT): 0.00 % of the total load",
       "     load combination 1 (1.2 TIMES CASE 1 PLUS CASE 2): 0.00 % of the total load"};
-  EXPECT_NE(std::search(out.begin(), out.end(), listed.begin(), listed.end()), out.end()) << one.out;
-  // Each of them stopped after one retry with the piles a hundred times
-  // tighter (the first attempt ended at the iteration limit within the
-  // piles' noise), and says so: the tolerances, the last correction, no
-  // tolerance to try.
-  EXPECT_EQ(count_of(out, "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07"), 2u) << one.out;
-  EXPECT_EQ(count_of(out, "     PILE TOLERANCES TRIED: CBTOLLLP = 0.100E-05, 0.100E-07"), 1u) << one.out;
-  EXPECT_EQ(std::count_if(out.begin(), out.end(),
-                          [](const std::string& l) { return l.rfind("     MEASURED: CAP CORRECTION ", 0) == 0; }),
-            3);
-  EXPECT_EQ(one.out.find("TRY "), std::string::npos) << one.out;
-  EXPECT_EQ(out.size(), 3u + listed.size() + 6u) << one.out;
+  const std::string tried[] = {"     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07",
+                               "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07",
+                               "     PILE TOLERANCES TRIED: CBTOLLLP = 0.100E-05, 0.100E-07"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(out[3 + 3 * k], listed[k]);
+    EXPECT_EQ(out[4 + 3 * k], tried[k]);
+    EXPECT_TRUE(out[5 + 3 * k].starts_with("     MEASURED: CAP CORRECTION ")) << out[5 + 3 * k];
+  }
   const std::vector<std::string> log = read_lines("m/space-envelopes.log");
   EXPECT_EQ(count_of(log, "     ** WARNING ** PLATE ANALYSIS ENDED BELOW FULL LOAD AT LOAD FACTOR =    0.0000"), 3u);
   // The plate's step and iteration lines are in the plate log, not on
@@ -1025,18 +1025,26 @@ TEST_F(KlovaRows, FourRowsReachNearlyTheirLoadBalanced) {
   EXPECT_NEAR(c.moment, 0.0, 8 * 0.005 * 72.0 + 1.0e-5 * 1500.0 * 72.0);
 }
 
+// Input lines edited so that the load case named `name`, whose line after
+// next reads `flags` (group 3.7, LCSKIP its eighth item, 0), is not
+// analysed, and the load combinations go.
+void skip_case_drop_combinations(std::vector<std::string>& l, const std::string& name, std::string flags) {
+  const auto at = std::find(l.begin(), l.end(), name);
+  ASSERT_NE(at, l.end());
+  ASSERT_EQ(*(at + 2), flags);
+  flags.at(20) = '1';
+  *(at + 2) = flags;
+  const auto comb = std::find(l.begin(), l.end(), "LOAD COMBINATIONS");
+  const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
+  ASSERT_TRUE(comb != l.end() && sets != l.end());
+  *(comb + 1) = "0 0 0 0 0";
+  l.erase(comb + 2, sets);
+}
+
 // The lines of the plane soft clay example edited so that case 1 is its
 // only solve: case 2 is not analysed (LCSKIP 1) and the combination goes.
 void soft_clay_case1_alone(std::vector<std::string>& l) {
-    const auto wind = std::find(l.begin(), l.end(), "WIND LOAD, 100 CYCLES");
-    ASSERT_NE(wind, l.end());
-    ASSERT_EQ(*(wind + 2), "1 1 1.0 0 0.0 0.0 0 0 0 0 0");
-    *(wind + 2) = "1 1 1.0 0 0.0 0.0 0 1 0 0 0";
-    const auto comb = std::find(l.begin(), l.end(), "LOAD COMBINATIONS");
-    const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
-    ASSERT_TRUE(comb != l.end() && sets != l.end());
-    *(comb + 1) = "0 0 0 0 0";
-    l.erase(comb + 2, sets);
+  skip_case_drop_combinations(l, "WIND LOAD, 100 CYCLES", "1 1 1.0 0 0.0 0.0 0 0 0 0 0");
 }
 
 // The plane soft clay example with one pile at the origin instead of its
@@ -1228,12 +1236,10 @@ void replace_line(std::string& deck, const std::string& from, const std::string&
 // The solve stops short (exit 5, "2 SOLUTION AT"), its pile heads carrying
 // the fraction reached, balanced; and the stop lines, in the runtime log
 // and on standard output after the short solve's line, say what was tried
-// (both tolerances), what was measured (the cap's displacement, some 3E-5 m
-// under this load, and its cycle, within ten case tolerances), and that the
-// pile analyses did not close within LCMAXITP = 5. No tolerance is advised:
-// the tighter piles did not close, so nothing says a tighter one would
-// help (with LCMAXITP 100 the case completes, above).
-TEST_F(Klova, StallThatNoTighterPilesBalanceStopsShortWithTheToleranceLine) {
+// (both tolerances) and that the pile analyses did not close within
+// LCMAXITP = 5, as the log shows after each retry. They measure nothing:
+// the last attempt ended when its piles did not close, before any cycle.
+TEST_F(Klova, StallThatNoTighterPilesBalanceStopsShortSayingTheirPilesDidNotClose) {
   copy_example("space-envelopes", "m");
   std::string deck = read_file(std::string(KLOVA_TESTDATA) + "/four-piles-small-load.inp");
   replace_line(deck, "0 0 0 1 1 100 100", "0 0 0 1 1 100 5");
@@ -1248,28 +1254,17 @@ TEST_F(Klova, StallThatNoTighterPilesBalanceStopsShortWithTheToleranceLine) {
   const double percent = std::stod(st->substr(lead.size(), 8));
   EXPECT_GT(percent, 0.0);
   EXPECT_LT(percent, 100.0);
-  // The stop lines: on standard output last, once each in the log.
+  // The stop lines: on standard output after the solve's line, last, once
+  // each in the log.
   const std::vector<std::string> out = lines_of(o.out);
-  ASSERT_GE(out.size(), 4u);
-  EXPECT_TRUE(out[out.size() - 4].starts_with("     load case 1 (")) << out[out.size() - 4];
-  EXPECT_EQ(out[out.size() - 3], "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07");
-  const std::string measured = out[out.size() - 2];
-  const std::string lead_d = "     MEASURED: CAP DISPLACEMENT", lead_c = ", CAP CYCLE";
-  ASSERT_EQ(measured.size(), lead_d.size() + 10 + lead_c.size() + 10) << measured;
-  ASSERT_TRUE(measured.starts_with(lead_d)) << measured;
-  ASSERT_EQ(measured.substr(lead_d.size() + 10, lead_c.size()), lead_c) << measured;
-  const double motion = std::stod(measured.substr(lead_d.size(), 10));
-  const double cycle = std::stod(measured.substr(lead_d.size() + 10 + lead_c.size()));
-  EXPECT_GT(motion, 10.0 * 1.0e-6);
-  EXPECT_LT(motion, 1.0e-4);
-  EXPECT_GT(cycle, 0.0);
-  EXPECT_LE(cycle, 10.0 * 1.0e-6);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_TRUE(out[out.size() - 3].starts_with("     load case 1 (")) << out[out.size() - 3];
+  EXPECT_EQ(out[out.size() - 2], "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07");
   EXPECT_EQ(out.back(), "     THE PILE ANALYSES DID NOT CLOSE WITHIN LCMAXITP =     5 ITERATIONS");
   const std::vector<std::string> log = read_lines("m/space-envelopes.log");
-  for (std::size_t k = out.size() - 3; k < out.size(); ++k) EXPECT_EQ(count_of(log, out[k]), 1u) << out[k];
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("     TRY "); }),
-            0);
-  // Each retry: its line, then the step line again.
+  for (std::size_t k = out.size() - 2; k < out.size(); ++k) EXPECT_EQ(count_of(log, out[k]), 1u) << out[k];
+  // Each retry: its line, then the step line again, then the pile analyses
+  // that did not close within 5 iterations before the step is halved.
   const std::string retry = "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-07";
   EXPECT_EQ(count_of(log, retry), 4u);
   for (auto it = std::find(log.begin(), log.end(), retry); it != log.end(); it = std::find(it + 1, log.end(), retry)) {
@@ -1277,6 +1272,12 @@ TEST_F(Klova, StallThatNoTighterPilesBalanceStopsShortWithTheToleranceLine) {
                                    [](const std::string& l) { return l.find_first_not_of(' ') != std::string::npos; });
     ASSERT_NE(step, log.end());
     EXPECT_TRUE(step->starts_with("     STEP ")) << *step;
+    const auto next = std::find_if(step + 1, log.end(), [](const std::string& l) { return l.starts_with("     STEP "); });
+    EXPECT_NE(std::find_if(step + 1, next,
+                           [](const std::string& l) {
+                             return l.starts_with("     ** WARNING **  NO CLOSURE OF A LLP AFTER     5  ITERATIONS");
+                           }),
+              next);
   }
   const SpaceCarried c = space_carried(read_lines("m/space-envelopes.res"), "     LOAD CASE :     1", "",
                                        {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}});
@@ -1439,11 +1440,11 @@ TEST_F(Klova, CapToleranceZeroCompletesBalanced) {
 // within ten pile tolerances (1E-5 in), so the stalled step is run again
 // with the piles at 1E-7 in, and cycles just as much. The solve stops
 // short (exit 5) and says so: the tolerances tried, the cap displacement
-// and cycle measured, and that the cycle persisted with the piles converged
-// tighter, so the pile tolerance is not its cause; it advises no value.
-// The heads of the fraction reached carry it, balanced. (An iteration limit
-// of 30, where the cycle has long settled, keeps the run short.)
-TEST_F(Klova, CycleThatTighterPilesKeepStopsSayingThePileToleranceIsNotItsCause) {
+// and cycle its last attempt measured, and the tolerance at which the
+// stall persisted, 1E-7 in; it names no cause. The heads of the fraction
+// reached carry it, balanced. (An iteration limit of 30, where the cycle
+// has long settled, keeps the run short.)
+TEST_F(Klova, CycleThatTighterPilesKeepStopsSayingAtWhichToleranceItPersisted) {
   copy_example("plane-soft-clay", "m");
   edit_lines("m/plane-soft-clay.inp", [&](std::vector<std::string>& l) {
     const auto load = std::find(l.begin(), l.end(), "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
@@ -1461,12 +1462,9 @@ TEST_F(Klova, CycleThatTighterPilesKeepStopsSayingThePileToleranceIsNotItsCause)
   ASSERT_GE(out.size(), 3u);
   EXPECT_EQ(out[out.size() - 3], "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-04, 0.100E-06");
   EXPECT_TRUE(out[out.size() - 2].starts_with("     MEASURED: CAP DISPLACEMENT")) << out[out.size() - 2];
-  EXPECT_EQ(out.back(),
-            "     THE CYCLE PERSISTED WITH THE PILES CONVERGED TIGHTER: THE PILE TOLERANCE IS NOT ITS CAUSE");
+  EXPECT_EQ(out.back(), "     THE STALL PERSISTED WITH THE PILES CONVERGED TO LCTOLLLP = 0.100E-06");
   const std::vector<std::string> log = read_lines("m/plane-soft-clay.log");
   for (std::size_t k = out.size() - 3; k < out.size(); ++k) EXPECT_EQ(count_of(log, out[k]), 1u) << out[k];
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("     TRY "); }),
-            0);
   const std::vector<std::string> stat = read_lines("m/plane-soft-clay.stat");
   const std::string lead = "    2 SOLUTION AT ";
   const auto st = std::find_if(stat.begin(), stat.end(), [&](const std::string& l) { return l.starts_with(lead); });
@@ -2029,8 +2027,8 @@ TEST_F(Klova, PlateSupportsBesideThePileHeadsBalanceTheLoadWithThem) {
 // plate's corrections stall at about 1E-6 m whatever the piles' tolerance
 // (1E-6, 1E-8, 1E-10 m). The step is halved down to DTMIN (0.5) and klova exits
 // 5, printing what the stepping tried and measured in the rigid cap's
-// words, that the stall is not the pile tolerance's, and no tolerance to
-// try; the runtime log holds one line per retry with its tolerance.
+// words and that the stall came back at the floor, 1E-10 m, naming no
+// cause; the runtime log holds one line per retry with its tolerance.
 TEST_F(Klova, PlateStallThatTighterPilesDoNotMendStopsSayingWhatItTried) {
   copy_example("space-plate-cap", "m");
   edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) {
@@ -2046,11 +2044,8 @@ TEST_F(Klova, PlateStallThatTighterPilesDoNotMendStopsSayingWhatItTried) {
   EXPECT_EQ(one.status, 5) << one.out << one.err;
   const std::vector<std::string> out = lines_of(one.out);
   EXPECT_EQ(count_of(out, "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07, 0.100E-09"), 1u) << one.out;
-  EXPECT_EQ(count_of(out, "     THE CYCLE PERSISTED WITH THE PILES CONVERGED TIGHTER: THE PILE TOLERANCE IS NOT ITS "
-                          "CAUSE"),
-            1u)
-      << one.out;
-  EXPECT_EQ(one.out.find("TRY "), std::string::npos) << one.out;
+  EXPECT_EQ(count_of(out, "     THE STALL PERSISTED WITH THE PILES CONVERGED TO LCTOLLLP = 0.100E-09"), 1u) << one.out;
+  EXPECT_EQ(one.out.find("CAUSE"), std::string::npos) << one.out;
   const std::vector<std::string> log = read_lines("m/space-plate-cap.log");
   EXPECT_GE(count_of(log, "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-07"), 1u);
   EXPECT_GE(count_of(log, "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-09"), 1u);
@@ -3742,6 +3737,232 @@ TEST_F(Klova, FilesARunCreatesTakeThePermissionsTheUmaskLeaves) {
       EXPECT_TRUE(fs::exists("m/gslab.dat"));
     }
   }
+}
+
+// ---------------------------------------------------------------- stop lines
+
+// The unit of the last of three significant digits that E10.3 prints for v
+// (> 0), times 10: a value printed 0.349E-05 has the unit 1E-5.
+double e_format_unit(const double v) {
+  return std::pow(10.0, std::floor(std::log10(v)) + 1.0);
+}
+
+// The last iteration lines of the runtime log before line `at`: IncDsp,
+// TotDsp, IncRot and TotRot of the last displacement and rotation lines.
+std::array<double, 4> last_increments(const std::vector<std::string>& log, std::size_t at) {
+  std::array<double, 4> v = {-1.0, -1.0, -1.0, -1.0};
+  const auto item = [](const std::string& l, const std::string& name) {
+    return std::stod(l.substr(l.find(name) + name.size(), 14));
+  };
+  while (at-- > 0 && (v[0] < 0.0 || v[2] < 0.0)) {
+    const std::string& l = log[at];
+    if (v[0] < 0.0 && l.find("- ErrDsp") != std::string::npos) v[0] = item(l, "IncDsp"), v[1] = item(l, "TotDsp");
+    if (v[2] < 0.0 && l.find("- ErrRot") != std::string::npos) v[2] = item(l, "IncRot"), v[3] = item(l, "TotRot");
+  }
+  return v;
+}
+
+// Two rigid caps whose steps stall in a cycle that the piles converged a
+// hundred times tighter keep (LCTOLLLP 1E-5 in, then 1E-7 in), each
+// trimmed to stop soon (an iteration limit of 30, where the cycle has long
+// settled, and LCDLFMIN 0.25):
+// - the plane estimation example with its cap loads at a thousandth and
+//   LCTOLCAP 0, the pushover case not analysed, no combination, the
+//   estimation levels 0.25 and 0.125: component 2 converges no step at
+//   either level;
+// - the plane soft clay example with one case of 0.05 lb/in along every
+//   row and no cap load, LCTOLCAP 1E-11: it stops at 75 %.
+// Each solve's line is followed by its own stop lines: the tolerances
+// tried, what the last attempt measured, and the tolerance at which the
+// stall persisted; no line names a cause (with LCTOLLLP 1E-10 both run to
+// the full load). The cycle measured is the last attempt's: its last
+// increment as the runtime log prints it (the rotation times the rows'
+// lever, 54 in), and so is the displacement where no step converged (the
+// step sum).
+TEST_F(Klova, StopLinesSayWhatWasTriedAndMeasuredAndNameNoCause) {
+  struct Case {
+    const char* why;
+    const char* example;
+    std::function<void(std::vector<std::string>&)> edit;
+    std::vector<std::string> solves;  // klova's line of each short solve ("" : any fraction)
+    bool from_rest;                   // no step converged: the displacement is the step sum
+  };
+  const auto estimation = [](std::vector<std::string>& l) {
+    const auto name = std::find(l.begin(), l.end(), "CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP");
+    ASSERT_NE(name, l.end());
+    ASSERT_EQ(*(name - 2), "0 0 0 1 1 100 100");
+    *(name - 2) = "0 0 0 1 1 30 100";
+    ASSERT_EQ(*(name - 1), "1.0E-5 1.0E-5 1.0 0.01");
+    *(name - 1) = "0.0 1.0E-5 1.0 0.25";
+    const auto load = std::find(name, l.end(), "200000.0 20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+    ASSERT_NE(load, l.end());
+    *load = "200.0 20.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    const auto levels = std::find(load, l.end(), "0.25");
+    ASSERT_TRUE(levels != l.end() && *(levels - 1) == "3" && *(levels + 1) == "0.5" && *(levels + 2) == "1.0");
+    *(levels - 1) = "2";
+    *(levels + 1) = "0.125";
+    l.erase(levels + 2);
+    skip_case_drop_combinations(l, "PUSHOVER OF THE WIND LOAD, VERTICAL LOAD KEPT", "1 1 1.0 0 0.0 0.0 0 0 0 1 0");
+  };
+  const auto along_piles = [](std::vector<std::string>& l) {
+    const auto cases_at = std::find(l.begin(), l.end(), "LOAD CASES");
+    const auto moves = std::find(l.begin(), l.end(), "SOIL MOVEMENT SETS");
+    ASSERT_TRUE(cases_at != l.end() && moves != l.end());
+    const std::vector<std::string> deck = {
+        "1 0 0 0 0", "0 0 0 1 1 30 100", "1.0E-11 1.0E-5 1.0 0.25", "DISTRIBUTED LOAD ONLY", "0 0 0 0 0 0 0 0",
+        "2 1 1.0 0 0.0 0.0 0 0 0 0 0", "0", "1 1 0 0 0 0 0 0 1 0 0 1 0 0 1 0 0 1 0 0 0 0 0 1 1", "0", "1",
+        "1 1 1 3 1 1 1.0 0 0.0", "0", "0", "0 0 0 0 0 0 0 0", "0", "LOAD COMBINATIONS", "0 0 0 0 0",
+        "DISTRIBUTED LOAD SETS", "1", "2", "0 0.05", "10 0.05"};
+    l.insert(l.erase(cases_at + 1, moves), deck.begin(), deck.end());
+  };
+  const std::string est = "     load case 1 (CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP), estimation component 2, ";
+  const Case cases[] = {
+      {"estimation at a thousandth of its loads, LCTOLCAP 0", "plane-estimation", estimation,
+       {est + "level 1: no convergence", est + "level 2: no convergence"}, true},
+      {"0.05 lb/in along every row, no cap load, LCTOLCAP 1E-11", "plane-soft-clay", along_piles,
+       {"     load case 1 (DISTRIBUTED LOAD ONLY): 75.00 % of the total load"}, false},
+  };
+  const std::string block[] = {"     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-04, 0.100E-06", "     MEASURED:",
+                               "     THE STALL PERSISTED WITH THE PILES CONVERGED TO LCTOLLLP = 0.100E-06"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove_all("m");
+    copy_example(c.example, "m");
+    const std::string inp = std::string("m/") + c.example + ".inp";
+    edit_lines(inp, c.edit);
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 5) << o.out << o.err;
+    const std::vector<std::string> out = lines_of(o.out);
+    ASSERT_EQ(out.size(), 3u + 4u * c.solves.size()) << o.out;
+    const std::vector<std::string> log = read_lines(std::string("m/") + c.example + ".log");
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < c.solves.size(); ++k) {
+      const std::size_t at = 3 + 4 * k;
+      EXPECT_EQ(out[at], c.solves[k]);
+      EXPECT_EQ(out[at + 1], block[0]);
+      EXPECT_EQ(out[at + 3], block[2]);
+      // The measured line: the cap's displacement and the cycle, each one
+      // length, and the same block in the log after the solve's last
+      // iteration.
+      const std::string& m = out[at + 2];
+      const std::string lead_d = "     MEASURED: CAP DISPLACEMENT", lead_c = ", CAP CYCLE";
+      ASSERT_EQ(m.size(), lead_d.size() + 10 + lead_c.size() + 10) << m;
+      ASSERT_TRUE(m.starts_with(lead_d)) << m;
+      ASSERT_EQ(m.substr(lead_d.size() + 10, lead_c.size()), lead_c) << m;
+      const double motion = std::stod(m.substr(lead_d.size(), 10));
+      const double cycle = std::stod(m.substr(lead_d.size() + 10 + lead_c.size()));
+      const auto tried = std::find(log.begin() + static_cast<std::ptrdiff_t>(from), log.end(), block[0]);
+      ASSERT_NE(tried, log.end());
+      EXPECT_TRUE(std::equal(out.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                             out.begin() + static_cast<std::ptrdiff_t>(at) + 4, tried));
+      from = static_cast<std::size_t>(tried - log.begin()) + 1;
+      const std::array<double, 4> v = last_increments(log, from - 1);
+      ASSERT_GE(std::min(v[0], v[2]), 0.0);
+      const double lever = 54.0;
+      const double slack = 0.5e-3 * e_format_unit(cycle) + 0.5e-4 * e_format_unit(cycle) * lever;
+      EXPECT_NEAR(cycle, std::hypot(v[0], lever * v[2]), slack);
+      if (c.from_rest) {
+        EXPECT_NEAR(motion, std::hypot(v[1], lever * v[3]), slack);
+      }
+    }
+    EXPECT_EQ(o.out.find("CAUSE"), std::string::npos) << o.out;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("CAUSE") != std::string::npos; }),
+              0);
+  }
+}
+
+// The space envelope example with every cap load at 0.015 of its value and
+// each single-pile analysis allowed 3 iterations (LCMAXITP, CBMAXITP),
+// CBDLFMIN 0.1: the combination's steps stall within the piles' noise, and
+// each retry with the piles at 1E-8 m fails because its pile analyses do
+// not close within 3 iterations; the step that finally fails ends at the
+// cap's iteration limit. The combination's line is followed by what its
+// retries tried and met: the tolerances and that the pile analyses did not
+// close within CBMAXITP = 3, as the runtime log shows after a retry line.
+TEST_F(Klova, StopAfterRetriesWhosePilesDidNotCloseNamesTheirLimit) {
+  copy_example("space-envelopes", "m");
+  edit_lines("m/space-envelopes.inp", [](std::vector<std::string>& l) {
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"2000.0 150.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", "30.0 2.25 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+             {"1500.0 0.0 0.0 100.0 200.0 0.0 0.0 0.0 0.0", "22.5 0.0 0.0 1.5 3.0 0.0 0.0 0.0 0.0"}}) {
+      const auto at = std::find(l.begin(), l.end(), from);
+      ASSERT_NE(at, l.end()) << from;
+      *at = to;
+    }
+    int limits = 0;
+    for (std::string& line : l) {
+      if (line == "0 0 0 1 1 100 100") line = "0 0 0 1 1 100 3", ++limits;
+    }
+    ASSERT_EQ(limits, 3);
+    const auto name = std::find(l.begin(), l.end(), "1.2 TIMES CASE 1 PLUS CASE 2");
+    ASSERT_NE(name, l.end());
+    ASSERT_EQ(*(name - 1), "1.0E-6 1.0E-6 1.0 0.01");
+    *(name - 1) = "1.0E-6 1.0E-6 1.0 0.1";
+  });
+  const Outcome o = run({"m"});
+  EXPECT_EQ(o.status, 5) << o.out << o.err;
+  const std::vector<std::string> out = lines_of(o.out);
+  ASSERT_EQ(out.size(), 6u) << o.out;
+  const std::string lead = "     load combination 1 (1.2 TIMES CASE 1 PLUS CASE 2): ";
+  EXPECT_TRUE(out[3].starts_with(lead) && out[3].ends_with(" % of the total load")) << out[3];
+  EXPECT_EQ(out[4], "     PILE TOLERANCES TRIED: CBTOLLLP = 0.100E-05, 0.100E-07");
+  EXPECT_EQ(out[5], "     THE PILE ANALYSES DID NOT CLOSE WITHIN CBMAXITP =     3 ITERATIONS");
+  const std::vector<std::string> log = read_lines("m/space-envelopes.log");
+  const auto retry = std::find(log.begin(), log.end(), "     RETRY WITH PILE TOLERANCE CBTOLLLP =  0.100E-07");
+  ASSERT_NE(retry, log.end());
+  const auto is_step = [](const std::string& l) { return l.starts_with("     STEP "); };
+  const auto again = std::find_if(retry, log.end(), is_step);  // the step run again
+  ASSERT_NE(again, log.end());
+  const auto next = std::find_if(again + 1, log.end(), is_step);
+  EXPECT_NE(std::find_if(again, next,
+                         [](const std::string& l) {
+                           return l.starts_with("     ** WARNING **  NO CLOSURE OF A LLP AFTER     3  ITERATIONS");
+                         }),
+            next);
+}
+
+// Issue-size twist of a plate cap: the plate example's cap 0.3 m thick on
+// a 5 by 5 mesh, the heads 0.3 m below the cap's plane, MX 0.005 kN-m
+// alone; plate mode 2, then mode 1 on the deck with MAXITER 10 and DTMIN
+// 1 (no halving). The step stalls in the piles' noise at 1E-6 m, at 1E-8
+// m and at the floor, 1E-10 m. The stop lines after the case's line: the
+// three tolerances, the last correction (within ten times the floor's
+// noise, 1E-10 m times the square root of the deck's node count: the
+// stall), and that the stall persisted at 1E-10 m; no cause.
+TEST_F(Klova, PlateStopAfterTighterPilesSaysAtWhichToleranceTheStallPersisted) {
+  copy_example("space-plate-cap", "m");
+  edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) {
+    l.at(3).at(6) = '2';
+    l.at(5) = "4.0 4.0 0.3 0.0 0.0 0";
+    l.at(6) = "0.0 0.0 5 5 2.5E7 0.2";
+    ASSERT_EQ(l.at(17), "2000.0 300.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0");
+    l.at(17) = "0.0 0.0 0.0 0.0 0.0 0.005 0.0 0.0 0.0";
+    for (const std::size_t k : {33u, 36u, 39u, 42u}) {
+      ASSERT_EQ(l.at(k).substr(0, 4), "0.0 ");
+      l.at(k).replace(0, 3, "0.3");
+    }
+  });
+  const Outcome two = run({"m"});
+  ASSERT_EQ(two.status, 0) << two.out << two.err;
+  set_deck_time_item("m/space-plate-cap_plate.dat", 3, "    1.0000");
+  set_deck_time_item("m/space-plate-cap_plate.dat", 4, "        10");
+  edit_lines("m/space-plate-cap.inp", [](std::vector<std::string>& l) { l.at(3).at(6) = '1'; });
+  const Outcome one = run({"m"});
+  EXPECT_EQ(one.status, 5) << one.out << one.err;
+  const std::vector<std::string> out = lines_of(one.out);
+  ASSERT_EQ(out.size(), 7u) << one.out;
+  EXPECT_EQ(out[3], "     load case 1 (VERTICAL LOAD, LATERAL LOAD AND TORSION): 0.00 % of the total load");
+  EXPECT_EQ(out[4], "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-05, 0.100E-07, 0.100E-09");
+  const std::string lead = "     MEASURED: CAP CORRECTION";
+  ASSERT_TRUE(out[5].starts_with(lead)) << out[5];
+  const std::vector<std::string> deck = read_lines("m/space-plate-cap_plate.dat");
+  ASSERT_GT(deck.size(), 1u);
+  const double npoin = std::stod(deck[1].substr(0, 8));
+  const double correction = std::stod(out[5].substr(lead.size()));
+  EXPECT_GT(correction, 0.0);
+  EXPECT_LE(correction, 10.0 * 1.0e-10 * std::sqrt(npoin));
+  EXPECT_EQ(out[6], "     THE STALL PERSISTED WITH THE PILES CONVERGED TO LCTOLLLP = 0.100E-09");
 }
 
 }  // namespace

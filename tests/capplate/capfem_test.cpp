@@ -58,6 +58,10 @@ double g_nan_above = 0.0;  // > 0: forces are not a number beyond this head defl
 int g_pile_code = 0;       // a code the fake piles return
 double g_stif_scale = 1.0; // the head stiffness handed to the plate, times K (1: the exact tangent)
 std::vector<Mat6> g_S;     // when given: the head stiffness handed to the plate is -g_S, not -K
+// > 0: once the pile tolerance in force is below g_tight_below, the head
+// stiffness handed to the plate is g_tight_scale times K instead.
+double g_tight_below = 0.0;
+double g_tight_scale = 1.0;
 // > 0: the piles' forces carry the noise of a pile tolerance, each
 // component jumping by up to its stiffness times the tolerance as the head
 // moves (a pile iteration count that changes between neighbouring states):
@@ -79,8 +83,9 @@ void fake_head(const int& pile, Vec6& P, const Vec6& d, int& code) {
 void fake_stif(const int& pile, Mat6& Kh, const Vec6&, const Vec6&, const int&, const int& sw, int& code) {
   EXPECT_EQ(sw, 1);  // fixed steps: the plate keeps no history
   const Mat6& K = g_K[pile - 1];
+  const double scale = g_tight_below > 0.0 && GRPDATA.TOLLLP < g_tight_below ? g_tight_scale : g_stif_scale;
   for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j) Kh(i, j) = -g_stif_scale * (g_S.empty() ? K : g_S[pile - 1])(i, j);
+    for (int j = 1; j <= 6; ++j) Kh(i, j) = -scale * (g_S.empty() ? K : g_S[pile - 1])(i, j);
   if (g_pile_code != 0) code = g_pile_code;
 }
 
@@ -95,6 +100,8 @@ class PlateAnalysis : public test::PlateRun {
     g_pile_code = 0;
     g_stif_scale = 1.0;
     g_S.clear();
+    g_tight_below = 0.0;
+    g_tight_scale = 1.0;
     g_noise = g_noise_fixed = 0.0;
     testhooks::plate_step_hook(&keep_step);
     set_plate_error_sink(&keep_line);
@@ -429,8 +436,8 @@ TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStops
   // in the runtime log) and is accepted balanced; the case's tolerance is
   // in force again afterwards. Noise that no tightening reduces halves the
   // increment down to DTMIN and stops the stepping (KSHORT 1) with no step
-  // accepted and lines saying what was tried: the tolerances, the stall
-  // that persisted at the floor, and no tolerance to try.
+  // accepted and lines saying what was tried and measured: the tolerances,
+  // the last correction, and the floor at which the stall came back.
   for (unsigned s = 11; s <= 15; ++s) g_K.push_back(pile_matrix(s));
   struct Case {
     const char* name;
@@ -460,7 +467,7 @@ TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStops
     EXPECT_GE(count_in("run.log", "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-06"), 1);
     const std::vector<std::string> stop = {
         "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-04, 0.100E-06, 0.100E-08",
-        "     THE CYCLE PERSISTED WITH THE PILES CONVERGED TIGHTER: THE PILE TOLERANCE IS NOT ITS CAUSE"};
+        "     THE STALL PERSISTED WITH THE PILES CONVERGED TO LCTOLLLP = 0.100E-08"};
     if (c.fixed > 0.0) {
       EXPECT_EQ(CAPCTRL.KSHORT, 1);
       EXPECT_TRUE(g_steps.empty());
@@ -470,11 +477,13 @@ TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStops
         EXPECT_EQ(count_in("run.log", l), 1) << l;
       }
       // The same lines, once, for the klova command to print: the
-      // tolerances, the last correction, the persisting stall; no advice.
-      ASSERT_EQ(RUNSTATE.NOTES.size(), 3u);
-      EXPECT_EQ(RUNSTATE.NOTES[0], stop[0]);
-      EXPECT_EQ(RUNSTATE.NOTES[1].rfind("     MEASURED: CAP CORRECTION ", 0), 0u) << RUNSTATE.NOTES[1];
-      EXPECT_EQ(RUNSTATE.NOTES[2], stop[1]);
+      // tolerances, the last correction, the persisting stall.
+      ASSERT_EQ(RUNSTATE.NOTES.size(), 1u);
+      const std::vector<std::string>& note = RUNSTATE.NOTES[0].LINES;
+      ASSERT_EQ(note.size(), 3u);
+      EXPECT_EQ(note[0], stop[0]);
+      EXPECT_EQ(note[1].rfind("     MEASURED: CAP CORRECTION ", 0), 0u) << note[1];
+      EXPECT_EQ(note[2], stop[1]);
       continue;
     }
     EXPECT_EQ(CAPCTRL.KSHORT, 0);
@@ -492,6 +501,66 @@ TEST_F(PlateAnalysis, AStepStalledInThePilesNoiseIsSolvedWithTighterPilesOrStops
     const double radius = std::hypot(2.1, 1.3);  // the farthest head
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(R[k], 0.0, 1e-5 * 200.0 * (k < 3 ? 1.0 : radius)) << k + 1;
   }
+}
+
+// The corrections of an attempt as the plate log prints them: per ITER line
+// of the last attempt (after the last STEP line), D and R.
+std::vector<std::array<double, 2>> last_attempt_corrections() {
+  std::vector<std::array<double, 2>> c;
+  std::ifstream in("p.log");
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("STEP ", 0) == 0) c.clear();
+    if (l.rfind("ITER =", 0) != 0) continue;
+    std::string r;
+    std::getline(in, r);
+    c.push_back({std::stod(l.substr(l.find(" D = ") + 5, 11)), std::stod(r.substr(r.find(" R = ") + 5, 11))});
+  }
+  return c;
+}
+
+TEST_F(PlateAnalysis, AStopWhoseLastAttemptDivergedSaysSoWithItsOwnCorrection) {
+  // The piles of the stall above, whose noise does not follow the
+  // tolerance: the full step stalls in it and is solved again with the
+  // piles a hundred times tighter, where the piles state a twentieth of
+  // their stiffness: that attempt's corrections grow a thousandfold, and
+  // so do those of the halved attempts (which keep the tighter tolerance)
+  // down to DTMIN. The stop lines give the tolerances tried, the last
+  // attempt's own last correction (the larger of D and R times the plan
+  // diagonal, as its last ITER line in the plate log prints them; not 0),
+  // and that it diverged, which the log shows: its last correction is a
+  // thousand times its first.
+  for (unsigned s = 11; s <= 15; ++s) g_K.push_back(pile_matrix(s));
+  g_noise = 1.0, g_noise_fixed = 1.0e-5;
+  g_tight_below = 1.0e-5, g_tight_scale = 0.05;
+  GRPDATA.TOLLLP = 1.0e-5;
+  seqio::open(RUNLOG, "run.log");
+  PlateDeckText d = stiff_cap_on_piles();
+  d.E = 3.0e8, d.t = 0.5;
+  d.MAXITER = 50;
+  d.DTMIN = 0.25;
+  d.conload.push_back({{0.7, -1.9}, plate_of_group(V6{-200.0, 30.0, -40.0, 0.0, 60.0, -80.0})});
+  ASSERT_EQ(run(d), 0) << RUNSTATE.ERRMSG.trimmed();
+  seqio::close(RUNLOG);
+  EXPECT_EQ(CAPCTRL.KSHORT, 1);
+  EXPECT_TRUE(g_steps.empty());
+  const std::vector<std::array<double, 2>> c = last_attempt_corrections();
+  ASSERT_GE(c.size(), 2u);
+  const double diagonal = std::hypot(d.Lx, d.Ly);
+  const auto size = [&](const std::array<double, 2>& x) { return std::max(x[0], x[1] * diagonal); };
+  EXPECT_TRUE(c.back()[0] > 1.0e3 * c.front()[0] || c.back()[1] > 1.0e3 * c.front()[1]);
+  ASSERT_EQ(RUNSTATE.NOTES.size(), 1u);
+  const std::vector<std::string>& note = RUNSTATE.NOTES[0].LINES;
+  ASSERT_EQ(note.size(), 3u);
+  EXPECT_EQ(note[0], "     PILE TOLERANCES TRIED: LCTOLLLP = 0.100E-04, 0.100E-06");
+  const std::string lead = "     MEASURED: CAP CORRECTION";
+  ASSERT_EQ(note[1].substr(0, lead.size()), lead) << note[1];
+  const double measured = std::stod(note[1].substr(lead.size()));
+  EXPECT_GT(measured, 0.0);
+  // Half a unit of the third digit printed, and of the fourth digit of the
+  // log's D and R (R times the diagonal).
+  const double unit = std::pow(10.0, std::floor(std::log10(measured)) + 1.0);
+  EXPECT_NEAR(measured, size(c.back()), 0.5e-3 * unit + 0.5e-4 * unit * diagonal);
+  EXPECT_EQ(note[2], "     THE LAST ATTEMPT DIVERGED");
 }
 
 TEST_F(PlateAnalysis, RigidMotionsGiveNoResultantsAndTiltsReachThePilesAsRotations) {

@@ -412,27 +412,30 @@ TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
     StepEnd end;
     std::vector<double> tols;  // TOLLLP of each attempt made
     double tolused;
-    bool unclosed = false, persisted = false;
+    double last_cycle;  // the cycle of the last failed attempt (the first stall's when none failed)
+    bool unclosed = false;
+    double persisted = 0.0;  // the retries failed, the last in a cycle, at this tolerance
   };
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {"not a noise stall: no attempt", false, {}, StepEnd::Failed, {}, 1.0e-6},
+      {"not a noise stall: no attempt", false, {}, StepEnd::Failed, {}, 1.0e-6, 5.0e-6},
       {"the first tightening converges", true, {{StepEnd::Converged, false, 0}}, StepEnd::Converged, {1.0e-8},
-       1.0e-8},
+       1.0e-8, 5.0e-6},
       {"the second converges after the first helped", true,
        {{StepEnd::Failed, true, 5.0}, {StepEnd::Converged, false, 0}}, StepEnd::Converged, {1.0e-8, 1.0e-10},
-       1.0e-10},
-      {"the first does not help: no second", true, {{StepEnd::Failed, true, 20.0}}, StepEnd::Failed, {1.0e-8},
-       1.0e-6},
+       1.0e-10, 5.0e-8},
+      {"the first does not help: no second, the cycle persisted at it", true, {{StepEnd::Failed, true, 20.0}},
+       StepEnd::Failed, {1.0e-8}, 1.0e-6, 5.0e-8, false, 1.0e-8},
       {"a failure that is no noise stall ends the tightening", true, {{StepEnd::Failed, false, 0}},
-       StepEnd::Failed, {1.0e-8}, 1.0e-6},
+       StepEnd::Failed, {1.0e-8}, 1.0e-6, 0.0},
       {"piles that did not close end it, and are recorded", true, {{StepEnd::Failed, false, 0, 0, 1}},
-       StepEnd::Failed, {1.0e-8}, 1.0e-6, true},
+       StepEnd::Failed, {1.0e-8}, 1.0e-6, 0.0, true},
       {"a cycle ten times the tighter tolerance persisted", true, {{StepEnd::Failed, false, 8.0, 5.0e-7}},
-       StepEnd::Failed, {1.0e-8}, 1.0e-6, false, true},
+       StepEnd::Failed, {1.0e-8}, 1.0e-6, 5.0e-7, false, 1.0e-8},
       {"the floor reached, still stalling", true, {{StepEnd::Failed, true, 5.0}, {StepEnd::Failed, true, 2.0}},
-       StepEnd::Failed, {1.0e-8, 1.0e-10}, 1.0e-6},
-      {"a stop request ends it at once", true, {{StepEnd::Return, false, 0}}, StepEnd::Return, {1.0e-8}, 1.0e-6},
+       StepEnd::Failed, {1.0e-8, 1.0e-10}, 1.0e-6, 5.0e-10, false, 1.0e-10},
+      {"a stop request ends it at once", true, {{StepEnd::Return, false, 0}}, StepEnd::Return, {1.0e-8}, 1.0e-6,
+       5.0e-6},
   };
   renew_block(GRPDATA);
   renew_block(ANLFLAGS);
@@ -463,10 +466,129 @@ TEST(StallRetry, TighterPilesWhileTheyHelpDownToTheFloor) {
     ASSERT_EQ(record.tried.size(), tried.size());
     for (std::size_t k = 0; k < tried.size(); ++k) EXPECT_NEAR(record.tried[k], tried[k], 1e-12 * tried[k]);
     EXPECT_EQ(record.unclosed, c.unclosed);
-    EXPECT_EQ(record.persisted, c.persisted);
-    EXPECT_EQ(record.cycle, 5.0e-6);
-    EXPECT_EQ(record.motion, 3.0e-5);
+    EXPECT_NEAR(record.persisted, c.persisted, 1e-12 * c.persisted);
+    EXPECT_NEAR(record.last.cycle, c.last_cycle, 1e-12 * c.last_cycle);
   }
+}
+
+// One solve's steps through solve_step: the record gathers every
+// tolerance its retries used (each once), piles that did not close in a
+// retry and the tolerance at which the last failed retries stalled again,
+// and holds what the last failed attempt measured: its displacement and
+// cycle when it cycled, nothing when it failed otherwise. The retry lines
+// name the tolerance each retry uses.
+class SolveStepRecord : public RunDir {
+ protected:
+  void SetUp() override {
+    RunDir::SetUp();
+    renew_block(FILENAMES);
+    renew_block(GRPDATA);
+    renew_block(ANLFLAGS);
+    FILENAMES.RUNLOG.assign("runtime.log");
+    write_file("runtime.log", "");
+    open_run_file(RUNLOG);
+  }
+  void TearDown() override {
+    seqio::close(RUNLOG);
+    RunDir::TearDown();
+  }
+};
+
+TEST_F(SolveStepRecord, GathersTheSolvesRetriesAndMeasuresItsLastAttempt) {
+  struct Try {
+    StepEnd end;
+    bool noise = false;
+    double cycle = 0.0;  // 0: the attempt failed without a cycle
+    int ierr = 0;
+  };
+  struct Step {
+    const char* why;
+    std::vector<Try> tries;
+    StepEnd end;
+    std::vector<double> tried;  // the record's tolerances after the step
+    bool unclosed;
+    double persisted;
+    std::vector<double> measured;  // displacement and cycle, or none
+  };
+  GRPDATA.TOLLLP = 1.0e-6;
+  GRPDATA.MAXITLLP = 7;
+  const std::vector<Step> steps = {
+      {"a noise stall that the first retry converges",
+       {{StepEnd::Failed, true, 4.0e-6}, {StepEnd::Converged}},
+       StepEnd::Converged,
+       {1.0e-6, 1.0e-8},
+       false,
+       0.0,
+       {}},
+      {"a failure that is no stall: nothing measured",
+       {{StepEnd::Failed, false, 0.0}},
+       StepEnd::Failed,
+       {1.0e-6, 1.0e-8},
+       false,
+       0.0,
+       {}},
+      {"a cycle beyond the noise, no retry: its own measures",
+       {{StepEnd::Failed, false, 3.0e-4}},
+       StepEnd::Failed,
+       {1.0e-6, 1.0e-8},
+       false,
+       0.0,
+       {2.0e-3, 3.0e-4}},
+      {"retries down to the floor, the second stalling again",
+       {{StepEnd::Failed, true, 4.0e-6}, {StepEnd::Failed, true, 5.0e-8}, {StepEnd::Failed, true, 6.0e-10}},
+       StepEnd::Failed,
+       {1.0e-6, 1.0e-8, 1.0e-10},
+       false,
+       1.0e-10,
+       {2.0e-3, 6.0e-10}},
+      {"a retry whose piles do not close: the stall seen before stays, nothing measured now",
+       {{StepEnd::Failed, true, 4.0e-6}, {StepEnd::Failed, false, 0.0, 1}},
+       StepEnd::Failed,
+       {1.0e-6, 1.0e-8, 1.0e-10},
+       true,
+       1.0e-10,
+       {}},
+  };
+  PileTolStop stop = start_pile_tolerance_stop(false);
+  std::vector<std::string> log;
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.why);
+    std::size_t k = 0;
+    double residual = 10.0;
+    const StepAttempt attempt = [&](StallReport& r) {
+      const Try& t = st.tries.at(k++);
+      ANLFLAGS.IERRCODE = t.ierr;
+      r.noise = t.noise;
+      r.cycle = t.cycle;
+      r.motion = t.cycle > 0.0 ? 2.0e-3 : 0.0;
+      r.residual = residual /= 2.0;
+      r.excess = t.cycle > 0.0 ? kInf : 0.0;
+      return t.end;
+    };
+    for (std::size_t j = 1; j < st.tries.size(); ++j)
+      log.push_back(j == 1 ? "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-07"
+                           : "     RETRY WITH PILE TOLERANCE LCTOLLLP =  0.100E-09");
+    int restarts = 0;
+    double used = 0.0;
+    EXPECT_EQ(solve_step(attempt, [&] { ++restarts; }, used, stop), st.end);
+    EXPECT_EQ(k, st.tries.size());
+    EXPECT_EQ(restarts, static_cast<int>(st.tries.size()) - 1);
+    EXPECT_EQ(GRPDATA.TOLLLP, 1.0e-6);
+    ASSERT_EQ(stop.tried.size(), st.tried.size());
+    for (std::size_t j = 0; j < st.tried.size(); ++j) EXPECT_NEAR(stop.tried[j], st.tried[j], 1e-12 * st.tried[j]);
+    EXPECT_EQ(stop.unclosed, st.unclosed);
+    EXPECT_NEAR(stop.persisted, st.persisted, 1e-12 * st.persisted);
+    std::vector<double> measured;
+    for (const Measured& m : stop.measured) measured.push_back(m.value);
+    EXPECT_EQ(measured, st.measured);
+    if (!stop.measured.empty()) {
+      EXPECT_EQ(stop.measured[0].name, kCapDisplacement);
+      EXPECT_EQ(stop.measured[1].name, kCapCycle);
+    }
+  }
+  seqio::flush(RUNLOG);
+  EXPECT_EQ(read_lines("runtime.log"), log);
+  EXPECT_EQ(stop.iter_limit, 7);
 }
 
 // The warning line: in the runtime log always, in the results report only
