@@ -510,7 +510,7 @@ int main(int argc, char** argv) {
   for (const klova::SHORTSOLVE_t& s : shorts) {
     std::printf("     %s\n", describe(s).c_str());
     for (std::size_t k = 0; k < notes.size(); ++k)
-      if (!shown[k] && klova::same_place(notes[k], s)) {
+      if (!shown[k] && klova::same_place(notes[k].AT, s)) {
         for (const std::string& line : notes[k].LINES) std::puts(line.c_str());
         shown[k] = true;
       }

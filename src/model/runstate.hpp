@@ -84,9 +84,9 @@ void record_short_solve(std::string outcome);
 // Keeps `lines` as a note of the solve now running (its place SOLVEAT), for
 // the caller to show with that solve's entry of SHORTS.
 void record_solve_note(std::vector<std::string> lines);
-// Whether note n belongs to the short solve s: the same case or
-// combination and point of its series.
-bool same_place(const SOLVENOTE_t& n, const SHORTSOLVE_t& s);
+// Whether a and b are the places of one solve: the same case or
+// combination and point of its series (OUTCOME not compared).
+bool same_place(const SHORTSOLVE_t& a, const SHORTSOLVE_t& b);
 
 // Ends the run on the refused-run path: code := kind (CODE_INPUT_REFUSED or
 // CODE_RUN_FILE_ERROR) and the message is kept for the completion report and

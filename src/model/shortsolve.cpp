@@ -28,8 +28,7 @@ void record_short_solve(std::string outcome) {
   const SHORTSOLVE_t& at = RUNSTATE.SOLVEAT;
   if (at.NUMBER == 0) return;
   auto& list = RUNSTATE.SHORTS;
-  if (!list.empty() && list.back().COMBINATION == at.COMBINATION && list.back().NUMBER == at.NUMBER &&
-      list.back().POINT == at.POINT) {
+  if (!list.empty() && same_place(list.back(), at)) {
     list.back().OUTCOME = std::move(outcome);
     return;
   }
@@ -43,9 +42,9 @@ void record_solve_note(std::vector<std::string> lines) {
   RUNSTATE.NOTES.push_back({std::move(at), std::move(lines)});
 }
 
-// same_place(n, s): see runstate.hpp.
-bool same_place(const SOLVENOTE_t& n, const SHORTSOLVE_t& s) {
-  return n.AT.COMBINATION == s.COMBINATION && n.AT.NUMBER == s.NUMBER && n.AT.POINT == s.POINT;
+// same_place(a, b): see runstate.hpp.
+bool same_place(const SHORTSOLVE_t& a, const SHORTSOLVE_t& b) {
+  return a.COMBINATION == b.COMBINATION && a.NUMBER == b.NUMBER && a.POINT == b.POINT;
 }
 
 }  // namespace klova

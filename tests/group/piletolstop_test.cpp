@@ -113,9 +113,9 @@ TEST_F(PileTolStopWrite, RetryInTheLogStopInTheLogAndTheRecordOfItsSolve) {
   EXPECT_EQ(read_lines("runtime.log"), log);
   ASSERT_EQ(RUNSTATE.NOTES.size(), 1u);
   EXPECT_EQ(RUNSTATE.NOTES[0].LINES, stop_lines);
-  EXPECT_TRUE(same_place(RUNSTATE.NOTES[0], {true, 2, "pushover point 1/2 (factor 1.5)", ""}));
-  EXPECT_FALSE(same_place(RUNSTATE.NOTES[0], {false, 2, "pushover point 1/2 (factor 1.5)", ""}));
-  EXPECT_FALSE(same_place(RUNSTATE.NOTES[0], {true, 2, "", ""}));
+  EXPECT_TRUE(same_place(RUNSTATE.NOTES[0].AT, {true, 2, "pushover point 1/2 (factor 1.5)", ""}));
+  EXPECT_FALSE(same_place(RUNSTATE.NOTES[0].AT, {false, 2, "pushover point 1/2 (factor 1.5)", ""}));
+  EXPECT_FALSE(same_place(RUNSTATE.NOTES[0].AT, {true, 2, "", ""}));
   EXPECT_FALSE(seqio::take_write_error().has_value());
 }
 
