@@ -52,7 +52,8 @@ struct PileTolStop {
   bool unclosed = false;          // the pile analyses of an attempt with a tightened tolerance did not
                                   // close within iter_limit iterations
   double persisted = 0.0;         // > 0: the tightenings of a step ended in a stall again, the last
-                                  // attempt run with this pile tolerance (length); the latest such step's
+                                  // attempt run with this pile tolerance (length); when several steps
+                                  // did so, the latest such step's tolerance
 };
 
 // start_pile_tolerance_stop(combination): the stop lines' matter of a solve

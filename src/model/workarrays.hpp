@@ -56,10 +56,11 @@ template <class T, int Rank>
 using WrkArr = WArray<T, Rank, Order::FirstSlow>;
 
 // WRKARR: result tables, loading sets, per-pile soil-movement tables.
-// Written by the input reader (the loading sets), the pile-top and node-result
-// stores and the envelope reset (subsystem 4), the pile soil-movement step
-// (subsystem 5) and the equivalent-stiffness read-back (subsystem 7). Parallel
-// pile loops write only their own pile's rows (first index = their pile).
+// Written by the input reader (the loading sets), the pile analyses' pile-top
+// and node-result stores and the envelope reset, the pile analyses' per-pile
+// soil-movement table (SMTABPILE) and the cap stiffness estimation's
+// equivalent-stiffness read-back (EQSTFRD). Parallel pile loops write only
+// their own pile's rows (first index = their pile).
 struct WRKARR_t {
   WrkArr<double, 2> PTOPENV1;  // (2501, 13) running maximum of PTOPRES1, entry by entry
   WrkArr<double, 2> PTOPENV2;  // (2501, 13) running maximum of PTOPRES2

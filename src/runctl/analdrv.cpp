@@ -6,7 +6,7 @@
 // group solver, finished message, timing and a second stop check. A stop
 // request ends the loop with code 4; a non-zero code from a solve ends it at
 // once with that code (no finished message, no envelopes, no end-of-run
-// steps). Calls into other subsystems go through analdrv_calls.
+// steps). Calls into the rooms below go through analdrv_calls.
 #include "runctl/analdrv.hpp"
 
 #include <algorithm>

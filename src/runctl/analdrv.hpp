@@ -1,9 +1,11 @@
-// analdrv.hpp - the main analysis loop and the calls it makes into the other
-// subsystems.
+// analdrv.hpp - the main analysis loop and the calls it makes into the rooms
+// below it.
 //
 // ANALDRV (steps.hpp) walks the load cases and then the combinations, solves
 // each through the group solver and writes the envelopes and end-of-run
-// curve files. Every call it makes into subsystems 2, 3, 5, 6 and 7 goes through
+// curve files. Every call it makes into the group solver, the distributed
+// loads and soil movements, the piles' soil-movement table, the envelope
+// writers, the curve printers and the cap stiffness estimation goes through
 // analdrv_calls, a table of function pointers that holds the real routines.
 // Tests replace entries with recording fakes (and restore the table after);
 // the engine never changes it.

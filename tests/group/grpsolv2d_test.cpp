@@ -1118,8 +1118,9 @@ TEST_F(Solve2D, StallAtSmallLoadStepsIsAcceptedToo) {
 
 TEST_F(Solve2D, DirectSolveWithASmallSwayLoadIsAcceptedToo) {
   // No stepping: the mirrored rows under 7/8 of the load above, plus 1 lb
-  // or 100 lb across, stall in the same way in the one step (the Part's
-  // stepping alone: no converged step, status 3), and the step is accepted.
+  // or 100 lb across, stall in the same way in the one step (halving the
+  // increment alone, without accepting a stall, would converge no step:
+  // status 3), and the step is accepted.
   stiff_clay_rows();
   GRPDATA.DLFMIN = 0.5;
   GRPDATA.MAXITCAP = 10;

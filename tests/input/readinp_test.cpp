@@ -1497,8 +1497,9 @@ TEST_F(ReadInp, ItemsBeyondAGroupAreReportedOnce) {
   EXPECT_EQ(kept, expected);
 }
 
-// The message of the issue: a real where row 3 of the arrangement table has
-// an integer, on line 57, column 12.
+// A real where row 3 of the arrangement table has an integer, on line 57,
+// column 12, deep in a file: the whole message, with the place and the
+// counts read before it.
 TEST_F(ReadInp, RealInAnArrangementRow) {
   // Rows 1 to 3 follow the count on line 16; a pile cap with one discarded
   // list of 32 values adds 34 lines before them.

@@ -1,5 +1,5 @@
 // Tests of the pushover results writers ENVEWR2DP and ENVEWRP and of the
-// hinge counting: the zones of Part-sized hand cases, a property test on
+// hinge counting: the zones of small hand-checked cases, a property test on
 // random marks against an independent count, the writers' lines on a tiny
 // plane model whose result arrays are filled directly, the hinge table's
 // cases, the space direction order, a run without piles and the thread

@@ -1,5 +1,5 @@
 // analdrv_test.cpp - the main analysis loop driven with recording fakes of
-// the routines of the other subsystems (solvers, load profiles, envelope
+// the routines of the rooms below (solvers, load profiles, envelope
 // writers, curve printers), installed through analdrv_calls for the test
 // only.
 //
@@ -68,7 +68,7 @@ struct Solve {
   int PUSHOVER = 0, TGTCOUNT = 0, KSTORE = 0;
 };
 
-std::vector<std::string> g_log;             // every call into another subsystem, in order
+std::vector<std::string> g_log;             // every call into a room below, in order
 std::vector<Solve> g_solves;                // every solve
 std::function<void(int&)> g_on_solve;       // what the solver does to the code (nothing: 0 stays)
 V6 g_axial{};                               // what DLOADAXIAL adds to the load vector
@@ -223,8 +223,12 @@ void install_fakes() {
                    IVec6& D) { record_solve("GRPSOLV2D", k, p, code, R4, R5, F, A, B, C, D); };
   c.GRPSOLV = [](int& k, int& p, int& code, Vec6& R4, Vec6& R5, Vec6& F, Vec6& A, Vec6& B, Vec3& C,
                  IVec6& D) { record_solve("GRPSOLV", k, p, code, R4, R5, F, A, B, C, D); };
-  // Subsystem 7: recorded in g_seq, then the real routine (the two whose
-  // issue has not landed are only recorded).
+  // The load scalings and the cap stiffness estimation, recorded in g_seq.
+  // The estimation's routines then run for real, but for the
+  // equivalent-stiffness read-back EQSTFRD and the level solve CAPTSTF:
+  // those are only recorded (the read-back with whether its file is open,
+  // the level with its arguments in g_levels), so that the tests check when
+  // the driver calls them and with what, against the fake solves' numbers.
   c.DLOADSCALE = [](double& f) { seq("DLOADSCALE " + num(f)); };
   c.SMOVESCALE = [](double& f) { seq("SMOVESCALE " + num(f)); };
   c.CAPSTFHEAD = [](const int& b, const int& nd) {
