@@ -69,14 +69,21 @@ Reads:
   DIR/Names.dat           28 lines: lines 1-4 title texts, lines 5-28 the
                           run's file names (relative names are relative to DIR)
   input data file         line 5 of Names.dat
-  moment-curvature list   line 27 (must exist when the model copies it)
+  moment-curvature list   line 27 (must exist when the model copies it; read,
+                          never written)
   stop-flag file          line 18: klova writes 0 into it once the input is
                           accepted and 1 at the first Ctrl-C; 1 stops the
                           run at the engine's next check
 Writes (each rewritten from its start, or created):
   input echo (line 6), results report (7), summary report (8), plot data (9),
   runtime log (10), status file (11), short results (12), progress file (13),
-  and the listings, traces and scratch files of lines 14-28.
+  and in every run the listings and scratch files of lines 14, 19, 20, 22-26
+  and 28 (24, the curve data file, stays empty unless CURVFILE is 1; 26 is
+  copied into the summary report at the end). The pile-group solves write
+  the scratch files of lines 17 and 21 (a run that only writes or analyses
+  a plate model has none); a load case that estimates the cap stiffness by
+  load levels (LCKFSTIFF 1 to 10) writes those of lines 15 and 16, which a
+  run without one, pushover steps included, does not create.
   Nothing is written until the input is read and prepared: a run refused
   before then (90, 91) leaves every file of DIR as it was, the stop-flag
   and progress files included, but for the lock file
@@ -101,20 +108,22 @@ Plate cap (space models only): with IPLATE on the control line every space
     fort2, fort3, fort4  scratch files
   No plate file may have the name of a file of Names.dat.
 
-While the run goes on, the newest progress message is shown on stderr. The
-first Ctrl-C asks the engine to stop at its next check (the reports written
-so far are kept), whatever file line 18 names; a second Ctrl-C ends klova
-at once. SIGTERM and SIGHUP (the terminal closed) stop the run as Ctrl-C
-does. A SIGINT, SIGTERM or SIGHUP that was ignored when klova started (a
-background job, nohup) stays ignored. Output that cannot reach its reader
-(a pipe to a program that ended) is dropped; the run goes on. A write
-beyond a file-size limit (ulimit -f) fails and ends the run with 91, as a
-full disk does. At the end the completion message of the runtime log is
-printed, then one line per load case, combination or pushover point whose solve stopped short of its full
-load (the load fraction reached, or "no convergence"; a plate analysis that
-ended below its final time counts too, and so does a target-deflection level
-whose last allowed trial missed its target), each followed by the lines its
-solver wrote on the pile tolerances it tried and what it measured, if any; a refused run's message (file, line,
+While the run goes on, klova reads the progress file every 200 ms and shows
+its message on stderr when it changed: a run that ends within 200 ms shows
+none. The first Ctrl-C asks the engine to stop at its next check (the
+reports written so far are kept), whatever file line 18 names; a second
+Ctrl-C ends klova at once. SIGTERM and SIGHUP (the terminal closed) stop the
+run as Ctrl-C does. A SIGINT, SIGTERM or SIGHUP that was ignored when klova
+started (a background job, nohup) stays ignored. Output that cannot reach
+its reader (a pipe to a program that ended) is dropped; the run goes on. A
+write beyond a file-size limit (ulimit -f) fails and ends the run with 91,
+as a full disk does. At the end the completion message of the runtime log is
+printed, then one line per load case, combination or pushover point whose
+solve stopped short of its full load (the load fraction reached, or "no
+convergence"; a plate analysis that ended below its final time counts too,
+and so does a target-deflection level whose last allowed trial missed its
+target), each followed by the lines its solver wrote on the pile tolerances
+it tried and what it measured, if any; a refused run's message (file, line,
 column, what was expected) goes to stderr, and so do every input warning
 (the first 10 of them, each with its file and line; all are in the runtime
 log) and the message of a pile that reaches beyond an input soil curve (its
@@ -123,12 +132,15 @@ pile group and depths).
 Exit status:
   0    analysis completed, every solve reached its full load
   2    usage error: more than one argument or an unknown option
-  3    a pile reaches below the deepest soil layer (space analysis)
+  3    a pile reaches below the deepest soil layer (space analysis); a
+       pile below the deepest layer of a profile is refused when the input
+       is read (90), so only a model without soil layers meets this
   4    stopped by the stop-flag file (Ctrl-C)
   5    completed, but some solves did not reach the full load (a load
        case, combination, pushover step or plate analysis)
-  13   a pile reaches below the deepest soil layer (plane analysis)
-  21   weak rock: the cohesive strength is zero
+  13   a pile reaches below the deepest soil layer (plane analysis), as 3
+  21   weak rock: the cohesive strength is zero (0 itself is refused when
+       the input is read, 90; a strength too small to tell from 0 ends here)
   22   a depth beyond the input curve for unit weight
   23   a depth beyond the input curve for cohesion
   24   a depth beyond the input curve for friction angle
@@ -136,9 +148,11 @@ Exit status:
        pile group and the depths on stderr)
   26   a depth beyond the input curve for side (tip) resistance
   27   a depth beyond the input curve for friction angle (axial curves)
-  28   silt: the friction angle is zero
+  28   silt: the friction angle is zero (as 21: an angle too small to tell
+       from 0)
   29   silt: slope angle greater than the friction angle
-  30   sand: the friction angle is zero
+  30   sand: the friction angle is zero (as 21: an angle too small to tell
+       from 0)
   32   load-settlement curve: e50 is zero
   33   load-settlement curve: the cohesion is zero
   34   torque curve: e50 is zero

@@ -407,7 +407,7 @@ void control_block(std::string_view step_fmt) {
   else if (G.ILOADTYP == 1)
     wr("(//5X,'* THE LOADING IS STATIC *')");
 
-  if (R.ICONVALT == 0)
+  if (R.ICONVALT != 1)
     wr("(//5X,1P,'* CONTROL PARAMETERS *'/9X,'TOLERANCE ON CONVERGENCE OF PILE CAP MOVEMENT   ',4X,' = "
        "',G12.5/9X,"
        "'TOLERANCE ON DETERMINATION OF PILE DEFLECTIONS  ',4X,' = ',G12.5,A3/9X,"
@@ -428,7 +428,7 @@ void control_block(std::string_view step_fmt) {
        "'MINIMUM FACTOR FOR LOAD INCREMENTS    ',14X,' = ',G12.5)",
        {G.TOLCAP, R.CAPTOLDEF, L3, R.CAPTOLROT, G.TOLLLP, L3, G.MAXITCAP, G.MAXITLLP, G.DLFAC, G.DLFMIN});
 
-  if (R.IAXVAR > 0) {
+  if (R.IAXVAR == 1) {
     wr("(9X,'INCLUDE VARIATION OF AXIAL LOAD AT PILES')");
     wr("(9X,'* NOT FOR USER DEFINED LOAD SETTL. CURVE')");
   }

@@ -8,12 +8,14 @@
 // keep their values.
 //
 // Refusals: every failure of the file (a malformed item, an early end, a
-// count above its capacity, a code outside its list, an index naming nothing)
-// throws seqio::IoError with the file, line, section, group and item; the run
-// driver ends the run on the refused-run path (completion code 90). A count
-// is checked before anything it bounds is stored; a count of 0 or less skips
-// its loop. Indices that may name something a later section defines are
-// checked after the whole file is read.
+// count above its capacity, a code outside a closed list, an index naming
+// nothing) throws seqio::IoError with the file, line, section, group and
+// item; the run driver ends the run on the refused-run path (completion code
+// 90). Some switches and codes take any value (docs/input.md says which
+// values act as which). A count is checked before anything it bounds is
+// stored; a count of 0 or less skips its loop. Indices that may name
+// something a later section defines are checked after the whole file is
+// read.
 #include "input/readinp.hpp"
 
 #include <algorithm>

@@ -102,7 +102,7 @@ void store_results(const int pile, const int prop, const int N, const double P, 
   PTOPSTORE(pile, SIG(4), Dg, uloc, Fg, F);
 
   // Along-pile columns.
-  const bool axconst = RUNOPTS.IAXVAR == 0 || PILEARR.ILSUSER(pile) > 0;
+  const bool axconst = RUNOPTS.IAXVAR != 1 || PILEARR.ILSUSER(pile) > 0;
   WPtReal DEF{}, MRES{}, VRES{}, PERES{}, AXD{}, AXF{}, XS{}, YS{}, ZS{}, YZ{};
   for (int m = 4; m <= N + 4; ++m) {
     const int j = m - 3;

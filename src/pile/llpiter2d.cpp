@@ -78,7 +78,7 @@ void store_results(const int pile, const int prop, const int N, const double P, 
   PTOPSTORE2D(pile, X, Y, thT, u, yT0, thT, F(1), F(2), M0, P, V0, M0, SIG(4));
 
   // Along-pile columns.
-  const bool axconst = RUNOPTS.IAXVAR == 0 || PILEARR.ILSUSER(pile) > 0;
+  const bool axconst = RUNOPTS.IAXVAR != 1 || PILEARR.ILSUSER(pile) > 0;
   WPtReal AXD{}, AXF{}, XS{}, YS{};
   for (int m = 4; m <= N + 4; ++m) {
     M(m) = -M(m);  // stored as +EI y''

@@ -91,7 +91,7 @@ void COLSET(const int& tabflag, const int& axflag, const int& iaxvar, const int&
   if (ndim == 2)
     for (int c : kSecondDirCols) sel(c) = 0;
   // 5. No axial columns without a computed axial response.
-  if (axflag > 0 || iaxvar == 0)
+  if (axflag > 0 || iaxvar != 1)
     for (int c : kAxialCols) sel(c) = 0;
   // 6. Demand-to-capacity ratios exist for load combinations only.
   if (irescase == 0) {
@@ -148,7 +148,7 @@ void COLSEL(const int& ntip, const int& axflag, const int& iaxvar, const int& ir
     on[27] = 0;
     on[29] = 0;
   }
-  if (axflag > 0 || iaxvar == 0)
+  if (axflag > 0 || iaxvar != 1)
     for (int c : kAxialCols) on[c] = 0;
   if (irescase == 0) {
     on[24] = 0;

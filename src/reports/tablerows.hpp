@@ -39,7 +39,7 @@ inline constexpr int ROWLAB_SUMPUSH = 4;   // summary report, pushover tables (u
 // (CAPENVS.ENVCOLC while IRESCASE is 0, else CAPENVS.ENVCOLM). Then clears
 // 26..29 always; 3, 4, 7, 8, 10, 11, 13, 14, 16, 17, 21, 23 when ndim is 2;
 // 1, 5, 6, 7, 8, 18 when axflag > 0 (a user axial curve: a pile's ILSCURVE,
-// or the writer's run-wide flag) or iaxvar is 0; 24, 25 while IRESCASE is 0.
+// or the writer's run-wide flag) or iaxvar is not 1; 24, 25 while IRESCASE is 0.
 // Reads RUNOPTS.IRESCASE and LCASETAB.ILCASE (1..100).
 void COLSET(const int& tabflag, const int& axflag, const int& iaxvar, const int& ndim, ColMask& sel);
 
@@ -62,7 +62,7 @@ void ARRAYWR(const ColMask& sel, const int& ntip, const int& nprstep, const int&
 // COLSEL: the along-pile listing of the short-results file (unit 14): one
 // line "(I10,30I5)" with 29 and the 29 on/off switches of its own selection
 // (all on, less the second lateral direction when ndim is 2, less 1, 5..8, 18
-// when axflag > 0 or iaxvar is 0, less 24, 25 when irescase is 0), then one
+// when axflag > 0 or iaxvar is not 1, less 24, 25 when irescase is 0), then one
 // line "(6X,1P,30G16.8)" per node: depth (r-4) h and the values of the
 // columns on, as stored (|v| < 1e-50 written as 0). Only the switch line when
 // ntip < 4.

@@ -13,6 +13,7 @@
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +124,7 @@ struct Outcome {
   int status = -1;
   std::string out;
   std::string err;
+  double cpu_seconds = 0.0;  // processor time of the run (user and system), s
 };
 
 class Klova : public test::RunDir {
@@ -161,8 +163,12 @@ class Klova : public test::RunDir {
   Outcome finish(pid_t pid, const std::string& tag = "") {
     Outcome o;
     int ws = 0;
-    if (pid > 0 && ::waitpid(pid, &ws, 0) == pid)
+    struct rusage ru {};
+    if (pid > 0 && ::wait4(pid, &ws, 0, &ru) == pid) {
       o.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+      o.cpu_seconds = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                      1.0e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+    }
     o.out = read_file("klova" + tag + ".stdout");
     o.err = read_file("klova" + tag + ".stderr");
     return o;
@@ -1692,7 +1698,7 @@ TEST_F(Klova, CtrlCStopsAPlateAnalysis) {
   std::filesystem::remove(plate_log);
   const pid_t pid = start({"m"});
   ASSERT_GT(pid, 0);
-  const auto limit = Clock::now() + std::chrono::seconds(60);
+  const auto limit = Clock::now() + std::chrono::seconds(180);
   while (read_file(plate_log).find("ITER =") == std::string::npos && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_NE(read_file(plate_log).find("ITER ="), std::string::npos) << "the plate analysis did not start";
@@ -1701,7 +1707,10 @@ TEST_F(Klova, CtrlCStopsAPlateAnalysis) {
   const Outcome o = finish(pid);
   const double secs = std::chrono::duration<double>(Clock::now() - sent).count();
   EXPECT_EQ(o.status, 4) << o.out << o.err;
-  EXPECT_LT(secs, 20.0);
+  // The missing end mark below shows that the stop came inside the
+  // stepping; the bound only catches a stop that never comes, far above
+  // the second or so it takes even on a loaded machine.
+  EXPECT_LT(secs, 60.0);
   const std::vector<std::string> out = lines_of(o.out);
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out[0], "      *** ANALYSIS STOPPED BY USER ***");
@@ -2081,7 +2090,7 @@ TEST_F(Klova, PlateDeckTimeLineHoldsTheCasesLoadSteps) {
   const std::string plate_log = "b/space-plate-cap_plate.log";
   const pid_t pid = start({"b"});
   ASSERT_GT(pid, 0);
-  const auto limit = Clock::now() + std::chrono::seconds(60);
+  const auto limit = Clock::now() + std::chrono::seconds(180);
   while (read_file(plate_log).find("STEP     4") == std::string::npos && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ::kill(pid, SIGINT);
@@ -2172,7 +2181,7 @@ TEST_F(Klova, SecondRunInARunningFolderIsRefusedAtOnce) {
   ASSERT_GT(first, 0);
   // Going on: its input accepted (its reports written) and its stop flag
   // cleared.
-  const auto limit = Clock::now() + std::chrono::seconds(60);
+  const auto limit = Clock::now() + std::chrono::seconds(180);
   while (!(exists("runtime.log") && exists("stop.flag")) && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(::kill(first, SIGSTOP), 0);
@@ -2190,7 +2199,10 @@ TEST_F(Klova, SecondRunInARunningFolderIsRefusedAtOnce) {
   const auto before = folder();
   const auto t0 = Clock::now();
   const Outcome second = finish(start({}, "2"), "2");
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 10.0);
+  // A run that waited for the stopped one would never end; one that waited a
+  // while before it gave up would take seconds. The bound is far above what
+  // the refusal takes on a loaded machine.
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 60.0);
   EXPECT_EQ(second.status, 91);
   EXPECT_EQ(second.err,
             "klova: RUN FILE ERROR: " + std::filesystem::current_path().string() +
@@ -2290,9 +2302,10 @@ TEST_F(Klova, ProfileTopFarAboveThePileHeads) {
     const std::string layer = "SOIL LAYERS\n1\n1 1\n0.0 60.0\n";
     text.replace(text.find(layer), layer.size(), "SOIL LAYERS\n1\n1 1\n" + std::string(c.top) + " 60.0\n");
     write_file("model.inp", text);
-    const auto t0 = Clock::now();
     const Outcome o = run();
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 30.0);
+    // Processor time, which other work on a loaded machine does not stretch:
+    // a visit of every point above the heads would take far more.
+    EXPECT_LT(o.cpu_seconds, 30.0);
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_NE(o.err.find(c.piece), std::string::npos) << o.err;
   }
@@ -3177,7 +3190,7 @@ TEST_F(Klova, PlateFileNamedOnAListLineIsRefusedBeforeAnyFileIsCut) {
   const pid_t pid = start({"m"});
   ASSERT_GT(pid, 0);
   int ws = 0;
-  while (::waitpid(pid, &ws, WNOHANG) == 0 && Clock::now() - t0 < std::chrono::seconds(20))
+  while (::waitpid(pid, &ws, WNOHANG) == 0 && Clock::now() - t0 < std::chrono::seconds(60))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (::kill(pid, 0) == 0) {
     ::kill(pid, SIGKILL);
@@ -3962,6 +3975,87 @@ TEST_F(Klova, PlateStopAfterTighterPilesSaysAtWhichToleranceTheStallPersisted) {
   EXPECT_GT(correction, 0.0);
   EXPECT_LE(correction, 10.0 * 1.0e-10 * std::sqrt(npoin));
   EXPECT_EQ(out[6], "     THE STALL PERSISTED WITH THE PILES CONVERGED TO LCTOLLLP = 0.100E-09");
+}
+
+
+// ---------------------------------------------------------------- case switches that only 1 turns on
+
+// The case and combination switches LCIAXVAR (CBIAXVAR), vary the axial load
+// transfer, and LCICONV (CBICONV), converge on the alternative tolerances,
+// are on at exactly 1: any other value runs as 0, in the echo, the
+// along-pile columns and the values. Each row sets its switches in every
+// case and in the combination of an example, all to 0, 1, 2 or -1; 1 must
+// change the files (the switches act in the model, with alternative
+// tolerances of 1E-3 beside LCICONV), 2 and -1 must give the files of 0.
+// The space row runs the space pile analysis, which stores its along-pile
+// columns apart from the plane one; the echo of the tolerances is the same
+// for both, so LCICONV is set in the plane row only.
+TEST_F(Klova, CaseSwitchesOtherThanOneRunAsZero) {
+  struct Switch {
+    int case_item, comb_item;  // its item in groups 3.7 and 4.7
+    bool tolerances;           // the two alternative tolerances follow it
+  };
+  const Switch axvar{7, 6, false}, iconv{4, 3, true};
+  struct Case {
+    const char* example;
+    const char* label;
+    std::vector<int> case_lines;  // group 3.7 of each case
+    int comb_line;                // group 4.7 of the combination
+    std::vector<Switch> switches;
+  };
+  const Case cases[] = {
+      {"plane-soft-clay", "plane: LCIAXVAR, CBIAXVAR, LCICONV, CBICONV", {13, 27}, 43, {axvar, iconv}},
+      {"space-envelopes", "space: LCIAXVAR, CBIAXVAR", {14, 28}, 45, {axvar}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + ", " + c.label);
+    std::filesystem::remove_all("m");
+    copy_example(c.example, "m");
+    const std::vector<std::string> names = read_lines("m/Names.dat");
+    ASSERT_EQ(names.size(), 28u);
+    const std::string input = "m/" + names[4];
+    // The files of a run with the switches at `value`, without the input,
+    // the progress file and the lines that differ between two runs of one
+    // model.
+    const auto files = [&](const std::string& value) {
+      for (const Switch& s : c.switches) {
+        for (const int line : c.case_lines) {
+          set_line_item(input, line, s.case_item, value);
+          if (s.tolerances)
+            for (const int k : {1, 2}) set_line_item(input, line, s.case_item + k, "1.0E-3");
+        }
+        set_line_item(input, c.comb_line, s.comb_item, value);
+        if (s.tolerances)
+          for (const int k : {1, 2}) set_line_item(input, c.comb_line, s.comb_item + k, "1.0E-3");
+      }
+      const Outcome o = run({"m"});
+      EXPECT_EQ(o.status, 0) << o.err;
+      auto m = snapshot("m");
+      for (const std::string& own : {names[4], names[12], std::string("Names.dat")}) m.erase(own);
+      for (auto& [name, text] : m) {
+        std::istringstream in(text);
+        std::string kept;
+        for (std::string line; std::getline(in, line);) {
+          bool varies = false;
+          for (const char* part : {"Date:", "Path to file locations", "Execution Time", "processing :",
+                                   "Number Processors", " proc.)"})
+            varies = varies || line.find(part) != std::string::npos;
+          if (!varies) kept += line + "\n";
+        }
+        text = kept;
+      }
+      return m;
+    };
+    const auto off = files("0");
+    ASSERT_FALSE(off.empty());
+    EXPECT_TRUE(files("1") != off) << "the switches at 1 change nothing";
+    for (const char* value : {"2", "-1"}) {
+      const auto got = files(value);
+      EXPECT_EQ(got.size(), off.size()) << value;
+      for (const auto& [name, text] : off)
+        EXPECT_TRUE(got.count(name) == 1 && got.at(name) == text) << name << " differs at " << value;
+    }
+  }
 }
 
 }  // namespace

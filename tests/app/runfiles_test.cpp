@@ -31,10 +31,10 @@ namespace fs = std::filesystem;
 
 // What a run of the command left.
 struct Outcome {
-  int status = -1;       // exit status; -1 when it had to be killed
-  double seconds = 0.0;  // wall time
-  long peak_kib = 0;     // peak resident memory of the child
-  std::string out, err;  // stdout, stderr
+  int status = -1;           // exit status; -1 when it had to be killed
+  double cpu_seconds = 0.0;  // processor time of the child (user and system), s
+  long peak_kib = 0;         // peak resident memory of the child
+  std::string out, err;      // stdout, stderr
 };
 
 // How to start the child.
@@ -84,7 +84,7 @@ class Command : public ::testing::Test {
   }
 
   // Runs the command on the model directory, killing it after `limit` s.
-  Outcome run(const Launch& how = {}, double limit = 30.0) const {
+  Outcome run(const Launch& how = {}, double limit = 120.0) const {
     Outcome o;
     const std::string out = at(".stdout"), err = at(".stderr");
     const std::string dir = dir_.string();
@@ -134,20 +134,18 @@ class Command : public ::testing::Test {
     for (;;) {
       const pid_t w = ::wait4(pid, &status, WNOHANG, &ru);
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      if (w == pid) {
-        o.seconds = s;
-        break;
-      }
+      if (w == pid) break;
       if (s > limit) {
         ::kill(pid, SIGKILL);
         ::wait4(pid, &status, 0, &ru);
-        o.seconds = s;
         ADD_FAILURE() << "the command did not end within " << limit << " s";
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.cpu_seconds = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                    1.0e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
     o.peak_kib = ru.ru_maxrss;
     o.out = read_file(".stdout");
     o.err = read_file(".stderr");
@@ -164,7 +162,10 @@ bool contains(const std::string& text, const std::string& part) {
 
 // A file that never ends its line, wherever "Names.dat" puts it, ends the run
 // quickly with its code and bounded memory; the stop-flag file counts as "go
-// on". Without the bound the command grew by gigabytes in seconds.
+// on". Without the bound the command grew by gigabytes in seconds. A read
+// that never ends is killed at the run's time limit, far beyond a normal run
+// even on a loaded machine; one that reads on for a while shows in the
+// processor time it takes, which other work on the machine does not stretch.
 TEST_F(Command, EndlessFilesEndQuicklyWithBoundedMemory) {
   if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
   struct Case {
@@ -198,9 +199,9 @@ TEST_F(Command, EndlessFilesEndQuicklyWithBoundedMemory) {
     } else {
       write_names(c.names);
     }
-    const Outcome o = run({}, 20.0);
+    const Outcome o = run({}, 120.0);
     EXPECT_EQ(o.status, c.status) << o.err;
-    EXPECT_LT(o.seconds, 15.0);
+    EXPECT_LT(o.cpu_seconds, 10.0) << "processor time of the command, s";
     EXPECT_LT(o.peak_kib, 512L * 1024) << "peak memory of the command, KiB";
     EXPECT_FALSE(contains(o.out, "ANALYSIS COMPLETED")) << o.out;
   }
@@ -209,15 +210,17 @@ TEST_F(Command, EndlessFilesEndQuicklyWithBoundedMemory) {
 // A summary scratch (line 26) that is not a regular file is refused at the
 // start (91, naming it), and the refused run never reads it: a named pipe
 // would block the closing copy for ever, /dev/zero would fill the memory.
-// Each ends within a second of the time a directory there takes, whose
-// refusal reads nothing either (the command's start-up alone may take a
-// second under the sanitizers).
+// A blocked read is killed at the run's time limit; a read of a device shows
+// in the memory and in the processor time, which must stay within a few
+// seconds of what the refusal of a directory there takes (it reads nothing
+// either). Processor time, not wall time: a loaded machine stretches the
+// second and not the first.
 TEST_F(Command, SummaryScratchThatIsNotAFileIsRefusedAtOnce) {
   quick_model();
   ASSERT_EQ(::mkfifo(at("summary.pipe").c_str(), 0644), 0);
   fs::create_directory(at("summary.dir"));
   write_names({{26, at("summary.dir")}});
-  const Outcome plain = run({}, 10.0);
+  const Outcome plain = run({}, 60.0);
   EXPECT_EQ(plain.status, 91) << plain.err;
   struct Case {
     std::string name;  // line 26
@@ -228,9 +231,9 @@ TEST_F(Command, SummaryScratchThatIsNotAFileIsRefusedAtOnce) {
     if (!fs::exists(c.name)) continue;
     SCOPED_TRACE(c.name);
     write_names({{26, c.name}});
-    const Outcome o = run({}, 10.0);
+    const Outcome o = run({}, 60.0);
     EXPECT_EQ(o.status, 91) << o.err;
-    EXPECT_LT(o.seconds, plain.seconds + 1.0);
+    EXPECT_LT(o.cpu_seconds, plain.cpu_seconds + 5.0) << "processor time of the command, s";
     EXPECT_LT(o.peak_kib, 512L * 1024) << "peak memory of the command, KiB";
     EXPECT_TRUE(contains(o.err, "klova: RUN FILE ERROR: " + c.name + ": summary scratch, line 26 of Names.dat is " +
                                     c.kind + ": expected a regular file\n"))

@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -24,6 +23,12 @@
 
 namespace klova {
 namespace {
+
+// The processor time (user and system) a usage record holds, s.
+double processor_seconds(const rusage& u) {
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1.0e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
 
 class PlateDeck : public test::PlateRun {
  protected:
@@ -414,15 +419,16 @@ TEST_F(PlateDeck, CountsTheDeckCannotHoldAreRefusedBeforeAnyStorage) {
     write_file("big.dat", text + c.tail);
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
-    const auto t0 = std::chrono::steady_clock::now();
     const int code = read("big.dat");
     seqio::close(PLATEDECK);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(code, CODE_INPUT_REFUSED);
     const std::string why(RUNSTATE.ERRMSG.trimmed());
     EXPECT_NE(why.find(c.says), std::string::npos) << why;
-    EXPECT_LT(seconds, 1.0);
+    // Processor time, which a loaded machine does not stretch: a refusal
+    // that first went through the claimed counts or the repeated values
+    // would take seconds of it.
+    EXPECT_LT(processor_seconds(after) - processor_seconds(before), 1.0);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L * 1024) << "KB more at the peak";
     EXPECT_LT(PLATESTORE.reals.size(), 1u << 17);
   }

@@ -136,7 +136,9 @@ TEST_F(Team, AFailingRowIsRethrownAfterEveryRowEnded) {
 
 // Between loops the team's threads sleep: a pause after a loop on eight
 // threads costs no processor time (spinning threads would burn several
-// times the pause).
+// times the pause). Processor time, not wall time, so other work on a
+// loaded machine leaves the measure as it is; a thread looks for its next
+// block for at most 50 microseconds before it sleeps, far below the bound.
 TEST_F(Team, AnIdleTeamUsesNoProcessorTime) {
   omp_set_num_threads(8);
   std::atomic<long> sum{0};

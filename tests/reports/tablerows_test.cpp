@@ -64,6 +64,8 @@ TEST_F(TableRows, ColsetHidesWhatTheTableCannotShow) {
       {"plane analysis hides the second direction", 0, 3, -1, 1, 2, range(1, 25, second)},
       {"user axial curve hides the axial columns", 0, 0, 5, 1, 3, range(1, 23, {1, 5, 6, 7, 8, 12, 13, 18})},
       {"no axial-load variation hides them too", 0, 0, -1, 0, 3, range(1, 23, {1, 5, 6, 7, 8, 12, 13, 18})},
+      {"variation switch 2 is off: hidden", 0, 0, -1, 2, 3, range(1, 23, {1, 5, 6, 7, 8, 12, 13, 18})},
+      {"variation switch -1 is off: hidden", 0, 3, -1, -1, 2, {2, 9, 12, 15, 19, 20, 22, 24, 25}},
       {"load-case envelope: its own switches, no ratio", 1, 0, -1, 1, 3, {2}},
       {"combination envelope: its own switches", 1, 4, -1, 1, 3, {9, 25}},
       {"plane combination envelope", 1, 4, -1, 1, 2, {9, 25}},

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +25,15 @@
 
 namespace klova {
 namespace {
+
+// The processor time (user and system) this process has taken, s: the
+// measure of work that other work on a loaded machine does not stretch.
+double processor_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1.0e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
 
 class PlateCap : public test::RunDir {
  protected:
@@ -519,9 +527,9 @@ TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveTheFilesAsTheyWere)
                        Case{"0.5 0.0 1.0 1.0E-300 100 1.0E-6", "at most 50 halvings"}}) {
     SCOPED_TRACE(c.time);
     edit_deck(time_line(c.time));
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = processor_seconds();
     EXPECT_EQ(again(), 90);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
+    EXPECT_LT(processor_seconds() - t0, 10.0) << "processor time of the refused run, s";
     EXPECT_NE(message().find("space-plate-cap_plate.dat, line 3: the time line"), std::string::npos) << message();
     EXPECT_NE(message().find(c.why), std::string::npos) << message();
     for (const auto& [f, text] : earlier) EXPECT_EQ(read_file(f), text) << f;
@@ -929,11 +937,11 @@ TEST_F(PlateCap, APlateMeshItsDeckCannotNumberIsRefusedWhenTheInputIsRead) {
   edit_line("space-plate-cap.inp", 6, [](std::string& l) { l = "0.0 0.0 5772 5772 2.5E7 0.2"; });
   rusage before{}, after{};
   getrusage(RUSAGE_SELF, &before);
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = processor_seconds();
   int code = 0;
   RUNDRV(code);
   getrusage(RUSAGE_SELF, &after);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
+  EXPECT_LT(processor_seconds() - t0, 5.0) << "processor time of the refused run, s";
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L * 1024) << "KB more at the peak";
   EXPECT_EQ(RUNSTATE.ICOMPL, 90);
   EXPECT_NE(std::string(RUNSTATE.ERRMSG.trimmed())
