@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/processor_time.hpp"
 #include "runctl/rundir_fixture.hpp"
 
 extern char** environ;
@@ -166,8 +167,7 @@ class Klova : public test::RunDir {
     struct rusage ru {};
     if (pid > 0 && ::wait4(pid, &ws, 0, &ru) == pid) {
       o.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-      o.cpu_seconds = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-                      1.0e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+      o.cpu_seconds = test::processor_seconds(ru);
     }
     o.out = read_file("klova" + tag + ".stdout");
     o.err = read_file("klova" + tag + ".stderr");
@@ -3976,7 +3976,6 @@ TEST_F(Klova, PlateStopAfterTighterPilesSaysAtWhichToleranceTheStallPersisted) {
   EXPECT_LE(correction, 10.0 * 1.0e-10 * std::sqrt(npoin));
   EXPECT_EQ(out[6], "     THE STALL PERSISTED WITH THE PILES CONVERGED TO LCTOLLLP = 0.100E-09");
 }
-
 
 // ---------------------------------------------------------------- case switches that only 1 turns on
 

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/processor_time.hpp"
 #include "runctl/rundir_fixture.hpp"  // the standard names of "Names.dat"
 
 namespace {
@@ -144,8 +145,7 @@ class Command : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.cpu_seconds = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-                    1.0e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+    o.cpu_seconds = klova::test::processor_seconds(ru);
     o.peak_kib = ru.ru_maxrss;
     o.out = read_file(".stdout");
     o.err = read_file(".stderr");

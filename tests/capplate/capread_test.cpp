@@ -20,15 +20,10 @@
 #include "capplate/element.hpp"
 #include "capplate/plate_fixture.hpp"
 #include "capplate/plateunits.hpp"
+#include "core/processor_time.hpp"
 
 namespace klova {
 namespace {
-
-// The processor time (user and system) a usage record holds, s.
-double processor_seconds(const rusage& u) {
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         1.0e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
 
 class PlateDeck : public test::PlateRun {
  protected:
@@ -428,7 +423,7 @@ TEST_F(PlateDeck, CountsTheDeckCannotHoldAreRefusedBeforeAnyStorage) {
     // Processor time, which a loaded machine does not stretch: a refusal
     // that first went through the claimed counts or the repeated values
     // would take seconds of it.
-    EXPECT_LT(processor_seconds(after) - processor_seconds(before), 1.0);
+    EXPECT_LT(test::processor_seconds(after) - test::processor_seconds(before), 1.0);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L * 1024) << "KB more at the peak";
     EXPECT_LT(PLATESTORE.reals.size(), 1u << 17);
   }

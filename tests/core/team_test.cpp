@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <omp.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/processor_time.hpp"
+
 namespace klova {
 namespace {
 
@@ -25,12 +26,6 @@ class Team : public ::testing::Test {
   void TearDown() override { omp_set_num_threads(threads_); }
   int threads_ = 1;
 };
-
-double cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + 1.0e-6 * (u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
 
 TEST_F(Team, EveryRowRunsOnceForAnyTeamAndRowCount) {
   struct Case {
@@ -144,9 +139,9 @@ TEST_F(Team, AnIdleTeamUsesNoProcessorTime) {
   std::atomic<long> sum{0};
   parallel_rows(1, 64, [&](const int i) { sum.fetch_add(i); });
   ASSERT_EQ(sum.load(), 64 * 65 / 2);
-  const double c0 = cpu_seconds();
+  const double c0 = test::processor_seconds();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_LT(cpu_seconds() - c0, 0.1);
+  EXPECT_LT(test::processor_seconds() - c0, 0.1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "capplate/capfem.hpp"
+#include "core/processor_time.hpp"
 #include "model/runstate.hpp"
 #include "runctl/analdrv.hpp"
 #include "runctl/rundrv.hpp"
@@ -25,15 +26,6 @@
 
 namespace klova {
 namespace {
-
-// The processor time (user and system) this process has taken, s: the
-// measure of work that other work on a loaded machine does not stretch.
-double processor_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         1.0e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
 
 class PlateCap : public test::RunDir {
  protected:
@@ -527,9 +519,9 @@ TEST_F(PlateDeckRun, TimeLinesThatCannotEndAreRefusedAndLeaveTheFilesAsTheyWere)
                        Case{"0.5 0.0 1.0 1.0E-300 100 1.0E-6", "at most 50 halvings"}}) {
     SCOPED_TRACE(c.time);
     edit_deck(time_line(c.time));
-    const double t0 = processor_seconds();
+    const double t0 = test::processor_seconds();
     EXPECT_EQ(again(), 90);
-    EXPECT_LT(processor_seconds() - t0, 10.0) << "processor time of the refused run, s";
+    EXPECT_LT(test::processor_seconds() - t0, 10.0) << "processor time of the refused run, s";
     EXPECT_NE(message().find("space-plate-cap_plate.dat, line 3: the time line"), std::string::npos) << message();
     EXPECT_NE(message().find(c.why), std::string::npos) << message();
     for (const auto& [f, text] : earlier) EXPECT_EQ(read_file(f), text) << f;
@@ -937,11 +929,10 @@ TEST_F(PlateCap, APlateMeshItsDeckCannotNumberIsRefusedWhenTheInputIsRead) {
   edit_line("space-plate-cap.inp", 6, [](std::string& l) { l = "0.0 0.0 5772 5772 2.5E7 0.2"; });
   rusage before{}, after{};
   getrusage(RUSAGE_SELF, &before);
-  const double t0 = processor_seconds();
   int code = 0;
   RUNDRV(code);
   getrusage(RUSAGE_SELF, &after);
-  EXPECT_LT(processor_seconds() - t0, 5.0) << "processor time of the refused run, s";
+  EXPECT_LT(test::processor_seconds(after) - test::processor_seconds(before), 5.0) << "processor time of the refused run, s";
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L * 1024) << "KB more at the peak";
   EXPECT_EQ(RUNSTATE.ICOMPL, 90);
   EXPECT_NE(std::string(RUNSTATE.ERRMSG.trimmed())
