@@ -4057,5 +4057,94 @@ TEST_F(Klova, CaseSwitchesOtherThanOneRunAsZero) {
   }
 }
 
+
+// ---------------------------------------------------------------- one meaning for each value
+
+// Every input value has one meaning in the echo, the analysis and the
+// reports. A value outside an item's documented list acts as the documented
+// value it stands for, or is refused when read; a choice that applies
+// nothing says so. Each row edits a copy of an example: `setup` in every run
+// of the row, then the items under test set to `tried` and, in a second run,
+// to `reference`, the value the tried one must act as. The reports named in
+// `alike` must then match (dates, folders and timings masked); `shown` are
+// texts the tried run must print, each in the place it names ("stderr",
+// "stdout", or a line of Names.dat: 6 the echo, 10 the runtime log).
+TEST_F(Klova, EachInputValueHasOneMeaning) {
+  struct Item {
+    int line, item;  // a line of the input data file and its item, both 1-based
+  };
+  struct Set {
+    Item at;
+    const char* value;
+  };
+  struct Shown {
+    const char* where;  // "stderr", "stdout", or the Names.dat line of a report, as "6"
+    const char* text;
+  };
+  struct Row {
+    const char* example;
+    const char* label;
+    std::vector<Set> setup;        // edits made to every run of the row
+    std::vector<Item> items;       // the items under test, all set to one value
+    const char* tried;             // the value tried
+    const char* reference;         // the value it acts as; "" when the tried run is refused
+    int status;                    // the tried run's exit status
+    std::vector<int> alike;        // Names.dat lines of the reports that match the reference run's
+    std::vector<Shown> shown;      // texts the tried run prints
+  };
+  const std::vector<Row> rows = {
+  };
+  // The files named by Names.dat lines `lines` of the last run in "m",
+  // without the lines that differ between two runs of one model.
+  const auto reports = [&](const std::vector<std::string>& names, const std::vector<int>& lines) {
+    std::map<int, std::string> m;
+    for (const int l : lines) {
+      std::string kept;
+      for (const std::string& line : read_lines("m/" + names.at(static_cast<std::size_t>(l - 1)))) {
+        bool varies = false;
+        for (const char* part : {"Date:", "Path to file locations", "Execution Time", "processing :",
+                                 "Number Processors", " proc.)"})
+          varies = varies || line.find(part) != std::string::npos;
+        if (!varies) kept += line + "\n";
+      }
+      m[l] = kept;
+    }
+    return m;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.example) + ": " + r.label + " = " + r.tried);
+    // One run of the row's model with the items under test at `value`.
+    const auto run_at = [&](const char* value, std::vector<std::string>& names) {
+      std::filesystem::remove_all("m");
+      copy_example(r.example, "m");
+      names = read_lines("m/Names.dat");
+      const std::string input = "m/" + names.at(4);
+      for (const Set& s : r.setup) set_line_item(input, s.at.line, s.at.item, s.value);
+      for (const Item& i : r.items) set_line_item(input, i.line, i.item, value);
+      return run({"m"});
+    };
+    std::vector<std::string> names;
+    std::map<int, std::string> expected;
+    if (*r.reference != '\0') {
+      run_at(r.reference, names);
+      expected = reports(names, r.alike);
+    }
+    const Outcome o = run_at(r.tried, names);
+    EXPECT_EQ(o.status, r.status) << o.err;
+    for (const Shown& s : r.shown) {
+      const std::string where = s.where;
+      const std::string text = where == "stderr"   ? o.err
+                               : where == "stdout" ? o.out
+                                                   : read_file("m/" + names.at(static_cast<std::size_t>(std::stoi(where) - 1)));
+      EXPECT_NE(text.find(s.text), std::string::npos) << "not in " << where << ": " << s.text;
+    }
+    if (*r.reference == '\0') continue;
+    const auto got = reports(names, r.alike);
+    for (const auto& [line, text] : expected)
+      EXPECT_TRUE(got.at(line) == text) << names.at(static_cast<std::size_t>(line - 1)) << " differs from the run at "
+                                        << r.reference;
+  }
+}
+
 }  // namespace
 }  // namespace klova
