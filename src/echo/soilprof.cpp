@@ -7,6 +7,7 @@
 #include "core/sp.hpp"
 #include "echo/echoprep.hpp"
 #include "echo/soilparln.hpp"
+#include "echo/soilzerochk.hpp"
 #include "model/blocks.hpp"
 #include "model/labels.hpp"
 #include "model/reportline.hpp"
@@ -213,6 +214,7 @@ void write_soil_table(const int& unit, int& code) {
 
     write_soil_parameter_lines(unit, L, idriven, idrilled, itip, marks, code);
     if (code != 0) return;
+    warn_zero_rows(unit, L, itip);
   }
 
   // Notes on the marks printed.

@@ -1239,6 +1239,7 @@ void read_soil_layers(InputReader& in) {
       check_soil_parameters(in, g, npar, [&](int k) { return L.SOILPAR(l, j, k); });
       if (j <= 2) row_lines[static_cast<std::size_t>(j)] = in.last_line();
     }
+    INPLINES.SOILROWLINE[static_cast<std::size_t>(l)] = row_lines;
     check_criterion_values(in, l, count_line, row_lines);
   }
 }

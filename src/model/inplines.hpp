@@ -18,6 +18,8 @@ struct INPLINES_t {
   std::array<long, MAXPROPIN + 1> PROPLINE{};  // (1..NPROPIN) line of property p's group 8.3 (PLENIN)
   std::array<long, MAXLAYIN + 1> LAYLINE{};    // (1..NLAYIN) line of layer L's group 10.3 (XTIN, XBIN)
   std::array<long, MAXLAYIN + 1> LAYERLINE{};  // (1..NLAYIN) line of layer l's group 10.2 (number, soil code)
+  // (1..NLAYIN)[1..2] line of layer l's parameter row j (group 10.5); 0 for a row not given
+  std::array<std::array<long, 3>, MAXLAYIN + 1> SOILROWLINE{};
 };
 
 inline INPLINES_t INPLINES{};

@@ -4068,7 +4068,8 @@ TEST_F(Klova, CaseSwitchesOtherThanOneRunAsZero) {
 // to `reference`, the value the tried one must act as. The reports named in
 // `alike` must then match (dates, folders and timings masked); `shown` are
 // texts the tried run must print, each in the place it names ("stderr",
-// "stdout", or a line of Names.dat: 6 the echo, 10 the runtime log).
+// "stdout", or a line of Names.dat: 6 the echo, 10 the runtime log; "!6":
+// not in the echo).
 TEST_F(Klova, EachInputValueHasOneMeaning) {
   struct Item {
     int line, item;  // a line of the input data file and its item, both 1-based
@@ -4078,7 +4079,8 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
     const char* value;
   };
   struct Shown {
-    const char* where;  // "stderr", "stdout", or the Names.dat line of a report, as "6"
+    const char* where;  // "stderr", "stdout", or the Names.dat line of a report, as "6"; a leading
+                        // '!' says the text must not be printed there
     const char* text;
   };
   struct Row {
@@ -4093,6 +4095,36 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
     std::vector<Shown> shown;      // texts the tried run prints
   };
   const std::vector<Row> rows = {
+      // a soil parameter 0 on one row of a layer only: the value runs from 0 there, said in the echo, log and stderr
+      {"space-batter-si", "sand k on its top row only (the analysis is that of 0: no value acts as it)", {},
+       {{84, 4}}, "0", "0", 0, {7, 8},
+       {{"6", "14828.6 (K)"},
+        {"6", "** WARNING ** LAYER  2, P-Y SUBGRADE MODULUS: 0 AT THE TOP ONLY."},
+        {"10", "line 84: section 10, layer 2, row 1 (top), item 4 (k): 0 on this row only"},
+        {"stderr", "line 84: section 10, layer 2, row 1 (top), item 4 (k): 0 on this row only"}}},
+      {"space-batter-si", "sand k on both rows: the default through the layer", {}, {{84, 4}, {85, 4}}, "0",
+       "0", 0, {7, 8},
+       {{"6", "14828.6 (K)"},
+        {"!6", "** WARNING ** LAYER"},
+        {"!10", "0 on this row only"},
+        {"!stderr", "0 on this row only"}}},
+      {"space-batter-si", "sand k on its top row: 1E-20 is a value (no warning), its results those of 0", {},
+       {{84, 4}}, "1E-20", "0", 0, {7, 8},
+       {{"6", "1.00000E-20"}, {"!6", "** WARNING ** LAYER"}, {"!stderr", "0 on this row only"}}},
+      {"space-batter-si", "sand k on its top row", {}, {{84, 4}}, "-1", "", 90, {}, {{"stderr", "line 84"}}},
+      {"plane-soft-clay", "soft clay e50 on the bottom row of layer 1 only", {}, {{83, 6}}, "0", "0", 0, {7, 8},
+       {{"6", "1.00000E-02 (E)"},
+        {"6", "** WARNING ** LAYER  1, STRAIN AT 50% STRESS: 0 AT THE BOTTOM ONLY."},
+        {"10", "line 83: section 10, layer 1, row 2 (bottom), item 6 (e50): 0 on this row only"},
+        {"stderr", "line 83: section 10, layer 1, row 2 (bottom), item 6 (e50): 0 on this row only"}}},
+      {"plane-soft-clay", "side friction on the top row of layer 1 only: 1E-20 is a 0", {{{83, 8}, "474.34"}},
+       {{82, 8}}, "1E-20", "0", 0, {6, 7, 8},
+       {{"6", "** WARNING ** LAYER  1, ULTIMATE UNIT SIDE FRICTION: 0 AT THE TOP ONLY."},
+        {"stderr", "line 82: section 10, layer 1, row 1 (top), item 8 (side friction): 0 on this row only"}}},
+      {"plane-soft-clay", "tip resistance on the top row of layer 2 only (the pile tips lie in it)",
+       {{{88, 9}, "10800.0"}}, {{87, 9}}, "0", "0", 0, {7, 8},
+       {{"6", "** WARNING ** LAYER  2, ULTIMATE UNIT TIP RESISTANCE: 0 AT THE TOP ONLY."},
+        {"stderr", "line 87: section 10, layer 2, row 1 (top), item 9 (tip resistance): 0 on this row only"}}},
   };
   // The files named by Names.dat lines `lines` of the last run in "m",
   // without the lines that differ between two runs of one model.
@@ -4132,11 +4164,16 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
     const Outcome o = run_at(r.tried, names);
     EXPECT_EQ(o.status, r.status) << o.err;
     for (const Shown& s : r.shown) {
-      const std::string where = s.where;
+      std::string where = s.where;
+      const bool absent = where.starts_with('!');
+      if (absent) where.erase(0, 1);
       const std::string text = where == "stderr"   ? o.err
                                : where == "stdout" ? o.out
                                                    : read_file("m/" + names.at(static_cast<std::size_t>(std::stoi(where) - 1)));
-      EXPECT_NE(text.find(s.text), std::string::npos) << "not in " << where << ": " << s.text;
+      if (absent)
+        EXPECT_EQ(text.find(s.text), std::string::npos) << "in " << where << ": " << s.text;
+      else
+        EXPECT_NE(text.find(s.text), std::string::npos) << "not in " << where << ": " << s.text;
     }
     if (*r.reference == '\0') continue;
     const auto got = reports(names, r.alike);
