@@ -349,7 +349,9 @@ void nonlinear_type_lines(int unit, int c, int type) {
       pipe_dims(unit, c);
       return;
     case 8:
-      if (P.XSIHFLAG(c) != 0)
+      // The I/H flag names an H section at 1 alone, here and for an
+      // embedded section.
+      if (P.XSIHFLAG(c) == 1)
         write(unit, "(5X,' CROSS SECTION TYPE  :',' STEEL H SECTION PILE       ')");
       else
         write(unit, "(5X,' CROSS SECTION TYPE  :',' STEEL I SECTION PILE       ')");
@@ -373,6 +375,13 @@ void nonlinear_type_lines(int unit, int c, int type) {
   }
 }
 
+// The embedded steel section of cross section c: 1 pipe, 2 I or H, 3
+// steel-table shape; any other code has none, as 0.
+int embedded_kind(int c) {
+  const int k = PROPIN.XSEMBK(c);
+  return k >= 1 && k <= 3 ? k : 0;
+}
+
 void nonlinear_block(int unit, int c, bool space) {
   const auto& P = PROPIN;
   const int type = P.XSNLTYPE(c);
@@ -393,15 +402,17 @@ void nonlinear_block(int unit, int c, bool space) {
     } else {
       write(unit, "(5X,' DIAMETER CASING     : NO CASING')");
     }
-    switch (P.XSEMBK(c)) {
+    switch (embedded_kind(c)) {
       case 0: write(unit, "(5X,' EMBEDDED STEEL SECT : NONE')"); break;
       case 1:
         write(unit, "(5X,' EMBEDDED STEEL SECT : PIPE')");
         pipe_dims(unit, c);
         break;
       case 2:
-        if (P.XSIHFLAG(c) == 0) write(unit, "(5X,' EMBEDDED STEEL SECT : I   ')");
-        if (P.XSIHFLAG(c) == 1) write(unit, "(5X,' EMBEDDED STEEL SECT : H   ')");
+        if (P.XSIHFLAG(c) == 1)
+          write(unit, "(5X,' EMBEDDED STEEL SECT : H   ')");
+        else
+          write(unit, "(5X,' EMBEDDED STEEL SECT : I   ')");
         flanged_dims(unit, c);
         break;
       case 3:
@@ -417,7 +428,7 @@ void nonlinear_block(int unit, int c, bool space) {
   }
 
   // 3. Steel of the steel piles and of an embedded section.
-  if ((type >= 7 && type <= 9) || (type == 3 && P.XSEMBK(c) != 0)) {
+  if ((type >= 7 && type <= 9) || (type == 3 && embedded_kind(c) != 0)) {
     value_line(unit, "(5X,' ES STEEL            : ',\\)", Unit::P, M(c, 5));
     value_line(unit, "(5X,' FY STEEL            : ',\\)", Unit::P, M(c, 6));
   }

@@ -384,14 +384,16 @@ void pushover(int i) {
 
 // The three print-option lines and the node-step line. step_fmt: the
 // node-step format (combinations write it without the blank before NODE).
+// The reports take an option below 0 as 0 and one above 2 as 2, and so
+// does the echo.
 void print_option(int iprint, int nprstep, std::string_view step_fmt) {
-  if (iprint == 0)
+  if (iprint <= 0)
     wr("(9X,'PRINT RESULTS ONLY AT PILE CAP')");
   else if (iprint == 1)
     wr("(9X,'PRINT RESULTS AT PILE CAP AND PILE HEADS')");
   else
     wr("(9X,'PRINT RESULTS AT PILE CAP, PILE HEADS AND',' ALONG PILES')");
-  if (iprint == 2) wr(step_fmt, {nprstep});
+  if (iprint >= 2) wr(step_fmt, {nprstep});
 }
 
 constexpr std::string_view kCaseStep = "(9X,'PRINT RESULTS EVERY ',I5,' NODE(S)')";

@@ -478,6 +478,7 @@ void read_load_case(InputReader& in, int i) {
             1,
             {"row number", "axis kind", "first pile", "last pile", "pile step", "set along Y",
              "factor along Y", "set along Z", "factor along Z"});
+    in.code(g, 2, "axis kind", T.DLROW(i, j, 2), {0, 1}, "0 (LOCAL) or 1 (GLOBAL)");
     defer_row_indices(in, g, 1, T.DLROW(i, j, 3), T.DLROW(i, j, 4), T.DLROW(i, j, 6), T.DLSETZ(i, j),
                       SOILMOVE.NDLSETS, "a distributed-load set (section 5)");
   }
@@ -495,6 +496,11 @@ void read_load_case(InputReader& in, int i) {
 
   if (X.LCPTFLAG(i) == 1) {
     read_run<int>(in, lc + "group 3.16 (PTKIND)", 6, [&](int k) -> int& { return X.PTKIND(i, k); });
+    // Each degree of freedom of the analysis is either prescribed or loaded:
+    // another flag would leave it neither (the plane reads six, uses three).
+    for (int k = 1; k <= (ANLFLAGS.NDIM == 3 ? 6 : 3); ++k)
+      in.code(lc + "group 3.16 (PTKIND)", k, "PTKIND", X.PTKIND(i, k), {0, 1},
+              "0 (displacement prescribed) or 1 (load given)");
     read_run<double>(in, lc + "group 3.16 (PTDISP)", 6, [&](int k) -> double& { return X.PTDISP(i, k); });
     read_run<double>(in, lc + "group 3.16 (PTLOAD)", 6, [&](int k) -> double& { return X.PTLOAD(i, k); });
     read_run<double>(in, lc + "group 3.16 (PTCOORD)", 3, [&](int k) -> double& { return X.PTCOORD(i, k); });
@@ -517,6 +523,7 @@ void read_load_case(InputReader& in, int i) {
             1,
             {"row number", "axis kind", "first pile", "last pile", "pile step", "set along Y",
              "factor along Y", "set along Z", "factor along Z"});
+    in.code(g, 2, "axis kind", T.SMROW(i, j, 2), {0, 1}, "1 (LOCAL) or 0 (GLOBAL)");
     defer_row_indices(in, g, 1, T.SMROW(i, j, 3), T.SMROW(i, j, 4), T.SMROW(i, j, 6), T.SMSETZ(i, j),
                       SOILMOVE.NSMSETS, "a soil-movement set (section 6)");
   }

@@ -63,7 +63,7 @@ void check_pile(const int i, const bool space) {
       {SECEIZ, SECEIIDXZ, "E x Iz", PILEARR.ICONNZ(i), PILEARR.SPRINGZ(i)},
       {SECEIY, SECEIIDXY, "E x Iy", PILEARR.ICONNY(i), PILEARR.SPRINGY(i)},
   };
-  const bool nonlin = GRPDATA.KEIOPT != 0;
+  const bool nonlin = GRPDATA.KEIOPT > 0;  // as the single-pile analyses take it
   for (int d = 0; d < (space ? 2 : 1); ++d) {
     const Bending& b = dirs[d];
     // A node whose rigidity the moment-curvature set replaces.

@@ -153,7 +153,7 @@ bool profile_refuses(int i, int p, double d, int L) {
     return true;
   }
   const int set = PILEARR.IPYSET(p);
-  if (set > 0 && ANLFLAGS.KUSERPY > 0) {
+  if (set > 0 && ANLFLAGS.KUSERPY == 1) {
     seqio::write(
         ECHOFILE,
         std::string(kHead) +

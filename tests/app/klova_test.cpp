@@ -253,8 +253,8 @@ class Klova : public test::RunDir {
       std::string kept;
       for (const std::string& line : read_lines(dir + "/" + name)) {
         bool varies = false;
-        for (const char* part : {"Date:", "Path to file locations", "Execution Time",
-                                 "processing :", "Number Processors", " proc.)"})
+        for (const char* part : {"Date:", "Path to file locations", "Execution Time", "processing :",
+                                 "Number Processors", " proc.)"})
           varies = varies || line.find(part) != std::string::npos;
         if (!varies) kept += line + "\n";
       }
@@ -4125,6 +4125,49 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
        {{{88, 9}, "10800.0"}}, {{87, 9}}, "0", "0", 0, {7, 8},
        {{"6", "** WARNING ** LAYER  2, ULTIMATE UNIT TIP RESISTANCE: 0 AT THE TOP ONLY."},
         {"stderr", "line 87: section 10, layer 2, row 1 (top), item 9 (tip resistance): 0 on this row only"}}},
+      // Other switches and codes (print options, KUSERPY, PTKIND, axis kinds, cross-section echo codes).
+      {"plane-soft-clay", "LCIPRINT", {}, {{13, 1}}, "-1", "0", 0, {6, 7, 8}, {}},
+      {"plane-soft-clay", "LCIPRINT", {}, {{13, 1}}, "3", "2", 0, {6, 7, 8}, {}},
+      {"plane-soft-clay", "CBIPRINT", {}, {{43, 1}}, "-1", "0", 0, {6, 7, 8}, {}},
+      {"plane-soft-clay", "ENVPRTC",
+       {{{8, 2}, "1"}, {{8, 5}, "0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"}}, {{8, 3}}, "-1", "0",
+       0, {6, 7, 8}, {}},
+      {"plane-soft-clay", "ENVPRTC",
+       {{{8, 2}, "1"}, {{8, 4}, "2"}, {{8, 5}, "0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"}},
+       {{8, 3}}, "3", "2", 0, {6, 7, 8}, {{"6", "PRINT RESULTS EVERY     2 NODE(S)"}}},
+      {"plane-soft-clay", "KUSERPY",
+       {{{4, 12}, "1"}, {{55, 4}, "1"}, {{88, 9}, "0.0\nPRINTED P-Y CURVE REQUESTS\n1\n1 10.0\n0"}},
+       {{4, 5}}, "2", "0", 0, {6, 7, 8, 9}, {{"6", "P-Y CURVE COMPUTED USING SOFT CLAY CRITERIA"}}},
+      {"plane-soft-clay", "KUSERPY",
+       {{{4, 12}, "1"}, {{55, 4}, "1"}, {{88, 9}, "0.0\nPRINTED P-Y CURVE REQUESTS\n1\n1 10.0\n0"}},
+       {{4, 5}}, "-1", "0", 0, {6, 7, 8, 9}, {}},
+      {"plane-soft-clay", "PTKIND",
+       {{{12, 8}, "1"}, {{19, 1}, "0\n1 1 1 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0"}}, {{20, 3}}, "2", "",
+       90, {},
+       {{"stderr", "plane-soft-clay.inp, line 20"},
+        {"stderr", "load case 1, group 3.16 (PTKIND) item 3 (PTKIND): expected 0 (displacement "
+                   "prescribed) or 1 (load given), found '2'"}}},
+      {"plane-soft-clay", "PTKIND",
+       {{{12, 8}, "1"}, {{19, 1}, "0\n1 1 1 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0"}}, {{20, 1}}, "-1", "",
+       90, {},
+       {{"stderr", "item 1 (PTKIND): expected 0 (displacement prescribed) or 1 (load given), found '-1'"}}},
+      {"plane-soft-clay", "distributed-load axis kind", {{{18, 1}, "1\n1 0 1 1 1 0 0.0 0 0.0"}}, {{19, 2}},
+       "2", "", 90, {},
+       {{"stderr", "plane-soft-clay.inp, line 19"},
+        {"stderr", "load case 1, distributed-load row 1, group 3.13 item 2 (axis kind): expected 0 "
+                   "(LOCAL) or 1 (GLOBAL), found '2'"}}},
+      {"plane-soft-clay", "soil-movement axis kind", {{{22, 1}, "1\n1 0 1 1 1 0 0.0 0 0.0"}}, {{23, 2}},
+       "-1", "", 90, {},
+       {{"stderr", "plane-soft-clay.inp, line 23"},
+        {"stderr", "load case 1, soil-movement row 1, group 3.21 item 2 (axis kind): expected 1 (LOCAL) "
+                   "or 0 (GLOBAL), found '-1'"}}},
+      {"all-options", "I/H flag", {{{64, 1}, "8"}}, {{65, 8}}, "2", "0", 0, {6, 7, 8},
+       {{"6", "CROSS SECTION TYPE  : STEEL I SECTION PILE"}}},
+      {"all-options", "I/H flag", {{{64, 1}, "3"}, {{65, 7}, "2"}}, {{65, 8}}, "-1", "0", 0, {6, 7, 8},
+       {{"6", "EMBEDDED STEEL SECT : I"}}},
+      {"all-options", "embedded steel section", {{{64, 1}, "3"}}, {{65, 7}}, "4", "0", 0, {6, 7, 8},
+       {{"6", "EMBEDDED STEEL SECT : NONE"}}},
+      {"all-options", "embedded steel section", {{{64, 1}, "3"}}, {{65, 7}}, "-1", "0", 0, {6, 7, 8}, {}},
   };
   // The files named by Names.dat lines `lines` of the last run in "m",
   // without the lines that differ between two runs of one model.
