@@ -4092,7 +4092,25 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
     std::vector<int> alike;        // Names.dat lines of the reports that match the reference run's
     std::vector<Shown> shown;      // texts the tried run prints
   };
+  // One distributed-load (soil-movement) row in case 1 of all-options: a row
+  // count of 1 with its row on the next line, whose axis kind is item 2 of
+  // line 20 (24); and what the refusal of its axis kind says.
+  const Set one_dl_row{{19, 1}, "1\n1 0 1 4 1 0 0.0 0 0.0"};
+  const Set one_sm_row{{23, 1}, "1\n1 1 1 4 1 0 0.0 0 0.0"};
+  const Shown dl_axis{"stderr",
+                      "expected an axis code AXIS of 0 (LOCAL) or 1 (GLOBAL) in distributed-load row 1 of load case 1"};
+  const Shown sm_axis{"stderr",
+                      "expected an axis code AXIS of 1 (LOCAL) or 0 (GLOBAL) in soil-movement row 1 of load case 1"};
   const std::vector<Row> rows = {
+      // Axis kind of distributed-load and soil-movement rows: a closed code, 0 or 1.
+      {"all-options", "distributed-load axis kind", {one_dl_row}, {{20, 2}}, "2", "", 90, {},
+       {dl_axis, {"stderr", "found 'AXIS 2'"}}},
+      {"all-options", "distributed-load axis kind", {one_dl_row}, {{20, 2}}, "-1", "", 90, {},
+       {dl_axis, {"stderr", "found 'AXIS -1'"}}},
+      {"all-options", "soil-movement axis kind", {one_sm_row}, {{24, 2}}, "2", "", 90, {},
+       {sm_axis, {"stderr", "found 'AXIS 2'"}}},
+      {"all-options", "soil-movement axis kind", {one_sm_row}, {{24, 2}}, "-1", "", 90, {},
+       {sm_axis, {"stderr", "found 'AXIS -1'"}}},
   };
   // The files named by Names.dat lines `lines` of the last run in "m",
   // without the lines that differ between two runs of one model.
