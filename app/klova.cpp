@@ -66,8 +66,10 @@ constexpr const char* HELP = R"(usage: klova [DIR]
 Runs one pile-group analysis in DIR (default: the current directory).
 
 Reads:
-  DIR/Names.dat           28 lines: lines 1-4 title texts, lines 5-28 the
-                          run's file names (relative names are relative to DIR)
+  DIR/Names.dat           28 lines: lines 1-4 not used (any text; the
+                          reports' title is the input file's first title
+                          line), lines 5-28 the run's file names (relative
+                          names are relative to DIR)
   input data file         line 5 of Names.dat
   moment-curvature list   line 27 (must exist when the model copies it; read,
                           never written)
@@ -118,16 +120,16 @@ started (a background job, nohup) stays ignored. Output that cannot reach
 its reader (a pipe to a program that ended) is dropped; the run goes on. A
 write beyond a file-size limit (ulimit -f) fails and ends the run with 91,
 as a full disk does. At the end the completion message of the runtime log is
-printed, then one line per load case, combination or pushover point whose
-solve stopped short of its full load (the load fraction reached, or "no
-convergence"; a plate analysis that ended below its final time counts too,
-and so does a target-deflection level whose last allowed trial missed its
-target), each followed by the lines its solver wrote on the pile tolerances
-it tried and what it measured, if any; a refused run's message (file, line,
-column, what was expected) goes to stderr, and so do every input warning
-(the first 10 of them, each with its file and line; all are in the runtime
-log) and the message of a pile that reaches beyond an input soil curve (its
-pile group and depths).
+printed, then one line per load case, combination, estimation level or
+pushover point whose solve stopped short of its full load (the load fraction
+reached, or "no convergence"; a plate analysis that ended below its final
+time counts too, and so does a target-deflection level whose last allowed
+trial missed its target), each followed by the lines its solver wrote on the
+pile tolerances it tried and what it measured, if any; a refused run's
+message (file, line, column, what was expected) goes to stderr, and so do
+every input warning (the first 10 of them, each with its file and line; all
+are in the runtime log) and the message of a pile that reaches beyond an
+input soil curve (its pile group and depths).
 
 Exit status:
   0    analysis completed, every solve reached its full load
@@ -137,7 +139,9 @@ Exit status:
        is read (90), so only a model without soil layers meets this
   4    stopped by the stop-flag file (Ctrl-C)
   5    completed, but some solves did not reach the full load (a load
-       case, combination, pushover step or plate analysis)
+       case, combination, estimation level, pushover step or plate
+       analysis) or a target-deflection level missed its target, also
+       where the case's own solve carried its full load
   13   a pile reaches below the deepest soil layer (plane analysis), as 3
   21   weak rock: the cohesive strength is zero (0 itself is refused when
        the input is read, 90; a strength too small to tell from 0 ends here)
@@ -157,7 +161,9 @@ Exit status:
   33   load-settlement curve: the cohesion is zero
   34   torque curve: e50 is zero
   35   torque curve: the cohesion is zero
-  41   not enough memory for the work arrays
+  41   not enough memory for the work arrays: they take 483 MB of
+       address space when a run starts, beside the 118 MB klova reserves
+       when it starts (under ulimit -v: README.md, "Address space")
   90   input data refused (file, line and item in the message)
   91   a run file cannot be read or written: a missing input data file, a
        missing or short Names.dat, a report that cannot be created or
