@@ -395,8 +395,15 @@ std::string describe(const klova::SHORTSOLVE_t& s) {
 class ProgressWatch {
  public:
   // Reads the message an earlier run left before this run starts: it is not news.
+  // A thread that cannot be started (an address-space limit leaves no room
+  // for its stack) leaves the run without the watch, as a run without a
+  // progress file is: the messages stay in the progress file and the log.
   explicit ProgressWatch(std::string file) : file_(std::move(file)), last_(read_progress(file_)) {
-    if (!file_.empty()) thread_ = std::thread([this] { loop(); });
+    if (file_.empty()) return;
+    try {
+      thread_ = std::thread([this] { loop(); });
+    } catch (const std::system_error&) {
+    }
   }
   ~ProgressWatch() { stop(); }
   void stop() {

@@ -1,4 +1,5 @@
 // ioerror.cpp - the file layer's error type and the first-write-error slot.
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -74,23 +75,34 @@ namespace {
 // threads at once, so the slot has its own lock.
 std::mutex g_write_error_mutex;
 std::optional<IoError> g_write_error;
+// A write failed whose error could not be kept (no memory left for its
+// copy): the failure is still reported, without its own message.
+std::atomic<bool> g_write_error_lost{false};
 
 }  // namespace
 
 // Called from writes, which must never throw: a copy that cannot be made
-// (no memory left) is dropped rather than let out.
+// (no memory left) is not let out, but the failure is marked, so the run
+// still ends on a write error.
 void record_write_error(const IoError& e) {
   try {
     const std::lock_guard<std::mutex> lock(g_write_error_mutex);
     if (!g_write_error) g_write_error = e;
   } catch (...) {
+    g_write_error_lost.store(true, std::memory_order_relaxed);
   }
 }
+
+void record_lost_write_error() noexcept { g_write_error_lost.store(true, std::memory_order_relaxed); }
 
 std::optional<IoError> take_write_error() {
   const std::lock_guard<std::mutex> lock(g_write_error_mutex);
   std::optional<IoError> out = std::move(g_write_error);
   g_write_error.reset();
+  if (g_write_error_lost.exchange(false, std::memory_order_relaxed) && !out) {
+    out.emplace("", 0, 0, "", "");
+    out->set_context("a write failed with no memory left to say which");
+  }
   return out;
 }
 

@@ -73,13 +73,12 @@ void write_record(int unit, std::span<const std::byte> bytes) noexcept {
   detail::count_statement();
   detail::Unit* u = detail::unit_at(unit);
   if (u == nullptr) {
-    detail::record_context(detail::unit_label(unit),
-                           "write on a unit number outside 0.." + std::to_string(MAXUNIT));
+    detail::record_unit_context(unit, "write on a unit number outside 0..", detail::kMaxUnitText);
     return;
   }
   const std::lock_guard<std::mutex> lock(u->mu);
   if (u->fd < 0) {
-    detail::record_context(detail::unit_label(unit), "write on a unit that is not open");
+    detail::record_unit_context(unit, "write on a unit that is not open");
     return;
   }
   if (u->form != Form::Unformatted) {

@@ -87,6 +87,9 @@ std::optional<IoError> take_write_error();
 // Record a write-side error (used by the layer and by the report-line routines
 // for arguments they must refuse without throwing). Keeps only the first.
 void record_write_error(const IoError& e);
+// Marks a write error that could not be recorded (no memory left for it):
+// the next take_write_error() returns an error that says so.
+void record_lost_write_error() noexcept;
 // A file whose writing failed is refused when a unit reads it back, until a
 // unit writes it anew from its start. forget_failed_writes() forgets every
 // such file: a run that starts calls it, so that a file of an earlier run

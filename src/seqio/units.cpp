@@ -353,19 +353,19 @@ bool emit(int unit, std::string_view text, bool report) noexcept {
       t->append(text);
       return true;
     } catch (...) {
-      if (report) record_context(unit_label(unit), "no memory left for the captured lines");
+      if (report) record_unit_context(unit, "no memory left for the captured lines");
       return false;
     }
   }
   Unit* u = unit_at(unit);
   if (u == nullptr) {
     if (report)
-      record_context(unit_label(unit), "write on a unit number outside 0.." + std::to_string(MAXUNIT));
+      record_unit_context(unit, "write on a unit number outside 0..", kMaxUnitText);
     return false;
   }
   const std::lock_guard<std::mutex> lock(u->mu);
   if (u->fd < 0) {
-    if (report) record_context(unit_label(unit), "write on a unit that is not open");
+    if (report) record_unit_context(unit, "write on a unit that is not open");
     return false;
   }
   if (u->form != Form::Formatted) {
@@ -386,12 +386,21 @@ Unit::~Unit() {
   ::close(fd);
 }
 
-void record_context(const std::string& name, const std::string& what) noexcept {
+void record_context(std::string_view name, std::string_view what, std::string_view more) noexcept {
   try {
-    IoError e(name, 0, 0, "", "");
-    e.set_context(what);
+    IoError e(std::string(name), 0, 0, "", "");
+    e.set_context(std::string(what) + std::string(more));
     record_write_error(e);
   } catch (...) {
+    record_lost_write_error();
+  }
+}
+
+void record_unit_context(int unit, std::string_view what, std::string_view more) noexcept {
+  try {
+    record_context(unit_label(unit), what, more);
+  } catch (...) {
+    record_lost_write_error();
   }
 }
 
@@ -819,10 +828,10 @@ void write(int unit, std::string_view fmt, std::span<const Item> items) noexcept
     }
     return;
   } catch (const std::exception& e) {
-    detail::record_context(detail::unit_label(unit), std::string("write failed: ") + e.what());
+    detail::record_unit_context(unit, "write failed: ", e.what());
     return;
   } catch (...) {
-    detail::record_context(detail::unit_label(unit), "write failed");
+    detail::record_unit_context(unit, "write failed");
     return;
   }
   detail::emit(unit, text, true);
@@ -832,7 +841,7 @@ void write_list(int unit, std::span<const Item> items) noexcept {
   try {
     detail::emit(unit, detail::list_record(items), true);
   } catch (...) {
-    detail::record_context(detail::unit_label(unit), "no memory left for a free-format record");
+    detail::record_unit_context(unit, "no memory left for a free-format record");
   }
 }
 

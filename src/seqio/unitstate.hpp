@@ -50,9 +50,15 @@ Unit* unit_at(int unit) noexcept;
 
 // "unit 16" (messages about a unit that is not open or out of range).
 std::string unit_label(int unit);
+// MAXUNIT as text, for messages that must not allocate.
+inline constexpr std::string_view kMaxUnitText = "99";
+static_assert(MAXUNIT == 99, "kMaxUnitText names MAXUNIT");
 
-// Records a write-side problem "<name>: <what>" (never throws).
-void record_context(const std::string& name, const std::string& what) noexcept;
+// Records a write-side problem "<name>: <what><more>" (never throws: with
+// no memory left for the message, the failure is marked without it).
+void record_context(std::string_view name, std::string_view what, std::string_view more = {}) noexcept;
+// The same for unit `unit`, named by unit_label.
+void record_unit_context(int unit, std::string_view what, std::string_view more = {}) noexcept;
 
 // Unit for a read: throws IoError when the number is outside the table, the
 // unit is not open, or its form is not `form`; and as refuse_unwritten does.

@@ -53,5 +53,25 @@ TEST(IoError, SetContextReplacesTheEarlierOne) {
   EXPECT_STREQ(copy.what(), e.what());
 }
 
+// A write error that could not be kept (no memory left for its copy) still
+// ends the step on a write error, once; a kept error is taken as it was.
+TEST(IoError, WriteErrorWithoutMemoryForItsCopyIsStillTaken) {
+  (void)take_write_error();
+  record_lost_write_error();
+  const auto lost = take_write_error();
+  ASSERT_TRUE(lost.has_value());
+  EXPECT_EQ(std::string(lost->what()), "a write failed with no memory left to say which");
+  EXPECT_FALSE(take_write_error().has_value());
+
+  IoError kept("res.out", 0, 0, "", "");
+  kept.set_context("the file cannot be written (No space left)");
+  record_write_error(kept);
+  record_lost_write_error();
+  const auto first = take_write_error();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(std::string(first->what()), "res.out: the file cannot be written (No space left)");
+  EXPECT_FALSE(take_write_error().has_value());
+}
+
 }  // namespace
 }  // namespace klova::seqio
