@@ -4,6 +4,7 @@
 
 #include "core/sp.hpp"
 #include "echo/inpecho.hpp"
+#include "group/cappasv.hpp"
 #include "model/blocks.hpp"
 #include "model/labels.hpp"
 #include "model/units.hpp"
@@ -14,27 +15,37 @@ namespace klova {
 
 namespace {
 
-// The passive-resistance lines of an embedded cap (KPASSIVE > 0).
+// The passive-resistance lines of an embedded cap (KPASSIVE > 0). An option
+// that applies no passive resistance says so and what would apply one,
+// instead of naming a load or springs. KPASSIVE above 3 is read and solved
+// as 3, and echoed as 3.
 void passive_lines() {
   const auto& G = GRPDATA;
   const auto& C = CAPOPTS;
   const auto& U = ULABELS;
+  if (!passive_resistance_applied()) {
+    seqio::write(
+        ECHOFILE,
+        "(/5X,'* PILE CAP IS EMBEDDED, BUT NO PASSIVE EARTH'/5X,'  RESISTANCE IN FRONT OF PILE CAP ',"
+        "'IS APPLIED'/)");
+    seqio::write(ECHOFILE,
+                 "(5X,'- NO EQUIVALENT LATERAL LOAD OR SPRINGS: KPASSIVE 1'/5X,'  APPLIES THE LOAD, ',"
+                 "'STIFFPATH 1 THE SPRINGS')");
+    return;
+  }
   seqio::write(ECHOFILE,
                "(/5X,'* PILE CAP IS EMBEDDED AND PASSIVE EARTH'/5X,'  RESISTANCE IN FRONT OF PILE CAP WILL ',"
                "'BE CONSIDERED'/)");
-  if (G.KPASSIVE != 2 && G.KPASSIVE != 3) return;  // other options add no line
-
-  if (C.STIFFPATH == 0) {
-    seqio::write(ECHOFILE, "(5X,'- USING EQUIVALENT LATERAL LOAD')");
-  } else {
-    // Option 2 names the springs in the plural, option 3 in the singular.
-    if (G.KPASSIVE == 2)
-      seqio::write(ECHOFILE, "(5X,'- USING EQUIVALENT LATERAL SPRINGS')");
-    else
-      seqio::write(ECHOFILE, "(5X,'- USING EQUIVALENT LATERAL SPRING')");
-    seqio::write(ECHOFILE, "(5X,'  INCREMENTS = ',I5)", {C.CAPNINC});
-  }
-  if (G.KPASSIVE != 3) return;
+  // Option 1 applies the load and adds no line; options 2 and 3 apply
+  // the springs (STIFFPATH 1), 2 naming them in the plural, 3 in the singular.
+  if (G.KPASSIVE < 2) return;
+  const int option = G.KPASSIVE > 3 ? 3 : G.KPASSIVE;
+  if (option == 2)
+    seqio::write(ECHOFILE, "(5X,'- USING EQUIVALENT LATERAL SPRINGS')");
+  else
+    seqio::write(ECHOFILE, "(5X,'- USING EQUIVALENT LATERAL SPRING')");
+  seqio::write(ECHOFILE, "(5X,'  INCREMENTS = ',I5)", {C.CAPNINC});
+  if (option != 3) return;
 
   // Option 3 also names the cap's soil model.
   if (C.CAPSOILMOD == 0) {

@@ -18,7 +18,10 @@ void INPECHO(int& code);
 // sqrt(CAPLENGTH^2 + CAPWIDTH^2), replaced by CAPEQDIAM when the cap is
 // embedded (KPASSIVE > 0) and CAPEQDIAM > 0. The table prints the width as
 // entered; it is written when KPASSIVE > 0 or the three cap dimensions add
-// up to more than 1e-10 (single precision).
+// up to more than 1e-10 (single precision). An embedded cap whose options
+// apply no passive resistance (passive_resistance_applied) is echoed as
+// such, naming KPASSIVE 1 (the load) and STIFFPATH 1 (the springs);
+// KPASSIVE above 3 is echoed as 3.
 void echo_cap_options();
 
 // TABLE C, load and control parameters: every load case and combination,

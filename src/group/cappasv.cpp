@@ -20,6 +20,12 @@
 
 namespace klova {
 
+bool passive_resistance_applied() {
+  const int k = GRPDATA.KPASSIVE;
+  const int path = CAPOPTS.STIFFPATH;
+  return k > 0 && (path == 1 || (path == 0 && k == 1));
+}
+
 void CAPPASV(Vec6& F, const Vec6& u, int& code) {
   // 1. The cap displacement of this evaluation, stored before the pile
   // analyses run: the user p-y cap pass takes its deflection from it, so

@@ -1,12 +1,24 @@
 // cappasv.hpp - the passive resistance of an embedded pile cap in the space
 // analysis: the soil in front of the cap face resists the cap's lateral
 // displacement with a pressure sized from the ultimate lateral resistance
-// that the p-y criteria record at the head of every pile row.
+// that the p-y criteria record at the head of every pile row. Also which
+// options of an embedded cap apply any passive resistance (both analyses).
 #pragma once
 
 #include "core/vec.hpp"
 
 namespace klova {
+
+// passive_resistance_applied(): true when the solution applies a passive
+// resistance of the embedded cap that can differ from zero: KPASSIVE 1 with
+// STIFFPATH 0 (the equivalent lateral load, whose pressure only KPASSIVE 1
+// forms) or KPASSIVE above 0 with STIFFPATH 1 (the equivalent lateral
+// springs). False for KPASSIVE 0 or below, for KPASSIVE 2 or more with
+// STIFFPATH 0 (the load term runs but is zero) and for any other STIFFPATH
+// (no term at all). The echo, the reader's warning and the passive-resistance
+// tables of the results follow it, so that no report claims a resistance
+// the solution does not apply.
+bool passive_resistance_applied();
 
 // CAPPASV(F, u, code): passive force vector F (out, 6: forces along X, Y, Z,
 // moments about X, Y, Z at the cap origin, as applied to the cap, the sign

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/runminmax.hpp"
+#include "group/cappasv.hpp"
 #include "group/captabl.hpp"
 #include "group/solvlines.hpp"
 #include "group/solvpass.hpp"
@@ -225,9 +226,10 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     warn_partial_load(t);
   }
 
-  // The passive resistance of the cap and the heading of table M.
+  // The passive resistance of the cap and the heading of table M. Options
+  // that apply none print no table of zeros that would claim one.
   ANLFLAGS.IRESPASS = 1;
-  if (G.KPASSIVE > 0 && CAPOPTS.STIFFPATH <= 1) passive_tables(S, G.IPRINT >= 0);
+  if (passive_resistance_applied()) passive_tables(S, G.IPRINT >= 0);
   if (G.IPRINT > 0) {
     for (const int unit : {RESFILE, SUMFILE})
       write(unit, "(///5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");

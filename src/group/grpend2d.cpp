@@ -8,6 +8,7 @@
 
 #include "core/runminmax.hpp"
 #include "core/sp.hpp"
+#include "group/cappasv.hpp"
 #include "group/capterm2d.hpp"
 #include "group/fvec.hpp"
 #include "group/profstep.hpp"
@@ -210,9 +211,9 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   }
 
   // 13.-14. The passive resistance of the cap and the heading of table M.
+  // Options that apply none print no table of zeros that would claim one.
   ANLFLAGS.IRESPASS = 1;
-  const bool passive = G.KPASSIVE > 0 && CAPOPTS.STIFFPATH <= 1;
-  if (passive) passive_tables(S, G.IPRINT >= 0);
+  if (passive_resistance_applied()) passive_tables(S, G.IPRINT >= 0);
   if (G.IPRINT > 0) {
     for (const int unit : {RESFILE, SUMFILE})
       write(unit, "(///5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");

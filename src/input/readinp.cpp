@@ -34,6 +34,7 @@
 #include "capplate/capmodwr.hpp"
 #include "capplate/capread.hpp"
 #include "core/sp.hpp"
+#include "group/cappasv.hpp"
 #include "input/datehdr.hpp"
 #include "input/inputread.hpp"
 #include "input/piletips.hpp"
@@ -308,6 +309,15 @@ void read_pilecap(InputReader& in) {
     in.non_negative("group 2.6", 5, "CAPFULT", C.CAPFULT);
     in.non_negative("group 2.6", 6, "CAPYMAX", C.CAPYMAX);
   }
+  // KPASSIVE 2 or more forms the passive load of STIFFPATH 0 as zero, and
+  // a STIFFPATH other than 0 and 1 forms no term: the run goes on without
+  // passive resistance, which the user should know.
+  if (GRPDATA.KPASSIVE >= 2 && !passive_resistance_applied())
+    warn_input(in.file() + ", line " + std::to_string(in.last_line()) + ": section 2 (pile cap), group " +
+               (GRPDATA.KPASSIVE == 2 ? "2.5" : "2.6") + " item 1: STIFFPATH = " +
+               std::to_string(C.STIFFPATH) + " with KPASSIVE = " + std::to_string(GRPDATA.KPASSIVE) +
+               " applies no passive resistance to the embedded cap: KPASSIVE 1 applies it as an equivalent "
+               "lateral load, STIFFPATH 1 as equivalent lateral springs");
   INPLINES.PLATELINE = 0;
   if (GRPDATA.IPLATE > 0) {
     in.read("group 2.7", {G.PLATEY, G.PLATEZ, G.PLATENY, G.PLATENZ, G.PLATEMAT1, G.PLATEMAT2}, 1,

@@ -4093,7 +4093,26 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
     int status;                    // the tried run's exit status
     std::vector<int> alike;        // Names.dat lines of the reports that match the reference run's
     std::vector<Shown> shown;      // texts the tried run prints
+    std::vector<Set> tried_only{};  // edits made to the tried run only, after all others (a value
+                                    // holding a line break adds lines the reference run must not read)
   };
+  // The cap embedded below ground from 3 ft above the pile heads, and the
+  // warning of its options that apply no passive resistance, named by the
+  // options read (the group of STIFFPATH is line 7 of the input).
+  const std::vector<Set> embedded = {{{80, 1}, "-3.0"}};
+  const auto no_passive = [](const char* group, const char* stiffpath, const char* kpassive) {
+    return std::string("plane-soft-clay.inp, line 7: section 2 (pile cap), group ") + group +
+           " item 1: STIFFPATH = " + stiffpath + " with KPASSIVE = " + kpassive +
+           " applies no passive resistance to the embedded cap: KPASSIVE 1 applies it as an equivalent "
+           "lateral load, STIFFPATH 1 as equivalent lateral springs";
+  };
+  // Each warning as stderr shows it and as the runtime log holds it.
+  const std::string w20 = no_passive("2.5", "0", "2"), w22 = no_passive("2.5", "2", "2"),
+                    w2m1 = no_passive("2.5", "-1", "2");
+  const std::string err20 = "klova: warning: " + w20, log20 = "** WARNING ** " + w20;
+  const std::string err22 = "klova: warning: " + w22, log22 = "** WARNING ** " + w22;
+  const std::string err2m1 = "klova: warning: " + w2m1, log2m1 = "** WARNING ** " + w2m1;
+  const std::string err40 = "klova: warning: " + no_passive("2.6", "0", "4");
   const std::vector<Row> rows = {
       // a soil parameter 0 on one row of a layer only: the value runs from 0 there, said in the echo, log and stderr
       {"space-batter-si", "sand k on its top row only (the analysis is that of 0: no value acts as it)", {},
@@ -4168,6 +4187,62 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
       {"all-options", "embedded steel section", {{{64, 1}, "3"}}, {{65, 7}}, "4", "0", 0, {6, 7, 8},
        {{"6", "EMBEDDED STEEL SECT : NONE"}}},
       {"all-options", "embedded steel section", {{{64, 1}, "3"}}, {{65, 7}}, "-1", "0", 0, {6, 7, 8}, {}},
+      // Passive resistance of an embedded cap: options that apply none act as KPASSIVE 0 and say so
+      {"plane-soft-clay",
+       "KPASSIVE with STIFFPATH 0",
+       embedded,
+       {{4, 3}},
+       "2",
+       "0",
+       0,
+       {7, 8},
+       {{"6", "       RESISTANCE IN FRONT OF PILE CAP IS APPLIED"},
+        {"stderr", err20.c_str()},
+        {"10", log20.c_str()}},
+       {{{6, 6}, "0\n0 2"}}},
+      {"plane-soft-clay",
+       "KPASSIVE with STIFFPATH 2",
+       embedded,
+       {{4, 3}},
+       "2",
+       "0",
+       0,
+       {7, 8, 12},
+       {{"6", "     - NO EQUIVALENT LATERAL LOAD OR SPRINGS: KPASSIVE 1"},
+        {"stderr", err22.c_str()},
+        {"10", log22.c_str()}},
+       {{{6, 6}, "0\n2 2"}}},
+      {"plane-soft-clay",
+       "KPASSIVE with STIFFPATH -1",
+       embedded,
+       {{4, 3}},
+       "2",
+       "0",
+       0,
+       {7, 8, 12},
+       {{"6", "       APPLIES THE LOAD, STIFFPATH 1 THE SPRINGS"},
+        {"stderr", err2m1.c_str()},
+        {"10", log2m1.c_str()}},
+       {{{6, 6}, "0\n-1 2"}}},
+      {"plane-soft-clay", "KPASSIVE", embedded, {{4, 3}}, "-1", "0", 0, {6, 7, 8, 12}, {}},
+      {"plane-soft-clay",
+       "KPASSIVE with STIFFPATH 1",
+       {{{80, 1}, "-3.0"}, {{6, 6}, "0\n1 2 2 500 12500 0.5"}},
+       {{4, 3}},
+       "4",
+       "3",
+       0,
+       {6, 7, 8, 12},
+       {{"6", "     - USING EQUIVALENT LATERAL SPRING\n"}, {"6", "     - USE FHD MODEL, PARAMETERS:"}}},
+      {"plane-soft-clay",
+       "KPASSIVE with STIFFPATH 0",
+       {{{80, 1}, "-3.0"}, {{6, 6}, "0\n0 0 2 0 0 0"}},
+       {{4, 3}},
+       "4",
+       "3",
+       0,
+       {6, 7, 8, 12},
+       {{"6", "     * PILE CAP IS EMBEDDED, BUT NO PASSIVE EARTH"}, {"stderr", err40.c_str()}}},
   };
   // The files named by Names.dat lines `lines` of the last run in "m",
   // without the lines that differ between two runs of one model.
@@ -4189,22 +4264,24 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.example) + ": " + r.label + " = " + r.tried);
     // One run of the row's model with the items under test at `value`.
-    const auto run_at = [&](const char* value, std::vector<std::string>& names) {
+    const auto run_at = [&](const char* value, const bool tried, std::vector<std::string>& names) {
       std::filesystem::remove_all("m");
       copy_example(r.example, "m");
       names = read_lines("m/Names.dat");
       const std::string input = "m/" + names.at(4);
       for (const Set& s : r.setup) set_line_item(input, s.at.line, s.at.item, s.value);
       for (const Item& i : r.items) set_line_item(input, i.line, i.item, value);
+      if (tried)
+        for (const Set& s : r.tried_only) set_line_item(input, s.at.line, s.at.item, s.value);
       return run({"m"});
     };
     std::vector<std::string> names;
     std::map<int, std::string> expected;
     if (*r.reference != '\0') {
-      run_at(r.reference, names);
+      run_at(r.reference, false, names);
       expected = reports(names, r.alike);
     }
-    const Outcome o = run_at(r.tried, names);
+    const Outcome o = run_at(r.tried, true, names);
     EXPECT_EQ(o.status, r.status) << o.err;
     for (const Shown& s : r.shown) {
       std::string where = s.where;

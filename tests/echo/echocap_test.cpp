@@ -85,33 +85,45 @@ TEST_F(EchoCap, DerivedWidthFollowsDimensionAndEmbedding) {
 }
 
 // The passive-resistance lines of an embedded cap, after the three
-// dimension lines.
+// dimension lines. Options that apply no passive resistance (KPASSIVE 2 or
+// more with STIFFPATH 0, any STIFFPATH other than 0 and 1) say so and name
+// what applies one, with no soil-model lines; KPASSIVE above 3 is echoed as 3.
 TEST_F(EchoCap, EmbeddedCapOptions) {
-  const std::string embedded1 = "     * PILE CAP IS EMBEDDED AND PASSIVE EARTH";
-  const std::string embedded2 = "       RESISTANCE IN FRONT OF PILE CAP WILL BE CONSIDERED";
-  const std::string load = "     - USING EQUIVALENT LATERAL LOAD";
+  const std::vector<std::string> considered = {"     * PILE CAP IS EMBEDDED AND PASSIVE EARTH",
+                                               "       RESISTANCE IN FRONT OF PILE CAP WILL BE CONSIDERED",
+                                               ""};
+  const std::vector<std::string> none = {"     * PILE CAP IS EMBEDDED, BUT NO PASSIVE EARTH",
+                                         "       RESISTANCE IN FRONT OF PILE CAP IS APPLIED", "",
+                                         "     - NO EQUIVALENT LATERAL LOAD OR SPRINGS: KPASSIVE 1",
+                                         "       APPLIES THE LOAD, STIFFPATH 1 THE SPRINGS"};
   const std::string incr = "       INCREMENTS =     7";
+  const std::vector<std::string> fhd = {
+      "     - USE FHD MODEL, PARAMETERS:    ", "       K50    (LBS/IN/IN) =    500.0       ",
+      "       F ULT  (LBS/IN)    =   1.2500E+04   ", "       Y MAX  (IN)        =   0.5000    "};
   struct Case {
     int kpassive, stiffpath, soilmod;
-    std::vector<std::string> tail;  // lines after the two embedded lines and the blank one
+    bool applied;
+    std::vector<std::string> tail;  // lines after the heading of the options
   };
+  std::vector<std::string> spring3 = {"     - USING EQUIVALENT LATERAL SPRING", incr};
+  spring3.insert(spring3.end(), fhd.begin(), fhd.end());
   const std::vector<Case> cases = {
-      {1, 1, 0, {}},
-      {2, 0, 0, {load}},
-      {2, 1, 0, {"     - USING EQUIVALENT LATERAL SPRINGS", incr}},
-      {3, 0, 0, {load, "     - USE SOIL MODEL FROM SOIL DATA"}},
+      {1, 0, 0, true, {}},  // the equivalent lateral load adds no line
+      {2, 1, 0, true, {"     - USING EQUIVALENT LATERAL SPRINGS", incr}},
       {3,
        1,
        1,
+       true,
        {"     - USING EQUIVALENT LATERAL SPRING", incr, "     - USE FHD MODEL BASED ON SOIL PARAMETERS"}},
       // The three model parameters print as entered, in internal labels.
-      {3,
-       1,
-       2,
-       {"     - USING EQUIVALENT LATERAL SPRING", incr,
-        "     - USE FHD MODEL, PARAMETERS:    ", "       K50    (LBS/IN/IN) =    500.0       ",
-        "       F ULT  (LBS/IN)    =   1.2500E+04   ", "       Y MAX  (IN)        =   0.5000    "}},
-      {4, 1, 2, {}},  // other options add no line
+      {3, 1, 2, true, spring3},
+      {4, 1, 2, true, spring3},
+      {2, 0, 0, false, {}},
+      {3, 0, 2, false, {}},
+      {4, 0, 2, false, {}},
+      {2, 2, 0, false, {}},
+      {2, -1, 0, false, {}},
+      {3, 2, 2, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.kpassive << " " << c.stiffpath << " " << c.soilmod);
@@ -132,10 +144,9 @@ TEST_F(EchoCap, EmbeddedCapOptions) {
                                      "     LENGTH,YY    ( FT ) =    0.000       ",
                                      "     WIDTH, ZZ    ( FT ) =    0.000       ",
                                      "     THICKNESS,XX ( FT ) =    0.000    ",
-                                     "",
-                                     embedded1,
-                                     embedded2,
                                      ""};
+    const std::vector<std::string>& head = c.applied ? considered : none;
+    want.insert(want.end(), head.begin(), head.end());
     want.insert(want.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(lines(), want);
   }

@@ -737,6 +737,35 @@ TEST_F(Solve2D, PassiveResistanceOfTheCapCarriesItsShare) {
   EXPECT_TRUE(has_text(lines(RESFILE), "* PASSIVE RESISTANCE IN PILE CAP *"));
 }
 
+TEST_F(Solve2D, CapOptionsWithoutPassiveResistanceLetThePilesCarryAll) {
+  // The embedded cap of the test above, with the options that apply no
+  // passive resistance: KPASSIVE 2 or 3 with STIFFPATH 0 (the load term is
+  // zero), STIFFPATH 2 or -1 (no term). The piles carry the whole load, and
+  // no report prints a passive-resistance table that would claim one.
+  struct Case {
+    int kpassive, stiffpath;
+  };
+  const Case cases[] = {{2, 0}, {3, 0}, {2, 2}, {2, -1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "KPASSIVE " << c.kpassive << " STIFFPATH " << c.stiffpath);
+    open_files(".n" + std::to_string(++n));
+    GRPSCAL.NGROUP = 0;
+    clay_rows();
+    GRPDATA.KPASSIVE = c.kpassive;
+    GRPDATA.CAPTHICK = 6.0;
+    GRPDATA.CAPWIDTH = 60.0;
+    CAPOPTS.STIFFPATH = c.stiffpath;
+    Vec3 load;
+    load(1) = 3.0e4, load(2) = 3.0e4, load(3) = 0.0;
+    ASSERT_EQ(solve(load(1), load(2), load(3)), 0);
+    ASSERT_EQ(lines(STATFILE), Lines{kCompleted});
+    expect_equilibrium(load, carried(), 1e-7);
+    for (const int unit : {RESFILE, SUMFILE, SHORTRES})
+      EXPECT_FALSE(has_text(lines(unit), "* PASSIVE RESISTANCE IN PILE CAP *")) << "unit " << unit;
+  }
+}
+
 TEST_F(Solve2D, PointOfDefinitionHoldsItsPrescribedDisplacement) {
   // At the point (x, y) = (10, 30) the vertical load and the moment are
   // given and the horizontal displacement is prescribed. The piles carry the

@@ -1173,7 +1173,7 @@ class Passive3D : public Solve3D {
 TEST_F(Passive3D, SpringsCarryTheirShareAndTheTablesFollowThePrintOption) {
   // Springs (STIFFPATH 1): the piles carry the load less the springs' force
   // at the solution. IPRINT -1: no passive table in the reports, the short
-  // results line still written. STIFFPATH 2: no passive term at all.
+  // results line still written.
   const Vec6 P = vec6(1.0e3, 2.0e4, -1.5e4, 0.0, 0.0, 0.0);
   model(1);
   GRPDATA.IPRINT = -1;
@@ -1206,12 +1206,17 @@ TEST_F(Passive3D, SpringsCarryTheirShareAndTheTablesFollowThePrintOption) {
   EXPECT_TRUE(
       contains(res, blanks(13) + "HOR. LOAD Y,LBS    HOR. LOAD Z,LBS      POSITION, FT      EQ. DIAM, FT"));
 
-  open_files(".none");
-  CAPOPTS.STIFFPATH = 2;
-  ASSERT_EQ(solve(P), 0);
-  EXPECT_FALSE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
-  EXPECT_FALSE(contains(lines(SHORTRES), "* PASSIVE RESISTANCE IN PILE CAP *"));
-  expect_equilibrium(P, carried(), 1e-6);
+  // No passive resistance: STIFFPATH 2 forms no term, STIFFPATH 0 with
+  // KPASSIVE 2 a zero one; no table claims a resistance either way.
+  for (const int path : {2, 0, -1}) {
+    SCOPED_TRACE(::testing::Message() << "STIFFPATH " << path);
+    open_files(".none" + std::to_string(path));
+    CAPOPTS.STIFFPATH = path;
+    ASSERT_EQ(solve(P), 0);
+    EXPECT_FALSE(contains(lines(RESFILE), "     * PASSIVE RESISTANCE IN PILE CAP *"));
+    EXPECT_FALSE(contains(lines(SHORTRES), "* PASSIVE RESISTANCE IN PILE CAP *"));
+    expect_equilibrium(P, carried(), 1e-6);
+  }
 }
 
 // ---------------------------------------------------------------- plane against space

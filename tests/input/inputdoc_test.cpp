@@ -69,6 +69,10 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
            "an internal diameter above 0 below the diameter",
            "with `LCKFSTIFF` above 0 and `LCPUSH` above 0 is refused (code 90)",
            "a row with neither is refused when a load case or combination is analysed",
+           // What the options of an embedded cap apply.
+           "Every other combination, `KPASSIVE` 2 or more with `STIFFPATH` 0 and any `STIFFPATH` other than "
+           "0 "
+           "and 1, applies none.",
        })
     EXPECT_NE(input.find(rule), std::string::npos) << "docs/input.md does not say: " << rule;
   EXPECT_NE(deck.find("Poisson's ratio (above -1 and below 0.5"), std::string::npos);
@@ -80,6 +84,8 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
            "generated axial curve (section 13) | | 0 none |",
            "generated axial curve (entry of section 13) | | 0 none; used when item 5 is 0 |",
            "| 3 | friction angle | degrees | 0 or more, below 90 |",
+           "`STIFFPATH` 0: the passive resistance acts as an equivalent lateral load, other: as equivalent "
+           "lateral springs",
        })
     EXPECT_EQ(input.find(stale), std::string::npos) << "docs/input.md still says: " << stale;
 }

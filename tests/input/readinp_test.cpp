@@ -1380,6 +1380,51 @@ TEST_F(ReadInp, PlateSwitchOfAPlaneModelIsWarnedOf) {
   EXPECT_TRUE(RUNSTATE.WARNINGS.empty());
 }
 
+// An embedded cap whose options apply no passive resistance (KPASSIVE 2 or
+// more with STIFFPATH 0, whose load term is zero, or a STIFFPATH other than
+// 0 and 1, which forms none) is read and run; a warning on the runtime log
+// and in the run's warning list names the group's line, the combination
+// and what applies the resistance. The options that apply it warn of
+// nothing.
+TEST_F(ReadInp, EmbeddedCapWithoutPassiveResistanceIsWarnedOf) {
+  struct Case {
+    const char* kpassive;
+    const char* groups;   // groups 2.5 or 2.6 after group 2.1
+    const char* warning;  // "" when none
+  };
+  const std::string tail =
+      " applies no passive resistance to the embedded cap: KPASSIVE 1 applies it as an equivalent lateral "
+      "load, "
+      "STIFFPATH 1 as equivalent lateral springs";
+  const std::vector<Case> cases = {
+      {"2", "0 2\n", "group 2.5 item 1: STIFFPATH = 0 with KPASSIVE = 2"},
+      {"2", "2 2\n", "group 2.5 item 1: STIFFPATH = 2 with KPASSIVE = 2"},
+      {"2", "-1 2\n", "group 2.5 item 1: STIFFPATH = -1 with KPASSIVE = 2"},
+      {"3", "0 0 2 0 0 0\n", "group 2.6 item 1: STIFFPATH = 0 with KPASSIVE = 3"},
+      {"4", "0 1 2 0 0 0\n", "group 2.6 item 1: STIFFPATH = 0 with KPASSIVE = 4"},
+      {"2", "1 2\n", ""},
+      {"4", "1 0 2 0 0 0\n", ""},
+      {"1", "", ""},
+      {"0", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("KPASSIVE ") + c.kpassive + ", " + c.groups);
+    std::string text =
+        edit(join(kMinimal), "CONTROL LINE\n", "2 2 0 0", std::string("2 2 ") + c.kpassive + " 0");
+    text = edit(text, "PILE CAP\n", "0 0 0 0 0 0\n", std::string("0 0 0 0 0 0\n") + c.groups);
+    ASSERT_EQ(run(text), 0);
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(RUNSTATE.WARNINGS.empty());
+      continue;
+    }
+    const std::string w = std::string("model.inp, line 7: section 2 (pile cap), ") + c.warning + tail;
+    ASSERT_EQ(RUNSTATE.WARNINGS.size(), 1u);
+    EXPECT_EQ(RUNSTATE.WARNINGS.front(), w);
+    const std::vector<std::string> log = read_lines("runtime.log");
+    EXPECT_NE(std::find(log.begin(), log.end(), "     ** WARNING ** " + w), log.end());
+  }
+}
+
 // A count that does not match the lines after it makes the reader fail
 // later, elsewhere: the message names the counts read last, with their
 // values and lines, so the user finds the wrong one. One row too few counted
