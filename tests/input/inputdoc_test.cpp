@@ -69,6 +69,9 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
            "an internal diameter above 0 below the diameter",
            "with `LCKFSTIFF` above 0 and `LCPUSH` above 0 is refused (code 90)",
            "a row with neither is refused when a load case or combination is analysed",
+           // Values the model would replace, and negative p-y sets, are refused.
+           "is refused with the message that refuses 0 and values below 0",
+           "below 0 refused, the message quoting it as written",
        })
     EXPECT_NE(input.find(rule), std::string::npos) << "docs/input.md does not say: " << rule;
   EXPECT_NE(deck.find("Poisson's ratio (above -1 and below 0.5"), std::string::npos);
@@ -80,6 +83,9 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
            "generated axial curve (section 13) | | 0 none |",
            "generated axial curve (entry of section 13) | | 0 none; used when item 5 is 0 |",
            "| 3 | friction angle | degrees | 0 or more, below 90 |",
+           "user p-y curve set (section 12) | | 0 (or below) none",
+           "| 4 | user p-y curve set | | 0 (or below) none",
+           "which also stands in for Iz or Iy below 1e-10",
        })
     EXPECT_EQ(input.find(stale), std::string::npos) << "docs/input.md still says: " << stale;
 }
