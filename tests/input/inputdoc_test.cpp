@@ -75,6 +75,10 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
        })
     EXPECT_NE(input.find(rule), std::string::npos) << "docs/input.md does not say: " << rule;
   EXPECT_NE(deck.find("Poisson's ratio (above -1 and below 0.5"), std::string::npos);
+  for (const char* rule : {"9-node elements need `NGAUS` 3",
+                           "refused by the reader at the control line: \"line 2: expected 4, 8 or 9 nodes"})
+    EXPECT_NE(deck.find(rule), std::string::npos) << "docs/plate-deck.md does not say: " << rule;
+  EXPECT_EQ(deck.find("`NGAUS` 2 (Gauss points per direction, 1 to 3)"), std::string::npos);
   for (const char* stale : {
            "two rows with the same pile-head position are refused",
            "In both analyses two rows with the same pile head and the same angles are refused",
