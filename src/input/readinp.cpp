@@ -169,7 +169,7 @@ void defer_row_indices(InputReader& in, const std::string& group, int first_item
 // number when the switch is on, its storage otherwise.
 struct RowRefs {
   int prop;    // pile property (section 8), 1..NPROPIN
-  int pyset;   // user p-y set (section 12), 0 none; below 0 refused
+  int pyset;   // user p-y set (section 12), 0 none; below 0 the set -pyset for soil code 5 only
   int axuser;  // user axial curve (section 15), 0 none
   int tquser;  // user torque curve (section 16), 0 none (space only)
   int modset;  // p-y modification set (section 20), below 1 none
@@ -182,15 +182,13 @@ void defer_row_refs(InputReader& in, const std::string& group, const RowRefs& r,
   in.defer_index(
       group, r.item_prop, "pile property", r.prop, 1, [] { return PROPIN.NPROPIN; },
       "a pile property number (section 8)");
-  // A negative set is no set the model could mean: refused as written.
-  if (r.pyset < 0)
-    in.refuse(group, r.item_pyset, "p-y curve set", "0 (none) or a user p-y curve set (section 12) of 1 or more",
-              std::to_string(r.pyset));
+  // A negative set -s names set s for the layers of soil code 5 alone (the
+  // pile walks its layers); its magnitude is checked, the value quoted as written.
   if (r.pyset != 0)
     in.defer_index(
         group, r.item_pyset, "p-y curve set", r.pyset, 1,
         [] { return ANLFLAGS.KUSERPY == 1 ? PYCURVIN.NPYSETS : MAXPYSETS; },
-        "a user p-y curve set (section 12)");
+        "a user p-y curve set (section 12)", true);
   in.defer_index(
       group, r.item_axuser, "user axial curve", r.axuser, 0,
       [] { return RUNOPTS.KUSERAX == 1 ? AXTABLES.NAXUSER : MAXUCURV; },

@@ -4125,11 +4125,13 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
       "above: below it the p-y curves and the bending stresses take the top diameter of the pile's last section "
       "in its place, found '0.005'";
   const std::string py_set =
-      "all-options.inp, line 32: section 7 (arrangement of pile groups), row 1 item 4 (p-y curve set): expected 0 "
-      "(none) or a user p-y curve set (section 12) of 1 or more, found '";
-  const std::string py_sets[] = {py_set + "-5'", py_set + "-1'"};
+      "all-options.inp, line 32: section 7 (arrangement of pile groups), row 1 item 4 (p-y curve set): expected a "
+      "user p-y curve set (section 12) in 1..1 or -1..-1, found '-5'";
+  // Layer 1 of all-options made a layer of user p-y curves (soil code 5).
+  const Set user_layer{{78, 2}, "5"};
   const std::vector<Row> rows = {
-      // Section values the model would replace, refused as 0 is; a negative user p-y set refused.
+      // Section values the model would replace, refused as 0 is; a user p-y set checked by its magnitude and
+      // quoted as written.
       {"plane-soft-clay", "Iz", {}, {{74, 3}}, "0", "", 90, {}, {{"stderr", us_iz[0].c_str()}}, true},
       {"plane-soft-clay", "Iz", {}, {{74, 3}}, "1E-20", "", 90, {}, {{"stderr", us_iz[1].c_str()}}, true},
       {"plane-soft-clay", "Iz", {}, {{74, 3}}, "-1", "", 90, {}, {{"stderr", us_iz[2].c_str()}}, true},
@@ -4143,10 +4145,15 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
       {"plane-soft-clay", "diameter", {}, {{73, 1}}, "1E-6", "", 90, {}, {{"stderr", us_diameter[1].c_str()}},
        true},
       {"space-batter-si", "diameter", {}, {{70, 1}}, "0.005", "", 90, {}, {{"stderr", si_diameter.c_str()}}, true},
-      {"all-options", "p-y curve set of row 1", {}, {{32, 4}}, "-5", "", 90, {}, {{"stderr", py_sets[0].c_str()}},
-       true},
-      {"all-options", "p-y curve set of row 1", {}, {{32, 4}}, "-1", "", 90, {}, {{"stderr", py_sets[1].c_str()}},
-       true},
+      {"all-options", "p-y curve set of row 1", {}, {{32, 4}}, "-5", "", 90, {}, {{"stderr", py_set.c_str()}}, true},
+      // A negative set gives no pile the set over its whole length: without a layer of soil code 5 it acts as 0.
+      {"all-options", "p-y curve set of row 1", {}, {{32, 4}}, "-1", "0", 0, {7, 8}, {}},
+      // With one, it is the set those layers take: every pile then has its curves there (with 0 none has, and
+      // the run stops short).
+      {"all-options", "p-y curve set of every row, layer 1 of soil code 5", {user_layer},
+       {{32, 4}, {35, 4}, {38, 4}, {41, 4}}, "-1", "", 0, {}, {}},
+      {"all-options", "p-y curve set of every row, layer 1 of soil code 5", {user_layer},
+       {{32, 4}, {35, 4}, {38, 4}, {41, 4}}, "0", "", 5, {}, {}},
   };
   // The files named by Names.dat lines `lines` of the last run in "m",
   // without the lines that differ between two runs of one model.

@@ -69,9 +69,9 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
            "an internal diameter above 0 below the diameter",
            "with `LCKFSTIFF` above 0 and `LCPUSH` above 0 is refused (code 90)",
            "a row with neither is refused when a load case or combination is analysed",
-           // Values the model would replace, and negative p-y sets, are refused.
+           // Values the model would replace are refused; a negative p-y set is the set of the soil code 5 layers.
            "is refused with the message that refuses 0 and values below 0",
-           "below 0 refused, the message quoting it as written",
+           "-s: the pile takes its p-y curves from the soil layers, and its nodes in a layer of soil code 5 take set s",
        })
     EXPECT_NE(input.find(rule), std::string::npos) << "docs/input.md does not say: " << rule;
   EXPECT_NE(deck.find("Poisson's ratio (above -1 and below 0.5"), std::string::npos);

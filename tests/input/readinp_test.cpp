@@ -1089,7 +1089,10 @@ TEST_F(ReadInp, BadFilesAreRefusedWithTheirPlace) {
        "0..1, "
        "found '2'"},
       {"p-y set beyond the storage", edit(full, "ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 3 1 51 0 0 1"),
-       "row 1 item 4 (p-y curve set): expected a user p-y curve set (section 12) in 1..50, found '51'"},
+       "row 1 item 4 (p-y curve set): expected a user p-y curve set (section 12) in 1..50 or -50..-1, found '51'"},
+      {"negative p-y set beyond the storage, quoted as written",
+       edit(full, "ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 3 1 -51 0 0 1"),
+       "row 1 item 4 (p-y curve set): expected a user p-y curve set (section 12) in 1..50 or -50..-1, found '-51'"},
       {"modification set beyond the storage", edit(full, "ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 3 1 0 0 101 1"),
        "row 1 item 6 (p-y modification set): expected a p-y modification factor set (section 20) in 1..100"},
   };
