@@ -45,7 +45,7 @@ constexpr int INV[7] = {0, 3, 2, 1, 6, 4, 5};  // group component j -> plate com
   throw ModelRefused(seqio::name_of(PLATEDECK), seqio::current_line(PLATEDECK) - 1, 0, expected, found);
 }
 
-// The deck refused at the control line: its counts cannot be used.
+// The deck refused at the control line: one of its values cannot be used.
 [[noreturn]] void refuse_counts(const std::string& expected, const std::string& found) {
   throw ModelRefused(seqio::name_of(PLATEDECK), g_control_line, 0, expected, found);
 }
@@ -720,7 +720,7 @@ void CAPREAD(const R2& XYNOD, const R2& PROPM, const R2& FIXVAL, const I1& FIXNO
     if (code != 0) return;
     // Values the model cannot use.
     if (c.NNODE != 4 && c.NNODE != 8 && c.NNODE != 9)
-      refuse("4, 8 or 9 nodes per element (control line item 4)", std::to_string(c.NNODE));
+      refuse_counts("4, 8 or 9 nodes per element (control line item 4)", std::to_string(c.NNODE));
     if (!(c.DT > 0.0)) refuse("a first time increment DT above 0", msg_real(c.DT));
     if (!(c.DTMIN > 0.0)) refuse("a smallest time increment DTMIN above 0", msg_real(c.DTMIN));
     if (c.KPILE > 0 && c.NCTSTI > GRPSCAL.NGROUP)

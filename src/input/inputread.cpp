@@ -1,6 +1,7 @@
 // inputread.cpp - the input reader's context, checks and deferred index checks.
 #include "input/inputread.hpp"
 
+#include <limits>
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
@@ -237,9 +238,9 @@ void InputReader::not_below(std::string_view group, int item, std::string_view n
 }
 
 void InputReader::defer_index(std::string_view group, int item, std::string_view name, int value, int lo,
-                              std::function<int()> upper, std::string_view target) {
+                              std::function<int()> upper, std::string_view target, bool either_sign) {
   deferred_.push_back(Deferred{context_of(group, shown_item(item), name), last_line_, value, lo,
-                               std::move(upper), std::string(target)});
+                               std::move(upper), std::string(target), either_sign});
 }
 
 void InputReader::check_deferred() {
@@ -247,8 +248,11 @@ void InputReader::check_deferred() {
   list.swap(deferred_);
   for (const Deferred& d : list) {
     const int hi = d.upper();
-    if (d.value >= d.lo && d.value <= hi) continue;
+    // INT_MIN has no magnitude in int: it stays out of every range.
+    const int v = d.either_sign && d.value < 0 && d.value != std::numeric_limits<int>::min() ? -d.value : d.value;
+    if (v >= d.lo && v <= hi) continue;
     std::string expected = d.target + " in " + std::to_string(d.lo) + ".." + std::to_string(hi);
+    if (d.either_sign) expected += " or " + std::to_string(-hi) + ".." + std::to_string(-d.lo);
     if (hi < d.lo) expected = d.target + ", but none is defined";
     fail(d.line, d.context, expected, std::to_string(d.value));
   }

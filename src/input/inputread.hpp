@@ -176,7 +176,7 @@ class InputReader {
   // An index the model treats as "none" (0 for a curve assignment) is simply
   // not deferred by the caller, or passes with lo = 0.
   void defer_index(std::string_view group, int item, std::string_view name, int value, int lo,
-                   std::function<int()> upper, std::string_view target);
+                   std::function<int()> upper, std::string_view target, bool either_sign = false);
   // Runs the recorded checks in the order recorded; the first failure throws
   // with the line and context of the item that holds the index. Clears the list.
   void check_deferred();
@@ -206,6 +206,7 @@ class InputReader {
     int lo;
     std::function<int()> upper;
     std::string target;
+    bool either_sign;  // the index may be given negated: its magnitude is checked, the value quoted as written
   };
   std::string context_of(std::string_view group, int item, std::string_view name) const;
   // The warning of a group whose last line held `ignored` values after its

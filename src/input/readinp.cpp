@@ -170,7 +170,7 @@ void defer_row_indices(InputReader& in, const std::string& group, int first_item
 // number when the switch is on, its storage otherwise.
 struct RowRefs {
   int prop;    // pile property (section 8), 1..NPROPIN
-  int pyset;   // user p-y set (section 12), 0 none; its magnitude is used
+  int pyset;   // user p-y set (section 12), 0 none; below 0 the set -pyset for soil code 5 only
   int axuser;  // user axial curve (section 15), 0 none
   int tquser;  // user torque curve (section 16), 0 none (space only)
   int modset;  // p-y modification set (section 20), below 1 none
@@ -183,11 +183,13 @@ void defer_row_refs(InputReader& in, const std::string& group, const RowRefs& r,
   in.defer_index(
       group, r.item_prop, "pile property", r.prop, 1, [] { return PROPIN.NPROPIN; },
       "a pile property number (section 8)");
+  // A negative set -s names set s for the layers of soil code 5 alone (the
+  // pile walks its layers); its magnitude is checked, the value quoted as written.
   if (r.pyset != 0)
     in.defer_index(
-        group, r.item_pyset, "p-y curve set", std::abs(r.pyset), 1,
+        group, r.item_pyset, "p-y curve set", r.pyset, 1,
         [] { return ANLFLAGS.KUSERPY == 1 ? PYCURVIN.NPYSETS : MAXPYSETS; },
-        "a user p-y curve set (section 12)");
+        "a user p-y curve set (section 12)", true);
   in.defer_index(
       group, r.item_axuser, "user axial curve", r.axuser, 0,
       [] { return RUNOPTS.KUSERAX == 1 ? AXTABLES.NAXUSER : MAXUCURV; },
@@ -847,11 +849,38 @@ void read_name(InputReader& in, const std::string& group, FStr<80>& slot) {
   slot.assign(s);
 }
 
+// Refuses item `item` (`name`) of `group`, `value` as written, when the
+// value the model forms from it, `internal` (internal units), lies below
+// `floor`, where the model would put another value in its place (`below`
+// says what it does): 0, a value below 0 and one too small to be used as
+// given get one message. `unit` names the internal unit (in^4, m); `si`
+// adds the floor in the millimetre units of SI input.
+void used_as_given(InputReader& in, const std::string& group, int item, std::string_view name, double value,
+                   double internal, double floor, std::string_view unit, std::string_view si,
+                   std::string_view below) {
+  if (internal >= floor) return;  // a NaN is refused too
+  const bool in_mm = GRPSCAL.IUNSYS == 2;
+  in.refuse(group, item, name,
+            "a value of at least " + show_real(floor) + " " + std::string(unit) + " (the single-precision " +
+                msg_real(floor) + ")" + (in_mm ? ", " + std::string(si) : std::string()) +
+                ": below it " + std::string(below),
+            show_real(value));
+}
+
+// A section diameter the depth lookups use as given.
+void diameter_used_as_given(InputReader& in, const std::string& group, int item, double diam) {
+  used_as_given(in, group, item, "diameter", diam, CVISECLEN(diam), LAST_DIAMETER_BELOW,
+                GRPSCAL.IUNSYS == 2 ? "m" : "in", "that is 0.01 mm and above",
+                "the p-y curves and the bending stresses take the top diameter of the pile's last section in "
+                "its place");
+}
+
 // The p-y and load-transfer curves scale with powers of a section's
 // diameter, down to the solid section's second moment 0.0491 D^4 that
 // stands in for a second moment not given: a diameter whose fourth power
 // (in internal units) overflows or falls below the smallest normal number
-// would make them infinite or not a number.
+// would make them infinite or not a number (diameter_used_as_given refuses
+// the small ones first).
 void check_diameter(InputReader& in, const std::string& group, int item, double diam) {
   const double i4 = second_moment(0.0, CVISECLEN(diam));
   if (std::isfinite(i4) && i4 >= std::numeric_limits<double>::min()) return;
@@ -928,7 +957,7 @@ void check_derived_values(InputReader& in, const std::string& group, const Secti
 // above 0, and in space also the second moment about y.
 template <class Val>
 void check_dimensions(InputReader& in, const std::string& group, Val&& v) {
-  in.positive(group, 1, "diameter", v(1));
+  diameter_used_as_given(in, group, 1, v(1));
   static constexpr std::string_view names[] = {"",
                                                "",
                                                "internal diameter",
@@ -952,9 +981,16 @@ void check_stiffness(InputReader& in, const std::string& group, Val&& v, double 
                      double vny) {
   in.non_negative(group, 1, "shear modulus", v(9));
   in.positive(group, 2, "area", v(10));
-  in.positive(group, 3, "Iz", v(11));
+  // A second moment below the floor would give way to a solid bar's. The
+  // plane analysis takes any Iy of 0 or more, as it always has.
+  const auto moment = [&](int item, std::string_view name, double input) {
+    used_as_given(in, group, item, name, input, CVISECINER(input), SOLID_BAR_BELOW,
+                  GRPSCAL.IUNSYS == 2 ? "m^4" : "in^4", "that is about 100 mm^4",
+                  "the model puts a solid bar's 0.0491 D^4 in its place");
+  };
+  moment(3, "Iz", v(11));
   if (ANLFLAGS.NDIM == 3)
-    in.positive(group, 4, "Iy", v(12));
+    moment(4, "Iy", v(12));
   else
     in.non_negative(group, 4, "Iy", v(12));
   in.non_negative(group, 6, "GJ", v(14));
@@ -1027,8 +1063,9 @@ void read_nonlinear_section(InputReader& in, const std::string& xs, int c) {
                         P.XSPERIM(c, 1), P.XSMNY(c, 1),  P.XSVNY(c, 1)};
     static constexpr std::string_view names[] = {"diameter", "area", "Iz",        "Iy",    "GJ",   "Mn",
                                                  "Vn",       "E",    "perimeter", "XSMNY", "XSVNY"};
-    for (int k = 1; k <= 11; ++k) {
-      if (k == 1 || k == 2 || k == 8)
+    diameter_used_as_given(in, g, 1, v[0]);
+    for (int k = 2; k <= 11; ++k) {
+      if (k == 2 || k == 8)
         in.positive(g, k, names[k - 1], v[k - 1]);
       else
         in.non_negative(g, k, names[k - 1], v[k - 1]);

@@ -19,11 +19,21 @@ inline constexpr int MAXSSLOT = 20;    // section slots of a property: 19 sectio
 inline constexpr int MAXSLAYER = 40;   // layer slots of SOILLAYR (the input gives at most 20 layers)
 inline constexpr int MAXSPOINT = 80;   // profile points of SOILLAYR (two per layer: top, bottom)
 
+// Below this second moment of area (internal units: in^4, m^4) the analysis
+// takes the solid circle's in place of the value given; the reader refuses
+// a smaller Iz, and a smaller Iy in space, as it refuses 0.
+inline constexpr double SOLID_BAR_BELOW = sp(1.0e-10f);  // 1.000000013351432e-10
+
+// Below this diameter (internal units: in, m) the depth lookups take the
+// last section's top diameter in its place (SECDIAM); the reader refuses a
+// smaller section diameter as it refuses 0.
+inline constexpr double LAST_DIAMETER_BELOW = sp(1.0e-5f);  // 9.999999747378752e-06
+
 // Second moment of area used by the analysis (internal units): the input
 // value, or the solid circle's 0.0491 D^4 when the input leaves it (below
-// 1e-10).
+// SOLID_BAR_BELOW).
 inline double second_moment(double input, double diam) {
-  if (input < sp(1.0e-10f)) {
+  if (input < SOLID_BAR_BELOW) {
     const double d2 = diam * diam;
     return sp(0.0491f) * (d2 * d2);  // pi/64 D^4, rounded as the engine has always used it
   }

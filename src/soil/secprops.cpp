@@ -97,12 +97,13 @@ T plain_value(const int& pile, const int& p, const double& s, const PILESECT_t::
 }  // namespace
 
 // Diameter (length) of property iprop at axis coordinate s of pile `pile`,
-// interpolated between DIAMTOP and DIAMBOT. A result below 1e-5 (a section
-// that tapers to nothing) is replaced by the top diameter of the last
-// section, so callers can divide by it.
+// interpolated between DIAMTOP and DIAMBOT. A result below
+// LAST_DIAMETER_BELOW is replaced by the top diameter of the last section,
+// so callers can divide by it (the reader refuses a section diameter below
+// it).
 double SECDIAM(const int& pile, const int& iprop, const double& s) {
   const double d = sec_interp(pile, iprop, s, PILESECT.DIAMTOP, PILESECT.DIAMBOT);
-  if (d < sp(1.0e-5f)) {
+  if (d < LAST_DIAMETER_BELOW) {
     const int n = PILESECT.NSECT(iprop);
     if (n >= 1) return PILESECT.DIAMTOP(iprop, n);
   }

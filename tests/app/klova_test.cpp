@@ -2426,6 +2426,7 @@ TEST_F(Klova, FaultsVisibleInTheInputAreRefusedWhenItIsRead) {
   const std::string copied = replaced(plain, "0.0 8.000000 0.0 0.0", "0.0 4.000000 0.0 0.0");
   const std::string pipe = "16.0 15.0 0.0";
   const std::string tiny = replaced(plain, pipe, "1e-308 0.0 0.0");
+  const std::string huge = replaced(plain, pipe, "1e80 0.0 0.0");
   const std::string inside = replaced(plain, pipe, "16.0 16.5 0.0");
   const std::string no_wall = replaced(plain, pipe, "16.0 16.0 0.0");
   const std::string stiff = replaced(plain, "29.0E6", "1e307");
@@ -2473,11 +2474,13 @@ TEST_F(Klova, FaultsVisibleInTheInputAreRefusedWhenItIsRead) {
        "property other than those of row 1 (" +
            row1_line + "): a copy of a row of piles cannot stand in its place, found '0, 4, 0, property 1'"},
       {"a diameter of 1e-308", tiny, line_of(tiny, "1e-308"),
+       "section 9 (cross sections), cross section 1, group 9.4 item 1 (diameter): expected a value of at least "
+       "9.999999747378752e-06 in (the single-precision 1e-05): below it the p-y curves and the bending "
+       "stresses take the top diameter of the pile's last section in its place, found '1e-308'"},
+      {"a diameter of 1e80", huge, line_of(huge, "1e80"),
        "section 9 (cross sections), cross section 1, group 9.4 item 1 (diameter): expected a diameter from "
-       "which "
-       "finite, non-vanishing section values follow (the solid section's second moment 0.0491 D^4 in "
-       "internal "
-       "units is 0), found '1e-308'"},
+       "which finite, non-vanishing section values follow (the solid section's second moment 0.0491 D^4 in "
+       "internal units is inf), found '1e+80'"},
       {"an internal diameter above the diameter", inside, line_of(inside, "16.0 16.5"),
        "cross section 1, group 9.4 item 2 (internal diameter): expected an internal diameter below the "
        "diameter "
@@ -4095,6 +4098,9 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
     std::vector<Shown> shown;      // texts the tried run prints
     std::vector<Set> tried_only{};  // edits made to the tried run only, after all others (a value
                                     // holding a line break adds lines the reference run must not read)
+    // The tried run, refused, leaves every file of the folder as it was,
+    // the reports of a complete run of the example before it included.
+    bool keeps_files = false;
   };
   // The cap embedded below ground from 3 ft above the pile heads, and the
   // warning of its options that apply no passive resistance, named by the
@@ -4113,6 +4119,37 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
   const std::string err22 = "klova: warning: " + w22, log22 = "** WARNING ** " + w22;
   const std::string err2m1 = "klova: warning: " + w2m1, log2m1 = "** WARNING ** " + w2m1;
   const std::string err40 = "klova: warning: " + no_passive("2.6", "0", "4");
+  // The refusal of a section value the model would replace, in US and SI
+  // input (the bound in SI: "that is about 100 mm^4").
+  const auto iz_refused = [](const char* file, int line, const char* item, const char* unit, const char* found) {
+    return std::string(file) + ", line " + std::to_string(line) + ": section 9 (cross sections), cross section 1, " +
+           "group 9.5 " + item + ": expected a value of at least 1.000000013351432e-10 " + unit +
+           ": below it the model puts a solid bar's 0.0491 D^4 in its place, found '" + found + "'";
+  };
+  const std::string us_iz[] = {
+      iz_refused("plane-soft-clay.inp", 74, "item 3 (Iz)", "in^4 (the single-precision 1e-10)", "0"),
+      iz_refused("plane-soft-clay.inp", 74, "item 3 (Iz)", "in^4 (the single-precision 1e-10)", "1e-20"),
+      iz_refused("plane-soft-clay.inp", 74, "item 3 (Iz)", "in^4 (the single-precision 1e-10)", "-1"),
+      iz_refused("plane-soft-clay.inp", 74, "item 3 (Iz)", "in^4 (the single-precision 1e-10)", "1.0000000133e-10"),
+  };
+  const std::string si_mm4 = "m^4 (the single-precision 1e-10), that is about 100 mm^4";
+  const std::string si_iz = iz_refused("space-batter-si.inp", 71, "item 3 (Iz)", si_mm4.c_str(), "50");
+  const std::string si_iy = iz_refused("space-batter-si.inp", 71, "item 4 (Iy)", si_mm4.c_str(), "100");
+  const std::string diameter =
+      "plane-soft-clay.inp, line 73: section 9 (cross sections), cross section 1, group 9.4 item 1 (diameter): "
+      "expected a value of at least 9.999999747378752e-06 in (the single-precision 1e-05): below it the p-y "
+      "curves and the bending stresses take the top diameter of the pile's last section in its place, found '";
+  const std::string us_diameter[] = {diameter + "0'", diameter + "1e-06'"};
+  const std::string si_diameter =
+      "space-batter-si.inp, line 70: section 9 (cross sections), cross section 1, group 9.4 item 1 (diameter): "
+      "expected a value of at least 9.999999747378752e-06 m (the single-precision 1e-05), that is 0.01 mm and "
+      "above: below it the p-y curves and the bending stresses take the top diameter of the pile's last section "
+      "in its place, found '0.005'";
+  const std::string py_set =
+      "all-options.inp, line 32: section 7 (arrangement of pile groups), row 1 item 4 (p-y curve set): expected a "
+      "user p-y curve set (section 12) in 1..1 or -1..-1, found '-5'";
+  // Layer 1 of all-options made a layer of user p-y curves (soil code 5).
+  const Set user_layer{{78, 2}, "5"};
   const std::vector<Row> rows = {
       // a soil parameter 0 on one row of a layer only: the value runs from 0 there, said in the echo, log and stderr
       {"space-batter-si", "sand k on its top row only (the analysis is that of 0: no value acts as it)", {},
@@ -4243,6 +4280,30 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
        0,
        {6, 7, 8, 12},
        {{"6", "     * PILE CAP IS EMBEDDED, BUT NO PASSIVE EARTH"}, {"stderr", err40.c_str()}}},
+      // Section values the model would replace, refused as 0 is; a user p-y set checked by its magnitude and
+      // quoted as written.
+      {"plane-soft-clay", "Iz", {}, {{74, 3}}, "0", "", 90, {}, {{"stderr", us_iz[0].c_str()}}, {}, true},
+      {"plane-soft-clay", "Iz", {}, {{74, 3}}, "1E-20", "", 90, {}, {{"stderr", us_iz[1].c_str()}}, {}, true},
+      {"plane-soft-clay", "Iz", {}, {{74, 3}}, "-1", "", 90, {}, {{"stderr", us_iz[2].c_str()}}, {}, true},
+      {"plane-soft-clay", "Iz", {}, {{74, 3}}, "1.0000000133E-10", "", 90, {}, {{"stderr", us_iz[3].c_str()}}, {}, true},
+      // Just above the bound: read, echoed as given and analysed (a pile of no stiffness does not converge).
+      {"plane-soft-clay", "Iz", {}, {{74, 3}}, "1.0000000134E-10", "", 5, {}, {{"6", "24.3500   1.00000E-10"}}},
+      {"space-batter-si", "Iz", {}, {{71, 3}}, "50", "", 90, {}, {{"stderr", si_iz.c_str()}}, {}, true},
+      {"space-batter-si", "Iy", {}, {{71, 4}}, "100", "", 90, {}, {{"stderr", si_iy.c_str()}}, {}, true},
+      {"space-batter-si", "Iz, Iy", {}, {{71, 3}, {71, 4}}, "100.0000014", "", 5, {}, {}},
+      {"plane-soft-clay", "diameter", {}, {{73, 1}}, "0", "", 90, {}, {{"stderr", us_diameter[0].c_str()}}, {}, true},
+      {"plane-soft-clay", "diameter", {}, {{73, 1}}, "1E-6", "", 90, {}, {{"stderr", us_diameter[1].c_str()}},
+       {}, true},
+      {"space-batter-si", "diameter", {}, {{70, 1}}, "0.005", "", 90, {}, {{"stderr", si_diameter.c_str()}}, {}, true},
+      {"all-options", "p-y curve set of row 1", {}, {{32, 4}}, "-5", "", 90, {}, {{"stderr", py_set.c_str()}}, {}, true},
+      // A negative set gives no pile the set over its whole length: without a layer of soil code 5 it acts as 0.
+      {"all-options", "p-y curve set of row 1", {}, {{32, 4}}, "-1", "0", 0, {7, 8}, {}},
+      // With one, it is the set those layers take: every pile then has its curves there (with 0 none has, and
+      // the run stops short).
+      {"all-options", "p-y curve set of every row, layer 1 of soil code 5", {user_layer},
+       {{32, 4}, {35, 4}, {38, 4}, {41, 4}}, "-1", "", 0, {}, {}},
+      {"all-options", "p-y curve set of every row, layer 1 of soil code 5", {user_layer},
+       {{32, 4}, {35, 4}, {38, 4}, {41, 4}}, "0", "", 5, {}, {}},
   };
   // The files named by Names.dat lines `lines` of the last run in "m",
   // without the lines that differ between two runs of one model.
@@ -4263,26 +4324,36 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.example) + ": " + r.label + " = " + r.tried);
-    // One run of the row's model with the items under test at `value`.
-    const auto run_at = [&](const char* value, const bool tried, std::vector<std::string>& names) {
+    // One run of the row's model with the items under test at `value`
+    // (`tried`: the tried run, with its own edits); `before` gets the
+    // folder's files just before it, when asked (`keep`).
+    std::map<std::string, std::string> before;
+    const auto run_at = [&](const char* value, const bool tried, std::vector<std::string>& names, bool keep) {
       std::filesystem::remove_all("m");
       copy_example(r.example, "m");
       names = read_lines("m/Names.dat");
+      if (keep) {
+        EXPECT_EQ(run({"m"}).status, 0) << "the example as it is";
+      }
       const std::string input = "m/" + names.at(4);
       for (const Set& s : r.setup) set_line_item(input, s.at.line, s.at.item, s.value);
       for (const Item& i : r.items) set_line_item(input, i.line, i.item, value);
       if (tried)
         for (const Set& s : r.tried_only) set_line_item(input, s.at.line, s.at.item, s.value);
+      if (keep) before = folder_files("m", names.at(12));
       return run({"m"});
     };
     std::vector<std::string> names;
     std::map<int, std::string> expected;
     if (*r.reference != '\0') {
-      run_at(r.reference, false, names);
+      run_at(r.reference, false, names, false);
       expected = reports(names, r.alike);
     }
-    const Outcome o = run_at(r.tried, true, names);
+    const Outcome o = run_at(r.tried, true, names, r.keeps_files);
     EXPECT_EQ(o.status, r.status) << o.err;
+    if (r.keeps_files) {
+      EXPECT_TRUE(folder_files("m", names.at(12)) == before) << "a file of the folder changed";
+    }
     for (const Shown& s : r.shown) {
       std::string where = s.where;
       const bool absent = where.starts_with('!');

@@ -317,6 +317,27 @@ TEST_F(PlateDeck, ValuesTheModelCannotUseAreRefused) {
   }
 }
 
+// A node count from 3 to 9 that no element kind has passes check 1 and is
+// refused by the reader naming the control line (line 2), where NNODE
+// stands, not the time line after it. Three elements can hold the deck's 8
+// nodes at every such count, so check 1 has nothing to say first.
+TEST_F(PlateDeck, ANodeCountNoElementHasIsRefusedAtTheControlLine) {
+  const std::string mat = "1 2.0E6 0.25 0.4\n";
+  for (const int nnode : {3, 5, 6, 7}) {
+    SCOPED_TRACE(nnode);
+    RUNSTATE = RUNSTATE_t{};
+    release_plate_storage();
+    GRPSCAL.NGROUP = 2;
+    write_file("deck.dat", deck({8, 3, 1, nnode, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, one_element() + mat));
+    EXPECT_EQ(read("deck.dat"), CODE_INPUT_REFUSED);
+    const std::string why(RUNSTATE.ERRMSG.trimmed());
+    EXPECT_NE(why.find("deck.dat, line 2: expected 4, 8 or 9 nodes per element (control line item 4), found '" +
+                       std::to_string(nnode) + "'"),
+              std::string::npos)
+        << why;
+  }
+}
+
 TEST_F(PlateDeck, APointOffTheEdgeByTheDecksRoundingIsTakenOnTheEdge) {
   // The element spans x = Z and y = Y from 1 to 3: the deck's rounding is
   // half a unit of the fifth digit of 3 plus half of the nodes' fourth

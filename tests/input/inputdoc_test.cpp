@@ -73,9 +73,16 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
            "Every other combination, `KPASSIVE` 2 or more with `STIFFPATH` 0 and any `STIFFPATH` other than "
            "0 "
            "and 1, applies none.",
+           // Values the model would replace are refused; a negative p-y set is the set of the soil code 5 layers.
+           "is refused with the message that refuses 0 and values below 0",
+           "-s: the pile takes its p-y curves from the soil layers, and its nodes in a layer of soil code 5 take set s",
        })
     EXPECT_NE(input.find(rule), std::string::npos) << "docs/input.md does not say: " << rule;
   EXPECT_NE(deck.find("Poisson's ratio (above -1 and below 0.5"), std::string::npos);
+  for (const char* rule : {"9-node elements need `NGAUS` 3",
+                           "refused by the reader at the control line: \"line 2: expected 4, 8 or 9 nodes"})
+    EXPECT_NE(deck.find(rule), std::string::npos) << "docs/plate-deck.md does not say: " << rule;
+  EXPECT_EQ(deck.find("`NGAUS` 2 (Gauss points per direction, 1 to 3)"), std::string::npos);
   for (const char* stale : {
            "two rows with the same pile-head position are refused",
            "In both analyses two rows with the same pile head and the same angles are refused",
@@ -86,6 +93,9 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
            "| 3 | friction angle | degrees | 0 or more, below 90 |",
            "`STIFFPATH` 0: the passive resistance acts as an equivalent lateral load, other: as equivalent "
            "lateral springs",
+           "user p-y curve set (section 12) | | 0 (or below) none",
+           "| 4 | user p-y curve set | | 0 (or below) none",
+           "which also stands in for Iz or Iy below 1e-10",
        })
     EXPECT_EQ(input.find(stale), std::string::npos) << "docs/input.md still says: " << stale;
 }

@@ -1089,7 +1089,10 @@ TEST_F(ReadInp, BadFilesAreRefusedWithTheirPlace) {
        "0..1, "
        "found '2'"},
       {"p-y set beyond the storage", edit(full, "ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 3 1 51 0 0 1"),
-       "row 1 item 4 (p-y curve set): expected a user p-y curve set (section 12) in 1..50, found '51'"},
+       "row 1 item 4 (p-y curve set): expected a user p-y curve set (section 12) in 1..50 or -50..-1, found '51'"},
+      {"negative p-y set beyond the storage, quoted as written",
+       edit(full, "ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 3 1 -51 0 0 1"),
+       "row 1 item 4 (p-y curve set): expected a user p-y curve set (section 12) in 1..50 or -50..-1, found '-51'"},
       {"modification set beyond the storage", edit(full, "ARRANGEMENT\n", "2 3 1 0 0 0 1", "2 3 1 0 0 101 1"),
        "row 1 item 6 (p-y modification set): expected a p-y modification factor set (section 20) in 1..100"},
   };
@@ -1170,7 +1173,8 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
        "section 1, group 8.4 item 1 (XTOPIN): expected a value of 0"},
       // Section 9: dimensions, area, stiffness, modulus.
       {"CROSS SECTIONS\n", "24 23 0 0 0 0 0 0", "0 23 0 0 0 0 0 0",
-       "cross section 1, group 9.4 item 1 (diameter): expected a value above 0, found '0'"},
+       "cross section 1, group 9.4 item 1 (diameter): expected a value of at least 9.999999747378752e-06 in (the single-precision 1e-05): below it the p-y "
+       "curves and the bending stresses take the top diameter of the pile's last section in its place, found '0'"},
       {"CROSS SECTIONS\n", "24 23 0 0 0 0 0 0", "24 -23 0 0 0 0 0 0",
        "cross section 1, group 9.4 item 2 (internal diameter): expected a value of 0 or more"},
       {"CROSS SECTIONS\n", "11.5e6 36.9 2549", "11.5e6 -36.9 2549",
@@ -1178,13 +1182,19 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
       {"CROSS SECTIONS\n", "5e5 29e6 0 75.4 1", "5e5 0 0 75.4 1",
        "cross section 1, group 9.5 item 9 (E): expected a value above 0, found '0'"},
       {"CROSS SECTIONS\n", "11.5e6 30 2000 2000", "11.5e6 30 0 2000",
-       "cross section 1, group 9.7 item 3 (Iz): expected a value above 0, found '0'"},
+       "cross section 1, group 9.7 item 3 (Iz): expected a value of at least 1.000000013351432e-10 in^4 (the "
+       "single-precision 1e-10): below it the model puts a solid bar's 0.0491 D^4 in its place, found '0'"},
+      {"CROSS SECTIONS\n", "11.5e6 30 2000 2000", "11.5e6 30 1e-20 2000",
+       "cross section 1, group 9.7 item 3 (Iz): expected a value of at least 1.000000013351432e-10 in^4"},
       {"CROSS SECTIONS\n", "12 0 0 0.5 1 0", "12 0 0 -0.5 1 0", "group 9.8 item 4 (XSTHICK)"},
       // Values the model forms from a section: finite, rigidities above 0.
       {"CROSS SECTIONS\n", "24 452 16286", "1e-300 452 16286",
+       "cross section 2, group 9.4n item 1 (diameter): expected a value of at least 9.999999747378752e-06 in (the single-precision 1e-05): below it the p-y "
+       "curves and the bending stresses take the top diameter of the pile's last section in its place, found '1e-300'"},
+      {"CROSS SECTIONS\n", "24 452 16286", "1e80 452 16286",
        "cross section 2, group 9.4n item 1 (diameter): expected a diameter from which finite, non-vanishing "
-       "section values follow (the solid section's second moment 0.0491 D^4 in internal units is 0), found "
-       "'1e-300'"},
+       "section values follow (the solid section's second moment 0.0491 D^4 in internal units is inf), found "
+       "'1e+80'"},
       {"CROSS SECTIONS\n", "11.5e6 30 2000 2000 0 4000 8e6 4e5 29e6",
        "11.5e6 30 2000 2000 0 4000 8e6 4e5 1e306",
        "cross section 1, group 9.7 item 3 (Iz): expected values whose rigidity E Iz is finite and above 0 (E "
@@ -1201,7 +1211,8 @@ TEST_F(ReadInp, ImpossibleValuesAreRefusedWithTheirPlace) {
        "(E Iz) "
        "is finite, found '1e+308'"},
       {"CROSS SECTIONS\n", "24 452 16286", "-24 452 16286",
-       "cross section 2, group 9.4n item 1 (diameter): expected a value above 0, found '-24'"},
+       "cross section 2, group 9.4n item 1 (diameter): expected a value of at least 9.999999747378752e-06 in (the single-precision 1e-05): below it the p-y "
+       "curves and the bending stresses take the top diameter of the pile's last section in its place, found '-24'"},
       {"CROSS SECTIONS\n", "0 4000 0 0 29e6", "0 -4000 0 0 29e6",
        "cross section 2, group 9.6n item 2 (material value): expected a value of 0 or more, found '-4000'"},
       {"CROSS SECTIONS\n", "1 0.79 5 0 1.0", "1 0.79 5 0 -1.0",
