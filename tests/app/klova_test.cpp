@@ -4093,6 +4093,32 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
     std::vector<Shown> shown;      // texts the tried run prints
   };
   const std::vector<Row> rows = {
+      // Nonlinear-EI switches: the previous-iteration switch (1 before each solve, any other value as 0:
+      // after it), KNONSYM (any other value than 1 as 0) and the moment-capacity flag (above 0 as 1).
+      // One thread per solve: with more, the order of the pile warnings varies from run to run.
+      {"all-options", "LCIEIPREV, the case stops at 87.50 % as 0 does",
+       {{{10, 3}, "1"}, {{14, 1}, "2"}, {{14, 3}, "8.0"}}, {{14, 9}}, "2", "0", 5, {6, 7, 8, 10, 11},
+       {{"8", "RESULTS ARE FOR    87.50% OF THE TOTAL LOAD"}}},
+      {"all-options", "LCIEIPREV, the case stops at 87.50 % as 0 does",
+       {{{10, 3}, "1"}, {{14, 1}, "2"}, {{14, 3}, "8.0"}}, {{14, 9}}, "-1", "0", 5, {6, 7, 8, 10, 11},
+       {{"8", "RESULTS ARE FOR    87.50% OF THE TOTAL LOAD"}}},
+      {"plane-soft-clay", "CBIEIPREV, nonlinear EI on a capacity of 1.0E5 lb-in",
+       {{{9, 3}, "1"}, {{23, 3}, "1"}, {{39, 3}, "1"}, {{4, 9}, "1"}, {{74, 7}, "1.0E5"}, {{74, 12}, "1"}},
+       {{43, 8}}, "2", "0", 5, {6, 7, 8, 10, 11}, {}},
+      {"plane-soft-clay", "CBIEIPREV, nonlinear EI on a capacity of 1.0E5 lb-in",
+       {{{9, 3}, "1"}, {{23, 3}, "1"}, {{39, 3}, "1"}, {{4, 9}, "1"}, {{74, 7}, "1.0E5"}, {{74, 12}, "1"}},
+       {{43, 8}}, "-1", "0", 5, {6, 7, 8, 10, 11}, {}},
+      {"all-options", "KNONSYM, sections 18 and 19 read without groups d and f", {{{10, 3}, "1"}}, {{4, 10}},
+       "2", "0", 0, {6, 7, 8, 10, 11}, {}},
+      {"all-options", "KNONSYM, sections 18 and 19 read without groups d and f", {{{10, 3}, "1"}}, {{4, 10}},
+       "-1", "0", 0, {6, 7, 8, 10, 11}, {}},
+      {"all-options", "moment-capacity flag of cross section 1",
+       {{{10, 3}, "1"}, {{14, 1}, "2"}, {{58, 7}, "5.0E6"}, {{58, 13}, "5.0E6"}}, {{58, 12}}, "2", "1", 0,
+       {6, 7, 8, 10, 11},
+       {{"6", "SPEC. MOMENT CAPACITY"}, {"6", "PLASTIC MOMENT ZZ   :   5.00000E+06 LBS-IN"}}},
+      {"all-options", "moment-capacity flag of cross section 1",
+       {{{10, 3}, "1"}, {{14, 1}, "2"}, {{58, 7}, "5.0E6"}, {{58, 13}, "5.0E6"}}, {{58, 12}}, "-1", "0", 0,
+       {6, 7, 8, 10, 11}, {}},
   };
   // The files named by Names.dat lines `lines` of the last run in "m",
   // without the lines that differ between two runs of one model.
