@@ -176,7 +176,8 @@ std::span<const DimLine> dims_of(int shape) {
 void elastic_block(int unit, int c, bool space) {
   const auto& P = PROPIN;
   const int shape = P.XSSHAPE(c);
-  const bool mnflag = P.XSMNFLAG(c) != 0;
+  // A flag above 0 specifies the moment capacity; 0 or below acts as 0.
+  const bool mnflag = P.XSMNFLAG(c) > 0;
 
   // 1. Type.
   if (!mnflag) {
@@ -218,7 +219,7 @@ void elastic_block(int unit, int c, bool space) {
     if (space && shape != 0) value_line2(unit, SHEAR, Unit::P, P.CSTOP(c, 9), P.CSBOT(c, 9));
   }
 
-  if (P.XSMNFLAG(c) == 1) {
+  if (mnflag) {
     const std::string_view mz =
         space ? "(5X,' PLASTIC MOMENT ZZ   : ',\\)" : "(5X,' PLASTIC MOMENT      : ',\\)";
     constexpr std::string_view my = "(5X,' PLASTIC MOMENT YY   : ',\\)";

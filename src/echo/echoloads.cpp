@@ -434,7 +434,7 @@ void control_block(std::string_view step_fmt) {
     wr("(9X,'INCLUDE VARIATION OF AXIAL LOAD AT PILES')");
     wr("(9X,'* NOT FOR USER DEFINED LOAD SETTL. CURVE')");
   }
-  if (R.IEIPREV > 0) wr("(9X,'USE EI FROM PREVIOUS ITERATION          ')");
+  if (R.IEIPREV == 1) wr("(9X,'USE EI FROM PREVIOUS ITERATION          ')");
   print_option(G.IPRINT, G.NPRSTEP, step_fmt);
 }
 

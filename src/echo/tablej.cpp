@@ -25,10 +25,11 @@ bool space() {
   return ANLFLAGS.NDIM != 2;
 }
 
-// Non-symmetric sections: a curve runs from its negative end through the
-// origin to its positive end, and its bilinear form has 5 points.
+// Non-symmetric sections (KNONSYM 1; any other value acts as 0): a curve
+// runs from its negative end through the origin to its positive end, and its
+// bilinear form has 5 points.
 bool nonsym() {
-  return GRPDATA.KNONSYM != 0;
+  return GRPDATA.KNONSYM == 1;
 }
 
 // Cross section c has moment-curvature sets of its own: nonlinear, and not

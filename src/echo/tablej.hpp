@@ -8,8 +8,8 @@ namespace klova {
 //   1. NMCSET := NMCUSER, in every run.
 //   2. KEIOPT > 0: the TABLE J heading; the user sets copied from MCURVIN,
 //      each tested for the bilinear shape (3 points (0,0), (c1,M), (c2,M)
-//      with KNONSYM = 0; 5 points with the origin third and equal moments at
-//      1-2 and 4-5 otherwise) and then echoed.
+//      unless KNONSYM = 1; 5 points with the origin third and equal moments at
+//      1-2 and 4-5 with KNONSYM = 1) and then echoed.
 //   3. Every run: the sets of the nonlinear cross sections 1..NMCXS1 (types
 //      other than 10), numbered after the user sets as number_section_mc_sets numbers
 //      them (about z, then in space about y), with the bilinear form taken

@@ -251,6 +251,8 @@ void defer_yield_index(InputReader& in, const std::string& group, std::string_vi
 // (second = true). Groups a to h of the section's table.
 void read_mclist(InputReader& in, int i, int a, bool second) {
   auto& M = MCURVIN;
+  // Groups d and f belong to non-symmetric sections: KNONSYM 1 only, any
+  // other value acts as 0.
   const bool nonsym = GRPDATA.KNONSYM == 1;
   const std::string it = "item " + num(i) + " " + axis_name(a);
   int& ncslot = second ? M.BLXNCURV(i, a) : M.MCXNCURV(i, a);
@@ -270,12 +272,12 @@ void read_mclist(InputReader& in, int i, int a, bool second) {
       in.read(cur + "group e", {M.BLXIY1(i, a, c)}, 1, {"first yield-point index"});
       if (bilinear_curve(i, a, c))
         defer_yield_index(in, cur + "group e", "first yield-point index", M.BLXIY1(i, a, c), i, a, c);
-      if (nonsym) in.read(cur + "group f", {M.BLXIY2(i, a, c)}, 1, {"second yield-point index"});
-      // Non-symmetric bilinear forms (KNONSYM not 0) take a second yield
-      // point; group f holds it only with KNONSYM = 1.
-      if (GRPDATA.KNONSYM != 0 && bilinear_curve(i, a, c))
-        defer_yield_index(in, cur + (nonsym ? "group f" : "group f (read only with KNONSYM = 1)"),
-                          "second yield-point index", M.BLXIY2(i, a, c), i, a, c);
+      // Only the non-symmetric bilinear form takes a second yield point.
+      if (nonsym) {
+        in.read(cur + "group f", {M.BLXIY2(i, a, c)}, 1, {"second yield-point index"});
+        if (bilinear_curve(i, a, c))
+          defer_yield_index(in, cur + "group f", "second yield-point index", M.BLXIY2(i, a, c), i, a, c);
+      }
     }
     int& npslot = second ? M.BLXNPTS(i, a, c) : M.MCXNPTS(i, a, c);
     int unused2 = 0;

@@ -73,7 +73,7 @@ struct RUNOPTS_t {
   double CAPTOLDEF = 0.0;  // alternative tolerance on the cap deflection (length)
   double CAPTOLROT = 0.0;  // alternative tolerance on the cap rotation (rad)
   int IAXVAR = 0;          // 1: vary the axial load transfer of the piles
-  int IEIPREV = 0;         // 1: EI of the previous iteration
+  int IEIPREV = 0;         // 1: EI updated before each solve; any other value: after it
   double BENDRF = 1.0;     // bending resistance factor (1.0 for a load case)
   double SHEARRF = 1.0;    // shear resistance factor (1.0 for a load case)
   int IRESCASE = 0;        // 0 during the load cases; the current combination number during the combinations
@@ -329,7 +329,7 @@ struct PROPIN_t {
   FArray<double, E1<100>, E1<18>> CSTOP;        // 9.4/9.5 (nonlinear: 9.4n items 1, 10-12, 14-17)
   FArray<double, E1<100>, E1<18>> CSBOT;        // 9.6/9.7; equal to CSTOP when not tapered
   FArray<double, E1<100>, E1<2>> XSPERIM;       // (c, e) perimeter (section length)
-  FArray<int, E1<100>> XSMNFLAG;                // 9.5: 1 specified moment capacity (elastic)
+  FArray<int, E1<100>> XSMNFLAG;                // 9.5: above 0 specified moment capacity (elastic)
   FArray<double, E1<100>, E1<2>> XSMNY;         // (c, e) moment capacity about y
   FArray<double, E1<100>, E1<2>> XSVNY;         // (c, e) shear capacity along y
   FArray<int, E1<100>> XSTAPER;                 // 9.5: > 0 tapered (9.6, 9.7 present)

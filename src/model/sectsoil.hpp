@@ -95,7 +95,7 @@ struct PILESECT_t {
   PS<double> CURVZBOT;  // the same at the bottom
   PS<double> CURVYTOP;  // curvature at the moment capacity about y, MNYTOP / EIYTOP (space only)
   PS<double> CURVYBOT;  // the same at the bottom
-  PS<int> IMNFLAG;      // 1: elastic cross section with specified moment capacity
+  PS<int> IMNFLAG;      // above 0: elastic cross section with specified moment capacity
   PP<double> PLEN;      // pile length of property p (length); cap slot: CAPTHICK
   PP<double> HINC;      // increment length PLEN / NINC (written by the node set-up, not by the echo); also HINCPROP
   PP<int> NINC;         // increments (elements) along the pile, 1..200; cap slot: CAPNINC; also NINCPROP

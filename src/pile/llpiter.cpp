@@ -277,7 +277,7 @@ void LLPITER(const int& pile, const double& yT, const double& thY, const double&
       llp::no_closure(k, pile);  // a mechanism: no deflection to report
       return;
     }
-    if (nonlin && RUNOPTS.IEIPREV == 0) {
+    if (nonlin && RUNOPTS.IEIPREV != 1) {  // any switch but 1 updates after the solve
       PILEEI(ip, 0, P, by.R0, by.y, by.hinge);
       PILEEI(ip, 1, P, bz.R0, bz.y, bz.hinge);
     }

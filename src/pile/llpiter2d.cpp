@@ -206,7 +206,8 @@ void LLPITER2D(const int& pile, const double& yT, const double& thT, const doubl
       llp::no_closure(k, pile);  // a mechanism: no deflection to report
       return;
     }
-    if (nonlin && RUNOPTS.IEIPREV == 0) PILEEI(ip, 0, P, b.R0, b.y, b.hinge);
+    // Any switch but 1 updates the rigidity after the solve.
+    if (nonlin && RUNOPTS.IEIPREV != 1) PILEEI(ip, 0, P, b.R0, b.y, b.hinge);
     if (k > 1 && llp::closed(N, tol, b)) break;  // the first solve is never accepted
     if (k + 1 > maxit) {
       llp::no_closure(maxit, pile);

@@ -125,8 +125,9 @@ bool mc_capacity(int s, int side, double& cv, double& cm) {
 // MCURVEI: see pileei.hpp.
 void MCURVEI(const int& /*pile*/, const int& set, const double& /*axload*/, const double& curv, double& ei,
              int& flag) {
-  const bool nonsym = GRPDATA.KNONSYM != 0;
-  // Negative curvature of a non-symmetric section uses the first pair.
+  // Only KNONSYM 1 makes the sections non-symmetric; any other value acts
+  // as 0. Negative curvature of a non-symmetric section uses the first pair.
+  const bool nonsym = GRPDATA.KNONSYM == 1;
   const bool negside = nonsym && curv < 0.0;
   double cv = 0.0;
   double cm = 0.0;
@@ -166,8 +167,9 @@ void PILEEI(const int& pile, const int& dir, const double& axload, WPtReal& ei, 
 
     if (s <= 0) {
       // 3. No moment-curvature set: an elastic section with a specified
-      // moment capacity is bilinear on the absolute curvature.
-      if (SECMNFLAG(pile, prop, x) == 0) {
+      // moment capacity (flag above 0; 0 or below is none) is bilinear on
+      // the absolute curvature.
+      if (SECMNFLAG(pile, prop, x) <= 0) {
         hinge(i) = 0;
         continue;
       }
@@ -198,11 +200,11 @@ std::optional<McSetFault> mc_set_fault(int s) {
   if (nc < 1) return McSetFault{0, "at least one moment-curvature curve", std::to_string(nc) + " curves"};
 
   if (T.MCCAPSET(s) == 1) {
-    // An unbent node (curvature 0) is evaluated on side 1 with KNONSYM = 0
-    // and on side 2 otherwise; it is elastic only below a positive capacity
+    // An unbent node (curvature 0) is evaluated on side 2 with KNONSYM = 1
+    // and on side 1 otherwise; it is elastic only below a positive capacity
     // curvature and otherwise divides by the curvature, 0. The negative side
     // of a non-symmetric set never divides by zero.
-    const int side = GRPDATA.KNONSYM == 0 ? 1 : 2;
+    const int side = GRPDATA.KNONSYM == 1 ? 2 : 1;
     double cv = 0.0;
     double cm = 0.0;
     mc_capacity(s, side, cv, cm);

@@ -41,7 +41,8 @@ using WPtInt = FArray<int, E1<MAXWPT>>;      // one integer per working point
 // At point i the curvature is phi = (y(i+1) - 2 y(i) + y(i-1)) / h^2, taken
 // as |phi| unless KNONSYM = 1 and as 0 below 1.0E-15. The node's section
 // (coordinate XNODE2 of node i - 3) then gives:
-//   no set, specified capacity mcap with capacity curvature phicap:
+//   no set, specified capacity (moment-capacity flag above 0) mcap with
+//   capacity curvature phicap:
 //     EI = mcap / phicap while phicap > |phi|, else mcap / |phi| and a hinge;
 //   a set evaluated from capacity values (MCCAPSET = 1): MCURVEI;
 //   a set of table curves: the secant EI of the curve for the axial force,
@@ -52,8 +53,8 @@ void PILEEI(const int& pile, const int& dir, const double& axload, WPtReal& ei, 
 // MCURVEI(pile, set, axload, curv, ei, flag): rigidity of a set with
 // MCCAPSET = 1 at curvature curv (1/length), from its capacity values
 // interpolated to zero axial load (pile and axload are not used).
-//   KNONSYM = 0: ei = cm / cv while cv > curv, else cm / curv and flag 1.
-//   KNONSYM not 0: curv < 0 uses the first capacity pair (elastic while
+//   KNONSYM not 1: ei = cm / cv while cv > curv, else cm / curv and flag 1.
+//   KNONSYM = 1: curv < 0 uses the first capacity pair (elastic while
 //   curv > cv), curv >= 0 the second (elastic while cv > curv).
 // ei (out, force x length^2) and flag (out, 1 past the capacity curvature).
 // A set without curves leaves ei as given, flag 0 (the echo refuses such a
@@ -89,8 +90,8 @@ struct McSetFault {
 // The first fault of set s (1..150) under the run's KNONSYM, or nothing:
 //   - no curves;
 //   - a bilinear set whose capacity curvature at zero axial load on the side
-//     that zero curvature uses is not positive (side 1 with KNONSYM = 0,
-//     side 2 otherwise): an unbent node would divide by zero;
+//     that zero curvature uses is not positive (side 2 with KNONSYM = 1,
+//     side 1 otherwise): an unbent node would divide by zero;
 //   - a table curve starting at curvature 0 with no second point or a second
 //     point at curvature 0 (the slope at zero curvature is M(2)/K(2));
 //   - a table curve whose curvatures are all negative (zero curvature lies

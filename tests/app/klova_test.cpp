@@ -4297,13 +4297,39 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
       {"space-batter-si", "diameter", {}, {{70, 1}}, "0.005", "", 90, {}, {{"stderr", si_diameter.c_str()}}, {}, true},
       {"all-options", "p-y curve set of row 1", {}, {{32, 4}}, "-5", "", 90, {}, {{"stderr", py_set.c_str()}}, {}, true},
       // A negative set gives no pile the set over its whole length: without a layer of soil code 5 it acts as 0.
-      {"all-options", "p-y curve set of row 1", {}, {{32, 4}}, "-1", "0", 0, {7, 8}, {}},
+      {"all-options", "p-y curve set of row 1", {{{10, 3}, "1"}}, {{32, 4}}, "-1", "0", 0, {7, 8}, {}},
       // With one, it is the set those layers take: every pile then has its curves there (with 0 none has, and
       // the run stops short).
       {"all-options", "p-y curve set of every row, layer 1 of soil code 5", {user_layer},
        {{32, 4}, {35, 4}, {38, 4}, {41, 4}}, "-1", "", 0, {}, {}},
       {"all-options", "p-y curve set of every row, layer 1 of soil code 5", {user_layer},
        {{32, 4}, {35, 4}, {38, 4}, {41, 4}}, "0", "", 5, {}, {}},
+      // Nonlinear-EI switches: the previous-iteration switch (1 before each solve, any other value as 0:
+      // after it), KNONSYM (any other value than 1 as 0) and the moment-capacity flag (above 0 as 1).
+      // One thread per solve: with more, the order of the pile warnings varies from run to run.
+      {"all-options", "LCIEIPREV, the case stops at 87.50 % as 0 does",
+       {{{10, 3}, "1"}, {{14, 1}, "2"}, {{14, 3}, "8.0"}}, {{14, 9}}, "2", "0", 5, {6, 7, 8, 10, 11},
+       {{"8", "RESULTS ARE FOR    87.50% OF THE TOTAL LOAD"}}},
+      {"all-options", "LCIEIPREV, the case stops at 87.50 % as 0 does",
+       {{{10, 3}, "1"}, {{14, 1}, "2"}, {{14, 3}, "8.0"}}, {{14, 9}}, "-1", "0", 5, {6, 7, 8, 10, 11},
+       {{"8", "RESULTS ARE FOR    87.50% OF THE TOTAL LOAD"}}},
+      {"plane-soft-clay", "CBIEIPREV, nonlinear EI on a capacity of 1.0E5 lb-in",
+       {{{9, 3}, "1"}, {{23, 3}, "1"}, {{39, 3}, "1"}, {{4, 9}, "1"}, {{74, 7}, "1.0E5"}, {{74, 12}, "1"}},
+       {{43, 8}}, "2", "0", 5, {6, 7, 8, 10, 11}, {}},
+      {"plane-soft-clay", "CBIEIPREV, nonlinear EI on a capacity of 1.0E5 lb-in",
+       {{{9, 3}, "1"}, {{23, 3}, "1"}, {{39, 3}, "1"}, {{4, 9}, "1"}, {{74, 7}, "1.0E5"}, {{74, 12}, "1"}},
+       {{43, 8}}, "-1", "0", 5, {6, 7, 8, 10, 11}, {}},
+      {"all-options", "KNONSYM, sections 18 and 19 read without groups d and f", {{{10, 3}, "1"}}, {{4, 10}},
+       "2", "0", 0, {6, 7, 8, 10, 11}, {}},
+      {"all-options", "KNONSYM, sections 18 and 19 read without groups d and f", {{{10, 3}, "1"}}, {{4, 10}},
+       "-1", "0", 0, {6, 7, 8, 10, 11}, {}},
+      {"all-options", "moment-capacity flag of cross section 1",
+       {{{10, 3}, "1"}, {{14, 1}, "2"}, {{58, 7}, "5.0E6"}, {{58, 13}, "5.0E6"}}, {{58, 12}}, "2", "1", 0,
+       {6, 7, 8, 10, 11},
+       {{"6", "SPEC. MOMENT CAPACITY"}, {"6", "PLASTIC MOMENT ZZ   :   5.00000E+06 LBS-IN"}}},
+      {"all-options", "moment-capacity flag of cross section 1",
+       {{{10, 3}, "1"}, {{14, 1}, "2"}, {{58, 7}, "5.0E6"}, {{58, 13}, "5.0E6"}}, {{58, 12}}, "-1", "0", 0,
+       {6, 7, 8, 10, 11}, {}},
   };
   // The files named by Names.dat lines `lines` of the last run in "m",
   // without the lines that differ between two runs of one model.

@@ -183,6 +183,28 @@ TEST_F(CrossEcho, PlaneUsBlocks) {
   EXPECT_EQ(text(), e);
 }
 
+// The specified-moment-capacity flag: above 0 is a capacity (type lines
+// and plastic moment), 0 or below is none.
+TEST_F(CrossEcho, MomentCapacityFlagAboveZeroActsAsOneAndZeroOrBelowAsZero) {
+  const std::string with = lab("TYPE") + blanks(16) + ":  ELASTIC WITH\n" + blanks(28) + " SPEC. MOMENT CAPACITY\n";
+  const std::string plain = lab("TYPE                : ") + " ELASTIC\n";
+  const std::string plastic = val("PLASTIC MOMENT      : ", "  5.00000E+06", "LBS-IN");
+  for (const int flag : {1, 2, 0, -1}) {
+    SCOPED_TRACE(flag);
+    TearDown();
+    SetUp();
+    plane_us_model();
+    PROPIN.NCROSS = 1;
+    PROPIN.XSMNFLAG(1) = flag;
+    echo_cross_sections(kUnit);
+    const std::string t = text();
+    const bool capacity = flag > 0;
+    EXPECT_EQ(t.find(with) != std::string::npos, capacity) << t;
+    EXPECT_EQ(t.find(plain) != std::string::npos, !capacity) << t;
+    EXPECT_EQ(t.find(plastic) != std::string::npos, capacity) << t;
+  }
+}
+
 TEST_F(CrossEcho, PlaneUsPropertiesTables) {
   plane_us_model();
   echo_cross_section_properties(kUnit);

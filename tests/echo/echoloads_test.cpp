@@ -5,6 +5,7 @@
 // the line formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -453,6 +454,29 @@ TEST_F(EchoLoads, ControlBlockOfASkippedCyclicCaseWithEveryOption) {
   EXPECT_EQ(after(v, "     LOAD TYPE    : Dead, DL                        ", static_cast<int>(want.size())),
             want);
   EXPECT_EQ(v.back(), want.back());
+}
+
+// The previous-iteration line of a case and of a combination: only the
+// switch 1 (EI updated before each solve) prints it; any other value acts
+// as 0.
+TEST_F(EchoLoads, PreviousIterationLineOnlyForTheSwitchOne) {
+  const std::string line = "         USE EI FROM PREVIOUS ITERATION          ";
+  for (const int v : {1, 2, 0, -1}) {
+    SCOPED_TRACE(v);
+    fresh(1, 3);
+    plain_case(1);
+    LCASETAB.LCIEIPREV(1) = v;
+    auto& C = COMBTAB;
+    C.NLCOMB = 1;
+    C.CBNAME(1).assign("COMBINED");
+    C.CBNCASE(1) = 1;
+    C.CBCASE(1, 1) = 1;
+    C.CBFAC(1, 1) = 1.0;
+    C.CBIEIPREV(1) = v;
+    echo_loads();
+    const std::vector<std::string> l = lines();
+    EXPECT_EQ(std::count(l.begin(), l.end(), line), v == 1 ? 2 : 0);
+  }
 }
 
 // Combinations: their block, the node-step line without its blank, the

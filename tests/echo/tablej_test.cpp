@@ -365,6 +365,29 @@ TEST_F(TableJ, BilinearFormOfNonSymmetricSectionCurvesInsertsTheOrigin) {
   EXPECT_EQ(T.MCCAPM2(1, 1), 120.0);
 }
 
+TEST_F(TableJ, KnonsymOtherThanOneBuildsTheSymmetricBilinearForm) {
+  // A second list that holds a second yield index (left from a file read
+  // as non-symmetric): only KNONSYM 1 takes it.
+  struct {
+    int knonsym;
+    int npts;
+  } cases[] = {{0, 3}, {2, 3}, {-1, 3}, {1, 5}};
+  for (const auto& c : cases) {
+    SetUp();
+    GRPDATA.KNONSYM = c.knonsym;
+    cross_section(1, 1, 1);
+    xs_curve(1, 1, 1, 0.0, {{0.0, 0.0}, {100.0, 0.001}, {150.0, 0.004}});
+    xs_second(1, 1, 1, 2, 3, {{0.0, 0.0}, {120.0, 0.0008}, {130.0, 0.002}, {140.0, 0.004}});
+    build_mc_tables(ECHOFILE);
+    const auto& T = MCTABLES;
+    EXPECT_EQ(T.NPTSBL(1, 1), c.npts) << "KNONSYM " << c.knonsym;
+    EXPECT_EQ(T.MCCAPCV1(1, 1), 0.0008) << "KNONSYM " << c.knonsym;
+    EXPECT_EQ(T.MCCAPCV2(1, 1), c.npts == 5 ? 0.002 : 0.0) << "KNONSYM " << c.knonsym;
+    EXPECT_EQ(T.CURVBL(1, 1, 3), c.npts == 5 ? 0.0 : 0.004) << "KNONSYM " << c.knonsym;
+    TearDown();
+  }
+}
+
 TEST_F(TableJ, SectionWithoutBilinearFlagHasNoBilinearForm) {
   cross_section(1, 1, 0);
   xs_curve(1, 1, 1, 0.0, {{0.0, 0.0}, {100.0, 0.001}, {100.0, 0.004}});
@@ -391,7 +414,9 @@ TEST_F(TableJ, BilinearTestOfUserSets) {
       {0, {{0, 0}, {500, 0.001}, {500.0000001, 0.01}}, 0, "moments equal only nearly"},
       {0, {{0, 1e-12}, {500, 0.001}, {500, 0.01}}, 0, "first point off the origin"},
       {1, {{-400, -0.01}, {-400, -0.001}, {0, 0}, {500, 0.001}, {500, 0.01}}, 1, "five points, origin third"},
-      {2, {{-400, -0.01}, {-400, -0.001}, {0, 0}, {500, 0.001}, {500, 0.01}}, 1, "any non-zero KNONSYM"},
+      {2, {{-400, -0.01}, {-400, -0.001}, {0, 0}, {500, 0.001}, {500, 0.01}}, 0, "KNONSYM 2 acts as 0: five points"},
+      {2, {{0, 0}, {500, 0.001}, {500, 0.01}}, 1, "KNONSYM 2 acts as 0: three points"},
+      {-1, {{0, 0}, {500, 0.001}, {500, 0.01}}, 1, "KNONSYM -1 acts as 0: three points"},
       {1, {{-400, -0.01}, {-300, -0.001}, {0, 0}, {500, 0.001}, {500, 0.01}}, 0, "moments 1-2 differ"},
       {1, {{-400, -0.01}, {-400, -0.001}, {1, 0}, {500, 0.001}, {500, 0.01}}, 0, "point 3 off the origin"},
       {0, {}, 1, "a set with no curve counts as bilinear"},
@@ -459,6 +484,10 @@ TEST_F(TableJ, SetsThatWouldDivideByZeroAreRefused) {
        "a repeated curvature the rule never divides by"},
       {1, {C{{-100, -0.001}, {0, 0}}}, nullptr, "negative curvatures up to zero"},
       {0, {C{}}, nullptr, "a curve without points keeps the given EI"},
+      {2, {C{{0, 0}, {100, 0}, {100, 0.01}}}, "(point 2 of the bilinear form), found '0'",
+       "KNONSYM 2 acts as 0: a bilinear curve, checked on side 1"},
+      {-1, {C{{0, 0}, {100, 0}, {100, 0.01}}}, "(point 2 of the bilinear form), found '0'",
+       "KNONSYM -1 acts as 0: a bilinear curve, checked on side 1"},
   };
   // clang-format on
   for (const RefuseCase& c : cases) {

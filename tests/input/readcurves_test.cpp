@@ -269,6 +269,32 @@ TEST_F(ReadCurves, NonlinearCurvesPlaneSymmetric) {
   EXPECT_EQ(M.BLXNCURV(2, 2), 0);
 }
 
+// Any KNONSYM other than 1 reads sections 18 and 19 as 0 does: no group d or
+// f, and no second yield index to check. The file below is one of KNONSYM 0;
+// read as non-symmetric its counts would fall on the wrong lines.
+TEST_F(ReadCurves, KnonsymOtherThanOneReadsNoGroupsDOrF) {
+  for (const int knonsym : {2, -1}) {
+    SCOPED_TRACE(knonsym);
+    TearDown();  // a fresh fixture for each value
+    SetUp();
+    GRPDATA.KNONSYM = knonsym;
+    cross_section(1, 2, 1);
+    EXPECT_EQ(refusal("AXIAL LIST\n0\nMC SETS\n0\n"
+                      "NL CURVES\n1\n"
+                      "0 1\n500.0\n1.5\n0 3\n0 0\n10 0.01\n12 0.05\n"
+                      "BILINEAR\n1\n"
+                      "0 1\n0.0\n2.5\n2\n0 3\n0 0\n11 0.01\n11 0.05\n"),
+              "");
+    const auto& M = MCURVIN;
+    EXPECT_EQ(M.MCXNPTS(1, 1, 1), 3);
+    EXPECT_DOUBLE_EQ(M.MCXMOM(1, 1, 1, 3), 12.0);
+    EXPECT_EQ(M.BLXIY1(1, 1, 1), 2);
+    EXPECT_EQ(M.BLXIY2(1, 1, 1), 0) << "group f is not read";
+    EXPECT_EQ(M.BLXNPTS(1, 1, 1), 3);
+    EXPECT_DOUBLE_EQ(M.BLXCURV(1, 1, 1, 3), 0.05);
+  }
+}
+
 // Space with KNONSYM = 1: each item lists z then y, and each curve adds the
 // groups d and (section 19) f.
 TEST_F(ReadCurves, NonlinearCurvesSpaceNonSymmetric) {

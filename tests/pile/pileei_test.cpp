@@ -173,6 +173,29 @@ TEST_F(PileEI, ElasticSectionWithCapacityIsBilinearOnTheAbsoluteCurvature) {
   }
 }
 
+TEST_F(PileEI, CapacityFlagAboveZeroActsAsOneAndZeroOrBelowAsZero) {
+  struct {
+    int flag;
+    double ei;
+    int hinge;
+  } cases[] = {
+      {1, kMCap / (2 * kPhiCap), 1},
+      {2, kMCap / (2 * kPhiCap), 1},
+      {0, kGiven, 0},
+      {-1, kGiven, 0},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    capacity_section(kPhiCap, kMCap);
+    PILESECT.IMNFLAG(1, 1) = c.flag;
+    run(0, 0.0, 2 * kPhiCap);
+    for (int i = 4; i <= kN + 4; ++i) {
+      EXPECT_DOUBLE_EQ(ei(i), c.ei) << "flag " << c.flag << ", point " << i;
+      EXPECT_EQ(hinge(i), c.hinge) << "flag " << c.flag << ", point " << i;
+    }
+  }
+}
+
 TEST_F(PileEI, SectionWithoutCapacityOrSetKeepsItsRigidity) {
   run(0, 0.0, 3 * kPhiCap);
   for (int i = 4; i <= kN + 4; ++i) {
@@ -389,6 +412,31 @@ TEST_F(PileEI, NonSymmetricCapacitySetTakesTheSideOfTheCurvature) {
   run(0, 0.0, -1.0 / 256);
   EXPECT_DOUBLE_EQ(ei(6), -800.0 / (-1.0 / 256));
   EXPECT_EQ(hinge(6), 1);
+}
+
+TEST_F(PileEI, KnonsymOtherThanOneEvaluatesCapacitySetsOnTheFirstPairAndAbsoluteCurvature) {
+  // Side 1 yields at 1/1024 (moment 1000), side 2 at 1/256 (moment 3000):
+  // at |phi| = 1/512 side 1 is past its capacity, side 2 still elastic.
+  constexpr double phi = 1.0 / 512;
+  struct {
+    int knonsym;
+    double phi;
+    double ei;
+    int hinge;
+  } cases[] = {
+      {0, phi, 1000.0 / phi, 1},  {0, -phi, 1000.0 / phi, 1}, {2, phi, 1000.0 / phi, 1},
+      {2, -phi, 1000.0 / phi, 1}, {-1, phi, 1000.0 / phi, 1}, {-1, -phi, 1000.0 / phi, 1},
+      {1, phi, 3000.0 * 256, 0},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    GRPDATA.KNONSYM = c.knonsym;
+    capacity(12, 1, 0.0, 1.0 / 1024, 1000.0, 1.0 / 256, 3000.0);
+    PILESECT.IEIDXZ(1, 1) = 12;
+    run(0, 0.0, c.phi);
+    EXPECT_DOUBLE_EQ(ei(6), c.ei) << "KNONSYM " << c.knonsym << ", phi " << c.phi;
+    EXPECT_EQ(hinge(6), c.hinge) << "KNONSYM " << c.knonsym << ", phi " << c.phi;
+  }
 }
 
 // ---------------------------------------------------------------- two routes
