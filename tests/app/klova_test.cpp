@@ -4072,8 +4072,16 @@ TEST_F(Klova, CaseSwitchesOtherThanOneRunAsZero) {
 // `alike` must then match (dates, folders and timings masked); `shown` are
 // texts the tried run must print, each in the place it names ("stderr",
 // "stdout", or a line of Names.dat: 6 the echo, 10 the runtime log; "!6":
-// not in the echo).
-TEST_F(Klova, EachInputValueHasOneMeaning) {
+// not in the echo). The table runs in four parts, one test each, so that
+// the command's four test shards share its runs.
+class KlovaValues : public Klova {
+ protected:
+  static constexpr std::size_t kParts = 4;
+  // Checks rows part, part + kParts, ... of the table.
+  void check_rows(std::size_t part);
+};
+
+void KlovaValues::check_rows(std::size_t part) {
   struct Item {
     int line, item;  // a line of the input data file and its item, both 1-based
   };
@@ -4348,7 +4356,9 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
     }
     return m;
   };
-  for (const Row& r : rows) {
+  ASSERT_GT(rows.size(), part);
+  for (std::size_t k = part; k < rows.size(); k += kParts) {
+    const Row& r = rows[k];
     SCOPED_TRACE(std::string(r.example) + ": " + r.label + " = " + r.tried);
     // One run of the row's model with the items under test at `value`
     // (`tried`: the tried run, with its own edits); `before` gets the
@@ -4399,6 +4409,11 @@ TEST_F(Klova, EachInputValueHasOneMeaning) {
                                         << r.reference;
   }
 }
+
+TEST_F(KlovaValues, EachInputValueHasOneMeaningPart1) { check_rows(0); }
+TEST_F(KlovaValues, EachInputValueHasOneMeaningPart2) { check_rows(1); }
+TEST_F(KlovaValues, EachInputValueHasOneMeaningPart3) { check_rows(2); }
+TEST_F(KlovaValues, EachInputValueHasOneMeaningPart4) { check_rows(3); }
 
 }  // namespace
 }  // namespace klova
