@@ -1,11 +1,11 @@
 // inputread.cpp - the input reader's context, checks and deferred index checks.
 #include "input/inputread.hpp"
 
-#include <limits>
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "model/modelchk.hpp"

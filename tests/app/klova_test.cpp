@@ -4415,5 +4415,44 @@ TEST_F(KlovaValues, EachInputValueHasOneMeaningPart2) { check_rows(1); }
 TEST_F(KlovaValues, EachInputValueHasOneMeaningPart3) { check_rows(2); }
 TEST_F(KlovaValues, EachInputValueHasOneMeaningPart4) { check_rows(3); }
 
+
+// The warning of a soil parameter 0 on one row of a layer advises both rows
+// 0 for the default through the layer: on space-batter-si (sand, k on input
+// lines 84 and 85, TABLE F's default 14828.6 kN/m^3 at both rows) both rows
+// 0 move the cap as the printed default entered on both rows does (to the
+// rounding of the printed value), while the top row alone at 0 moves it
+// about a fifth more than the default entered there.
+TEST_F(Klova, SoilZeroRowAdviceGivesTheDefault) {
+  // The cap displacement (vertical, along Y, along Z) of the first solve
+  // with k set to top and bottom.
+  const auto cap_move = [&](const char* top, const char* bottom) {
+    std::filesystem::remove_all("m");
+    copy_example("space-batter-si", "m");
+    const std::vector<std::string> names = read_lines("m/Names.dat");
+    set_line_item("m/" + names.at(4), 84, 4, top);
+    set_line_item("m/" + names.at(4), 85, 4, bottom);
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> sum = read_lines("m/" + names.at(7));
+    std::array<double, 3> u{};
+    for (std::size_t i = 0; i + 4 < sum.size(); ++i) {
+      if (sum[i].find("* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *") == std::string::npos) continue;
+      std::istringstream in(sum[i + 4]);
+      in >> u[0] >> u[1] >> u[2];
+      EXPECT_FALSE(in.fail()) << sum[i + 4];
+      break;
+    }
+    EXPECT_NE(u[1], 0.0) << "no cap displacement in the summary report";
+    return u;
+  };
+  const auto both_zero = cap_move("0", "0");
+  const auto both_default = cap_move("14828.6", "14828.6");
+  for (std::size_t j = 0; j < 3; ++j)
+    EXPECT_NEAR(both_zero[j], both_default[j], 1e-3 * std::fabs(both_default[j])) << "component " << j + 1;
+  const auto top_zero = cap_move("0", "16300.0");
+  const auto top_default = cap_move("14828.6", "16300.0");
+  EXPECT_GT(top_zero[1], 1.1 * top_default[1]) << "the top row's 0 ran as its default";
+}
+
 }  // namespace
 }  // namespace klova

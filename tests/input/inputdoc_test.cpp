@@ -96,6 +96,7 @@ TEST(InputDoc, RulesAreStatedAsTheEngineAppliesThem) {
            "user p-y curve set (section 12) | | 0 (or below) none",
            "| 4 | user p-y curve set | | 0 (or below) none",
            "which also stands in for Iz or Iy below 1e-10",
+           "otherwise ignored and not checked",
        })
     EXPECT_EQ(input.find(stale), std::string::npos) << "docs/input.md still says: " << stale;
 }
