@@ -138,6 +138,9 @@ void pushover_pass(const SOLVE_t& S, int& code, Vec6& R4, Vec6& R5) {
     auto& E = ESTCTRL;
     const int ndim = ANLFLAGS.NDIM;
     writers().PUSHWR(ndim, E.ESTDOF, push_factor(E.ESTDOF), R4, R5);
+    // The passive force of the cap carries its share of the point's load,
+    // as in the solve under the total load.
+    if (passive_resistance_applied()) passive_tables(S, GRPDATA.IPRINT >= 0);
     writers().ENVEWRP();
   }
   ANLFLAGS.IRESPASS = 0;

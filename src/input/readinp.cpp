@@ -426,6 +426,29 @@ void check_plate_time_line(const InputReader& in, const SolveControlLines& at, c
                show_real(dlfmin));
 }
 
+// The levels of a stiffness estimation (LCKFSTIFF 1 to 10) and the target
+// levels (11 and above) scale or single out the case's cap loads; a
+// prescribed displacement does not follow them, and one held at full value
+// at every level would load the cap with what no level names. An analysed
+// case with levels may prescribe a degree of freedom at 0 only (a cap held
+// from turning); the displacements of group 3.16, just read, are refused
+// otherwise. The plane checks the three pairs it uses.
+void check_levels_hold_at_zero(const InputReader& in, int i, const std::string& group) {
+  const auto& T = LCASETAB;
+  const auto& X = LCASEAUX;
+  if (T.LCKFSTIFF(i) < 1 || T.LCSKIP(i) == 1) return;
+  for (int k = 1; k <= (ANLFLAGS.NDIM == 3 ? 6 : 3); ++k) {
+    if (X.PTKIND(i, k) != 0 || X.PTDISP(i, k) == 0.0) continue;
+    in.refuse(group, k, "PTDISP",
+              "0 for a prescribed degree of freedom (PTKIND 0) of a case with the pile-cap stiffness option "
+              "LCKFSTIFF = " +
+                  num(T.LCKFSTIFF(i)) +
+                  ": its levels scale the cap loads, and a prescribed displacement would act in full at every "
+                  "level",
+              show_real(X.PTDISP(i, k)));
+  }
+}
+
 // One load case, groups 3.3 to 3.21.
 void read_load_case(InputReader& in, int i) {
   auto& T = LCASETAB;
@@ -514,6 +537,7 @@ void read_load_case(InputReader& in, int i) {
       in.code(lc + "group 3.16 (PTKIND)", k, "PTKIND", X.PTKIND(i, k), {0, 1},
               "0 (displacement prescribed) or 1 (load given)");
     read_run<double>(in, lc + "group 3.16 (PTDISP)", 6, [&](int k) -> double& { return X.PTDISP(i, k); });
+    check_levels_hold_at_zero(in, i, lc + "group 3.16 (PTDISP)");
     read_run<double>(in, lc + "group 3.16 (PTLOAD)", 6, [&](int k) -> double& { return X.PTLOAD(i, k); });
     read_run<double>(in, lc + "group 3.16 (PTCOORD)", 3, [&](int k) -> double& { return X.PTCOORD(i, k); });
   }

@@ -22,6 +22,14 @@ void SMTABSCALE(int& icase) {
   }
 }
 
+void scale_soil_movement_table(const double f) {
+  auto& S = SOILMOVE;
+  for (int k = 1; k <= S.NMOVE; ++k) {
+    S.SMVYCASE(k) *= f;
+    S.SMVZCASE(k) *= f;
+  }
+}
+
 void SMTABPILE(int& pile) {
   const auto& S = SOILMOVE;
   auto& SMTABDEP = WRKARR.SMTABDEP;

@@ -12,6 +12,13 @@ namespace klova {
 // icase: the case number word, 0..NLCASE.
 void SMTABSCALE(int& icase);
 
+// The table of the current solve times `f` (no unit):
+//   SMVYCASE(k) *= f,  SMVZCASE(k) *= f,  k = 1..NMOVE,
+// after SMTABSCALE, for a solve that carries a part of the case's loads: 0
+// at a load level of a stiffness estimation (the cap loads alone), the
+// point's factor at a pushover point. Nothing when NMOVE <= 0.
+void scale_soil_movement_table(double f);
+
 // Fills pile `pile`'s rows 1..NMOVE of the per-pile soil-movement table from
 // the current table (SMVDEPTH, SMVY, SMVZ): SMTABDEP(pile, i) = SMVDEPTH(i),
 // and the movements turned into the pile's axes:

@@ -123,6 +123,12 @@ bool stop_check(Loop& L, Phase phase) {
   return true;
 }
 
+// Starts the team count of a case or combination afresh, so that its timing
+// lines give the team of its own solves, not the largest of the run so far.
+void start_case_team() {
+  RUNOPTS.NTHRUSED(1) = 1;
+}
+
 // Time of the finished case or combination: TCASE since the last mark, the
 // case timing lines, a new mark, and the parallel shares cleared.
 void case_timing() {
@@ -136,9 +142,12 @@ void case_timing() {
   R.TPARREP = 0.0;
 }
 
-// The solve step shared by every pass and the combinations. Returns false
+// The solve step shared by every pass and the combinations. profile: the
+// factor of the model's soil-movement profile in this solve, on top of the
+// case's own scale: 1 for a solve of the case's loads, 0 at an estimation
+// level, the point's factor at a pushover point. Returns false
 // when the solve left a non-zero code: the loop then ends at once.
-bool solve(Loop& L, Phase phase) {
+bool solve(Loop& L, Phase phase, double profile = 1.0) {
   auto& calls = analdrv_calls;
   const bool cases = phase == Phase::Cases;
   // Each solve of a load case rewrites the equivalent-stiffness file from
@@ -151,7 +160,10 @@ bool solve(Loop& L, Phase phase) {
   // The criteria read the case's cycle count from the pile loops: complete
   // it here, once, on the calling thread.
   complete_cycle_count();
-  if (SOILMOVE.NMOVE > 0) calls.SMTABSCALE(L.icase);
+  if (SOILMOVE.NMOVE > 0) {
+    calls.SMTABSCALE(L.icase);
+    if (profile != 1.0) scale_soil_movement_table(profile);
+  }
   int kind = cases ? 0 : 1;
   {
     // Within one solve the piles' node values change with nothing but the
@@ -242,6 +254,8 @@ void setup_after_assembly(int i, CasePasses& cp) {
 
 // Keeps the prescribed displacements of a point-of-definition case for the
 // passes; in the plane the rotation and its flag move to entry 3, as in F0.
+// The solver's vector becomes the saved one, so every pass, the estimation
+// and target levels included, prescribes the same values in plane and space.
 void save_point_data(Loop& L) {
   if (!L.ptdef) return;
   L.Bsave = L.B;
@@ -249,6 +263,7 @@ void save_point_data(Loop& L) {
     L.Bsave(3) = L.B(6);
     L.D(3) = L.D(6);
   }
+  L.B = L.Bsave;
 }
 
 // Assembles load case `L.icase`'s loads for a pass: load vector (or point of
@@ -320,7 +335,8 @@ bool pass_estimation(Loop& L, const CasePasses& cp, int& M, bool& skipped) {
     seqio::flush(RUNLOG);
     write(STATFILE, "(6X,'DOF : ',I5,' POINT : ',I5)", {E.ESTDOF, E.ESTPT});
     solve_place_point("estimation component " + std::to_string(E.ESTDOF) + ", level " + std::to_string(E.ESTPT));
-    if (!solve(L, Phase::Cases)) return false;
+    // The level drives the cap alone: no soil-movement profile, as no rows.
+    if (!solve(L, Phase::Cases, 0.0)) return false;
   }
   return true;
 }
@@ -352,7 +368,8 @@ bool pass_pushover(Loop& L, const CasePasses&, int& M) {
   write(STATFILE, "(6X,'INCREMENTAL/PUSHOVER ANALYSIS, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)",
         {E.ESTDOF, E.ESTCOUNT - 1, pf});
   solve_place_point("pushover point " + point_of(E.ESTDOF, E.ESTCOUNT - 1, pf));
-  return solve(L, Phase::Cases);
+  // The profile follows the point's factor with the soil-movement rows.
+  return solve(L, Phase::Cases, E.KEEPFLAG(8) == 0 ? pf : 1.0);
 }
 
 // Pass T2, the total-load solve of a target estimation (the loads were
@@ -599,6 +616,7 @@ bool run_load_cases(Loop& L) {
     write(ITERTRACE, "('LOAD CASE : ',I5)", {i});
 
     copy_case_settings(i);
+    start_case_team();
     CasePasses cp = setup_passes(L, i);
 
     // The case's loads. A stiffness estimation drives the cap alone: no
@@ -679,6 +697,7 @@ bool run_combinations(Loop& L) {
 
     write(SUMSCR, "(/5X,'LOAD COMB : ',I5)", {m});
     copy_comb_settings(m);
+    start_case_team();
 
     int& icomb = R.IRESCASE;
     COMBVEC(icomb, L.F);

@@ -4454,5 +4454,229 @@ TEST_F(Klova, SoilZeroRowAdviceGivesTheDefault) {
   EXPECT_GT(top_zero[1], 1.1 * top_default[1]) << "the top row's 0 ran as its default";
 }
 
+
+// ---------------------------------------------------------------- estimation levels and pushover points
+
+// Each solve carries the loads its heading names, checked against a run that
+// carries them by another route: a load level of a stiffness estimation
+// takes the case's cap load alone (no soil-movement profile, as no rows); a
+// pushover point scales the profile with the rows, as LCSCALE does; a point
+// prints the passive force of an embedded cap that, with the pile heads,
+// carries its load; a case with levels that prescribes a displacement other
+// than 0 is refused when read, while one held at 0 runs; a combination's
+// timing gives its own team. Rows run in one folder: the reference run
+// first (when there is one), then the tried run.
+TEST_F(Klova, EstimationLevelsAndPushoverPointsCarryWhatTheirEchoNames) {
+  using Lines = std::vector<std::string>;
+  using Edit = std::function<void(Lines&)>;
+  using Files = std::map<std::string, std::string>;
+  const auto numbers = [](const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> v;
+    for (double x = 0.0; in >> x;) v.push_back(x);
+    return v;
+  };
+  const auto index_of = [](const Lines& l, const std::string& line, std::size_t from = 0) {
+    const auto it = std::find(l.begin() + static_cast<std::ptrdiff_t>(std::min(from, l.size())), l.end(), line);
+    return static_cast<std::size_t>(it - l.begin());
+  };
+
+  // plane-estimation: control item 22 (KMOVE) 1 and the profile 0.3 in at
+  // the ground, nothing at 15 ft.
+  const Edit profile = [](Lines& l) {
+    ASSERT_EQ(l.at(3), "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 1 1 0 0 0 0");
+    l[3] = "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 1 1 0 1 0 0";
+    l.insert(l.end(), {"SOIL-MOVEMENT PROFILE", "2", "0.0 0.3 0.0", "15.0 0.0 0.0"});
+  };
+  // plane-estimation's case 2 with nothing kept constant: one pushover point
+  // at 0.5 (push), or no pushover and LCSCALE 0.5.
+  const auto case2_half = [](bool push) -> Edit {
+    return [push](Lines& l) {
+      const auto n = static_cast<std::size_t>(
+          std::find(l.begin(), l.end(), "PUSHOVER OF THE WIND LOAD, VERTICAL LOAD KEPT") - l.begin());
+      ASSERT_EQ(l.at(n + 2), "1 1 1.0 0 0.0 0.0 0 0 0 1 0");
+      ASSERT_EQ(l.at(n + 9), "3");
+      ASSERT_EQ(l.at(n + 13), "1 0 0 0 0 0 0 0");
+      l[n + 13] = "0 0 0 0 0 0 0 0";
+      if (!push) l[n + 2] = "1 1 0.5 0 0.0 0.0 0 0 0 0 0";
+      const auto first = l.begin() + static_cast<std::ptrdiff_t>(n + 9);
+      l.erase(first, first + 4);
+      if (push)
+        l.insert(l.begin() + static_cast<std::ptrdiff_t>(n + 9), {"1", "0.5"});
+      else
+        l.insert(l.begin() + static_cast<std::ptrdiff_t>(n + 9), "0");
+    };
+  };
+  // plane-estimation's case 1 (load levels) defined at the origin: X and the
+  // moment loaded, Y held at `y`.
+  const auto held_y = [](const char* y) -> Edit {
+    return [y](Lines& l) {
+      const auto n = static_cast<std::size_t>(
+          std::find(l.begin(), l.end(), "CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP") - l.begin());
+      ASSERT_EQ(l.at(n + 1), "0 1 1 0 0 0 0 0");
+      l[n + 1] = "0 1 1 0 0 0 0 1";
+      ASSERT_EQ(l.at(n + 11), "1.0");
+      l.insert(l.begin() + static_cast<std::ptrdiff_t>(n + 12),
+               {"1 0 1 0 0 0", std::string("0.0 ") + y + " 0.0 0.0 0.0 0.0", "200000.0 20000.0 0.0 0.0 0.0 0.0",
+                "0.0 0.0 0.0"});
+    };
+  };
+  // plane-soft-clay with its cap embedded (KPASSIVE 1, the soil and the
+  // rows' ground line from 3 ft above the heads) and case 1 a pushover at
+  // 0.5 and 1.0.
+  const Edit embedded_pushover = [](Lines& l) {
+    ASSERT_EQ(l.at(3), "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 1 1 0 0 0 0");
+    l[3] = "1 2 1 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 1 1 0 0 0 0";
+    for (std::size_t row : {56u, 59u, 62u}) {
+      ASSERT_EQ(l.at(row).substr(l[row].size() - 8), " 0.0 0.0");
+      l[row].replace(l[row].size() - 3, 3, "-3.0");
+    }
+    ASSERT_EQ(l.at(79), "0.0 30.0");
+    l[79] = "-3.0 30.0";
+    ASSERT_EQ(l.at(12), "2 1 1.0 0 0.0 0.0 0 0 0 0 0");
+    l[12] = "2 1 1.0 0 0.0 0.0 0 0 0 1 2";
+    ASSERT_EQ(l.at(19), "0");
+    l[19] = "2";
+    l.insert(l.begin() + 20, {"0.5", "1.0"});
+  };
+  // plane-soft-clay's combination on one thread (CBNTHR 1).
+  const Edit combination_alone = [](Lines& l) {
+    ASSERT_EQ(l.at(38), "0 0 0 1 1 100 100");
+    l[38] = "0 0 1 1 1 100 100";
+  };
+
+  // Report files by their Names.dat line (1-based) of the folder's list.
+  struct Reports {
+    Files files;
+    Lines names;
+    Lines at(int line) const {
+      const auto it = files.find(names.at(static_cast<std::size_t>(line - 1)));
+      return it == files.end() ? Lines{} : lines_of(it->second);
+    }
+  };
+  struct Row {
+    const char* label;
+    const char* example;
+    std::vector<Edit> tried;
+    bool reference;  // a reference run first, with the edits `ref`
+    std::vector<Edit> ref;
+    int status;  // of the tried run
+    std::function<void(const Outcome&, const Reports&, const Reports&, const Files&)> check;
+  };
+  const std::vector<Row> rows = {
+      {"a level of vertical load alone leaves the profile out", "plane-estimation", {profile}, true, {}, 0,
+       [&](const Outcome&, const Reports& got, const Reports& ref, const Files&) {
+         const Lines res = got.at(7), refres = ref.at(7);
+         const std::size_t dof1 = index_of(res, "     DOF   : 1 (FORCE X)");
+         ASSERT_LT(dof1 + 8, res.size());
+         for (std::size_t k : {4u, 6u, 8u}) {
+           const std::vector<double> u = numbers(res[dof1 + k]);
+           ASSERT_EQ(u.size(), 3u) << res[dof1 + k];
+           EXPECT_EQ(u[1], 0.0) << "the cap moved sideways: " << res[dof1 + k];
+           EXPECT_EQ(u[2], 0.0) << "the cap turned: " << res[dof1 + k];
+         }
+         // The stiffness at factor 0.5 (K22 and the rest) as without the profile.
+         const std::string half = "       N:    2  FACTOR :    0.5000";
+         const std::size_t a = index_of(res, half), b = index_of(refres, half);
+         ASSERT_LT(a + 4, res.size());
+         ASSERT_LT(b + 4, refres.size());
+         for (std::size_t k = 1; k <= 4; ++k) EXPECT_EQ(res[a + k], refres[b + k]);
+       }},
+      {"a pushover point at 0.5 carries what LCSCALE 0.5 carries", "plane-estimation",
+       {profile, case2_half(true)}, true, {profile, case2_half(false)}, 0,
+       [&](const Outcome&, const Reports& got, const Reports& ref, const Files&) {
+         const Lines s = got.at(12), r = ref.at(12);
+         const std::size_t p = index_of(s, "        1   N:    1  FACTOR :    0.5000");
+         const std::size_t pu = index_of(s, "      * DISPLACEMENT OF PILE CAP AT ORIGIN *", p);
+         const std::size_t c = index_of(r, "LOAD CASE :     2");
+         const std::size_t cu = index_of(r, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", c);
+         ASSERT_LT(pu + 1, s.size());
+         ASSERT_LT(cu + 1, r.size());
+         const std::vector<double> u = numbers(s[pu + 1]), want = numbers(r[cu + 1]);
+         ASSERT_EQ(u.size(), 3u);
+         ASSERT_EQ(want.size(), 3u);
+         for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(u[k], want[k], 1e-7 * std::fabs(want[k])) << "component " << k + 1;
+       }},
+      {"each pushover point prints the passive force that balances its load", "plane-soft-clay",
+       {embedded_pushover}, false, {}, 0,
+       [&](const Outcome&, const Reports& got, const Reports&, const Files&) {
+         const Lines s = got.at(12);
+         const std::size_t end = index_of(s, "LOAD CASE :     2");
+         for (const char* point : {"        1   N:    1  FACTOR :    0.5000", "        1   N:    2  FACTOR :    1.0000"}) {
+           SCOPED_TRACE(point);
+           const std::size_t p = index_of(s, point);
+           const std::size_t next = std::min(index_of(s, "        1   N:    2  FACTOR :    1.0000", p + 1), end);
+           ASSERT_LT(p + 3, next);
+           const std::vector<double> load = numbers(s[p + 3]);
+           ASSERT_EQ(load.size(), 3u) << s[p + 3];
+           const std::size_t t = index_of(s, "* PASSIVE RESISTANCE IN PILE CAP *", p);
+           ASSERT_LT(t + 1, next) << "no passive table at the point";
+           const std::vector<double> passive = numbers(s[t + 1]);
+           ASSERT_FALSE(passive.empty());
+           EXPECT_GT(passive[0], 0.0);
+           // Three piles a row; the global head forces, FOR.Y the fifth.
+           double heads = 0.0;
+           int groups = 0;
+           for (std::size_t i = p; i + 1 < next; ++i) {
+             if (s[i] != "      * PILE TOP DISP. AND REACT. GLOBAL") continue;
+             const std::vector<double> h = numbers(s[i + 1]);
+             ASSERT_EQ(h.size(), 7u) << s[i + 1];
+             heads += 3.0 * h[4];
+             ++groups;
+           }
+           EXPECT_EQ(groups, 3);
+           EXPECT_NEAR(heads + passive[0], load[1], 1e-4 * load[1]);
+         }
+       }},
+      {"levels with a displacement held at 0 run, other than 0 are refused", "plane-estimation",
+       {held_y("0.01")}, true, {held_y("0.0")}, 90,
+       [&](const Outcome& o, const Reports& got, const Reports& ref, const Files& before) {
+         // The case held at 0 ran: its levels along X leave Y where it is held.
+         const Lines res = ref.at(7);
+         const std::size_t dof1 = index_of(res, "     DOF   : 1 (FORCE X)");
+         ASSERT_LT(dof1 + 8, res.size());
+         EXPECT_EQ(numbers(res[dof1 + 8]).at(1), 0.0) << res[dof1 + 8];
+         EXPECT_NE(o.err.find("plane-estimation.inp, line 24: section 3 (load cases), load case 1, group 3.16 "
+                              "(PTDISP) item 2 (PTDISP): expected 0 for a prescribed degree of freedom (PTKIND 0) "
+                              "of a case with the pile-cap stiffness option LCKFSTIFF = 1: its levels scale the "
+                              "cap loads, and a prescribed displacement would act in full at every level, found "
+                              "'0.01'"),
+                   std::string::npos)
+             << o.err;
+         EXPECT_TRUE(got.files == before) << "a file of the folder changed";
+       }},
+      {"a combination on one thread says so", "plane-soft-clay", {combination_alone}, false, {}, 0,
+       [&](const Outcome&, const Reports& got, const Reports&, const Files&) {
+         Lines teams;
+         for (const std::string& line : got.at(10))
+           if (line.starts_with("     Number Processors :")) teams.push_back(line);
+         ASSERT_EQ(teams.size(), 4u);  // two cases, the combination, the run
+         EXPECT_TRUE(teams[2].starts_with("     Number Processors :  1/")) << teams[2];
+       }},
+  };
+
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    std::filesystem::remove_all("m");
+    const std::string input = std::string("m/") + r.example + ".inp";
+    Reports ref;
+    if (r.reference) {
+      copy_example(r.example, "m");
+      for (const Edit& e : r.ref) edit_lines(input, e);
+      const Outcome o = run({"m"});
+      EXPECT_EQ(o.status, 0) << o.err;
+      ref.files = snapshot("m");
+      ref.names = read_lines("m/Names.dat");
+    }
+    copy_example(r.example, "m");
+    for (const Edit& e : r.tried) edit_lines(input, e);
+    const Files before = snapshot("m");
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, r.status) << o.err;
+    Reports got{snapshot("m"), read_lines("m/Names.dat")};
+    r.check(o, got, ref, before);
+  }
+}
+
 }  // namespace
 }  // namespace klova

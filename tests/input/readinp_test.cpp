@@ -125,7 +125,8 @@ const std::vector<Line> kFull = {
     {3, "0.5"},
     {3, "1.0"},
     {3, "0 1 0 1 1 1"},
-    {3, "0.01 500 0.001 0 0 0"},
+    // The prescribed pairs (1 and 3) held at 0, as in a case with levels.
+    {3, "0 500 0 0 0 0"},
     {3, "1 2 3 4 5 6"},
     {3, "5 6 7"},
     {3, "2"},
@@ -1610,6 +1611,31 @@ TEST_F(ReadInp, FileCutAfterEveryLine) {
     }
   }
   EXPECT_EQ(refusal(join(kFull)), "");
+}
+
+
+// A case with estimation or target levels may prescribe a degree of freedom
+// at 0 only: its levels scale the cap loads, not the displacement. The full
+// model's case 1 (LCKFSTIFF 3, the plane's pairs 1 and 3 prescribed) with
+// pair 1 at 0.01 is refused on the line of its displacements; without levels,
+// skipped, or with pair 1 a load, it is read.
+TEST_F(ReadInp, LevelsHoldAPrescribedDisplacementAtZero) {
+  const std::string held = edit(join(kFull), "LOAD CASES\n", "0 500 0 0 0 0", "0.01 500 0 0 0 0");
+  const int line = line_of(held, "LOAD CASES\n", "0.01 500 0 0 0 0");
+  ASSERT_GT(line, 0);
+  const std::vector<EditCase> cases = {
+      {"LOAD CASES\n", "2 3 1 0 0 0 1 1", "2 3 1 0 0 0 1 1",
+       "load case 1, group 3.16 (PTDISP) item 1 (PTDISP): expected 0 for a prescribed degree of freedom "
+       "(PTKIND 0) of a case with the pile-cap stiffness option LCKFSTIFF = 3: its levels scale the cap loads, "
+       "and a prescribed displacement would act in full at every level, found '0.01'",
+       line},
+      {"LOAD CASES\n", "0.01 500 0 0 0 0", "0 500 -1e-300 0 0 0", "group 3.16 (PTDISP) item 3 (PTDISP): expected 0",
+       line},
+      {"LOAD CASES\n", "2 3 1 0 0 0 1 1", "2 0 1 0 0 0 1 1", ""},
+      {"LOAD CASES\n", "2 5 1.5 1 0.1 0.01 1 0 1 1 4", "2 5 1.5 1 0.1 0.01 1 1 1 1 4", ""},
+      {"LOAD CASES\n", "0 1 0 1 1 1\n", "1 1 0 1 1 1\n", ""},
+  };
+  expect_edits(held, cases);
 }
 
 }  // namespace
