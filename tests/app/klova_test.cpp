@@ -4605,7 +4605,10 @@ TEST_F(Klova, EstimationLevelsAndPushoverPointsCarryWhatTheirEchoNames) {
          for (const char* point : {"        1   N:    1  FACTOR :    0.5000", "        1   N:    2  FACTOR :    1.0000"}) {
            SCOPED_TRACE(point);
            const std::size_t p = index_of(s, point);
-           const std::size_t next = std::min(index_of(s, "        1   N:    2  FACTOR :    1.0000", p + 1), end);
+           // The point's lines end at the next point or at the case's solve
+           // under the total load that follows the points.
+           const std::size_t next = std::min({index_of(s, "        1   N:    2  FACTOR :    1.0000", p + 1),
+                                              index_of(s, "     * TABLE L *   COMPUTATION ON PILE CAP", p), end});
            ASSERT_LT(p + 3, next);
            const std::vector<double> load = numbers(s[p + 3]);
            ASSERT_EQ(load.size(), 3u) << s[p + 3];
