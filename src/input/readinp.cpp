@@ -449,6 +449,16 @@ void check_levels_hold_at_zero(const InputReader& in, int i, const std::string& 
   }
 }
 
+// Whether a load case with the skip switch `skip` is solved on a plate cap.
+// Each such solve writes, or analyses, one plate model deck that holds one
+// cap load at the origin and no prescribed displacement: pushover points
+// and a point of definition's prescribed displacements would reach no deck,
+// and are refused when read (a case that is not analysed, `skip` 1, writes
+// no deck and is not checked).
+bool plate_solved(int skip) {
+  return plate_model() && skip != 1;
+}
+
 // One load case, groups 3.3 to 3.21.
 void read_load_case(InputReader& in, int i) {
   auto& T = LCASETAB;
@@ -492,6 +502,11 @@ void read_load_case(InputReader& in, int i) {
   in.non_negative(lc + "group 3.7", 6, "LCTOLROT", D.LCTOLROT(i));
   INPLINES.PUSHLINE[static_cast<std::size_t>(i)] = in.last_line();
   check_plate_time_line(in, controls, "LC", T.LCSKIP(i), T.LCMAXITC(i), D.LCDLFAC(i), D.LCDLFMIN(i));
+  if (plate_solved(T.LCSKIP(i)) && T.LCPUSH(i) > 0)
+    in.refuse(lc + "group 3.7", 10, "LCPUSH",
+              "no pushover analysis with a plate cap (the plate analysis carries the one load of its plate "
+              "model deck, not a pushover point's)",
+              "LCPUSH " + num(T.LCPUSH(i)) + " with plate mode " + num(GRPDATA.IPLATE));
 
   in.read(lc + "group 3.8", {unused});
   read_run<int>(in, lc + "group 3.9 (column switches)", NCOLSWIN,
@@ -536,6 +551,14 @@ void read_load_case(InputReader& in, int i) {
     for (int k = 1; k <= (ANLFLAGS.NDIM == 3 ? 6 : 3); ++k)
       in.code(lc + "group 3.16 (PTKIND)", k, "PTKIND", X.PTKIND(i, k), {0, 1},
               "0 (displacement prescribed) or 1 (load given)");
+    if (plate_solved(T.LCSKIP(i)))
+      for (int k = 1; k <= 6; ++k)
+        if (X.PTKIND(i, k) == 0)
+          in.refuse(
+              lc + "group 3.16 (PTKIND)", k, "PTKIND",
+              "1 (load given) with a plate cap (the plate model deck carries the point's loads, moved to "
+              "the origin, and no prescribed displacement)",
+              "PTKIND 0 with plate mode " + num(GRPDATA.IPLATE));
     read_run<double>(in, lc + "group 3.16 (PTDISP)", 6, [&](int k) -> double& { return X.PTDISP(i, k); });
     check_levels_hold_at_zero(in, i, lc + "group 3.16 (PTDISP)");
     read_run<double>(in, lc + "group 3.16 (PTLOAD)", 6, [&](int k) -> double& { return X.PTLOAD(i, k); });

@@ -2,6 +2,7 @@
 // envhead.hpp).
 #include "reports/envhead.hpp"
 
+#include <string>
 #include <string_view>
 
 #include "model/blocks.hpp"
@@ -69,11 +70,17 @@ void write_envelope_heading(const EnvCall& c) {
 }
 
 void write_envelope_not_calculated(const int& kind, const int& env) {
-  const std::string_view series = (kind == 1) ? "LOAD CASE" : "LOAD COMBINATION";
+  // A plate cap's analysis (every plate mode but 2, which analyses nothing)
+  // reports its pile heads in a table of its own: no result pass stores its
+  // solves for the envelopes, whether they completed or not.
+  const bool plate_analysed = ANLFLAGS.NDIM == 3 && GRPDATA.IPLATE > 0 && GRPDATA.IPLATE != 2;
+  const std::string why =
+      plate_analysed
+          ? "PLATE CAP RESULTS ARE NOT ENVELOPED"
+          : std::string("NO ") + (kind == 1 ? "LOAD CASE" : "LOAD COMBINATION") + " PRODUCED RESULTS";
   heading(kind, env);
-  for (int unit : {RESFILE, SUMFILE})
-    seqio::write(unit, "(5X,'NOTE: ENVELOPE NOT CALCULATED, NO ',A,' PRODUCED RESULTS')", {series});
-  seqio::write(STATFILE, "('    9 NOT CALCULATED: NO ',A,' PRODUCED RESULTS')", {series});
+  for (int unit : {RESFILE, SUMFILE}) seqio::write(unit, "(5X,'NOTE: ENVELOPE NOT CALCULATED, ',A)", {why});
+  seqio::write(STATFILE, "('    9 NOT CALCULATED: ',A)", {why});
 }
 
 void write_table_m_heading() {

@@ -36,12 +36,15 @@ int ALLLSCURVE();
 void write_envelope_heading(const EnvCall& call);
 
 // write_envelope_not_calculated(kind, env): an envelope of a series in which no solve produced
-// results (kind 1 load cases, else combinations; env 1 minimum, else
-// maximum): no tables. On RESFILE and SUMFILE the heading of write_envelope_heading, then
-// 5X, "NOTE: ENVELOPE NOT CALCULATED, NO LOAD CASE PRODUCED RESULTS" (or
-// "NO LOAD COMBINATION"); on STATFILE the name and number, the extreme
-// after 6 blanks and "    9 NOT CALCULATED: NO LOAD CASE PRODUCED RESULTS"
-// (or "NO LOAD COMBINATION"). Nothing on SHORTRES.
+// results for the envelopes (kind 1 load cases, else combinations; env 1
+// minimum, else maximum): no tables. On RESFILE and SUMFILE the heading of
+// write_envelope_heading, then 5X, "NOTE: ENVELOPE NOT CALCULATED, NO LOAD
+// CASE PRODUCED RESULTS" (or "NO LOAD COMBINATION"); on STATFILE the name
+// and number, the extreme after 6 blanks and "    9 NOT CALCULATED: NO
+// LOAD CASE PRODUCED RESULTS" (or "NO LOAD COMBINATION"). A space model
+// whose plate cap is analysed (IPLATE 1, 3 and above) gives the reason
+// "PLATE CAP RESULTS ARE NOT ENVELOPED" in their place. Nothing on
+// SHORTRES.
 void write_envelope_not_calculated(const int& kind, const int& env);
 
 // write_table_m_heading(): the table M heading of an envelope call on RESFILE and

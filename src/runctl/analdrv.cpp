@@ -553,7 +553,7 @@ bool run_case_passes(Loop& L, CasePasses& cp) {
 // The minimum and maximum envelopes of a series (kind 1 load cases, 2
 // combinations). A series in which no solve produced results (every solve
 // failed, or the plate modes analysed the cap) has nothing to envelope: its
-// envelopes say so instead of printing tables of zeros.
+// envelopes say why instead of printing tables of zeros.
 void write_envelopes(Loop& L, int kind) {
   auto& calls = analdrv_calls;
   for (int env : {1, 2}) {

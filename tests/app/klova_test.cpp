@@ -638,7 +638,8 @@ std::size_t count_of(const std::vector<std::string>& lines, const std::string& l
 // and smallest time step (0.3) leave no step converged: every case and the
 // combination get the partial-solution line at 0 % of the load and run on,
 // klova lists all three, each followed by the pile tolerances it tried,
-// and exits 5.
+// and exits 5; the envelopes say that a plate cap's results are not
+// enveloped.
 TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
   copy_example("space-envelopes", "m");
   make_plate("m/space-envelopes.inp", '2');
@@ -668,7 +669,7 @@ TEST_F(Klova, PlateAnalysisShortOfItsLoadAndEnvelopesOfNothing) {
   const std::vector<std::string> after = {"LOAD CASE :     2", "      ANALYSIS DUE TO TOTAL LOAD",
                                           "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD"};
   EXPECT_NE(std::search(stat1.begin(), stat1.end(), after.begin(), after.end()), stat1.end());
-  EXPECT_EQ(count_of(stat1, "    9 NOT CALCULATED: NO LOAD CASE PRODUCED RESULTS"), 2u);
+  EXPECT_EQ(count_of(stat1, "    9 NOT CALCULATED: PLATE CAP RESULTS ARE NOT ENVELOPED"), 4u);
   const std::vector<std::string> out = lines_of(one.out);
   ASSERT_EQ(out.size(), 3u + 3u * 3u) << one.out;
   EXPECT_EQ(out[0], "     ANALYSIS COMPLETED");
@@ -4678,6 +4679,117 @@ TEST_F(Klova, EstimationLevelsAndPushoverPointsCarryWhatTheirEchoNames) {
     EXPECT_EQ(o.status, r.status) << o.err;
     Reports got{snapshot("m"), read_lines("m/Names.dat")};
     r.check(o, got, ref, before);
+// ---------------------------------------------------------------- what a plate-cap run applies
+
+// The plate example run once as shipped (plate mode 2 writes its deck), then
+// in plate mode `mode` with one feature added. A plate cap's solve writes or
+// analyses one deck holding one cap load at the origin: a feature that
+// cannot reach it is refused when read (code 90, naming the line, every file
+// of the folder as it was, the deck included); one that acts says so where
+// the row looks. Input lines are numbered from 1, as the messages number them.
+TEST_F(Klova, PlateCapRunAppliesWhatItsEchoSaysOrRefusesIt) {
+  using Holds = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  struct Row {
+    const char* what;
+    char mode;                                     // IPLATE of the run
+    std::function<void(const std::string&)> edit;  // of the input data file
+    long refused_line;                             // the line the refusal names; 0: the run completes
+    std::string refusal;                           // what the message says after the line
+    Holds holds;                                   // accepted: lines a file holds, one after another
+  };
+  const std::string refused = "klova: INPUT DATA REFUSED: space-plate-cap.inp, line ";
+  const auto point = [](const char* kinds, const char* coords) {
+    return [=](const std::string& input) {
+      set_line_item(input, 13, 8, "1");  // LCPTFLAG: the load is defined at a point
+      edit_lines(input, [&](std::vector<std::string>& l) {
+        ASSERT_EQ(l[19], "0");  // the level count; the point's groups follow it
+        l.insert(l.begin() + 20,
+                 {kinds, "0.0 0.005 0.0 0.0 0.0 0.0", "2000.0 300.0 0.0 0.0 0.0 50.0", coords});
+      });
+    };
+  };
+  const Row rows[] = {
+      {"pushover factors 0.5 and 1.0",
+       '1',
+       [](const std::string& input) {
+         set_line_item(input, 14, 10, "1");  // LCPUSH
+         edit_lines(input, [](std::vector<std::string>& l) {
+           ASSERT_EQ(l[20], "0");  // LCNPUSH
+           l[20] = "2";
+           l.insert(l.begin() + 21, {"0.5", "1.0"});
+         });
+       },
+       14,
+       ": section 3 (load cases), load case 1, group 3.7 item 10 (LCPUSH): expected no pushover analysis "
+       "with a plate cap (the plate analysis carries the one load of its plate model deck, not a pushover "
+       "point's), found 'LCPUSH 1 with plate mode 1'",
+       {}},
+      // The deck would be written with FY 0 and no restraint along Y.
+      {"a displacement along Y prescribed at the origin",
+       '2',
+       point("1 0 1 1 1 1", "0.0 0.0 0.0"),
+       21,
+       ": section 3 (load cases), load case 1, group 3.16 (PTKIND) item 2 (PTKIND): expected 1 (load given) "
+       "with a plate cap (the plate model deck carries the point's loads, moved to the origin, and no "
+       "prescribed displacement), found 'PTKIND 0 with plate mode 2'",
+       {}},
+      // Loads alone at (X, Y, Z) = (0, 0.5, -0.4) m reach the deck moved to
+      // the origin: FX 2000, FY 300, MY = z FX = -800, MZ = -y FX = -1000 and
+      // MX = 50 - z FY = 170, the twist as 170 / (8 x 1.2) = 17.708 kN on the
+      // circle of radius 1.2 m.
+      {"loads alone at a point off the origin",
+       '2',
+       point("1 1 1 1 1 1", "0.0 0.5 -0.4"),
+       0,
+       "",
+       {{"m/space-plate-cap_plate.dat",
+         {"  0.00000E+00  0.00000E+00  0.00000E+00  0.20000E+04  0.30000E+03  0.00000E+00  0.00000E+00 "
+          "-0.80000E+03 -0.10000E+04",
+          "  0.00000E+00  0.12000E+01  0.00000E+00  0.00000E+00  0.00000E+00  0.17708E+02  0.00000E+00  "
+          "0.00000E+00  0.00000E+00"}}}},
+      // Every case completes; the plate's results never reach the envelopes.
+      {"envelopes of the load cases",
+       '1',
+       [](const std::string& input) {
+         set_line_item(input, 9, 2, "1");  // NENVCASE
+         // ENVCOLC after line 9: the case's column switches (line 16)
+         edit_lines(input, [](std::vector<std::string>& l) {
+           const std::string cols = l[15];
+           l.insert(l.begin() + 9, cols);
+         });
+       },
+       0,
+       "",
+       {{"m/space-plate-cap.stat",
+         {"    1 ANALYSIS COMPLETED", "LOAD CASE ENV : 1", "      MINIMUM ENVELOPE",
+          "    9 NOT CALCULATED: PLATE CAP RESULTS ARE NOT ENVELOPED", "LOAD CASE ENV : 2",
+          "      MAXIMUM ENVELOPE", "    9 NOT CALCULATED: PLATE CAP RESULTS ARE NOT ENVELOPED"}},
+        {"m/space-plate-cap.res",
+         {"     LOAD CASE ENV : 1", "     CASE NAME     : MINIMUM ENVELOPE",
+          "     NOTE: ENVELOPE NOT CALCULATED, PLATE CAP RESULTS ARE NOT ENVELOPED"}}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.what) + ", plate mode " + r.mode);
+    std::filesystem::remove_all("m");
+    copy_example("space-plate-cap", "m");
+    const std::string input = "m/space-plate-cap.inp";
+    ASSERT_EQ(run({"m"}).status, 0);
+    set_line_item(input, 4, 4, std::string(1, r.mode));
+    r.edit(input);
+    const auto before = snapshot("m");
+    const Outcome o = run({"m"});
+    if (r.refused_line > 0) {
+      EXPECT_EQ(o.status, 90) << o.err;
+      EXPECT_NE(o.err.find(refused + std::to_string(r.refused_line) + r.refusal), std::string::npos) << o.err;
+      EXPECT_TRUE(snapshot("m") == before) << "a file of the folder changed";
+      continue;
+    }
+    EXPECT_EQ(o.status, 0) << o.err;
+    for (const auto& [file, lines] : r.holds) {
+      const std::vector<std::string> got = read_lines(file);
+      EXPECT_NE(std::search(got.begin(), got.end(), lines.begin(), lines.end()), got.end())
+          << file << " lacks " << lines.back();
+    }
   }
 }
 
