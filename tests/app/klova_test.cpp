@@ -4679,6 +4679,9 @@ TEST_F(Klova, EstimationLevelsAndPushoverPointsCarryWhatTheirEchoNames) {
     EXPECT_EQ(o.status, r.status) << o.err;
     Reports got{snapshot("m"), read_lines("m/Names.dat")};
     r.check(o, got, ref, before);
+  }
+}
+
 // ---------------------------------------------------------------- what a plate-cap run applies
 
 // The plate example run once as shipped (plate mode 2 writes its deck), then
