@@ -33,7 +33,9 @@ void plate_error_write(std::string_view fmt, std::initializer_list<seqio::Item> 
     seqio::record_write_error(seqio::IoError("standard error", 0, 0, e.expected(), e.found()));
     return;
   } catch (...) {
-    return;  // no memory for the text: the line is lost, the run goes on
+    // No memory for the text: the line is lost, and the run learns it.
+    seqio::record_lost_write_error();
+    return;
   }
   std::string_view rest = text;
   while (!rest.empty()) {

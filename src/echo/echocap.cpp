@@ -1,6 +1,7 @@
 // echocap.cpp - echo_cap_options: TABLE B of the input echo, pile cap options, and
 // the derived cap width (see inpecho.hpp).
 #include <cmath>
+#include <string>
 
 #include "core/sp.hpp"
 #include "echo/inpecho.hpp"
@@ -15,10 +16,15 @@ namespace klova {
 
 namespace {
 
+// Every space solve of a plate cap goes to the plate model.
+bool plate_cap() {
+  return ANLFLAGS.NDIM == 3 && GRPDATA.IPLATE > 0;
+}
+
 // The passive-resistance lines of an embedded cap (KPASSIVE > 0). An option
 // that applies no passive resistance says so and what would apply one,
-// instead of naming a load or springs. KPASSIVE above 3 is read and solved
-// as 3, and echoed as 3.
+// instead of naming a load or springs; a plate cap says that its model
+// applies none. KPASSIVE above 3 is read and solved as 3, and echoed as 3.
 void passive_lines() {
   const auto& G = GRPDATA;
   const auto& C = CAPOPTS;
@@ -28,6 +34,17 @@ void passive_lines() {
         ECHOFILE,
         "(/5X,'* PILE CAP IS EMBEDDED, BUT NO PASSIVE EARTH'/5X,'  RESISTANCE IN FRONT OF PILE CAP ',"
         "'IS APPLIED'/)");
+    if (plate_cap()) {
+      if (G.IPLATE == 2)
+        seqio::write(ECHOFILE,
+                     "(5X,'- THE CAP IS ONLY WRITTEN AS A PLATE MODEL DECK,'/5X,'  AND THE PLATE MODEL ',"
+                     "'APPLIES NONE, WHATEVER'/5X,'  KPASSIVE AND STIFFPATH SAY')");
+      else
+        seqio::write(ECHOFILE,
+                     "(5X,'- THE CAP IS ANALYSED AS A PLATE, AND THE PLATE'/5X,'  MODEL APPLIES NONE, ',"
+                     "'WHATEVER KPASSIVE'/5X,'  AND STIFFPATH SAY')");
+      return;
+    }
     seqio::write(ECHOFILE,
                  "(5X,'- NO EQUIVALENT LATERAL LOAD OR SPRINGS: KPASSIVE 1'/5X,'  APPLIES THE LOAD, ',"
                  "'STIFFPATH 1 THE SPRINGS')");
@@ -66,6 +83,18 @@ void passive_lines() {
 
 }  // namespace
 
+// write_plate_cap_lines: the plate line of a space model with IPLATE above 0.
+void write_plate_cap_lines(int unit) {
+  if (!plate_cap()) return;
+  if (GRPDATA.IPLATE == 2)
+    seqio::write(unit,
+                 "(/5X,'* PILE CAP IS ONLY WRITTEN AS A PLATE MODEL DECK'/5X,'  (IPLATE = 2): THE CAP ',"
+                 "'IS NOT ANALYSED')");
+  else
+    seqio::write(unit, "(/5X,'* PILE CAP IS ANALYSED AS A PLATE (IPLATE = ',A,')')",
+                 {std::to_string(GRPDATA.IPLATE)});
+}
+
 // echo_cap_options: TABLE B when it applies, then CAPWIDTH := the width the p-y
 // criteria use for the cap.
 void echo_cap_options() {
@@ -84,9 +113,11 @@ void echo_cap_options() {
     if (G.CAPEQDIAM > 0.0)
       seqio::write(ECHOFILE, "(5X,'EQ. DIAMETER ( ',A2,' ) = ',1P,G12.4)",
                    {U.ULDEPTH2.view(), CVODEPTH(G.CAPEQDIAM)});
+    // A plate cap's model is built on the cap's dimensions.
+    write_plate_cap_lines(ECHOFILE);
     if (G.KPASSIVE > 0)
       passive_lines();
-    else
+    else if (!plate_cap())
       seqio::write(ECHOFILE,
                    "(/5X,'* PILE CAP DIMENSIONS ARE NOT CONSIDERED'/5X,'  FOR THE PILE GROUP ANALYSIS '/)");
   }

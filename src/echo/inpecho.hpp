@@ -21,8 +21,18 @@ void INPECHO(int& code);
 // up to more than 1e-10 (single precision). An embedded cap whose options
 // apply no passive resistance (passive_resistance_applied) is echoed as
 // such, naming KPASSIVE 1 (the load) and STIFFPATH 1 (the springs);
-// KPASSIVE above 3 is echoed as 3.
+// KPASSIVE above 3 is echoed as 3. A space model whose cap is a plate
+// (IPLATE > 0; its dimensions are then above 0) has the plate lines of
+// write_plate_cap_lines after the dimensions, no "DIMENSIONS ARE NOT
+// CONSIDERED" lines, and, when embedded, lines that say that the plate
+// model applies no passive resistance.
 void echo_cap_options();
+
+// The lines that say how a space model whose cap is a plate (IPLATE > 0)
+// treats the cap: analysed as a plate (IPLATE 1, 3 and more) or only written
+// as a plate model deck (IPLATE 2), to the formatted unit `unit`. Writes
+// nothing for any other model (a plane model's cap is rigid).
+void write_plate_cap_lines(int unit);
 
 // TABLE C, load and control parameters: every load case and combination,
 // the envelope requests and the distributed-load and soil-movement sets.

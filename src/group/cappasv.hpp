@@ -14,10 +14,12 @@ namespace klova {
 // STIFFPATH 0 (the equivalent lateral load, whose pressure only KPASSIVE 1
 // forms) or KPASSIVE above 0 with STIFFPATH 1 (the equivalent lateral
 // springs). False for KPASSIVE 0 or below, for KPASSIVE 2 or more with
-// STIFFPATH 0 (the load term runs but is zero) and for any other STIFFPATH
-// (no term at all). The echo, the reader's warning and the passive-resistance
-// tables of the results follow it, so that no report claims a resistance
-// the solution does not apply.
+// STIFFPATH 0 (the load term runs but is zero), for any other STIFFPATH
+// (no term at all) and for a space model whose cap is a plate (IPLATE above
+// 0: the plate model, which every space solve then runs, has no such term),
+// whatever KPASSIVE and STIFFPATH say. The echo, the reader's warning and
+// the passive-resistance tables of the results follow it, so that no report
+// claims a resistance the solution does not apply.
 bool passive_resistance_applied();
 
 // CAPPASV(F, u, code): passive force vector F (out, 6: forces along X, Y, Z,

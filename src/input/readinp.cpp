@@ -254,6 +254,15 @@ void read_control(InputReader& in) {
                std::to_string(G.IPLATE) +
                " in a plane model (NDIM = 2): the plate model applies to space models only; the cap is "
                "analysed as rigid and no plate file is written");
+  // The plate model has no passive-resistance term: an embedded plate cap
+  // gets none, whatever KPASSIVE and the STIFFPATH of group 2.5 or 2.6 say.
+  if (G.KPASSIVE > 0 && plate_model())
+    warn_input(in.file() + ", line " + std::to_string(in.last_line()) +
+               ": section 1 (control line) items 3 and 4: KPASSIVE = " + std::to_string(G.KPASSIVE) +
+               " with IPLATE = " + std::to_string(G.IPLATE) + " in a space model (NDIM = 3): the cap is " +
+               (G.IPLATE == 2 ? "only written as a plate model deck" : "analysed as a plate") +
+               ", and the plate model applies no passive resistance to the embedded cap, whatever KPASSIVE "
+               "and STIFFPATH say");
 
   S.DEFMOVY = 1.0;
   S.DEFMOVZ = 1.0;
@@ -313,8 +322,9 @@ void read_pilecap(InputReader& in) {
   }
   // KPASSIVE 2 or more forms the passive load of STIFFPATH 0 as zero, and
   // a STIFFPATH other than 0 and 1 forms no term: the run goes on without
-  // passive resistance, which the user should know.
-  if (GRPDATA.KPASSIVE >= 2 && !passive_resistance_applied())
+  // passive resistance, which the user should know. A plate cap's warning
+  // is the control line's: no choice applies passive resistance there.
+  if (GRPDATA.KPASSIVE >= 2 && !passive_resistance_applied() && !plate_model())
     warn_input(in.file() + ", line " + std::to_string(in.last_line()) + ": section 2 (pile cap), group " +
                (GRPDATA.KPASSIVE == 2 ? "2.5" : "2.6") + " item 1: STIFFPATH = " +
                std::to_string(C.STIFFPATH) + " with KPASSIVE = " + std::to_string(GRPDATA.KPASSIVE) +

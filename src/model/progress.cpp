@@ -29,7 +29,11 @@ bool isolated(Body&& body) noexcept {
     body();
   } catch (...) {
     // A protocol never fails the run; whatever went wrong counts as a failed write.
-    seqio::record_write_error(seqio::IoError(run_file_name(PROGFILE), 0, 0, "", ""));
+    try {
+      seqio::record_write_error(seqio::IoError(run_file_name(PROGFILE), 0, 0, "", ""));
+    } catch (...) {
+      seqio::record_lost_write_error();
+    }
   }
   const bool ok = !seqio::take_write_error().has_value();
   if (earlier) seqio::record_write_error(*earlier);

@@ -29,7 +29,8 @@ void refuse(int unit, const char* routine, const std::string& expected, const st
     e.set_context(routine);
     seqio::record_write_error(e);
   } catch (...) {
-    // Out of memory while composing the message: nothing more can be done.
+    // Out of memory while composing the message: the failure is marked.
+    seqio::record_lost_write_error();
   }
 }
 
@@ -45,6 +46,7 @@ bool check_two_digits(int unit, const char* routine, const char* what, int x) no
   try {
     refuse(unit, routine, std::string(what) + " in 0..99", std::to_string(x));
   } catch (...) {
+    seqio::record_lost_write_error();
   }
   return false;
 }
@@ -115,6 +117,7 @@ bool real_args_ok(int unit, const char* routine, int w, int maxw, int n) noexcep
                  (maxw < 99 ? " (the field is formatted in a 50-character scratch text)" : ""),
              std::to_string(w));
     } catch (...) {
+      seqio::record_lost_write_error();
     }
     return false;
   }
@@ -126,6 +129,7 @@ bool decimals_ok(int unit, const char* routine, int n, int d) noexcept {
   try {
     refuse(unit, routine, "a decimal count in 0..99 (digits " + std::to_string(n) + ")", std::to_string(d));
   } catch (...) {
+    seqio::record_lost_write_error();
   }
   return false;
 }
@@ -141,6 +145,7 @@ int room_in_buffer(std::span<char> buf, const char* routine, int count, int pos)
     refuse(-1, routine, "a field within the " + std::to_string(size) + "-character text buffer",
            "characters " + std::to_string(first) + " to " + std::to_string(last));
   } catch (...) {
+    seqio::record_lost_write_error();
   }
   if (pos < 0 || pos >= size) return 0;
   return static_cast<int>(size - pos);

@@ -27,16 +27,22 @@ constexpr int kBlockPiles = 32;
 
 // Nothing may leave a parallel region: a section that fails (it only writes
 // files, whose errors the file layer records itself) records what stopped it.
+// With no memory left even for that message, the failure is marked.
 template <class F>
 void guarded_section(int unit, const F& body) noexcept {
+  const auto record = [unit](const char* what) noexcept {
+    try {
+      seqio::record_write_error(seqio::IoError(run_file_name(unit), 0, 0, "the pile results to be written", what));
+    } catch (...) {
+      seqio::record_lost_write_error();
+    }
+  };
   try {
     body();
   } catch (const std::exception& e) {
-    seqio::record_write_error(
-        seqio::IoError(run_file_name(unit), 0, 0, "the pile results to be written", e.what()));
+    record(e.what());
   } catch (...) {
-    seqio::record_write_error(
-        seqio::IoError(run_file_name(unit), 0, 0, "the pile results to be written", "an unknown failure"));
+    record("an unknown failure");
   }
 }
 

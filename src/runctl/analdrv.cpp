@@ -30,6 +30,7 @@
 #include "model/runstate.hpp"
 #include "model/units_table.hpp"
 #include "capplate/capplate.hpp"
+#include "echo/inpecho.hpp"
 #include "reports/envhead.hpp"
 #include "reports/groupwriters.hpp"
 #include "runctl/envrst.hpp"
@@ -797,6 +798,7 @@ void ANALDRV(int prntpy, int& code) {
 
   // Start.
   write(RUNLOG, "(///5X,'COMPUTATION IS PROCEEDING......')");
+  write_plate_cap_lines(RUNLOG);  // the cap of a plate run, as the echo says
   const std::vector<seqio::Item> title = title_items();
   for (int u : {RESFILE, SUMFILE}) {
     write(u, "(////17X,'*****',5X,'COMPUTATION RESULTS',5X,'*****'/)");

@@ -786,7 +786,8 @@ bool write_internal(std::span<char> buf, std::string_view fmt, std::span<const I
     try {
       record_write_error(IoError("", 0, 0, "memory for an internal write", std::string(fmt)));
     } catch (...) {
-      // No memory even for the message: the false result still tells.
+      // No memory even for the message: the failure is marked all the same.
+      record_lost_write_error();
     }
   }
   return false;

@@ -171,6 +171,9 @@ void note_failed_file(const Unit& u, int err) noexcept {
     g_failed_files.push_back({st.st_dev, st.st_ino, err});
     g_any_failed.store(true);
   } catch (...) {
+    // Not kept for a later reader of the file: the run still learns that
+    // a write failed.
+    record_lost_write_error();
   }
 }
 
@@ -212,6 +215,7 @@ void close_locked(Unit& u) noexcept {
     try {
       record_write_error(file_error(u.path, 0, "the file cannot be closed", errno));
     } catch (...) {
+      record_lost_write_error();
     }
   }
   reset_state(u);
@@ -488,6 +492,7 @@ bool flush_locked(Unit& u, bool report) noexcept {
     try {
       record_write_error(file_error(u.path, 0, "the file cannot be written", err));
     } catch (...) {
+      record_lost_write_error();
     }
   }
   return false;

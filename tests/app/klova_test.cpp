@@ -3484,6 +3484,21 @@ void set_line_item(const std::string& file, int line, int item, const std::strin
   });
 }
 
+// The lines of `text` without those that differ between two runs of one
+// model: the date and time, the folder, the timings and the team sizes.
+std::string without_varying_lines(const std::string& text) {
+  std::istringstream in(text);
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    bool varies = false;
+    for (const char* part :
+         {"Date:", "Path to file locations", "Execution Time", "processing :", "Number Processors", " proc.)"})
+      varies = varies || line.find(part) != std::string::npos;
+    if (!varies) kept += line + "\n";
+  }
+  return kept;
+}
+
 // The analysis squares the bending moments it forms, E I times a curvature
 // (resultant moments, bending stresses, moment ratios). A section whose
 // E Iz or E Iy (internal units) is above sqrt(1.7977e308) = 1.3408e154,
@@ -4035,18 +4050,7 @@ TEST_F(Klova, CaseSwitchesOtherThanOneRunAsZero) {
       EXPECT_EQ(o.status, 0) << o.err;
       auto m = snapshot("m");
       for (const std::string& own : {names[4], names[12], std::string("Names.dat")}) m.erase(own);
-      for (auto& [name, text] : m) {
-        std::istringstream in(text);
-        std::string kept;
-        for (std::string line; std::getline(in, line);) {
-          bool varies = false;
-          for (const char* part : {"Date:", "Path to file locations", "Execution Time", "processing :",
-                                   "Number Processors", " proc.)"})
-            varies = varies || line.find(part) != std::string::npos;
-          if (!varies) kept += line + "\n";
-        }
-        text = kept;
-      }
+      for (auto& [name, text] : m) text = without_varying_lines(text);
       return m;
     };
     const auto off = files("0");
@@ -4793,6 +4797,99 @@ TEST_F(Klova, PlateCapRunAppliesWhatItsEchoSaysOrRefusesIt) {
       EXPECT_NE(std::search(got.begin(), got.end(), lines.begin(), lines.end()), got.end())
           << file << " lacks " << lines.back();
     }
+  }
+}
+
+// ---------------------------------------------------------------- the cap of a plate run
+
+// A space model whose cap is a plate: the echo and the runtime log say how
+// the cap is taken (analysed as a plate, or only written as a deck), the
+// echo never says that the cap's dimensions go unused (the plate is built on
+// them), and an embedded plate cap applies no passive resistance, whatever
+// KPASSIVE and STIFFPATH say: the echo says so and why, one warning on
+// stderr and in the runtime log names the control line, and every other
+// file of the run is that of KPASSIVE 0.
+TEST_F(Klova, EmbeddedPlateCapAppliesNoPassiveResistanceAndSaysSo) {
+  struct Case {
+    const char* label;
+    char mode;              // IPLATE
+    const char* kpassive;   // KPASSIVE
+    const char* group;      // group 2.5 or 2.6 after the cap line, "" for none
+    const char* cap_lines;  // the echo's and the runtime log's lines of the cap
+    const char* why;        // the echo's reason for no passive resistance
+  };
+  const Case cases[] = {
+      {"analysis, the springs of KPASSIVE 2 with STIFFPATH 1", '1', "2", "1 2",
+       "\n     * PILE CAP IS ANALYSED AS A PLATE (IPLATE = 1)\n",
+       "     - THE CAP IS ANALYSED AS A PLATE, AND THE PLATE\n"
+       "       MODEL APPLIES NONE, WHATEVER KPASSIVE\n"
+       "       AND STIFFPATH SAY\n"},
+      {"deck only, the load of KPASSIVE 1", '2', "1", "",
+       "\n     * PILE CAP IS ONLY WRITTEN AS A PLATE MODEL DECK\n       (IPLATE = 2): THE CAP IS NOT ANALYSED\n",
+       "     - THE CAP IS ONLY WRITTEN AS A PLATE MODEL DECK,\n"
+       "       AND THE PLATE MODEL APPLIES NONE, WHATEVER\n"
+       "       KPASSIVE AND STIFFPATH SAY\n"},
+  };
+  const std::string input = "m/space-plate-cap.inp", echo = "m/space-plate-cap.echo", log = "m/space-plate-cap.log";
+  // Every file of a run in "m" but its input, echo and runtime log, the
+  // lines that differ between two runs of one model left out.
+  const auto other_files = [&] {
+    auto m = snapshot("m");
+    for (const char* own : {"space-plate-cap.inp", "space-plate-cap.echo", "space-plate-cap.log", "progress.txt"})
+      m.erase(own);
+    for (auto& [name, text] : m) text = without_varying_lines(text);
+    return m;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // A run of the example in mode `c.mode` (the deck of the analysis mode
+    // written by a first run in mode 2) with KPASSIVE `kpassive`.
+    const auto run_with = [&](const char* kpassive, const char* group) {
+      std::filesystem::remove_all("m");
+      copy_example("space-plate-cap", "m");
+      if (c.mode != '2') {
+        EXPECT_EQ(run({"m"}).status, 0) << "the deck";
+      }
+      make_plate(input, c.mode);
+      set_line_item(input, 4, 3, kpassive);
+      if (*group != '\0') set_line_item(input, 6, 6, std::string("0\n") + group);
+      return run({"m"});
+    };
+    const Outcome plain = run_with("0", "");
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("warning"), std::string::npos) << plain.err;
+    std::string text = read_file(echo);
+    EXPECT_NE(text.find("     THICKNESS,XX (  M ) =    1.200    \n" + std::string(c.cap_lines)), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("DIMENSIONS ARE NOT CONSIDERED"), std::string::npos);
+    EXPECT_NE(read_file(log).find("     COMPUTATION IS PROCEEDING......\n" + std::string(c.cap_lines)),
+              std::string::npos);
+    const auto plain_files = other_files();
+
+    const Outcome embedded = run_with(c.kpassive, c.group);
+    EXPECT_EQ(embedded.status, 0) << embedded.err;
+    const std::string warning = std::string("space-plate-cap.inp, line 4: section 1 (control line) items 3 and 4: ") +
+                                "KPASSIVE = " + c.kpassive + " with IPLATE = " + c.mode +
+                                " in a space model (NDIM = 3): the cap is " +
+                                (c.mode == '2' ? "only written as a plate model deck" : "analysed as a plate") +
+                                ", and the plate model applies no passive resistance to the embedded cap, "
+                                "whatever KPASSIVE and STIFFPATH say";
+    EXPECT_NE(embedded.err.find("klova: warning: " + warning + "\n"), std::string::npos) << embedded.err;
+    EXPECT_EQ(embedded.err.find("STIFFPATH = "), std::string::npos) << embedded.err;
+    text = read_file(log);
+    EXPECT_NE(text.find("     ** WARNING ** " + warning + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("     COMPUTATION IS PROCEEDING......\n" + std::string(c.cap_lines)), std::string::npos);
+    text = read_file(echo);
+    EXPECT_NE(text.find(std::string(c.cap_lines) + "\n     * PILE CAP IS EMBEDDED, BUT NO PASSIVE EARTH\n"
+                        "       RESISTANCE IN FRONT OF PILE CAP IS APPLIED\n\n" + c.why),
+              std::string::npos)
+        << text;
+    for (const char* claim : {"WILL BE CONSIDERED", "USING EQUIVALENT", "KPASSIVE 1\n"})
+      EXPECT_EQ(text.find(claim), std::string::npos) << claim;
+    const auto files = other_files();
+    EXPECT_EQ(files.size(), plain_files.size());
+    for (const auto& [name, kept] : plain_files)
+      EXPECT_TRUE(files.count(name) == 1 && files.at(name) == kept) << name << " differs from KPASSIVE 0";
   }
 }
 

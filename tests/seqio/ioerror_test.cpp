@@ -1,9 +1,13 @@
 // The file layer's error message: pieces present, pieces left out.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "no_memory.hpp"
 #include "seqio/seqio.hpp"
 
 namespace klova::seqio {
@@ -71,6 +75,39 @@ TEST(IoError, WriteErrorWithoutMemoryForItsCopyIsStillTaken) {
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(std::string(first->what()), "res.out: the file cannot be written (No space left)");
   EXPECT_FALSE(take_write_error().has_value());
+}
+
+// A write that fails when not even its message can be built is still a
+// failed write: the step ends on the error that says so, never as a success.
+TEST(IoError, WriteFailureWithNoMemoryForItsMessageIsNotDropped) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  constexpr int U = 31;
+  struct Case {
+    const char* why;
+    std::function<void()> fail;  // one write that fails with no memory left
+  };
+  std::array<char, 16> text{};
+  const std::vector<Case> cases = {
+      {"flush of a unit whose file is full", [] { (void)flush(U); }},
+      {"close of a unit whose file is full", [] { close(U); }},
+      {"internal write with a format not yet parsed",
+       [&text] { (void)write_internal(text, "(1X,'NO MEMORY FOR THIS FORMAT',I3)", {{1}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    // The line waits in the unit's buffer: the full file fails at the flush.
+    open(U, "/dev/full", Form::Formatted, true);
+    write_list(U, {"RESULT LINE"});
+    ASSERT_FALSE(take_write_error().has_value());
+    {
+      const testing::NoMemory none;
+      c.fail();
+    }
+    const auto lost = take_write_error();
+    EXPECT_EQ(lost ? std::string(lost->what()) : "no error", "a write failed with no memory left to say which");
+    close(U);
+    (void)take_write_error();
+  }
 }
 
 }  // namespace
