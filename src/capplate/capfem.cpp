@@ -21,7 +21,9 @@
 #include "capplate/slabnames.hpp"
 #include "core/sp.hpp"
 #include "group/piletolstop.hpp"
+#include "group/profstep.hpp"
 #include "group/solvlines.hpp"
+#include "group/solvpass.hpp"
 #include "model/blocks.hpp"
 #include "model/piletol.hpp"
 #include "model/runstate.hpp"
@@ -435,6 +437,13 @@ void CAPFEM(int& code) {
   VECFILL(S.DSDIS.data(), NTOTV, 0.0);
   VECFILL(S.ASDIS.data(), NTOTV, 0.0);
   VECFILL(S.TSDIS.data(), NTOTV, 0.0);
+  // The loads of the case along the piles (distributed loads, soil
+  // movements) follow the deck's load factor, as a rigid cap's follow its
+  // load fraction: the profiles of the whole load are kept, and every
+  // attempt, and the report after the stepping, sets them to its factor.
+  DLOADSAVE();
+  int moved = 0;
+  SMOVESAVE(moved);
   const double tiny = sp(1.0e-10f);
   const double span = plan_diagonal(S.XYNOD);
   const bool piles = c.KPILE > 0 && c.NCTSTI > 0;
@@ -482,6 +491,7 @@ void CAPFEM(int& code) {
       write(u, "(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
     c.ITER = 0;
     VECFILL(S.TSDIS.data(), NTOTV, 0.0);
+    set_fraction(plate_load_factor());
     // The pile analyses' warning word, cleared for the attempt: a pile that
     // does not close within its iteration limit sets it to 1.
     const int warned = ANLFLAGS.IERRCODE;
@@ -635,7 +645,8 @@ void CAPFEM(int& code) {
       CAPDISP(S.ASDIS, S.GLVEC, S.FIXNOD, S.FIXCOD);
       CAPSTRES(S.XYNOD, S.ASDIS, S.ELNOD, S.NODLAB, S.ELMLAB, S.NODSTR, S.NODCNT, code);
       if (code != 0) return fail();
-      write_plate_head_table(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, PLATELIST, c.ISTEP, c.TCUR, code);
+      write_plate_head_table(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, PLATELIST, c.ISTEP, c.TCUR, code,
+                             false);
       if (code != 0) return fail();
       c.TCONV = c.TCUR;
       if (g_step_hook != nullptr) g_step_hook();
@@ -689,7 +700,8 @@ void CAPFEM(int& code) {
   }
 
   // The heads' report of the last converged step, with the pile tolerance
-  // its balance was found with.
+  // its balance was found with and the loads along the piles of its factor.
+  set_fraction((c.TCONV - c.TINI) / (c.TEND - c.TINI));
   if (c.ISTEP > 1) {
     const ScopedPileTolerance accepted(accepted_tol);
     CAPPILEOUT(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, code);

@@ -50,7 +50,13 @@ namespace klova {
 // stepping (its message, KSHORT 1). After the stepping: CAPPILEOUT (trace, and the pile-head table on the
 // results report) when a step converged, "END_STEP_DATA",
 // storage released and files closed. A code-1 restraint moves to LFAC times
-// its value: the solver receives the part still missing.
+// its value: the solver receives the part still missing. The case's loads
+// along the piles follow LFAC likewise: their profiles of the whole load
+// are kept at the start (DLOADSAVE, SMOVESAVE), and every attempt sets the
+// distributed loads, the soil movements and the soil-movement profile to
+// its LFAC (set_fraction); after the stepping they stand at the factor of
+// the last converged time (0 when none converged), the state CAPPILEOUT
+// reports.
 // code (in/out): 91 a missing or short "gslab.dat" or a missing deck; 90 a
 // refused deck (also one whose plate nothing holds, before any step), an
 // element of zero area, a zero pivot, storage that cannot be obtained; a pile routine's code (3); 4 a stop

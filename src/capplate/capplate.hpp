@@ -15,7 +15,8 @@ namespace klova {
 //             line 2 names (written by plate mode 2, editable): on the plot
 //             data file KFSTIFF and "NGROUP 1 IUNSYS", on the results and
 //             summary reports the two result headings, SLABNAMES, CAPFEM. The
-//             solve's load vector is not used: the loads are the deck's.
+//             solve's load vector is not used: the cap's loads are the
+//             deck's (the loads along the piles are the solve's, CAPFEM).
 //             A stepping that ended below the full load writes a warning
 //             with the last converged time to the run log, the warning
 //             "RESULTS ARE FOR x% OF THE TOTAL LOAD" to the results and

@@ -9,6 +9,8 @@
 #include "capplate/capsprings.hpp"
 #include "capplate/element.hpp"
 #include "capplate/plateunits.hpp"
+#include "group/solvlines.hpp"
+#include "model/blocks.hpp"
 #include "model/labels.hpp"
 #include "model/runstate.hpp"
 #include "model/units.hpp"
@@ -143,7 +145,7 @@ void write_plate_head_table(const PLATESTORE_t::View<double, 2>& XYNOD,
                             const PLATESTORE_t::View<double, 2>& ASDIS,
                             const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
                             const PLATESTORE_t::View<double, 2>& CTSTXY, const int& unit, const int& step,
-                            const double& time, int& code) {
+                            const double& time, int& code, const bool warnings) {
   const auto& c = CAPCTRL;
   if (c.KPILE <= 0 || c.NCTSTI < 1) return;
   std::vector<Vec6> g(static_cast<std::size_t>(c.NCTSTI) + 1), f(g.size());
@@ -155,7 +157,9 @@ void write_plate_head_table(const PLATESTORE_t::View<double, 2>& XYNOD,
       return;
     int pcode = 0;
     plate_pile_state();
+    ANLFLAGS.KWARNREC = warnings ? 1 : 0;
     plate_pile_calls().head(p, P, g[p], pcode);
+    ANLFLAGS.KWARNREC = 0;
     if (pcode != 0) {
       code = pcode;
       return;
@@ -200,7 +204,17 @@ void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::
   }
   // The forces, the numbers the flexible cap is analysed for, in the results
   // report under its "TABLE I" heading: those of the last converged step.
-  write_plate_head_table(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, RESFILE, c.ISTEP - 1, c.TCONV, code);
+  // Its head evaluations leave the piles' warning records of that state,
+  // which follow the table as the rigid cap's end pass gives them.
+  auto& AF = ANLFLAGS;
+  AF.NWARNBRG = 0;
+  AF.NWARNPUL = 0;
+  AF.NWARNTOR = 0;
+  if (!open_scratch(WARNSCR, code)) return;
+  write_plate_head_table(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, RESFILE, c.ISTEP - 1, c.TCONV, code, true);
+  seqio::close(WARNSCR);
+  if (code != 0) return;
+  (void)write_pile_warnings(code);
 }
 
 }  // namespace klova

@@ -31,7 +31,7 @@ void CAPSTRES(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
               const PLATESTORE_t::View<int, 1>& ELMLAB, const PLATESTORE_t::View<double, 2>& NODSTR,
               const PLATESTORE_t::View<double, 1>& NODCNT, int& code);
 
-// write_plate_head_table(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, unit, step, time, code):
+// write_plate_head_table(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, unit, step, time, code, warnings):
 // with KPILE > 0 and pile heads in the deck, the pile-head table of the
 // displacements ASDIS on `unit`: a title with `step` and `time`, then one
 // line per head p (pile p of the group) with its displacements in group axes
@@ -39,13 +39,15 @@ void CAPSTRES(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
 // radians) and one line per head with the forces and moments that the cap
 // applies to the pile head (PILEHEAD, sign reversed; the run's force unit,
 // kips where the run prints kips), so the forces of all heads with their
-// moments about the origin balance the cap's loads. code (in/out): a pile
-// routine's code, or 90 for an element not positive at the head.
+// moments about the origin balance the cap's loads. warnings: the head
+// evaluations write the piles' warning records (KWARNREC 1 around each;
+// the caller clears the counters and holds WARNSCR open). code (in/out): a
+// pile routine's code, or 90 for an element not positive at the head.
 void write_plate_head_table(const PLATESTORE_t::View<double, 2>& XYNOD,
                             const PLATESTORE_t::View<double, 2>& ASDIS,
                             const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
                             const PLATESTORE_t::View<double, 2>& CTSTXY, const int& unit, const int& step,
-                            const double& time, int& code);
+                            const double& time, int& code, const bool warnings);
 
 // CAPPILEOUT(XYNOD, ASDIS, CTELM, ELNOD, CTSTXY, code): with KPILE > 0 and
 // pile heads in the deck, for every head p located in an element: the plate
@@ -53,7 +55,12 @@ void write_plate_head_table(const PLATESTORE_t::View<double, 2>& XYNOD,
 // sharing a head on a side or a node), g = TPILE' d in group axes, trace
 // lines (the point, "DDD  " d, "DD2  " g) on PLATETRACE; then the pile-head
 // table (write_plate_head_table) of the last converged step (ISTEP - 1, TCONV) on the
-// results report.
+// results report, its head evaluations writing the piles' warning records
+// (counters cleared, WARNSCR open around them); then the pile warnings of
+// that state as the rigid cap's end pass gives them (write_pile_warnings:
+// the long warnings and the records on the results report, the short ones
+// and the records on the runtime log). code (in/out) also 91 when WARNSCR
+// cannot be opened or lost records.
 void CAPPILEOUT(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& ASDIS,
                 const PLATESTORE_t::View<int, 1>& CTELM, const PLATESTORE_t::View<int, 2>& ELNOD,
                 const PLATESTORE_t::View<double, 2>& CTSTXY, int& code);

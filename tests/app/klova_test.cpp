@@ -4893,5 +4893,200 @@ TEST_F(Klova, EmbeddedPlateCapAppliesNoPassiveResistanceAndSaysSo) {
   }
 }
 
+// ---------------------------------------------------------------- the piles of a plate run
+
+// What the plate-cap example is given: the cap (`iplate` 0 rigid, the plate
+// record removed), user axial curves held at 600 kN beyond `axial_end` m
+// ("" the generated curves), the vertical load `fx` kN, a distributed load
+// of 50 kN/m along Y from the heads to 5 m down on every pile, the case's
+// scale factor, and a soil-movement profile of `movement` m along Y from X
+// 0 to 10 m ("" none).
+struct PileSide {
+  char iplate = '2';
+  std::string axial_end;
+  std::string fx = "2000.0";
+  bool dload = false;
+  std::string scale = "1.0";
+  std::string movement;
+};
+
+// The plate-cap example in `dir` (its deck, once written, stays) with `f`.
+void pile_side_model(const std::string& dir, const PileSide& f) {
+  edit_lines(dir + "/space-plate-cap.inp", [&](std::vector<std::string>& l) {
+    ASSERT_EQ(l.at(3), "2 3 0 2 0 0 0 0 0 0 1 0 0 0 1 1 1 0 1 0 0 0 0 0");
+    l[3][6] = f.iplate;
+    if (!f.axial_end.empty()) l[3][10] = '1';     // KUSERAX
+    if (!f.movement.empty()) l[3][42] = '1';      // KMOVE
+    ASSERT_EQ(l.at(13), "1 1 1.0 0 0.0 0.0 0 0 0 0 0");
+    l[13] = "1 1 " + f.scale + " 0 0.0 0.0 0 0 0 0 0";
+    ASSERT_EQ(l.at(17), "2000.0 300.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0");
+    l[17] = f.fx + " 300.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0";
+    if (!f.movement.empty())
+      l.insert(l.end(), {"SOIL-MOVEMENT PROFILE", "2", "0.0 " + f.movement + " 0.0", "10.0 " + f.movement + " 0.0"});
+    if (!f.axial_end.empty()) {
+      for (std::string& row : l)
+        if (row == "2 2 1 0 0 0 0 0 1 1") row = "2 2 1 0 1 0 0 0 1 1";
+      const auto at = std::find(l.begin(), l.end(), "USER MOMENT-CURVATURE SETS");
+      ASSERT_NE(at, l.end());
+      l.insert(at, {"USER AXIAL CURVES", "1", "1 3", "-2000.0 -0.01", "0.0 0.0", "600.0 " + f.axial_end});
+    }
+    if (f.dload) {
+      const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
+      ASSERT_NE(sets, l.end());
+      ASSERT_EQ(*(sets + 1), "0");
+      *(sets + 1) = "1";
+      l.insert(sets + 2, {"2", "0.0 50.0", "5.0 50.0"});
+      ASSERT_EQ(l.at(18), "0");
+      l[18] = "1";
+      l.insert(l.begin() + 19, "1 1 1 4 1 1 1.0 0 0.0");
+    }
+    if (f.iplate == '0') l.erase(l.begin() + 6);
+  });
+}
+
+// The pile-head table of a plate run's results report: per pile its six
+// displacements, then its six forces.
+std::vector<std::array<double, 12>> plate_head_table(const std::vector<std::string>& res) {
+  std::vector<std::array<double, 12>> t(4);
+  for (const auto& [title, from] : {std::pair<const char*, std::size_t>{"DISP. X,", 0}, {"FOR. X,", 6}}) {
+    const auto at = std::find_if(res.begin(), res.end(),
+                                 [&](const std::string& s) { return s.find(title) != std::string::npos; });
+    EXPECT_LT(at + 4, res.end()) << "no pile-head table";
+    if (at + 4 >= res.end()) return t;
+    for (std::size_t p = 0; p < 4; ++p) {
+      std::istringstream in(*(at + 1 + static_cast<std::ptrdiff_t>(p)));
+      int pile = 0;
+      in >> pile;
+      EXPECT_EQ(pile, static_cast<int>(p) + 1);
+      for (std::size_t k = 0; k < 6; ++k) in >> t[p][from + k];
+      EXPECT_FALSE(in.fail()) << *(at + 1 + static_cast<std::ptrdiff_t>(p));
+    }
+  }
+  return t;
+}
+
+// Two pile-head tables alike: every value within 1E-4 of the largest of its
+// column (the piles are converged to a tolerance, not exactly).
+void expect_same_heads(const std::vector<std::array<double, 12>>& a, const std::vector<std::array<double, 12>>& b) {
+  for (std::size_t k = 0; k < 12; ++k) {
+    double top = 0.0;
+    for (const auto& row : b) top = std::max(top, std::fabs(row[k]));
+    for (std::size_t p = 0; p < a.size(); ++p)
+      EXPECT_NEAR(a[p][k], b[p][k], 1e-4 * top) << "pile " << p + 1 << ", column " << k + 1;
+  }
+}
+
+// The pile warnings of a file: its lines that hold "** WARNING **" and
+// "PILE", trailing blanks removed, sorted (a rigid cap's records come in the
+// order its threads wrote them).
+std::vector<std::string> pile_warning_lines(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<std::string> w;
+  for (std::string l; std::getline(in, l);) {
+    if (l.find("** WARNING **") == std::string::npos || l.find("PILE") == std::string::npos) continue;
+    w.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  }
+  std::sort(w.begin(), w.end());
+  return w;
+}
+
+// A plate run analyses the piles of the model at its heads: the piles'
+// warnings and the loads of the case along them act as in a rigid-cap run.
+// - Axial curves held at 600 kN (0.001 m): the rigid cap and the plate
+//   both hold piles 1 and 4 at the curve's end, and the plate's results
+//   report, runtime log and warning records say so in the rigid cap's
+//   words.
+// - The distributed load of the case follows the deck's load factor: a
+//   plate run that stops at 50 % of 3000 kN (steps of 0.5, none smaller;
+//   curves held at 600 kN beyond 0.01 m) reports the piles as the same
+//   model with the case's scale factor 0.5 does at its full load, and no
+//   warning (its accepted state holds no pile at the curve's end).
+// - The soil-movement profile is scaled by the case's factor: 0.02 m at
+//   0.5 acts as 0.01 m at 1.0 on the same deck.
+TEST_F(Klova, PlateRunReportsPileWarningsAndScalesPileSideLoads) {
+  copy_example("space-plate-cap", "p");
+  const std::vector<std::string> names = read_lines("p/Names.dat");
+  const auto report = [&](const std::string& dir, int line) {
+    return dir + "/" + names.at(static_cast<std::size_t>(line - 1));
+  };
+  // The plate's deck written (mode 2), then analysed; the deck's first and
+  // smallest steps set to `step` when given.
+  const auto plate_run = [&](const std::string& dir, PileSide f, const std::string& step = "") {
+    copy_example("space-plate-cap", dir);
+    pile_side_model(dir, f);
+    EXPECT_EQ(run({dir}).status, 0);
+    if (!step.empty())
+      for (const int k : {0, 3}) set_deck_time_item(dir + "/space-plate-cap_plate.dat", k, step);
+    f.iplate = '1';
+    copy_example("space-plate-cap", dir);
+    pile_side_model(dir, f);
+    return run({dir});
+  };
+
+  PileSide held;
+  held.axial_end = "0.001";
+  const Outcome plate = plate_run("p", held);
+  EXPECT_EQ(plate.status, 0) << plate.out << plate.err;
+  held.iplate = '0';
+  copy_example("space-plate-cap", "r");
+  pile_side_model("r", held);
+  const Outcome rigid = run({"r"});
+  EXPECT_EQ(rigid.status, 0) << rigid.out << rigid.err;
+  const std::vector<std::string> records = {
+      "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE GROUP    1",
+      "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE GROUP    4"};
+  const auto with = [&](const char* first) {
+    std::vector<std::string> w = records;
+    w.push_back(first);
+    std::sort(w.begin(), w.end());
+    return w;
+  };
+  const std::pair<int, std::vector<std::string>> files[] = {
+      {7, with("     ** WARNING **  SOME PILES MAY FAIL IN BEARING!")},
+      {10, with("     ** WARNING **  SOME PILES REACHED MAXIMUM IN BEARING!")},
+      {21, records}};
+  for (const auto& [line, expected] : files) {
+    SCOPED_TRACE(names.at(static_cast<std::size_t>(line - 1)));
+    EXPECT_EQ(pile_warning_lines(report("r", line)), expected);
+    EXPECT_EQ(pile_warning_lines(report("p", line)), expected);
+    const std::string text = read_file(report("p", line));
+    std::size_t held_at = 0;
+    for (std::size_t at = 0; (at = text.find("AX. FORCE=  0.6000E+03", at)) != std::string::npos; ++at) ++held_at;
+    EXPECT_EQ(held_at, 2u);
+  }
+
+  PileSide part;
+  part.axial_end = "0.01";
+  part.fx = "3000.0";
+  part.dload = true;
+  const Outcome half = plate_run("s", part, "    0.5000");
+  EXPECT_EQ(half.status, 5) << half.out << half.err;
+  const std::vector<std::string> stat = read_lines(report("s", 11));
+  ASSERT_FALSE(stat.empty());
+  EXPECT_EQ(stat.back(), "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD");
+  part.scale = "0.5";
+  const Outcome scaled = plate_run("h", part);
+  EXPECT_EQ(scaled.status, 0) << scaled.out << scaled.err;
+  {
+    SCOPED_TRACE("the distributed load at 50 % of the deck's load");
+    expect_same_heads(plate_head_table(read_lines(report("s", 7))), plate_head_table(read_lines(report("h", 7))));
+  }
+  EXPECT_EQ(read_file(report("s", 7)).find("MAY FAIL"), std::string::npos);
+
+  PileSide moved;
+  moved.movement = "0.02";
+  moved.scale = "0.5";
+  EXPECT_EQ(plate_run("m", moved).status, 0);
+  const auto at_half = plate_head_table(read_lines(report("m", 7)));
+  moved.movement = "0.01";
+  moved.scale = "1.0";
+  moved.iplate = '1';
+  copy_example("space-plate-cap", "m");
+  pile_side_model("m", moved);
+  EXPECT_EQ(run({"m"}).status, 0);
+  SCOPED_TRACE("the soil-movement profile at the case's scale factor");
+  expect_same_heads(at_half, plate_head_table(read_lines(report("m", 7))));
+}
+
 }  // namespace
 }  // namespace klova
