@@ -139,4 +139,41 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
   }
 }
 
+void deck_lateral_load(const R2& XYNOD, const R2& NODLOD, const R2& DISLOD, const R2& CONLOD, const R2& EDGLOD,
+                       const I1& DLELM, const I1& CLELM, const I2& ELCOD, const I2& ELNOD, double& fy, double& fz) {
+  const auto& c = CAPCTRL;
+  double f[3] = {0.0, 0.0, 0.0};  // plate components 1 and 2 at f[1], f[2]
+  for (int k = 1; k <= c.NNLOD; ++k)
+    for (int d = 1; d <= 2; ++d) f[d] += NODLOD(d, k);
+  for (int k = 1; k <= c.NDLOD; ++k) {
+    if (DISLOD(1, k) == 0.0 && DISLOD(2, k) == 0.0) continue;
+    // The element's area by its own rule; an element of no area is refused
+    // by the analysis, at its first step.
+    gather_element_nodes(DLELM(k), XYNOD, ELNOD);
+    double area = 0.0;
+    for (int i = 1; i <= c.NGAUS; ++i)
+      for (int j = 1; j <= c.NGAUS; ++j) {
+        SHAPE8(c.GAUSSPT(i), c.GAUSSPT(j), c.NNODE);
+        area += point_jacobian().det * c.GAUSSWT(i) * c.GAUSSWT(j);
+      }
+    for (int d = 1; d <= 2; ++d) f[d] += DISLOD(d, k) * area;
+  }
+  for (int k = 1; k <= c.NCLOD; ++k)
+    if (CLELM(k) != 0)
+      for (int d = 1; d <= 2; ++d) f[d] += CONLOD(d, k);
+  for (int k = 1; k <= c.NELOD; ++k) {
+    const int d = ELCOD(3, k);
+    if (d != 1 && d != 2) continue;
+    gather_element_nodes(ELCOD(1, k), XYNOD, ELNOD);
+    const double q[3] = {EDGLOD(1, k), EDGLOD(2, k), EDGLOD(3, k)};
+    int nodes[3];
+    double share[3];
+    integrate_along_side(ELCOD(2, k), q, nodes, share);
+    for (int i = 0; i < 3; ++i)
+      if (nodes[i] != 0) f[d] += share[i];
+  }
+  fy = f[2];
+  fz = f[1];
+}
+
 }  // namespace klova

@@ -29,4 +29,19 @@ void CAPELFOR(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
               const PLATESTORE_t::View<int, 1>& DLELM, const PLATESTORE_t::View<int, 1>& CLELM,
               const PLATESTORE_t::View<int, 2>& ELCOD, const PLATESTORE_t::View<int, 2>& ELNOD, int& code);
 
+// deck_lateral_load(...): the deck's loads in the plane of the plate at the
+// full load factor, summed: fy (out) along group Y (plate component 2), fz
+// (out) along group Z (plate component 1), in the deck's force unit. Each
+// record gives its own components only: nodal and concentrated values,
+// distributed values times their element's area (the element rule on its
+// Jacobian), edge values integrated along their side (integrate_along_side);
+// a moment about the normal adds nothing (it has no resultant force).
+// Records the deck reader refuses (a node in no element, a point in none)
+// add nothing. The current element (ELXY) is left as the last one met.
+void deck_lateral_load(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& NODLOD,
+                       const PLATESTORE_t::View<double, 2>& DISLOD, const PLATESTORE_t::View<double, 2>& CONLOD,
+                       const PLATESTORE_t::View<double, 2>& EDGLOD, const PLATESTORE_t::View<int, 1>& DLELM,
+                       const PLATESTORE_t::View<int, 1>& CLELM, const PLATESTORE_t::View<int, 2>& ELCOD,
+                       const PLATESTORE_t::View<int, 2>& ELNOD, double& fy, double& fz);
+
 }  // namespace klova

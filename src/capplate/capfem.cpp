@@ -22,6 +22,7 @@
 #include "core/sp.hpp"
 #include "group/piletolstop.hpp"
 #include "group/profstep.hpp"
+#include "group/redfac.hpp"
 #include "group/solvlines.hpp"
 #include "group/solvpass.hpp"
 #include "model/blocks.hpp"
@@ -424,6 +425,15 @@ void CAPFEM(int& code) {
   if (!read_plate_deck(code)) return fail();
   auto& S = PLATESTORE;
   seqio::close(PLATEDECK);
+  // The reduction factors of closely-spaced piles, for the way this deck's
+  // load pushes the cap (the case's load vector is not analysed here).
+  if (GRPSCAL.KREDFAC > 0) {
+    Vec6 load{};
+    load.fill(0.0);
+    deck_lateral_load(S.XYNOD, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.DLELM, S.CLELM, S.ELCOD, S.ELNOD, load(2),
+                      load(3));
+    load_direction_factors(load);
+  }
 
   const int NTOTV = c.NDOFN * c.NPOIN, NEV = c.NEVAB * c.NELEM;
   std::vector<double> fixv(static_cast<std::size_t>(6) * std::max(c.NVFIX, 0), 0.0);

@@ -9,8 +9,9 @@ namespace klova {
 // CAPFEM(code): one plate analysis. Reads "gslab.dat" (lines 2 to 5: deck,
 // listing, step results, log, each line whole, trailing blanks removed),
 // opens the files (the trace named after the input data file) and empties
-// every one but the deck, reads the deck (read_plate_head, storage, CAPREAD)
-// and steps the load factor from TINI + DT to TEND (a step that would pass
+// every one but the deck, reads the deck (read_plate_head, storage, CAPREAD),
+// sets the reduction factors of closely-spaced piles (KREDFAC > 0) for the
+// deck's lateral load (deck_lateral_load, load_direction_factors) and steps the load factor from TINI + DT to TEND (a step that would pass
 // TEND, or end within 1E-9 of its increment short of it, ends at TEND, its
 // increment cut to what is left):
 // every attempt iterates (CAPSTIFF, CAPELFOR, FRONTSOL)

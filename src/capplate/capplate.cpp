@@ -32,6 +32,8 @@ void CAPPLATE(const Vec6& load, int& code) {
   if (code != 0) return;
   CAPFEM(code);
   if (code != 0) return;
+  // The factors the plate's piles were analysed with (CAPFEM set them).
+  if (GRPSCAL.KREDFAC > 0) write_reduction_factors(3, true);
   // The stepping may stop below the full load: the run log gives the load
   // factor reached, the results and summary reports mark the pile-head
   // table under TABLE I as that of the part of the load carried, and the

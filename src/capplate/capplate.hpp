@@ -14,9 +14,12 @@ namespace klova {
 //   IPLATE 1, 3 or more: the plate analysis of the deck that "gslab.dat"
 //             line 2 names (written by plate mode 2, editable): on the plot
 //             data file KFSTIFF and "NGROUP 1 IUNSYS", on the results and
-//             summary reports the two result headings, SLABNAMES, CAPFEM. The
-//             solve's load vector is not used: the cap's loads are the
-//             deck's (the loads along the piles are the solve's, CAPFEM).
+//             summary reports the two result headings, SLABNAMES, CAPFEM,
+//             then with KREDFAC > 0 the reduction factors CAPFEM applied
+//             (write_reduction_factors, plate heading). The solve's load
+//             vector is not used: the cap's loads are the deck's, and so is
+//             the direction the factors are set for (the loads along the
+//             piles are the solve's, CAPFEM).
 //             A stepping that ended below the full load writes a warning
 //             with the last converged time to the run log, the warning
 //             "RESULTS ARE FOR x% OF THE TOTAL LOAD" to the results and

@@ -66,10 +66,27 @@ void rows(const int& unit, const WrkArr<double, 1>& P, const WrkArr<double, 1>& 
   }
 }
 
+// KREDFAC 0: no factor is estimated or combined, but the p- and
+// y-multipliers entered on the arrangement rows (PMULT, YMULT; in space
+// those along Y) act on the p-y curves in every direction of movement. Rows
+// all at 1 reduce nothing: "ARE NOT CONSIDERED"; otherwise the table says
+// that the entered multipliers apply and lists them.
 void not_considered(const int& unit) {
   seqio::write(unit, kHeading);
-  seqio::write(unit,
-               "(/7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS'/7X,'ARE NOT CONSIDERED        '/)");
+  const auto& A = PILEARR;
+  bool entered = false;
+  for (int i = 1; i <= GRPSCAL.NGROUP; ++i) entered = entered || A.PMULT(i) != 1.0 || A.YMULT(i) != 1.0;
+  if (!entered) {
+    seqio::write(unit,
+                 "(/7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS'/7X,'ARE NOT CONSIDERED        '/)");
+    return;
+  }
+  const std::string_view which =
+      ANLFLAGS.NDIM == 2 ? "" : "/7X,'(THOSE ALONG Y, IN EVERY DIRECTION OF MOVEMENT)'";
+  seqio::write(unit, std::string("(") + std::string(kTitle) +
+                         "/7X,'ARE NOT ESTIMATED: THE ENTERED MULTIPLIERS APPLY'" + std::string(which) +
+                         std::string(kColumns));
+  rows(unit, A.PMULT, A.YMULT);
 }
 
 // Plane analysis: the Y factors of the rows, estimated for KREDFAC 1 (the

@@ -14,6 +14,7 @@
 #include "group/grpend2d.hpp"
 #include "group/grpsolv.hpp"
 #include "group/profstep.hpp"
+#include "group/redfac.hpp"
 #include "group/solvlines.hpp"
 #include "group/solvpass.hpp"
 #include "group/stallaccept.hpp"
@@ -54,6 +55,8 @@ struct Work {
   Vec3 stepsum;     // sum of the increments of the current step
   Vec3 solvesum;    // sum of all increments of the solve (point-of-definition trace)
   Vec3 duprev;      // the increment of the iteration before (stalled-step acceptance)
+  double rsense = 1.0;      // KREDFAC 1: the sense of movement of the step's reduction factors
+  double rsenseconv = 1.0;  // KREDFAC 1: that of the last converged step, for the end pass
   double lever = 0.0;  // the largest distance of a pile head from the origin (stall_lever)
   double tolconv = 0.0;  // TOLLLP of the last converged step (the case's unless a noise stall tightened it)
   PileTolStop tolstop;  // what the solve's retries with tighter piles tried and met, and what its
@@ -131,6 +134,17 @@ void difference_tangent(Work& w, const Mat3& Dm, Mat3& K, int& code) {
     K(i, 2) = 0.5 * (Fe(i) - Fb(i)) / h - Dm(i, 2);
     K(i, 3) = 0.5 * (Ff(i) - Fc(i)) / d - Dm(i, 3);
   }
+}
+
+// KREDFAC 1: the reduction factors of every row for the sense s of the
+// cap's lateral movement (REDFACY), kept in w.rsense; every evaluation of
+// the step, its difference tangents too, applies them. Other options keep
+// what the echo left: 3 the estimate for the defined movement, 0, 2 and 4
+// the entered factors.
+void step_factors(Work& w, double s) {
+  if (GRPSCAL.KREDFAC != 1) return;
+  w.rsense = s;
+  REDFACY(s);
 }
 
 // Runs the iterations of one load step (or its retry) from w.U = w.ustart;
@@ -358,7 +372,12 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D, StallReport& re
 // the piles as the reported state's step had them; a solve that gives up
 // after such retries in any of its steps says what they tried and met and
 // what its last attempt measured (write_pile_tolerance_stop). Then the end pass (finish_solve_2d) reports
-// the last converged state.
+// the last converged state. With KREDFAC 1 each step applies the
+// reduction factors for the sense of the cap's own lateral movement at its
+// start (its displacement, or the solve's lateral load while the cap is at
+// rest); a step that carries the cap the other way is solved again from its
+// start with the factors of that sense, and the end pass applies those of
+// the step it reports.
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,
 //            or 91 (a scratch file that cannot be opened); the solve then
@@ -402,6 +421,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   w.lever = stall_lever();
   w.tolconv = G.TOLLLP;
   w.tolstop = start_pile_tolerance_stop(S.kind == 1);
+  w.rsenseconv = plane_movement_sense(0.0, S.load(2));
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {
@@ -414,6 +434,9 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
       w.stepsum.fill(0.0);
       R.IPYPRINT = 0;
       w.h = GRPSCAL.IUNSYS == 2 ? kStepLenSI : kStepLen;
+      // The factors for the way the cap moves at the step's start: its
+      // lateral displacement, or the solve's lateral load while it is at rest.
+      step_factors(w, plane_movement_sense(w.ustart(2), S.load(2)));
 
       // The step, run again with the piles converged tighter when it
       // stalls in their noise.
@@ -425,12 +448,28 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
         log_step(w.step, w.tcur, w.dtcur);
       };
       double tolused = G.TOLLLP;
-      const StepEnd end = solve_step(attempt, restart, tolused, w.tolstop);
+      StepEnd end = solve_step(attempt, restart, tolused, w.tolstop);
       if (end == StepEnd::Return) return;  // stop request or a completion code
+      // A step that carried the cap the other way along Y is solved again
+      // from its start with the factors of the sense it moved in; that
+      // solution stands, whichever way it goes.
+      if (end == StepEnd::Converged && GRPSCAL.KREDFAC == 1) {
+        const double moved = plane_movement_sense(w.ustart(2) + w.stepsum(2), S.load(2));
+        if (moved != w.rsense) {
+          step_factors(w, moved);
+          seqio::write(RUNLOG, "(5X,'THE CAP MOVED TOWARD ',A2,': STEP SOLVED AGAIN WITH ITS REDUCTION FACTORS')",
+                       {moved < 0.0 ? "-Y" : "+Y"});
+          restart();
+          tolused = G.TOLLLP;
+          end = solve_step(attempt, restart, tolused, w.tolstop);
+          if (end == StepEnd::Return) return;
+        }
+      }
 
       if (end == StepEnd::Converged) {
         S.iters = w.iter;  // the count of the state that is reported
         w.tolconv = tolused;
+        w.rsenseconv = w.rsense;
         S.tprev = w.tcur;
         for (int k = 1; k <= 3; ++k) w.ustart(k) = w.ustart(k) + w.stepsum(k);
         w.U = w.ustart;
@@ -471,8 +510,9 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   }
 
   // The end pass reports the converged state, its piles converged as that
-  // state's step had them.
+  // state's step had them and with the reduction factors it was solved with.
   if (code != 0) return;
+  if (GRPSCAL.KREDFAC == 1) REDFACY(w.rsenseconv);
   for (int k = 1; k <= 3; ++k) S.loadc(k) = S.tprev * S.load(k);
   const ScopedPileTolerance converged_with(w.tolconv);
   finish_solve_2d(S, code, R4, R5, A, B, C, D);

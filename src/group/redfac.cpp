@@ -378,4 +378,17 @@ void GFACTYZ(const Vec6& u, const Vec6& p, const int& iter, const int& torsonly)
   }
 }
 
+double plane_movement_sense(const double& uy, const double& py) {
+  const double v = uy != 0.0 ? uy : py;
+  return v < 0.0 ? -1.0 : 1.0;
+}
+
+void load_direction_factors(const Vec6& p) {
+  Vec6 u{};
+  u.fill(0.0);
+  u(2) = p(2);
+  u(3) = p(3);
+  GFACTYZ(u, p, 1, 0);
+}
+
 }  // namespace klova

@@ -101,4 +101,22 @@ void check_reduction_estimate();
 // stiffness before each of its perturbed force evaluations.
 void GFACTYZ(const Vec6& u, const Vec6& p, const int& iter, const int& torsonly);
 
+// plane_movement_sense(uy, py): the sense of the cap's lateral movement in a
+// plane solve, for REDFACY with KREDFAC 1: +1.0 or -1.0 by the sign of the
+// lateral displacement uy (DISP Y, length), or while uy is exactly 0 (the
+// cap has not moved) by the sign of the solve's lateral load py (force);
+// +1.0 when both are 0.
+double plane_movement_sense(const double& uy, const double& py);
+
+// load_direction_factors(p): the applied factors of a cap about to move in
+// the direction of its lateral load p (6: FX, FY, FZ, MX, MY, MZ), for a
+// solve that does not iterate on a rigid cap's displacement (a plate cap):
+// GFACTYZ with the displacement taken along the lateral load, (0, p(2),
+// p(3), 0, 0, 0), at the first iteration. KREDFAC 1 estimates the two
+// directions for the senses of p(2) and p(3) (+1 for 0), 3 for those of the
+// defined movements; the weights are |p(2)|, |p(3)| (Y alone when both are
+// 0) for 1 and 2, the defined movements for 3 and 4. Nothing for
+// KREDFAC <= 0.
+void load_direction_factors(const Vec6& p);
+
 }  // namespace klova

@@ -190,22 +190,30 @@ void refuse_steps(double dlfac, double dlfmin) {
   throw e;
 }
 
-void write_reduction_factors(const int& ndim) {
+void write_reduction_factors(const int& ndim, const bool plate) {
   // Space factors combine the two horizontal directions.
   const std::string_view groups = ndim == 2 ? "GROUPS" : "GROUPS, COMBINED Y AND Z DIRECTIONS";
   const std::string_view blanks33("                                 ");  // 33 blanks
+  const int KREDFAC = GRPSCAL.KREDFAC;
+  // What the factors follow: a plane analysis has one direction, so its
+  // entered factors (every option but the estimates 1 and 3) act as entered.
+  std::string_view how = "ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS";
+  if (ndim == 2 && KREDFAC != 1 && KREDFAC != 3)
+    how = "AS ENTERED IN THE ARRANGEMENT OF PILE GROUPS";
+  else if (plate)
+    how = "FOR MOVEMENT IN THE DIRECTION OF THE CAP LOAD OF THE PLATE MODEL";
+  const bool predefined = KREDFAC == 3 || (KREDFAC == 4 && ndim != 2);
   for (const int unit : {RESFILE, SUMFILE}) {
-    if (GRPSCAL.KREDFAC == 3 || GRPSCAL.KREDFAC == 4) {
+    if (predefined) {
       write(unit,
             "(/7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,A/7X,'USING A PREDEFINED MOVEMENT',7X,"
             "A33/7X,'     GROUP NO     P-FACTOR     Y-FACTOR        '/)",
             {groups, blanks33});
     } else {
       write(unit,
-            "(/7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,A/7X,'ESTIMATED USING MOVEMENT IN',1X,"
-            "'THE DIRECTION OF PILE CAP DISPLACEMENTS'/7X,A33/7X,'     GROUP NO     P-FACTOR     Y-FACTOR    "
-            "    '/)",
-            {groups, blanks33});
+            "(/7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,A/7X,A/7X,A33/7X,'     GROUP NO     P-FACTOR     "
+            "Y-FACTOR        '/)",
+            {groups, how, blanks33});
     }
   }
   write(SHORTRES, "(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");

@@ -95,13 +95,17 @@ void update_cap_envelopes(std::span<const double> load, std::span<const double> 
 // that are not positive (ModelRefused naming the input file and the case).
 [[noreturn]] void refuse_steps(double dlfac, double dlfmin);
 
-// write_reduction_factors(ndim): the reduction factors of the pile rows (KREDFAC > 0) of
-// the last iteration: headings to RESFILE and SUMFILE (KREDFAC 3 or 4 "USING
-// A PREDEFINED MOVEMENT", else "ESTIMATED USING MOVEMENT IN THE DIRECTION OF
-// PILE CAP DISPLACEMENTS"; in space, ndim other than 2, the first heading
-// line adds "COMBINED Y AND Z DIRECTIONS"), the short heading to SHORTRES,
-// then per row i: RESFILE and SUMFILE 12X, i I5, 5X, PMULT(i) and YMULT(i)
-// (WRREALG 12.4, one blank between); SHORTRES i I10, 4X, the two 18.8.
-void write_reduction_factors(const int& ndim);
+// write_reduction_factors(ndim, plate): the reduction factors of the pile rows (KREDFAC > 0) as
+// applied (PMULT, YMULT): headings to RESFILE and SUMFILE saying what they
+// follow: KREDFAC 3 or 4 "USING A PREDEFINED MOVEMENT"; in a plane analysis
+// (ndim 2) every option but 1 and 3 "AS ENTERED IN THE ARRANGEMENT OF PILE
+// GROUPS" (one direction: 2 and 4 have nothing to combine); a plate cap
+// (plate true, space) "FOR MOVEMENT IN THE DIRECTION OF THE CAP LOAD OF THE
+// PLATE MODEL"; else "ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP
+// DISPLACEMENTS". In space, ndim other than 2, the first heading line adds
+// "COMBINED Y AND Z DIRECTIONS". The short heading to SHORTRES, then per row
+// i: RESFILE and SUMFILE 12X, i I5, 5X, PMULT(i) and YMULT(i) (WRREALG
+// 12.4, one blank between); SHORTRES i I10, 4X, the two 18.8.
+void write_reduction_factors(const int& ndim, bool plate = false);
 
 }  // namespace klova

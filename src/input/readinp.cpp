@@ -254,6 +254,11 @@ void read_control(InputReader& in) {
                std::to_string(G.IPLATE) +
                " in a plane model (NDIM = 2): the plate model applies to space models only; the cap is "
                "analysed as rigid and no plate file is written");
+  // Likewise the torque-rotation curves: a plane pile does not twist.
+  if (F.KUSERTQ == 1 && F.NDIM == 2)
+    warn_input(in.file() + ", line " + std::to_string(in.last_line()) +
+               ": section 1 (control line) item 7: KUSERTQ = 1 in a plane model (NDIM = 2): torque-rotation "
+               "curves apply to space models only; the user curves of section 16 are read and not used");
   // The plate model has no passive-resistance term: an embedded plate cap
   // gets none, whatever KPASSIVE and the STIFFPATH of group 2.5 or 2.6 say.
   if (G.KPASSIVE > 0 && plate_model())

@@ -5088,5 +5088,258 @@ TEST_F(Klova, PlateRunReportsPileWarningsAndScalesPileSideLoads) {
   expect_same_heads(at_half, plate_head_table(read_lines(report("m", 7))));
 }
 
+
+// ---------------------------------------------------------------- reduction factors of closely spaced piles
+
+// The line `skip` lines below the first line holding `heading` at or after
+// the first line holding `from`; "" when there is none.
+std::string line_below(const std::vector<std::string>& lines, const std::string& from, const std::string& heading,
+                       std::size_t skip) {
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i].find(from) == std::string::npos) ++i;
+  while (i < lines.size() && lines[i].find(heading) == std::string::npos) ++i;
+  return i + skip < lines.size() ? lines[i + skip] : "";
+}
+
+// The rows of the factor table under the first line holding `heading` at or
+// after the first line holding `from`: group number, p-factor, y-factor of
+// each line that reads as three numbers, up to the first line that does
+// not, after the column heading.
+std::vector<std::array<double, 3>> factor_rows(const std::vector<std::string>& lines, const std::string& from,
+                                               const std::string& heading) {
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i].find(from) == std::string::npos) ++i;
+  while (i < lines.size() && lines[i].find(heading) == std::string::npos) ++i;
+  while (i < lines.size() && lines[i].find("GROUP NO     P-FACTOR") == std::string::npos) ++i;
+  std::vector<std::array<double, 3>> rows;
+  for (i += 2; i < lines.size(); ++i) {
+    std::istringstream in(lines[i]);
+    std::array<double, 3> r{};
+    std::string more;
+    if (!(in >> r[0] >> r[1] >> r[2]) || (in >> more)) break;
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// How many of `lines` hold `text`.
+long lines_holding(const std::vector<std::string>& lines, const std::string& text) {
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+// The three numbers of a line of values.
+std::array<double, 3> three_values(const std::string& line) {
+  std::istringstream in(line);
+  std::array<double, 3> v{};
+  in >> v[0] >> v[1] >> v[2];
+  EXPECT_FALSE(in.fail()) << "'" << line << "'";
+  return v;
+}
+
+const char* const kByCapMovement = "ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS";
+const char* const kCapAtOrigin = "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *";
+
+// Estimated factors in a plane model follow each solve's own cap. On
+// plane-soft-clay (rows at Y = -4.5, 0 and 4.5 ft) case 2 pushes the cap
+// toward -Y (line 31) while case 1's lateral load (line 17) points either
+// way: case 2's factors and result are the same in both runs, and its
+// factors are case 1's mirrored (the outer rows swap), as those of case 1
+// pushed toward -Y are. A case whose cap moves against its lateral load
+// takes the factors of the way it moves.
+TEST_F(Klova, PlaneEstimatedFactorsFollowEachSolvesMovement) {
+  struct Run {
+    std::vector<std::array<double, 3>> case1, case2;  // factor rows of the results report
+    std::string cap2;                                  // case 2's cap displacements at the origin
+    std::vector<std::string> log;                      // the runtime log
+  };
+  const auto run_with = [&](const char* case1_fy, const char* case2) {
+    std::filesystem::remove_all("m");
+    copy_example("plane-soft-clay", "m");
+    const std::string in = "m/plane-soft-clay.inp";
+    set_line_item(in, 4, 8, "1");
+    set_line_item(in, 17, 2, case1_fy);
+    edit_lines(in, [&](std::vector<std::string>& l) {
+      ASSERT_EQ(l.at(30), "150000.0 30000.0 -600000.0 0.0 0.0 0.0 0.0 0.0 0.0");
+      l[30] = std::string("150000.0 ") + case2 + " 0.0 0.0 0.0 0.0 0.0 0.0";
+    });
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> res = read_lines("m/plane-soft-clay.res");
+    return Run{factor_rows(res, "LOAD CASE :     1", kByCapMovement),
+               factor_rows(res, "LOAD CASE :     2", kByCapMovement),
+               line_below(res, "LOAD CASE :     2", kCapAtOrigin, 2), read_lines("m/plane-soft-clay.log")};
+  };
+  const Run up = run_with("20000.0", "-30000.0 600000.0");
+  const Run down = run_with("-20000.0", "-30000.0 600000.0");
+  ASSERT_EQ(up.case1.size(), 3u);
+  ASSERT_EQ(up.case2.size(), 3u);
+  EXPECT_LT(three_values(up.cap2)[1], 0.0) << up.cap2;
+  EXPECT_EQ(up.cap2, down.cap2) << "case 2 depends on case 1's load";
+  EXPECT_EQ(up.case2, down.case2);
+  EXPECT_EQ(up.case2, down.case1);
+  ASSERT_NE(up.case1[0][1], up.case1[2][1]) << "the outer rows' factors must differ for the swap to show";
+  for (std::size_t g = 0; g < 3; ++g) EXPECT_EQ(up.case2[g][1], up.case1[2 - g][1]) << "row " << g + 1;
+
+  // A small lateral load toward +Y under a moment that carries the cap
+  // toward -Y: the step is solved again with the factors for -Y.
+  const std::string again = "     THE CAP MOVED TOWARD -Y: STEP SOLVED AGAIN WITH ITS REDUCTION FACTORS";
+  EXPECT_EQ(count_of(up.log, again), 0u);
+  const Run against = run_with("20000.0", "2000.0 1500000.0");
+  EXPECT_LT(three_values(against.cap2)[1], 0.0) << against.cap2;
+  EXPECT_EQ(against.case2, down.case1);
+  EXPECT_EQ(count_of(against.log, again), 1u);
+}
+
+// What applies is said: in a plane model KREDFAC 2 and 4 act as entered, as
+// 0 does, and the results report says so; with 0 the echo says that the
+// entered multipliers apply and lists them (plane and space); torque curves
+// in a plane model are read with a warning and change nothing. Row 1 takes
+// a p-multiplier of 0.5 (plane-soft-clay line 56, space-envelopes line 58).
+TEST_F(Klova, ReductionFactorWordsSayWhatApplies) {
+  // The cap displacements of every solve (the summary report gives each
+  // twice: its table L and the summary tables) and the files of a run of
+  // plane-soft-clay with KREDFAC `k`, row 1 at 0.5, `more` edits.
+  struct Plane {
+    std::vector<std::string> caps, echo, res, log;
+    std::string err;
+  };
+  const auto plane = [&](const char* k, const std::function<void(std::vector<std::string>&)>& more) {
+    std::filesystem::remove_all("m");
+    copy_example("plane-soft-clay", "m");
+    const std::string in = "m/plane-soft-clay.inp";
+    set_line_item(in, 56, 3, "0.5");
+    set_line_item(in, 4, 8, k);
+    edit_lines(in, more);
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    Plane p{{}, read_lines("m/plane-soft-clay.echo"), read_lines("m/plane-soft-clay.res"),
+            read_lines("m/plane-soft-clay.log"), o.err};
+    const std::vector<std::string> sum = read_lines("m/plane-soft-clay.sum");
+    for (std::size_t i = 0; i + 2 < sum.size(); ++i)
+      if (sum[i].find(kCapAtOrigin) != std::string::npos) p.caps.push_back(sum[i + 2]);
+    EXPECT_EQ(p.caps.size(), 6u);
+    return p;
+  };
+  const std::vector<std::array<double, 3>> entered{{1, 0.5, 1}, {2, 1, 1}, {3, 1, 1}};
+  const char* const applies = "ARE NOT ESTIMATED: THE ENTERED MULTIPLIERS APPLY";
+
+  const Plane none = plane("0", [](std::vector<std::string>&) {});
+  EXPECT_EQ(factor_rows(none.echo, "* TABLE K *", applies), entered);
+
+  struct Entered {
+    const char* kredfac;
+    const char* movements;  // the line after the control line, "" for none
+  };
+  for (const Entered& e : {Entered{"2", ""}, Entered{"4", "0.0 1.0"}}) {
+    SCOPED_TRACE(std::string("KREDFAC ") + e.kredfac);
+    const Plane p = plane(e.kredfac, [&](std::vector<std::string>& l) {
+      if (*e.movements != '\0') l.insert(l.begin() + 4, e.movements);
+    });
+    EXPECT_EQ(factor_rows(p.res, "LOAD CASE :     1", "AS ENTERED IN THE ARRANGEMENT OF PILE GROUPS"), entered);
+    for (const char* other : {"USING A PREDEFINED MOVEMENT", kByCapMovement})
+      EXPECT_EQ(lines_holding(p.res, other), 0) << other;
+    EXPECT_EQ(p.caps, none.caps);
+  }
+
+  // Torque curves (section 16 after the axial-curve generation list).
+  const Plane torque = plane("0", [](std::vector<std::string>& l) {
+    l[3].replace(12, 1, "1");  // item 7, KUSERTQ
+    const auto at = std::find(l.begin(), l.end(), "AXIAL-CURVE GENERATION LIST");
+    ASSERT_NE(at, l.end());
+    l.insert(at + 3, {"USER TORQUE CURVES", "1", "1 2", "0.0 0.0", "100.0 0.01"});
+  });
+  const std::string warning =
+      "plane-soft-clay.inp, line 4: section 1 (control line) item 7: KUSERTQ = 1 in a plane model (NDIM = 2): "
+      "torque-rotation curves apply to space models only; the user curves of section 16 are read and not used";
+  EXPECT_NE(torque.err.find("klova: warning: " + warning + "\n"), std::string::npos) << torque.err;
+  EXPECT_EQ(lines_holding(torque.log, warning), 1);
+  EXPECT_EQ(torque.caps, none.caps);
+
+  // Space: the multipliers along Y act in every direction.
+  copy_example("space-envelopes", "s");
+  set_line_item("s/space-envelopes.inp", 58, 3, "0.5");
+  const Outcome o = run({"s"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  const std::vector<std::string> echo = read_lines("s/space-envelopes.echo");
+  EXPECT_EQ(line_below(echo, "* TABLE K *", applies, 1), "       (THOSE ALONG Y, IN EVERY DIRECTION OF MOVEMENT)");
+  EXPECT_EQ(factor_rows(echo, "* TABLE K *", applies),
+            (std::vector<std::array<double, 3>>{{1, 0.5, 1}, {2, 1, 1}, {3, 1, 1}, {4, 1, 1}}));
+}
+
+// A plate cap takes the factors the rigid cap's rule gives for its deck's
+// own load, not case 1's, and the results report prints them. The deck of
+// space-plate-cap (written by plate mode 2 with FY 300 kN) is analysed
+// (IPLATE 1) with KREDFAC 4 (p-multipliers 0.5 along Y, 1.0 along Z,
+// movements 0 and 1: the Z factors, no reduction) and with KREDFAC 1 with
+// case 1's FY at 300 and at -300 kN beside the rigid cap under FY 300 kN.
+TEST_F(Klova, PlateCapTakesTheFactorsOfItsDecksLoad) {
+  copy_example("space-plate-cap", "m");
+  const std::string in = "m/space-plate-cap.inp";
+  ASSERT_EQ(run({"m"}).status, 0);  // writes the deck
+  ASSERT_TRUE(exists("m/space-plate-cap_plate.dat"));
+  make_plate(in, '1');
+  const std::string shipped = read_file(in);
+  const char* const heads = "* PILE-HEAD DISPLACEMENTS AND FORCES OF THE PLATE CAP, GLOBAL AXES *";
+  // The pile-head table of the plate, its 14 lines, and the factor rows.
+  struct Plate {
+    std::vector<std::string> heads;
+    std::vector<std::array<double, 3>> factors;
+  };
+  const auto analyse = [&](const std::function<void()>& edit, const char* heading) {
+    write_file(in, shipped);
+    edit();
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> res = read_lines("m/space-plate-cap.res");
+    Plate p;
+    for (std::size_t k = 0; k < 14; ++k) p.heads.push_back(line_below(res, "LOAD CASE :     1", heads, k));
+    p.factors = factor_rows(res, heads, heading);
+    return p;
+  };
+  const char* const by_deck = "FOR MOVEMENT IN THE DIRECTION OF THE CAP LOAD OF THE PLATE MODEL";
+
+  const Plate plain = analyse([] {}, by_deck);
+  EXPECT_TRUE(plain.factors.empty());
+  const Plate four = analyse(
+      [&] {
+        edit_lines(in, [](std::vector<std::string>& l) {
+          for (std::string& x : l)
+            if (x == "0.0 0.0 1.0 1.0 1.0 1.0 1.0") x = "0.0 0.0 0.5 1.0 1.0 1.0 1.0";
+          l.insert(l.begin() + 4, "0.0 1.0");
+        });
+        set_line_item(in, 4, 8, "4");
+      },
+      "USING A PREDEFINED MOVEMENT");
+  EXPECT_EQ(four.factors, (std::vector<std::array<double, 3>>{{1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {4, 1, 1}}));
+  EXPECT_EQ(four.heads, plain.heads);
+
+  // KREDFAC 1; case 1's FY is line 18 item 2.
+  const auto estimated = [&](const char* fy) {
+    return analyse(
+        [&] {
+          set_line_item(in, 4, 8, "1");
+          set_line_item(in, 18, 2, fy);
+        },
+        by_deck);
+  };
+  const Plate up = estimated("300.0");
+  const Plate down = estimated("-300.0");
+  EXPECT_EQ(down.heads, up.heads) << "the plate follows case 1's load";
+  EXPECT_EQ(down.factors, up.factors);
+  ASSERT_EQ(up.factors.size(), 4u);
+  EXPECT_NE(up.heads, plain.heads);
+
+  // The rigid cap under the same load, group 2.7 removed.
+  write_file(in, shipped);
+  edit_lines(in, [](std::vector<std::string>& l) {
+    l[3] = "2 3 0 0 0 0 0 1 0 0 1 0 0 0 1 1 1 0 1 0 0 0 0 0";
+    l.erase(l.begin() + 6);
+  });
+  EXPECT_EQ(run({"m"}).status, 0);
+  EXPECT_EQ(factor_rows(read_lines("m/space-plate-cap.res"), "COMBINED Y AND Z DIRECTIONS", kByCapMovement),
+            up.factors);
+}
+
 }  // namespace
 }  // namespace klova

@@ -148,6 +148,38 @@ TEST_F(ElementLoads, EachLoadKindSharesItsValueAsItsShapeFunctionsIntegrate) {
   }
 }
 
+// The deck's load in the plane of the plate, which sets the reduction
+// factors of a plate cap: every kind of record at its full value whatever
+// the step's factor (plate x is group Z, plate y group Y), distributed
+// values over element 2's area of 8, an edge value along side 1's length of
+// 4; loads across the plate and moments about its normal (which have no
+// resultant force) add nothing, so a deck of twists alone has none.
+TEST_F(ElementLoads, TheDecksLateralLoadSumsEveryRecordInThePlane) {
+  model(2, [](CAPCTRL_t& k) { k.NNLOD = 1, k.NDLOD = 2, k.NCLOD = 2, k.NELOD = 2, k.TCUR = 0.25; });
+  auto& S = PLATESTORE;
+  S.NLNOD(1) = 3, S.NODLOD(2, 1) = 7.0, S.NODLOD(3, 1) = 100.0;
+  S.DLELM(1) = 2, S.DISLOD(1, 1) = 0.5, S.DISLOD(2, 1) = -1.0, S.DISLOD(3, 1) = 9.0;
+  S.DLELM(2) = 1, S.DISLOD(6, 2) = 50.0;
+  S.CLELM(1) = 1, S.CONLOD(1, 1) = 3.0, S.CONLOD(6, 1) = 80.0;
+  S.CLELM(2) = 2, S.CLODXY(1, 2) = 0.5, S.CLODXY(2, 2) = -0.5, S.CONLOD(6, 2) = -40.0;
+  S.ELCOD(1, 1) = 1, S.ELCOD(2, 1) = 1, S.ELCOD(3, 1) = 2;
+  S.EDGLOD(1, 1) = S.EDGLOD(2, 1) = S.EDGLOD(3, 1) = 1.0;
+  S.ELCOD(1, 2) = 2, S.ELCOD(2, 2) = 2, S.ELCOD(3, 2) = 6;
+  S.EDGLOD(1, 2) = S.EDGLOD(2, 2) = S.EDGLOD(3, 2) = 30.0;
+  double fy = 0.0, fz = 0.0;
+  deck_lateral_load(S.XYNOD, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.DLELM, S.CLELM, S.ELCOD, S.ELNOD, fy, fz);
+  EXPECT_NEAR(fy, 7.0 - 8.0 + 4.0, 1e-6 * 12.0);
+  EXPECT_NEAR(fz, 0.5 * 8.0 + 3.0, 1e-6 * 7.0);
+
+  // The twists alone.
+  S.NODLOD(2, 1) = 0.0, S.DISLOD(1, 1) = S.DISLOD(2, 1) = 0.0, S.CONLOD(1, 1) = 0.0;
+  S.EDGLOD(1, 1) = S.EDGLOD(2, 1) = S.EDGLOD(3, 1) = 0.0;
+  deck_lateral_load(S.XYNOD, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.DLELM, S.CLELM, S.ELCOD, S.ELNOD, fy, fz);
+  EXPECT_EQ(fy, 0.0);
+  EXPECT_EQ(fz, 0.0);
+  release_plate_storage();
+}
+
 TEST_F(ElementLoads, TheLoadFactorRunsFromTheInitialToTheFinalTime) {
   struct Case {
     double TINI, TEND, TCUR, lfac;

@@ -113,12 +113,38 @@ class TableK : public test::EchoUnit {
   }
 };
 
-// Plane, option 0: the heading and the note, nothing else.
-TEST_F(TableK, PlaneNotConsidered) {
-  plane_model();
-  PILEARR.PMULT(1) = 0.5;
-  EXPECT_EQ(run(), (heading() + Lines{"", kTitle, "       ARE NOT CONSIDERED        ", ""}));
-  EXPECT_EQ(PILEARR.PMULT(1), 0.5);
+// Option 0: the heading and the note when every row's multipliers are 1;
+// entered multipliers that reduce act, and the table says so and lists them
+// (in space those along Y, which act in every direction). Nothing is
+// computed.
+TEST_F(TableK, NoneEstimatedListsTheEnteredMultipliers) {
+  const Lines none = heading() + Lines{"", kTitle, "       ARE NOT CONSIDERED        ", ""};
+  const std::string applies = "       ARE NOT ESTIMATED: THE ENTERED MULTIPLIERS APPLY";
+  // The model of `ndim` with every row's multipliers 1, as the input
+  // reader leaves them before the arrangement sets them.
+  const auto model = [&](int ndim) {
+    fresh(ndim == 2 ? 1 : 2, ndim);
+    if (ndim == 2)
+      plane_model();
+    else
+      space_model();
+    for (int g = 1; g <= GRPSCAL.NGROUP; ++g) PILEARR.PMULT(g) = PILEARR.YMULT(g) = 1.0;
+  };
+  for (int ndim : {2, 3}) {
+    SCOPED_TRACE(ndim);
+    model(ndim);
+    EXPECT_EQ(run(), none);
+    model(ndim);
+    PILEARR.PMULT(1) = 0.5;
+    PILEARR.YMULT(2) = 2.0;
+    PILEARR.PMULTZ(1) = 0.25;  // not used with 0
+    Lines want = heading() + Lines{"", kTitle, applies};
+    if (ndim == 3) want.push_back("       (THOSE ALONG Y, IN EVERY DIRECTION OF MOVEMENT)");
+    want = want + columns() + Lines{row(1, "0.5000", "1.0000"), row(2, "1.0000", "2.0000")};
+    if (ndim == 2) want.push_back(row(3, "1.0000", "1.0000"));
+    EXPECT_EQ(run(), want);
+    EXPECT_EQ(PILEARR.PMULT(1), 0.5);
+  }
 }
 
 // Plane, option 1: estimated for the sense of case 1's Y force. Toward -Y

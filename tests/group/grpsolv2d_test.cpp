@@ -1445,8 +1445,11 @@ TEST_F(Solve2D, ReductionFactorTableNamesHowTheFactorsWereFound) {
     int kredfac;
     std::string second;
   };
+  // A plane model has one direction: 2 and 4 act as entered; 3 is the
+  // estimate for the defined movement, 1 that for the cap's movement.
   const Case cases[] = {
-      {4, "       USING A PREDEFINED MOVEMENT" + blanks(7) + blanks(33)},
+      {4, "       AS ENTERED IN THE ARRANGEMENT OF PILE GROUPS"},
+      {2, "       AS ENTERED IN THE ARRANGEMENT OF PILE GROUPS"},
       {3, "       USING A PREDEFINED MOVEMENT" + blanks(7) + blanks(33)},
       {1, "       ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"},
   };
@@ -1459,13 +1462,17 @@ TEST_F(Solve2D, ReductionFactorTableNamesHowTheFactorsWereFound) {
     ASSERT_EQ(solve(0.0, 0.0, 0.0), 0);
     const Lines res = lines(RESFILE);
     Lines head = {"", "       REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS", c.second};
-    if (c.kredfac == 1) head.push_back(blanks(7) + blanks(33));
+    if (c.kredfac != 3) head.push_back(blanks(7) + blanks(33));
     head.push_back("            GROUP NO     P-FACTOR     Y-FACTOR        ");
     head.push_back("");
-    head.push_back(blanks(12) + "    1" + blanks(5) + "      1.0000" + " " + "      1.0000" + " ");
-    head.push_back(blanks(12) + "    2" + blanks(5) + "      0.7500" + " " + "      1.0000" + " ");
+    // With 1 the solve replaces the entered factors by its estimate.
+    if (c.kredfac != 1) {
+      head.push_back(blanks(12) + "    1" + blanks(5) + "      1.0000" + " " + "      1.0000" + " ");
+      head.push_back(blanks(12) + "    2" + blanks(5) + "      0.7500" + " " + "      1.0000" + " ");
+    }
     ASSERT_GE(res.size(), head.size());
     EXPECT_EQ(Lines(res.begin(), res.begin() + static_cast<long>(head.size())), head);
+    if (c.kredfac == 1) continue;
     const Lines sh = lines(SHORTRES);
     ASSERT_GE(sh.size(), 3u);
     EXPECT_EQ(sh[0], "       *REDUCTION FACTORS FOR CLOSELY-SPACED PILE*");
