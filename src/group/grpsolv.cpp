@@ -305,13 +305,36 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
     // the twelfth while soil movements are ramped in.
     const auto span6 = [](const Vec6& v) { return std::span<const double>(v.data(), 6); };
     if (k == 1 || (w.smflag == 1 && k <= 11)) continue;
+
+    // The residual at given cap displacements, evaluated as the base state
+    // is; rlast keeps the last one.
+    Vec6 rlast;
+    const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
+      Vec6 ut;
+      for (int i = 1; i <= 6; ++i) ut(i) = u[static_cast<std::size_t>(i - 1)];
+      if (!out_of_balance(w, P, ut, rlast, code)) return false;
+      for (int i = 1; i <= 6; ++i) r[static_cast<std::size_t>(i - 1)] = rlast(i);
+      return true;
+    };
+
     const bool alt = R.ICONVALT == 1;
     const bool late = k > 40;
     const bool dspok = errdsp <= G.TOLCAP || incdsp <= kTiny || totdsp <= kTiny ||
                        (late && (incdsp <= kLoose || totdsp <= kLoose)) || (alt && maxdsp <= R.CAPTOLDEF);
     const bool rotok = errrot <= G.TOLCAP || incrot <= kTiny || totrot <= kTiny ||
                        (late && (incrot <= kLoose || totrot <= kLoose)) || (alt && maxrot <= R.CAPTOLROT);
-    if (dspok && rotok) return StepEnd::Converged;
+    if (dspok && rotok) {
+      // Small increments do not show the balance: an increment below a
+      // limit on its size, or a tangent far stiffer than the piles, leaves
+      // a state out of balance. The state is accepted only when, evaluated
+      // there, it balances its load; otherwise the iterations go on.
+      Vec6 r;
+      if (!resid(span6(w.u), std::span<double>(r.data(), 6))) return code != 0 ? StepEnd::Return : StepEnd::Failed;
+      const BalancePoint point =
+          S.pod ? BalancePoint{std::span<const double>(C.data(), 3), std::span<const int>(D.data(), 6)} : BalancePoint{};
+      const double ratio = balance_ratio(6, span6(P), span6(r), std::span<const double>(Ks.data(), 36), w.lever, point);
+      if (ratio <= kBalanceBound) return StepEnd::Converged;
+    }
     if (k > G.MAXITCAP) {
       // A step that has settled into a two-point cycle is accepted at the
       // state near it where the cap is in equilibrium (accept_stalled_step);
@@ -321,15 +344,8 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
       if (!S.pod) {
         double h = 0.0, hr = 0.0;
         tangent_steps(Vec6{}, k, 1, h, hr);
-        Vec6 dload, t, rlast;
+        Vec6 dload, t;
         for (int i = 1; i <= 6; ++i) dload(i) = (w.tcur - S.tprev) * S.P0(i);
-        const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
-          Vec6 ut;
-          for (int i = 1; i <= 6; ++i) ut(i) = u[static_cast<std::size_t>(i - 1)];
-          if (!out_of_balance(w, P, ut, rlast, code)) return false;
-          for (int i = 1; i <= 6; ++i) r[static_cast<std::size_t>(i - 1)] = rlast(i);
-          return true;
-        };
         // The tangent the end pass reports is the accepted state's own.
         const StateWork at_state = [&](std::span<const double> u) {
           for (int i = 1; i <= 6; ++i) w.u(i) = u[static_cast<std::size_t>(i - 1)];
@@ -405,7 +421,11 @@ void keep_converged(Work& w) {
 // each step runs Newton iterations  K du = -(TCUR P + F(u))  with F the
 // group force vector FVEC (the forces of the piles on the cap, plus the
 // passive term of an embedded cap) and K its tangent; a point-of-definition
-// case solves the augmented 12 x 12 system instead. A step that does not
+// case solves the augmented 12 x 12 system instead. An iteration that
+// passes its test (TOLCAP, or with ICONVALT 1 the limits CAPTOLDEF and
+// CAPTOLROT) ends the step only when the state it reached, evaluated
+// there, balances its load within kBalanceBound (balance_ratio); otherwise
+// the iterations go on. A step that does not
 // converge within MAXITCAP + 1 iterations is retried from the last
 // converged state with half the increment, half way to its fraction; below
 // DLFMIN the solver gives up. A step stalled at the limit in a two-point

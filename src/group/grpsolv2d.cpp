@@ -275,10 +275,40 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D, StallReport& re
     const Vec3 dup = w.duprev;
     w.duprev = du;
     if (iter == 1 || (w.smflag == 1 && iter <= 11)) continue;
+
+    // The residual at given cap displacements, evaluated as the base state
+    // is (its cap term's report values kept in w); rlast and Flast keep the
+    // last one.
+    Vec3 rlast, Flast;
+    const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
+      Vec3 Ut;
+      for (int k = 1; k <= 3; ++k) Ut(k) = u[static_cast<std::size_t>(k - 1)];
+      FVEC2D(Flast, Ut, code);
+      if (code != 0 || pile_failure()) return false;
+      Mat3 Dt;
+      embedded_cap_term_2d(Flast, Dt, w.hload, w.hpos, Ut, w.h, kStepRot, code);
+      if (code != 0) return false;
+      for (int k = 1; k <= 3; ++k) {
+        rlast(k) = load(k) - Flast(k);
+        r[static_cast<std::size_t>(k - 1)] = rlast(k);
+      }
+      return true;
+    };
+
     const bool alt = R.ICONVALT == 1;
     const bool dspok = errdsp <= G.TOLCAP || incdsp <= kTiny || totdsp <= kTiny || (alt && maxdsp <= R.CAPTOLDEF);
     const bool rotok = errrot <= G.TOLCAP || incrot <= kTiny || totrot <= kTiny || (alt && maxrot <= R.CAPTOLROT);
-    if (dspok && rotok) return StepEnd::Converged;
+    if (dspok && rotok) {
+      // Small increments do not show the balance: an increment below a
+      // limit on its size, or a tangent far stiffer than the piles, leaves
+      // a state out of balance. The state is accepted only when, evaluated
+      // there, it balances its load; otherwise the iterations go on.
+      Vec3 r;
+      if (!resid(span3(U), std::span<double>(r.data(), 3))) return code != 0 ? StepEnd::Return : StepEnd::Failed;
+      const BalancePoint point = S.pod ? BalancePoint{span3(C), std::span<const int>(D.data(), 3)} : BalancePoint{};
+      const double ratio = balance_ratio(3, span3(load), span3(r), std::span<const double>(w.K.data(), 9), w.lever, point);
+      if (ratio <= kBalanceBound) return StepEnd::Converged;
+    }
     if (iter > G.MAXITCAP) {
       // A step that has settled into a two-point cycle (the measures above
       // cannot pass on it) is accepted at the state near it where the cap
@@ -287,22 +317,8 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D, StallReport& re
       // near it, nor a point-of-definition step (its residual holds the
       // prescribed displacements' reactions).
       if (!S.pod) {
-        Vec3 dload, t, rlast, Flast;
+        Vec3 dload, t;
         for (int k = 1; k <= 3; ++k) dload(k) = (w.tcur - S.tprev) * S.load(k);
-        const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
-          Vec3 Ut;
-          for (int k = 1; k <= 3; ++k) Ut(k) = u[static_cast<std::size_t>(k - 1)];
-          FVEC2D(Flast, Ut, code);
-          if (code != 0 || pile_failure()) return false;
-          Mat3 Dt;
-          embedded_cap_term_2d(Flast, Dt, w.hload, w.hpos, Ut, w.h, kStepRot, code);
-          if (code != 0) return false;
-          for (int k = 1; k <= 3; ++k) {
-            rlast(k) = load(k) - Flast(k);
-            r[static_cast<std::size_t>(k - 1)] = rlast(k);
-          }
-          return true;
-        };
         // The tangent the end pass reports is the accepted state's own.
         const StateWork at_state = [&](std::span<const double> u) {
           for (int k = 1; k <= 3; ++k) U(k) = u[static_cast<std::size_t>(k - 1)];
@@ -358,7 +374,11 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D, StallReport& re
 // step runs Newton iterations  K dU = TCUR P - (G(U) - C(U))  with G the
 // group force vector FVEC2D, C the cap term, and K by central differences
 // of G (steps h and d) less the derivative of C; a point-of-definition case
-// solves the augmented 6 x 6 system instead. A step that does not converge
+// solves the augmented 6 x 6 system instead. An iteration that passes its
+// test (TOLCAP, or with ICONVALT 1 the limits CAPTOLDEF and CAPTOLROT) ends
+// the step only when the state it reached, evaluated there, balances its
+// load within kBalanceBound (balance_ratio); otherwise the iterations go
+// on. A step that does not converge
 // within MAXITCAP + 1 iterations (the limit is looked at only after a test
 // that failed, and the first iteration is never tested) is retried from
 // the last converged state with half the increment, half way to its

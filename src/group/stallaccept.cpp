@@ -62,16 +62,12 @@ void force_moment_norms(const int n, std::span<const double> v, double& f, doubl
   m = std::sqrt(m);
 }
 
-}  // namespace
-
-CapTolerances cap_force_tolerances(const int n, std::span<const double> dload, std::span<const double> K,
-                                   const double tolcap, const double carried, const double lever) {
+// The length over which a force weighs as much as a moment in a cap
+// vector: max(lever, sqrt(kr / kt)), kt and kr the softest translation and
+// rotation stiffnesses of the tangent K (n x n, column order); lever alone
+// when K gives none (see cap_force_tolerances).
+double moment_length(const int n, std::span<const double> K, const double lever) {
   const auto N = static_cast<std::size_t>(n);
-  assert((n == 3 || n == 6) && N <= dload.size() && N * N <= K.size());
-  double f = 0.0, m = 0.0;
-  force_moment_norms(n, dload, f, m);
-  // No cap load: the forces the piles carry stand for it.
-  if (f == 0.0 && m == 0.0) f = carried;
   // The softest stiffness of each kind: one over the largest compliance of
   // its components (signs ignored: the solvers' tangents differ in sign),
   // every other component free to follow. A tangent that cannot be
@@ -90,7 +86,20 @@ CapTolerances cap_force_tolerances(const int n, std::span<const double> dload, s
     most = std::max(most, c);
   }
   const double kt = usable ? 1.0 / ct : 0.0, kr = usable ? 1.0 / cr : 0.0;
-  const double L = kt > 0.0 && kr > 0.0 ? std::max(lever, std::sqrt(kr / kt)) : lever;
+  return kt > 0.0 && kr > 0.0 ? std::max(lever, std::sqrt(kr / kt)) : lever;
+}
+
+}  // namespace
+
+CapTolerances cap_force_tolerances(const int n, std::span<const double> dload, std::span<const double> K,
+                                   const double tolcap, const double carried, const double lever) {
+  assert((n == 3 || n == 6) && static_cast<std::size_t>(n) <= dload.size() &&
+         static_cast<std::size_t>(n * n) <= K.size());
+  double f = 0.0, m = 0.0;
+  force_moment_norms(n, dload, f, m);
+  // No cap load: the forces the piles carry stand for it.
+  if (f == 0.0 && m == 0.0) f = carried;
+  const double L = moment_length(n, K, lever);
   CapTolerances tol;
   tol.ftol = tolcap * f;
   tol.mtol = tolcap * (m + L * f);
@@ -291,6 +300,45 @@ CapTolerances arithmetic_floor(const int n, const double lever) {
   floor.ftol = kFloorUlps * ulp * fsum;
   floor.mtol = kFloorUlps * ulp * (msum + lever * fsum);
   return floor;
+}
+
+double balance_ratio(const int n, std::span<const double> load, std::span<const double> r,
+                     std::span<const double> K, const double lever, const BalancePoint& point) {
+  const auto N = static_cast<std::size_t>(n);
+  assert((n == 3 || n == 6) && N <= load.size() && N <= r.size() && N * N <= K.size());
+  double lv[6] = {}, rv[6] = {};
+  std::copy_n(load.begin(), N, lv);
+  std::copy_n(r.begin(), N, rv);
+  double L = moment_length(n, K, lever);
+  if (!point.given.empty()) {
+    // At a point of definition the reactions of its prescribed components
+    // take what the residual holds there: the moments are taken about the
+    // point, and only the components whose load is given must balance.
+    const double x = point.xyz[0], y = point.xyz[1], z = n == 6 ? point.xyz[2] : 0.0;
+    const auto to_point = [&](double* v) {
+      if (n == 3) {
+        v[2] += -x * v[1] + y * v[0];
+      } else {
+        v[3] += -y * v[2] + z * v[1];
+        v[4] += x * v[2] - z * v[0];
+        v[5] += -x * v[1] + y * v[0];
+      }
+    };
+    to_point(lv);
+    to_point(rv);
+    for (std::size_t k = 0; k < N; ++k)
+      if (point.given[k] == 0) rv[k] = 0.0;
+    L += std::sqrt(x * x + y * y + z * z);
+  }
+  double fl = 0.0, ml = 0.0;
+  force_moment_norms(n, std::span<const double>(lv, N), fl, ml);
+  // The forces in play: the load's, or those the heads carry where they are
+  // larger (soil movements, distributed loads, prescribed displacements).
+  const double f = std::max(fl, pile_head_force_sum(n));
+  CapTolerances scale;
+  scale.ftol = f;
+  scale.mtol = ml + L * f;
+  return excess_over(n, std::span<const double>(rv, N), scale);
 }
 
 CapTolerances stall_aim(const StalledStep& s) {

@@ -5341,5 +5341,70 @@ TEST_F(Klova, PlateCapTakesTheFactorsOfItsDecksLoad) {
             up.factors);
 }
 
+
+// ---------------------------------------------------------------- acceptance at a balanced state only
+
+// The alternative tolerances (LCICONV, CBICONV 1) with limits a user would
+// choose, 0.01 in (2.5E-4 m) on the largest cap displacement increment and
+// 0.01 rad on the rotation: an increment within them says nothing of the
+// balance where the tangent is far from the piles' stiffness, so a state is
+// accepted only when its pile heads carry its load, to 1E-3 of it (the
+// forces within 1E-3 of the load's force, the moments about the origin
+// within that times the piles' lever, each with the printed digits' slack),
+// and the run completes (exit 0). Before, each of these solves was accepted
+// at its second iteration with the load out of balance: the plane case 1
+// with its heads carrying 4.7 of the 20 kips across, its combination 8 %
+// and the space case 3 % of the load.
+TEST_F(Klova, AlternativeTolerancesAcceptOnlyABalancedState) {
+  struct Edit {
+    int line, item;
+    const char* value;
+  };
+  struct Case {
+    const char* why;
+    const char* example;
+    std::vector<Edit> edits;
+    std::size_t solve;  // the solve checked, in the order of the reports (cases, then combinations)
+  };
+  const Case cases[] = {
+      {"plane case 1", "plane-soft-clay", {{13, 4, "1"}, {13, 5, "0.01"}, {13, 6, "0.01"}}, 0},
+      {"plane combination", "plane-soft-clay", {{43, 3, "1"}, {43, 4, "0.01"}, {43, 5, "0.01"}}, 2},
+      {"space case 1 at half its load",
+       "space-envelopes",
+       {{18, 1, "1000.0"}, {18, 2, "75.0"}, {14, 4, "1"}, {14, 5, "2.5E-4"}, {14, 6, "0.01"}},
+       0},
+  };
+  constexpr double kBound = 1.0e-3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove_all("m");
+    copy_example(c.example, "m");
+    const std::vector<std::string> names = read_lines("m/Names.dat");
+    ASSERT_EQ(names.size(), 28u);
+    for (const Edit& e : c.edits) set_line_item("m/" + names[4], e.line, e.item, e.value);
+    const Outcome o = run({"m"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(count_of(read_lines("m/" + names[10]), "    1 ANALYSIS COMPLETED"), 3u);
+    if (std::string(c.example) == "plane-soft-clay") {
+      const std::vector<PlaneSolve> s =
+          plane_short_solves(read_lines("m/" + names[11]), {{3, -54.0}, {3, 0.0}, {3, 54.0}});
+      ASSERT_GT(s.size(), c.solve);
+      const PlaneSolve& p = s[c.solve];
+      ASSERT_EQ(p.rows, 3);
+      expect_plane_balance(p, {p.load[0], p.load[1], p.load[2]}, kBound * std::hypot(p.load[0], p.load[1]), 54.0);
+    } else {
+      const SpaceCarried h = space_carried(read_lines("m/" + names[6]), "     LOAD CASE :     1",
+                                          "     LOAD CASE :     2",
+                                          {{1.2, 1.2}, {-1.2, 1.2}, {-1.2, -1.2}, {1.2, -1.2}});
+      ASSERT_EQ(h.piles, 4);
+      const double load[6] = {1000.0, 75.0, 0.0, 0.0, 0.0, 0.0};
+      const double f = std::hypot(load[0], load[1]);
+      for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(h.sum[k], load[k], kBound * f * (k < 3 ? 1.0 : std::hypot(1.2, 1.2)) + h.slack[k])
+            << "component " << k + 1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace klova

@@ -29,6 +29,7 @@
 #include "group/fvec.hpp"
 #include "group/grpend2d.hpp"
 #include "group/grpsolv.hpp"
+#include "group/stallaccept.hpp"
 #include "group_fixture.hpp"
 #include "model/blocks.hpp"
 #include "model/blocks_reset.hpp"
@@ -1006,16 +1007,17 @@ TEST_F(Solve2D, IterationLimitCountsTheUntestedFirstIteration) {
 TEST_F(Solve2D, AlternativeTolerancesAreAnotherWayToPass) {
   // The clay rows need 7 iterations by TOLCAP. With ICONVALT 1 a largest
   // increment within CAPTOLDEF and a rotation increment within CAPTOLROT
-  // pass as well: tolerances far above any increment pass the first test,
-  // in iteration 2, but each only for its own measure. Without ICONVALT
-  // they are not read.
+  // pass as well, each only for its own measure, and only at a state that
+  // balances its load: tolerances far above any increment pass the first
+  // state within the balance bound, iteration 5 (the states of iterations
+  // 2 to 4 leave 14 %, 3 % and 0.2 % of the load unbalanced). Without
+  // ICONVALT they are not read. Every accepted state carries the load.
   struct Case {
     int iconvalt;
     double captoldef, captolrot;
-    bool second;  // converged in iteration 2
+    int iters;  // of the one step
   };
-  const Case cases[] = {
-      {1, 1.0, 1.0, true}, {1, 1.0, 0.0, false}, {1, 0.0, 1.0, false}, {0, 1.0, 1.0, false}};
+  const Case cases[] = {{1, 1.0, 1.0, 5}, {1, 1.0, 0.0, 7}, {1, 0.0, 1.0, 7}, {0, 1.0, 1.0, 7}};
   clay_rows();
   int n = 0;
   for (const Case& c : cases) {
@@ -1027,14 +1029,13 @@ TEST_F(Solve2D, AlternativeTolerancesAreAnotherWayToPass) {
     RUNOPTS.CAPTOLROT = c.captolrot;
     ASSERT_EQ(solve(4.0e4, 1.0e4, 0.0), 0);
     const Lines log = lines(RUNLOG);
-    const std::vector<int> iters = step_iterations(log);
-    ASSERT_EQ(iters.size(), 1u);
-    if (c.second)
-      EXPECT_EQ(iters[0], 2);
-    else
-      EXPECT_GT(iters[0], 2);
+    EXPECT_EQ(step_iterations(log), std::vector<int>{c.iters});
     EXPECT_EQ(!starting(log, "                   - MaxDsp ").empty(), c.iconvalt == 1);
     EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+    Vec3 load;
+    load(1) = 4.0e4;
+    load(2) = 1.0e4;
+    expect_equilibrium(load, carried(), kBalanceBound);
   }
 }
 
@@ -1125,9 +1126,11 @@ TEST_F(Solve2D, StallAtSmallLoadStepsIsAcceptedToo) {
   // The mirrored rows under a third of the load above (2.5 kHardCap) in the
   // same steps of 1/8: the work of a step's first iteration is a ninth of
   // what it is there, while the round-off cycle of the sway is as large as
-  // before, and it starts already in step 3. The cycle is what the rule
-  // looks at, not the work (2.7e-4 of the first iteration's): the stall of
-  // step 3 is accepted and the whole load is carried.
+  // before, and it starts already in step 2: that step's relative test
+  // passes with the seeded sway leaving some 240 lb across unbalanced, 2e-3
+  // of its load, which is no balance, so it iterates on. The cycle is what
+  // the rule looks at, not the work (2.7e-4 of the first iteration's): the
+  // stall of step 2 is accepted and the whole load is carried.
   stalling_rows();
   const double P = 2.5 * kHardCap;
   ASSERT_EQ(solve(P, 0.0, 0.0), 0);
@@ -1135,7 +1138,7 @@ TEST_F(Solve2D, StallAtSmallLoadStepsIsAcceptedToo) {
   const Lines log = lines(RUNLOG);
   const Lines accepted = starting(log, "     ** WARNING **  LOAD STEP");
   ASSERT_FALSE(accepted.empty());
-  EXPECT_EQ(accepted.front(), accepted_line(3, "0.3750"));
+  EXPECT_EQ(accepted.front(), accepted_line(2, "0.2500"));
   EXPECT_EQ(accepted.back(), accepted_line(8, "1.0000"));
   // The accepted state carries the load.
   EXPECT_NEAR(carried()(1), P, 1e-9 * P);

@@ -40,6 +40,7 @@
 #include "group/redfac.hpp"
 #include "group/solvlines.hpp"
 #include "group/spacecalls.hpp"
+#include "group/stallaccept.hpp"
 #include "group/stiff.hpp"
 #include "group_fixture.hpp"
 #include "model/blocks.hpp"
@@ -444,10 +445,14 @@ TEST_F(Solve3D, IterationLimitAndGivingUp) {
   EXPECT_TRUE(starting(lines(RESFILE), "     * TABLE L").empty());
 }
 
-TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAndAlternativeTestToo) {
+TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAlternativeTestAtABalancedState) {
   // On linear springs the first increment solves the step; the second is
-  // round-off. With ICONVALT and large limits a nonlinear model converges
-  // at the second iteration of every step as well.
+  // round-off. With ICONVALT and limits far above any increment, a tangent
+  // twice the springs' stiffness halves the residual at every iteration:
+  // the state of the second iteration leaves a tenth of the load
+  // unbalanced, and the alternative test passes only the first state within
+  // the balance bound, iteration 9 of the first step (from 0.5 of the load)
+  // and 8 of the second. The piles carry the load.
   linear_batter();
   ASSERT_EQ(solve(kLinLoad), 0);
   Lines log = lines(RUNLOG);
@@ -473,8 +478,11 @@ TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAndAlternativeTestToo) 
   GRPDATA.DLFAC = 0.5;
   ASSERT_EQ(solve(kLinLoad), 0);
   log = lines(RUNLOG);
-  EXPECT_EQ(starting(log, "     ITERATION ").size(), 4u);
-  EXPECT_EQ(starting(log, blanks(19) + "- MaxDsp ").size(), 4u);
+  EXPECT_EQ(starting(log, "     ITERATION ").size(), 17u);
+  EXPECT_EQ(starting(log, blanks(19) + "- MaxDsp ").size(), 17u);
+  EXPECT_TRUE(contains(log, "          NUMBER OF GLOBAL ITERATIONS =    8"));
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  expect_equilibrium(kLinLoad, carried(), kBalanceBound);
 }
 
 TEST_F(Solve3D, CodeSetInsideTheTangentEndsTheSolveWithoutStatus) {

@@ -318,6 +318,60 @@ TEST(StallTolerances, AimTheStepsLoadOrWithoutOneTheForcesCarried) {
   }
 }
 
+// The balance asked of every accepted state, as a part of the load: forces
+// against the load's force (or what the heads carry, where more), moments
+// against the load's moment plus that force times the lever (here the
+// lever 100 is longer than the tangent's length sqrt(kr / kt) = 10); at a
+// point of definition both taken about the point, the prescribed
+// components left out. A residual that is not finite never balances.
+TEST(StateBalance, PartOfTheLoadOrOfWhatTheHeadsCarry) {
+  struct Case {
+    const char* why;
+    double load[3], r[3];
+    double carried;          // one head's force across, 0: no head
+    double point[2];         // x, y of a point of definition
+    int given[3];            // its flags; all 0 (with no point): none
+    double ratio;
+  };
+  const double K[9] = {-1.0e4, 0, 0, 0, -1.0e4, 0, 0, 0, -1.0e6};
+  // clang-format off
+  const Case cases[] = {
+      {"balanced", {3e4, 4e4, 0}, {0, 0, 0}, 0, {0, 0}, {0, 0, 0}, 0.0},
+      {"force: |r| over |forces of the load|", {3e4, 4e4, 0}, {30, 40, 0}, 0, {0, 0}, {0, 0, 0}, 1.0e-3},
+      {"moment: over |M| + lever |F|", {3e4, 4e4, 5e6}, {0, 0, 1e4}, 0, {0, 0}, {0, 0, 0}, 1.0e-3},
+      {"the heads carry more than the load", {0, 100, 0}, {0, 5, 0}, 5e3, {0, 0}, {0, 0, 0}, 1.0e-3},
+      {"point: the prescribed sway's reaction is no imbalance", {5e4, 0, 0}, {0, 400, 0}, 0, {0, 10},
+       {1, 0, 1}, 0.0},
+      {"point: moments about it (the load's there 5e5)", {5e4, 0, 0}, {0, 0, 600}, 0, {0, 10}, {1, 0, 1},
+       600.0 / (5e5 + 110.0 * 5e4)},
+      {"point: a moment from an unbalanced force about it", {5e4, 0, 0}, {11, 0, 0}, 0, {0, 10},
+       {0, 1, 1}, 110.0 / (5e5 + 110.0 * 5e4)},
+      {"not finite", {3e4, 4e4, 0}, {kNaN, 0, 0}, 0, {0, 0}, {0, 0, 0}, kInf},
+  };
+  // clang-format on
+  int code = 0;
+  ALLOCWRK(code);
+  ASSERT_EQ(code, 0);
+  renew_block(GRPSCAL);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    GRPSCAL.NGROUP = c.carried > 0.0 ? 1 : 0;
+    PILEARR.HEADFORCE(1, 1, 1) = 0.0;
+    PILEARR.HEADFORCE(1, 2, 1) = c.carried;
+    const bool pod = c.given[0] + c.given[1] + c.given[2] > 0;
+    const BalancePoint point = pod ? BalancePoint{std::span<const double>(c.point, 2), std::span<const int>(c.given, 3)}
+                                   : BalancePoint{};
+    const double got = balance_ratio(3, std::span<const double>(c.load, 3), std::span<const double>(c.r, 3),
+                                     std::span<const double>(K, 9), 100.0, point);
+    if (std::isinf(c.ratio))
+      EXPECT_TRUE(std::isinf(got)) << got;
+    else
+      EXPECT_NEAR(got, c.ratio, 1e-12);
+  }
+  GRPSCAL.NGROUP = 0;
+  FREEWRK(code);
+}
+
 // A plane stalled step (3 components, K 3 x 3) with the plane solver's
 // difference steps in inches and the lever kLever.
 StalledStep plane_stall(const double (&base)[3], const double (&sa)[3], const double (&du)[3],
