@@ -124,7 +124,7 @@ const std::vector<Line> kFull = {
     {3, "2"},
     {3, "0.5"},
     {3, "1.0"},
-    {3, "0 1 0 1 1 1"},
+    {3, "1 1 1 0 0 0"},
     {3, "0.01 500 0.001 0 0 0"},
     {3, "1 2 3 4 5 6"},
     {3, "5 6 7"},
@@ -614,7 +614,7 @@ TEST_F(ReadInp, FullModelStoresEveryGroup) {
   EXPECT_EQ(T.LCNLEV(1), 2);
   EXPECT_EQ(T.LCLEV(1, 1), 0.5);
   EXPECT_EQ(T.LCLEV(1, 2), 1.0);
-  const int ptkind[6] = {0, 1, 0, 1, 1, 1};
+  const int ptkind[6] = {1, 1, 1, 0, 0, 0};
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(X.PTKIND(1, k), ptkind[k - 1]);
     EXPECT_EQ(X.PTLOAD(1, k), static_cast<double>(k));
