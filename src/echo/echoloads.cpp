@@ -100,6 +100,12 @@ void concentrated_loads(int i) {
     }
   }
 
+  // A case defined at a point is loaded there only: loads given here too
+  // do not act (the reader has warned of them on the runtime log).
+  if (idle_point_case_loads(i).count > 0)
+    wr("(/5X,'** WARNING ** THE CASE IS LOADED AT ITS POINT OF DEFINITION ONLY:'/19X,"
+       "'THESE CONCENTRATED LOADS DO NOT ACT')");
+
   // The load the solver receives at the cap origin (times the scale factor).
   Vec6 F;
   LOADVEC(i, F);

@@ -62,16 +62,26 @@ void LOADVEC(const int& icase, Vec6& F) {
   for (int i = 1; i <= 6; ++i) F(i) *= s;
 }
 
-// COMBVEC(icomb, F): F = sum_k CBFAC(icomb, k) * LOADVEC(CBCASE(icomb, k)).
+// COMBVEC(icomb, F): F = sum_k CBFAC(icomb, k) * (load at the origin of
+// case CBCASE(icomb, k)).
 void COMBVEC(const int& icomb, Vec6& F) {
   F.fill(0.0);
   const auto& C = COMBTAB;
-  Vec6 V;
+  Vec6 V, A, B;
+  Vec3 P;
+  IVec6 D;
   for (int k = 1; k <= C.CBNCASE(icomb); ++k) {
     const int icase = C.CBCASE(icomb, k);
-    // The input reader refuses a combination entry that names no load case.
+    // The input reader refuses a combination entry that names no load case,
+    // and one whose case prescribes a displacement at its point.
     assert(icase >= 1 && icase <= LCASETAB.NLCASE);
-    LOADVEC(icase, V);
+    assert(first_prescribed_pair(icase) == 0);
+    // A case defined at a point is loaded by its point loads alone: their
+    // equivalent load at the origin, already times the case's scale factor.
+    if (LCASEAUX.LCPTFLAG(icase) == 1)
+      CASEPTDEF(icase, V, A, B, P, D);
+    else
+      LOADVEC(icase, V);
     const double f = C.CBFAC(icomb, k);
     for (int i = 1; i <= 6; ++i) F(i) += f * V(i);
   }
@@ -141,6 +151,30 @@ void CASEPTDEF6(const int& icase, Vec6& F, Vec6& A, Vec6& B, Vec3& C, IVec6& D) 
   C(1) = x;
   C(2) = y;
   C(3) = z;
+}
+
+int first_prescribed_pair(int icase) {
+  const auto& X = LCASEAUX;
+  if (X.LCPTFLAG(icase) != 1) return 0;
+  const int used = ANLFLAGS.NDIM == 3 ? 6 : 3;
+  for (int k = 1; k <= used; ++k)
+    if (X.PTKIND(icase, k) == 0) return k;
+  return 0;
+}
+
+IdleLoads idle_point_case_loads(int icase) {
+  IdleLoads idle;
+  if (LCASEAUX.LCPTFLAG(icase) != 1) return idle;
+  // Stored order Fx, Fy, Mz, Fz, My, Mx: the plane uses the first three.
+  const int used = ANLFLAGS.NDIM == 3 ? 6 : 3;
+  for (int j = 1; j <= LCASETAB.LCNLOAD(icase); ++j) {
+    bool acts = false;
+    for (int c = 1; c <= used; ++c) acts = acts || LOADTAB.LCLOAD(icase, j, c) != 0.0;
+    if (!acts) continue;
+    ++idle.count;
+    if (idle.first == 0) idle.first = j;
+  }
+  return idle;
 }
 
 }  // namespace klova

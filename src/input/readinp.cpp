@@ -35,6 +35,7 @@
 #include "capplate/capread.hpp"
 #include "core/sp.hpp"
 #include "group/cappasv.hpp"
+#include "group/loadvec.hpp"
 #include "input/datehdr.hpp"
 #include "input/inputread.hpp"
 #include "input/piletips.hpp"
@@ -529,9 +530,23 @@ void read_load_case(InputReader& in, int i) {
 
   const int nload = read_count(in, lc + "group 3.10", "LCNLOAD", T.LCNLOAD(i), MAXLCLOAD,
                                "concentrated loads in a load case");
-  for (int j = 1; j <= nload; ++j)
+  std::vector<long> load_lines(static_cast<std::size_t>(std::max(nload, 0)) + 1, 0);
+  for (int j = 1; j <= nload; ++j) {
     read_run<double>(in, lc + "load " + num(j) + ", group 3.11", 9,
                      [&](int k) -> double& { return LOADTAB.LCLOAD(i, j, k); });
+    load_lines[static_cast<std::size_t>(j)] = in.last_line();
+  }
+  // A case defined at a point takes its loads from the point alone: loads
+  // given here as well are echoed but do not act, which the user should know.
+  if (const IdleLoads idle = idle_point_case_loads(i); idle.count > 0) {
+    const long line = load_lines[static_cast<std::size_t>(idle.first)];
+    warn_input(
+        in.file() + ", line " + std::to_string(line) + ": " + in.where() + ", " + lc + "load " +
+        num(idle.first) +
+        ", group 3.11: the case is defined at a point (LCPTFLAG = 1) and loaded there only (group 3.16): "
+        "its concentrated loads do not act (" +
+        num(idle.count) + " not 0, the first on this line)");
+  }
 
   const int ndl = read_count(in, lc + "group 3.12", "LCNDL", T.LCNDL(i), MAXLCROWS,
                              "distributed-load rows in a load case");
@@ -621,6 +636,23 @@ void read_load_cases(InputReader& in) {
 
 // ---------------------------------------------------------------- section 4
 
+// A combination adds its cases' loads at the cap origin: a case that
+// prescribes a displacement at its point of definition has no such load, so
+// an entry naming one (`icase`, item 1 of entry group `g`) is refused. The
+// load cases are read by now; a number naming none is left to the deferred
+// index check.
+void check_combined_case(InputReader& in, const std::string& g, int icase) {
+  if (icase < 1 || icase > LCASETAB.NLCASE) return;
+  const int k = first_prescribed_pair(icase);
+  if (k == 0) return;
+  const std::string why =
+      "a load case that gives loads only: load case " + num(icase) +
+      " prescribes a displacement at its point of definition (group 3.16, PTKIND item " + num(k) +
+      " = 0), and a combination sums its cases' loads, where a prescribed displacement has "
+      "no place";
+  in.refuse(g, 1, "CBCASE", why, num(icase));
+}
+
 void read_combinations(InputReader& in) {
   in.section(4, "load combinations");
   auto& B = COMBTAB;
@@ -674,6 +706,7 @@ void read_combinations(InputReader& in) {
       in.defer_index(
           g, 1, "CBCASE", B.CBCASE(m, k), 1, [] { return LCASETAB.NLCASE; },
           "a load case number (section 3)");
+      check_combined_case(in, g, B.CBCASE(m, k));
     }
   }
 }

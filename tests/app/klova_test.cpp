@@ -5406,5 +5406,150 @@ TEST_F(Klova, AlternativeTolerancesAcceptOnlyABalancedState) {
   }
 }
 
+
+// ---------------------------------------------------------------- point cases in combinations
+
+// The numbers of the first block titled `title` after line `from` of a
+// report (an "AT ORIGIN" block of TABLE L: its value lines, up to the
+// iteration count or the next title).
+std::vector<double> block_values(const std::vector<std::string>& res, const std::string& from,
+                                 const std::string& title) {
+  std::vector<double> v;
+  auto it = std::find_if(res.begin(), res.end(), [&](const std::string& l) { return l.starts_with(from); });
+  it = std::find(it, res.end(), title);
+  if (it == res.end()) return v;
+  for (++it; it != res.end(); ++it) {
+    if (it->starts_with("     *") || it->find("NUMBER OF") != std::string::npos) break;
+    std::istringstream values(*it);
+    for (double x = 0.0; values >> x;) v.push_back(x);
+  }
+  return v;
+}
+
+const std::string kLoadAtOrigin = "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *";
+const std::string kMoveAtOrigin = "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *";
+
+// Each entry of `got` equals `want` to 1e-4 of the larger of the two, the
+// cap tolerance of the solves (1e-5, 1e-6) and six printed digits.
+void expect_same_moves(const std::vector<double>& got, const std::vector<double>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    EXPECT_NE(want[k], 0.0) << "component " << k + 1;
+    EXPECT_NEAR(got[k], want[k], 1e-4 * std::max(std::fabs(got[k]), std::fabs(want[k])))
+        << "component " << k + 1;
+  }
+}
+
+// The plane soft clay example with case 1 made a case defined at a point
+// (LCPTFLAG 1 on line 12; group 3.16 after line 19: the flags `kind`, no
+// displacements, 200,000 lb down and 20,000 lb along Y at Y = 2 ft) and the
+// combination "M1 = C1" of case 1 at 1.0. Its concentrated load of line 17
+// (200,000 and 20,000 lb at the origin) stays in place. The entry of the
+// combination ends on line 51.
+void soft_clay_point_case(const std::string& file, const std::string& kind) {
+  edit_lines(file, [&](std::vector<std::string>& l) {
+    ASSERT_EQ(l.at(40), "CASE 1 + 0.5 x CASE 2");
+    l[40] = "M1 = C1";
+    l[41] = "1.0 1.0 1";
+    l[45] = "1";
+    l[46] = "1 1.0";
+    l.erase(l.begin() + 47);  // the entry of case 2
+    ASSERT_EQ(l.at(11), "0 0 0 0 0 0 0 0");
+    l[11] = "0 0 0 0 0 0 0 1";
+    l.insert(l.begin() + 19,
+             {kind + " 0 0 0", "0.0 0.0 0.0 0.0 0.0 0.0", "200000.0 20000.0 0.0 0.0 0.0 0.0", "0.0 2.0 0.0"});
+  });
+}
+
+// A combination carries the loads of a case defined at a point: their
+// equivalent load at the origin, what the case's own solve balances. On the
+// plane soft clay example the combination of case 1 alone at 1.0 prints
+// that load (200 kip, 20 kip, 20 kip x 0 - 24 in x 200 kip = -4800 kip-in)
+// and moves the cap as the case's own solve does (before: load 0, 0, 0 and
+// no displacement, exit 0). The case's concentrated load, which does not
+// act, is warned of on stderr, in the runtime log and under it in the echo.
+// On the space envelope example, case 2 (1500 kN down, 100 kN along Z,
+// 200 kN-m about Y at the origin) given at the point (0, 0.5, 0) m with the
+// moments that keep its load at the origin (-50 kN-m about X, 750 kN-m
+// about Z) leaves the combination 1.2 x case 1 + case 2 as the example's
+// own: the load (3900, 180, 100 kN; 0, 200, 0 kN-m) and the displacements.
+TEST_F(Klova, CombinationCarriesItsPointCasesLoads) {
+  copy_example("plane-soft-clay", "p");
+  soft_clay_point_case("p/plane-soft-clay.inp", "1 1 1");
+  Outcome o = run({"p"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::vector<std::string> res = read_lines("p/plane-soft-clay.res");
+  const std::string comb = "     LOAD COMB. :     1";
+  EXPECT_EQ(block_values(res, comb, kLoadAtOrigin), (std::vector<double>{200.0, 20.0, -4800.0}));
+  expect_same_moves(block_values(res, comb, kMoveAtOrigin),
+                    block_values(res, "     LOAD CASE :     1", kMoveAtOrigin));
+
+  const std::string warning =
+      "plane-soft-clay.inp, line 17: section 3 (load cases), load case 1, load 1, group 3.11: the case is "
+      "defined at a point (LCPTFLAG = 1) and loaded there only (group 3.16): its concentrated loads do not "
+      "act "
+      "(1 not 0, the first on this line)";
+  EXPECT_NE(o.err.find("klova: warning: " + warning + "\n"), std::string::npos) << o.err;
+  EXPECT_EQ(count_of(read_lines("p/plane-soft-clay.log"), "     ** WARNING ** " + warning), 1u);
+  // In the echo: after case 1's loads, before its load at the origin.
+  const std::vector<std::string> echo = read_lines("p/plane-soft-clay.echo");
+  const auto loads = std::find(echo.begin(), echo.end(), "     * CONCENTRATED LOADS *");
+  const auto at_origin = std::find(loads, echo.end(), kLoadAtOrigin);
+  const auto shown =
+      std::find(loads, at_origin, "     ** WARNING ** THE CASE IS LOADED AT ITS POINT OF DEFINITION ONLY:");
+  if (shown + 1 < at_origin)
+    EXPECT_EQ(*(shown + 1), "                   THESE CONCENTRATED LOADS DO NOT ACT");
+  else
+    ADD_FAILURE() << "no warning under case 1's concentrated loads in the echo";
+
+  copy_example("space-envelopes", "s");
+  copy_example("space-envelopes", "r");
+  edit_lines("s/space-envelopes.inp", [](std::vector<std::string>& l) {
+    ASSERT_EQ(l.at(31), "1500.0 0.0 0.0 100.0 200.0 0.0 0.0 0.0 0.0");
+    l[31] = "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    ASSERT_EQ(l.at(26), "0 0 0 0 0 0 0 0");
+    l[26] = "0 0 0 0 0 0 0 1";
+    l.insert(l.begin() + 34,
+             {"1 1 1 1 1 1", "0.0 0.0 0.0 0.0 0.0 0.0", "1500.0 0.0 750.0 100.0 200.0 -50.0", "0.0 0.5 0.0"});
+  });
+  o = run({"s"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err.find("warning"), std::string::npos) << "concentrated loads of 0 are not warned of";
+  ASSERT_EQ(run({"r"}).status, 0);
+  const std::vector<std::string> sres = read_lines("s/space-envelopes.res");
+  const std::vector<double> load = block_values(sres, comb, kLoadAtOrigin);
+  const double want[6] = {3900.0, 180.0, 100.0, 0.0, 200.0, 0.0};
+  ASSERT_EQ(load.size(), 6u);
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(load[k], want[k], 1e-3) << "component " << k + 1;
+  expect_same_moves(block_values(sres, comb, kMoveAtOrigin),
+                    block_values(read_lines("r/space-envelopes.res"), comb, kMoveAtOrigin));
+}
+
+// A combination adds loads: a case that prescribes a displacement at its
+// point of definition (here the plane soft clay case above with Y given as a
+// displacement of 0) cannot enter one, and the entry naming it is refused
+// when read (90), the folder as it was, the reports of a complete run
+// before included (before: exit 0, the combination printing load 0).
+TEST_F(Klova, CombinationOfACaseWithAPrescribedDisplacementIsRefused) {
+  copy_example("plane-soft-clay", "p");
+  ASSERT_EQ(run({"p"}).status, 0);
+  soft_clay_point_case("p/plane-soft-clay.inp", "1 0 1");
+  const auto before = snapshot("p");
+  const Outcome o = run({"p"});
+  EXPECT_EQ(o.status, 90) << o.err;
+  EXPECT_NE(
+      o.err.find("klova: INPUT DATA REFUSED: plane-soft-clay.inp, line 51: section 4 (load combinations), "
+                 "load combination 1, entry 1, group 4.10 item 1 (CBCASE): expected a load case that gives "
+                 "loads only: load case 1 prescribes a displacement at its point of definition (group 3.16, "
+                 "PTKIND item 2 = 0), and a combination sums its cases' loads, where a prescribed "
+                 "displacement has no place, found '1'"),
+      std::string::npos)
+      << o.err;
+  const auto after = snapshot("p");
+  for (const auto& [name, kept] : before)
+    if (after.count(name) == 0 || after.at(name) != kept) ADD_FAILURE() << name << " changed";
+  EXPECT_EQ(after.size(), before.size()) << "a file appeared";
+}
+
 }  // namespace
 }  // namespace klova

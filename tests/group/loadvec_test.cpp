@@ -156,19 +156,77 @@ TEST_F(LoadVecTest, CombinationIsTheFactoredSumOfItsCases) {
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(F(i + 1), 1.5 * v1[i] - v2[i]) << "entry " << i + 1;
 }
 
-TEST_F(LoadVecTest, CombinationEntryOfAPointCaseAddsNothing) {
-  set_loads(1, {{.fx = 10}});
-  set_loads(2, {{.fx = 100}});
-  set_point(2, {1, 1, 1, 1, 1, 1}, {}, {5, 5, 5, 5, 5, 5}, {1, 1, 1});
-  COMBTAB.NLCOMB = 1;
-  COMBTAB.CBNCASE(1) = 2;
-  COMBTAB.CBCASE(1, 1) = 1;
-  COMBTAB.CBFAC(1, 1) = 2.0;
-  COMBTAB.CBCASE(1, 2) = 2;
-  COMBTAB.CBFAC(1, 2) = 3.0;
-  Vec6 F;
-  COMBVEC(1, F);
-  EXPECT_EQ(as_array(F), (V6{20, 0, 0, 0, 0, 0}));
+// A point case enters a combination as its point loads' equivalent load at
+// the origin, times its scale factor and the entry's factor; its own
+// concentrated loads stay out. Point (1, 2, 3) with the pairs X, Y, rot Z,
+// Z, rot Y, rot X = 1, 2, 3, 4, 5, 6: space F = (1, 2, 4, 6 + 2*4 - 3*2,
+// 5 + 3*1 - 1*4, 3 + 1*2 - 2*1) = (1, 2, 4, 8, 4, 3); plane (x, y = 1, 2)
+// F = (1, 2, 0, 0, 0, 3 + 1*2 - 2*1). Times scale 2 and factor 3, plus
+// 2 x case 1's 10 along X.
+TEST_F(LoadVecTest, CombinationEntryOfAPointCaseAddsItsEquivalentLoad) {
+  struct Case {
+    int ndim;
+    std::array<int, 6> kind;
+    V6 expected;
+  };
+  const Case cases[] = {
+      {3, {1, 1, 1, 1, 1, 1}, {26, 12, 24, 48, 24, 18}},
+      // The plane uses the pairs X, Y, rot Z: flags of the others do not matter.
+      {2, {1, 1, 1, 0, 0, 0}, {26, 12, 0, 0, 0, 18}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ndim);
+    ANLFLAGS.NDIM = c.ndim;
+    set_loads(1, {{.fx = 10}});
+    set_loads(2, {{.fx = 100, .fy = 100, .mz = 100}});
+    set_point(2, c.kind, {7, 7, 7, 7, 7, 7}, {1, 2, 3, 4, 5, 6}, {1, 2, 3});
+    LCASEDBL.LCSCALE(2) = 2.0;
+    COMBTAB.NLCOMB = 1;
+    COMBTAB.CBNCASE(1) = 2;
+    COMBTAB.CBCASE(1, 1) = 1;
+    COMBTAB.CBFAC(1, 1) = 2.0;
+    COMBTAB.CBCASE(1, 2) = 2;
+    COMBTAB.CBFAC(1, 2) = 3.0;
+    Vec6 F;
+    F.fill(-99.0);
+    COMBVEC(1, F);
+    EXPECT_EQ(as_array(F), c.expected);
+  }
+}
+
+// The pair a combination cannot carry (a displacement prescribed at the
+// point) among those the analysis uses, and the concentrated loads a point
+// case leaves idle.
+TEST_F(LoadVecTest, PrescribedPairAndIdleLoadsOfAPointCase) {
+  struct Case {
+    const char* why;
+    int ndim;
+    int ptflag;
+    std::array<int, 6> kind;
+    Load load;
+    int pair;        // first_prescribed_pair
+    int idle_count;  // idle_point_case_loads
+  };
+  const Case cases[] = {
+      {"space, loads only, a load along Z", 3, 1, {1, 1, 1, 1, 1, 1}, {.fz = 5}, 0, 1},
+      {"space, rotation about X prescribed", 3, 1, {1, 1, 1, 1, 1, 0}, {}, 6, 0},
+      {"space, first of two prescribed", 3, 1, {1, 1, 1, 0, 1, 0}, {}, 4, 0},
+      {"plane, Z pairs prescribed but unused; Fz unused", 2, 1, {1, 1, 1, 0, 0, 0}, {.fz = 5, .mx = 1}, 0, 0},
+      {"plane, rotation about Z prescribed; moment acts", 2, 1, {1, 1, 0, 1, 1, 1}, {.mz = 1}, 3, 1},
+      {"a load of no force off the origin is not idle", 3, 1, {1, 1, 1, 1, 1, 1}, {.x = 4}, 0, 0},
+      {"no point of definition", 3, 0, {0, 0, 0, 0, 0, 0}, {.fx = 1}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ANLFLAGS.NDIM = c.ndim;
+    set_point(1, c.kind, {}, {}, {0, 0, 0});
+    LCASEAUX.LCPTFLAG(1) = c.ptflag;
+    set_loads(1, {{}, c.load});  // the first load all 0
+    EXPECT_EQ(first_prescribed_pair(1), c.pair);
+    const IdleLoads idle = idle_point_case_loads(1);
+    EXPECT_EQ(idle.count, c.idle_count);
+    EXPECT_EQ(idle.first, c.idle_count > 0 ? 2 : 0);
+  }
 }
 
 TEST_F(LoadVecTest, CombinationWithoutEntriesIsZero) {

@@ -124,9 +124,8 @@ const std::vector<Line> kFull = {
     {3, "2"},
     {3, "0.5"},
     {3, "1.0"},
-    {3, "0 1 0 1 1 1"},
-    // The prescribed pairs (1 and 3) held at 0, as in a case with levels.
-    {3, "0 500 0 0 0 0"},
+    {3, "1 1 1 0 0 0"},
+    {3, "0.01 500 0.001 0 0 0"},
     {3, "1 2 3 4 5 6"},
     {3, "5 6 7"},
     {3, "2"},
@@ -615,7 +614,7 @@ TEST_F(ReadInp, FullModelStoresEveryGroup) {
   EXPECT_EQ(T.LCNLEV(1), 2);
   EXPECT_EQ(T.LCLEV(1, 1), 0.5);
   EXPECT_EQ(T.LCLEV(1, 2), 1.0);
-  const int ptkind[6] = {0, 1, 0, 1, 1, 1};
+  const int ptkind[6] = {1, 1, 1, 0, 0, 0};
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(X.PTKIND(1, k), ptkind[k - 1]);
     EXPECT_EQ(X.PTLOAD(1, k), static_cast<double>(k));
@@ -1616,11 +1615,15 @@ TEST_F(ReadInp, FileCutAfterEveryLine) {
 
 // A case with estimation or target levels may prescribe a degree of freedom
 // at 0 only: its levels scale the cap loads, not the displacement. The full
-// model's case 1 (LCKFSTIFF 3, the plane's pairs 1 and 3 prescribed) with
+// model's case 1 (LCKFSTIFF 3) with the plane's pairs 1 and 3 prescribed and
 // pair 1 at 0.01 is refused on the line of its displacements; without levels,
 // skipped, or with pair 1 a load, it is read.
 TEST_F(ReadInp, LevelsHoldAPrescribedDisplacementAtZero) {
-  const std::string held = edit(join(kFull), "LOAD CASES\n", "0 500 0 0 0 0", "0.01 500 0 0 0 0");
+  // Case 1 prescribes pairs 1 and 3, so it leaves the combination, which
+  // may not name a case with a prescribed displacement.
+  std::string held = edit(join(kFull), "LOAD CASES\n", "1 1 1 0 0 0", "0 1 0 1 1 1");
+  held = edit(held, "LOAD CASES\n", "0.01 500 0.001 0 0 0", "0.01 500 0 0 0 0");
+  held = edit(held, "LOAD COMBINATIONS\n", "\n1\n1 1.25\n", "\n0\n");
   const int line = line_of(held, "LOAD CASES\n", "0.01 500 0 0 0 0");
   ASSERT_GT(line, 0);
   const std::vector<EditCase> cases = {
