@@ -333,8 +333,11 @@ double balance_ratio(const int n, std::span<const double> load, std::span<const 
   double fl = 0.0, ml = 0.0;
   force_moment_norms(n, std::span<const double>(lv, N), fl, ml);
   // The forces in play: the load's, or those the heads carry where they are
-  // larger (soil movements, distributed loads, prescribed displacements).
-  const double f = std::max(fl, pile_head_force_sum(n));
+  // larger (soil movements, distributed loads, prescribed displacements),
+  // or the load's moment over the lever L: a cap turned by a moment alone
+  // leaves its heads' shears summing to nothing, and its residual forces
+  // are then weighed against the forces the moment puts through the cap.
+  const double f = std::max({fl, pile_head_force_sum(n), L > 0.0 ? ml / L : 0.0});
   CapTolerances scale;
   scale.ftol = f;
   scale.mtol = ml + L * f;

@@ -247,9 +247,10 @@ struct BalancePoint {
 // balance_ratio(n, load, r, K, lever, point): how far a cap state is from
 // balancing its load, as a part of the load: the larger of |forces of r| /
 // f and |moments of r| / (|moments of load| + L f), Euclidean norms, with
-// f the larger of |forces of load| and the forces the heads carry
+// f the largest of |forces of load|, the forces the heads carry
 // (pile_head_force_sum, of the last group force evaluation: the state's
-// own) and L = max(lever, sqrt(kr / kt)) as in cap_force_tolerances. At a
+// own) and |moments of load| / L, and L = max(lever, sqrt(kr / kt)) as in
+// cap_force_tolerances. At a
 // point of definition the load and r are taken about the point (L grows by
 // its distance from the origin) and the components whose displacement is
 // prescribed are left out of r: their reactions take them. 0 for a zero

@@ -4513,9 +4513,15 @@ TEST_F(Klova, EstimationLevelsAndPushoverPointsCarryWhatTheirEchoNames) {
     };
   };
   // plane-estimation's case 1 (load levels) defined at the origin: X and the
-  // moment loaded, Y held at `y`.
+  // moment loaded, Y held at `y`; the combination goes (a combination sums
+  // its cases' loads and refuses a case with a prescribed displacement).
   const auto held_y = [](const char* y) -> Edit {
     return [y](Lines& l) {
+      const auto comb = std::find(l.begin(), l.end(), "LOAD COMBINATIONS");
+      const auto sets = std::find(l.begin(), l.end(), "DISTRIBUTED LOAD SETS");
+      ASSERT_TRUE(comb != l.end() && sets != l.end());
+      *(comb + 1) = "0 0 0 0 0";
+      l.erase(comb + 2, sets);
       const auto n = static_cast<std::size_t>(
           std::find(l.begin(), l.end(), "CAP STIFFNESS BY LOAD LEVELS, NO MOMENT AT THE CAP") - l.begin());
       ASSERT_EQ(l.at(n + 1), "0 1 1 0 0 0 0 0");

@@ -319,9 +319,10 @@ TEST(StallTolerances, AimTheStepsLoadOrWithoutOneTheForcesCarried) {
 }
 
 // The balance asked of every accepted state, as a part of the load: forces
-// against the load's force (or what the heads carry, where more), moments
-// against the load's moment plus that force times the lever (here the
-// lever 100 is longer than the tangent's length sqrt(kr / kt) = 10); at a
+// against the load's force (or what the heads carry, or the load's moment
+// over the lever, where more), moments against the load's moment plus that
+// force times the lever (here the lever 100 is longer than the tangent's
+// length sqrt(kr / kt) = 10); at a
 // point of definition both taken about the point, the prescribed
 // components left out. A residual that is not finite never balances.
 TEST(StateBalance, PartOfTheLoadOrOfWhatTheHeadsCarry) {
@@ -339,6 +340,8 @@ TEST(StateBalance, PartOfTheLoadOrOfWhatTheHeadsCarry) {
       {"balanced", {3e4, 4e4, 0}, {0, 0, 0}, 0, {0, 0}, {0, 0, 0}, 0.0},
       {"force: |r| over |forces of the load|", {3e4, 4e4, 0}, {30, 40, 0}, 0, {0, 0}, {0, 0, 0}, 1.0e-3},
       {"moment: over |M| + lever |F|", {3e4, 4e4, 5e6}, {0, 0, 1e4}, 0, {0, 0}, {0, 0, 0}, 1.0e-3},
+      {"a moment alone: forces over |M| / lever, the heads' shears summing to 0", {0, 0, 5e6}, {3, 4, 0}, 0,
+       {0, 0}, {0, 0, 0}, 1.0e-4},
       {"the heads carry more than the load", {0, 100, 0}, {0, 5, 0}, 5e3, {0, 0}, {0, 0, 0}, 1.0e-3},
       {"point: the prescribed sway's reaction is no imbalance", {5e4, 0, 0}, {0, 400, 0}, 0, {0, 10},
        {1, 0, 1}, 0.0},
