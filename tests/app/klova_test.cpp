@@ -2530,7 +2530,6 @@ TEST_F(Klova, AGeneratedCurveThatIsNotFiniteIsNeverPrinted) {
 
 // ---------------------------------------------------------------- the folder a run leaves
 
-
 // An input refused while it is read or prepared leaves every file of the
 // folder as an earlier run left it: no report of the refused run, no mix of
 // two runs. The example is run once; then its input is spoiled, or the
@@ -3089,7 +3088,6 @@ TEST_F(Klova, NoAdjacentSwapOfTheLastLinesWritesOverTheListing) {
     EXPECT_TRUE(folder_files("m", progress) == before) << "a file of the folder changed";
   }
 }
-
 
 // The lock file keeps what the next run must know: a list line naming it is
 // refused (91, naming the line) before any file of the folder changes, the
@@ -4065,7 +4063,6 @@ TEST_F(Klova, CaseSwitchesOtherThanOneRunAsZero) {
   }
 }
 
-
 // ---------------------------------------------------------------- one meaning for each value
 
 // Every input value has one meaning in the echo, the analysis and the
@@ -4420,7 +4417,6 @@ TEST_F(KlovaValues, EachInputValueHasOneMeaningPart2) { check_rows(1); }
 TEST_F(KlovaValues, EachInputValueHasOneMeaningPart3) { check_rows(2); }
 TEST_F(KlovaValues, EachInputValueHasOneMeaningPart4) { check_rows(3); }
 
-
 // The warning of a soil parameter 0 on one row of a layer advises both rows
 // 0 for the default through the layer: on space-batter-si (sand, k on input
 // lines 84 and 85, TABLE F's default 14828.6 kN/m^3 at both rows) both rows
@@ -4458,7 +4454,6 @@ TEST_F(Klova, SoilZeroRowAdviceGivesTheDefault) {
   const auto top_default = cap_move("14828.6", "16300.0");
   EXPECT_GT(top_zero[1], 1.1 * top_default[1]) << "the top row's 0 ran as its default";
 }
-
 
 // ---------------------------------------------------------------- estimation levels and pushover points
 
@@ -5094,7 +5089,6 @@ TEST_F(Klova, PlateRunReportsPileWarningsAndScalesPileSideLoads) {
   expect_same_heads(at_half, plate_head_table(read_lines(report("m", 7))));
 }
 
-
 // ---------------------------------------------------------------- reduction factors of closely spaced piles
 
 // The line `skip` lines below the first line holding `heading` at or after
@@ -5347,7 +5341,6 @@ TEST_F(Klova, PlateCapTakesTheFactorsOfItsDecksLoad) {
             up.factors);
 }
 
-
 // ---------------------------------------------------------------- acceptance at a balanced state only
 
 // The alternative tolerances (LCICONV, CBICONV 1) with limits a user would
@@ -5411,7 +5404,6 @@ TEST_F(Klova, AlternativeTolerancesAcceptOnlyABalancedState) {
     }
   }
 }
-
 
 // ---------------------------------------------------------------- point cases in combinations
 
