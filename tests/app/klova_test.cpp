@@ -3509,8 +3509,10 @@ std::string without_varying_lines(const std::string& text) {
 // (E 29E6 psi, Iz in in^4) 1.334e154 is accepted and 1.363e154 is refused.
 // The rows just below the bound check that and nothing more: the input
 // passes the reader and the echo is written. What the analysis makes of
-// such a rigidity is not judged here: the SI row ends with head moments
-// of about 1E140 kN-m that do not balance.
+// such a rigidity is not judged here: no state of the SI model balances
+// its load (heads of about 1E140 kN-m), and its cases, which would iterate
+// to their limits for minutes under the sanitizers, are not analysed in
+// that row (LCSKIP 1).
 TEST_F(Klova, BendingRigidityWhoseSquareOverflowsIsRefusedWhenRead) {
   struct Case {
     const char* example;
@@ -3519,6 +3521,7 @@ TEST_F(Klova, BendingRigidityWhoseSquareOverflowsIsRefusedWhenRead) {
     int refused_item;   // the item the refusal names, 0: the value is accepted when read
     const char* name;   // its name in the message
     bool after_a_run;   // the example ran complete before the spoiled run
+    std::vector<int> skipped = {};  // group 3.7 lines of the cases set not to be analysed (LCSKIP 1)
   };
   const Case cases[] = {
       {"space-batter-si", 71, 3, "1e308", 3, "Iz", true},
@@ -3526,7 +3529,7 @@ TEST_F(Klova, BendingRigidityWhoseSquareOverflowsIsRefusedWhenRead) {
       {"space-batter-si", 71, 4, "1e200", 4, "Iy", false},
       {"space-batter-si", 71, 9, "1e300", 3, "Iz", false},  // E: E Iz 1.06e297
       {"space-batter-si", 71, 3, "6.8e157", 3, "Iz", false},
-      {"space-batter-si", 71, 3, "6.7e157", 0, "", false},
+      {"space-batter-si", 71, 3, "6.7e157", 0, "", false, {14, 28}},
       {"plane-soft-clay", 74, 3, "1e160", 3, "Iz", false},
       {"plane-soft-clay", 74, 3, "4.7e146", 3, "Iz", false},
       {"plane-soft-clay", 74, 3, "4.6e146", 0, "", false},
@@ -3543,6 +3546,7 @@ TEST_F(Klova, BendingRigidityWhoseSquareOverflowsIsRefusedWhenRead) {
       ASSERT_EQ(run({"m"}).status, 0);
     }
     set_line_item(input, c.line, c.item, c.value);
+    for (const int line : c.skipped) set_line_item(input, line, 8, "1");
     const auto before = folder_files("m", names[12]);
     const Outcome o = run({"m"});
     if (c.refused_item > 0) {
