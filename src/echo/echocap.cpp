@@ -16,11 +16,6 @@ namespace klova {
 
 namespace {
 
-// Every space solve of a plate cap goes to the plate model.
-bool plate_cap() {
-  return ANLFLAGS.NDIM == 3 && GRPDATA.IPLATE > 0;
-}
-
 // The passive-resistance lines of an embedded cap (KPASSIVE > 0). An option
 // that applies no passive resistance says so and what would apply one,
 // instead of naming a load or springs; a plate cap says that its model
@@ -34,7 +29,7 @@ void passive_lines() {
         ECHOFILE,
         "(/5X,'* PILE CAP IS EMBEDDED, BUT NO PASSIVE EARTH'/5X,'  RESISTANCE IN FRONT OF PILE CAP ',"
         "'IS APPLIED'/)");
-    if (plate_cap()) {
+    if (plate_model()) {
       if (G.IPLATE == 2)
         seqio::write(ECHOFILE,
                      "(5X,'- THE CAP IS ONLY WRITTEN AS A PLATE MODEL DECK,'/5X,'  AND THE PLATE MODEL ',"
@@ -85,7 +80,7 @@ void passive_lines() {
 
 // write_plate_cap_lines: the plate line of a space model with IPLATE above 0.
 void write_plate_cap_lines(int unit) {
-  if (!plate_cap()) return;
+  if (!plate_model()) return;
   if (GRPDATA.IPLATE == 2)
     seqio::write(unit,
                  "(/5X,'* PILE CAP IS ONLY WRITTEN AS A PLATE MODEL DECK'/5X,'  (IPLATE = 2): THE CAP ',"
@@ -117,7 +112,7 @@ void echo_cap_options() {
     write_plate_cap_lines(ECHOFILE);
     if (G.KPASSIVE > 0)
       passive_lines();
-    else if (!plate_cap())
+    else if (!plate_model())
       seqio::write(ECHOFILE,
                    "(/5X,'* PILE CAP DIMENSIONS ARE NOT CONSIDERED'/5X,'  FOR THE PILE GROUP ANALYSIS '/)");
   }

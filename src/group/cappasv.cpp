@@ -23,7 +23,7 @@ namespace klova {
 bool passive_resistance_applied() {
   // A space solve of a plate cap goes to the plate model, which has no
   // passive-resistance term.
-  if (ANLFLAGS.NDIM == 3 && GRPDATA.IPLATE > 0) return false;
+  if (plate_model()) return false;
   const int k = GRPDATA.KPASSIVE;
   const int path = CAPOPTS.STIFFPATH;
   return k > 0 && (path == 1 || (path == 0 && k == 1));

@@ -20,8 +20,8 @@ void LOADVEC(const int& icase, Vec6& F);
 // times the entry's case load at the origin: LOADVEC of the case, or, for a
 // case defined at a point, the equivalent load at the origin of its point
 // loads (F of CASEPTDEF, the load that case's own solve balances). The input
-// reader refuses a combination of a case that prescribes a displacement at
-// its point, which no load vector can carry. icomb: 1..NLCOMB; F: out.
+// reader refuses a combination (one that is analysed) of a case that
+// prescribes a displacement at its point, which no load vector can carry. icomb: 1..NLCOMB; F: out.
 void COMBVEC(const int& icomb, Vec6& F);
 
 // Point-of-definition data of load case `icase` (all outputs in the solver's

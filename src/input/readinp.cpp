@@ -139,11 +139,6 @@ void read_run(InputReader& in, const std::string& group, int n, Slot&& slot, int
   in.read(group, items, first_item, std::span<const std::string_view>{});
 }
 
-// The space analysis models the cap as a plate (a plane run ignores IPLATE).
-bool plate_model() {
-  return GRPDATA.IPLATE > 0 && ANLFLAGS.NDIM == 3;
-}
-
 // Rows of the arrangement table that NDIM selects: the piles 1..NGROUP.
 int arrangement_rows() {
   return ANLFLAGS.NDIM == 3 ? GRPSCAL.NROWS3D : GRPSCAL.NROWS2D;
@@ -638,9 +633,10 @@ void read_load_cases(InputReader& in) {
 
 // A combination adds its cases' loads at the cap origin: a case that
 // prescribes a displacement at its point of definition has no such load, so
-// an entry naming one (`icase`, item 1 of entry group `g`) is refused. The
-// load cases are read by now; a number naming none is left to the deferred
-// index check.
+// an entry naming one (`icase`, item 1 of entry group `g`) of a combination
+// that is analysed is refused (one with CBSKIP 1 sums nothing and is not
+// checked). The load cases are read by now; a number naming none is left to
+// the deferred index check.
 void check_combined_case(InputReader& in, const std::string& g, int icase) {
   if (icase < 1 || icase > LCASETAB.NLCASE) return;
   const int k = first_prescribed_pair(icase);
@@ -706,7 +702,7 @@ void read_combinations(InputReader& in) {
       in.defer_index(
           g, 1, "CBCASE", B.CBCASE(m, k), 1, [] { return LCASETAB.NLCASE; },
           "a load case number (section 3)");
-      check_combined_case(in, g, B.CBCASE(m, k));
+      if (B.CBSKIP(m) != 1) check_combined_case(in, g, B.CBCASE(m, k));
     }
   }
 }

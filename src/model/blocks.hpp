@@ -421,4 +421,12 @@ inline CAPENVS_t CAPENVS{};
 inline PROPIN_t PROPIN{};
 inline SOILINP_t SOILINP{};
 
+// Whether the model's cap is a plate: a space model (NDIM 3) with IPLATE
+// above 0, whose every solve goes to the plate model (IPLATE 2 writes its
+// deck, the others analyse one). A plane model ignores IPLATE: its cap is
+// rigid.
+inline bool plate_model() {
+  return GRPDATA.IPLATE > 0 && ANLFLAGS.NDIM == 3;
+}
+
 }  // namespace klova

@@ -73,7 +73,7 @@ void write_envelope_not_calculated(const int& kind, const int& env) {
   // A plate cap's analysis (every plate mode but 2, which analyses nothing)
   // reports its pile heads in a table of its own: no result pass stores its
   // solves for the envelopes, whether they completed or not.
-  const bool plate_analysed = ANLFLAGS.NDIM == 3 && GRPDATA.IPLATE > 0 && GRPDATA.IPLATE != 2;
+  const bool plate_analysed = plate_model() && GRPDATA.IPLATE != 2;
   const std::string why =
       plate_analysed
           ? "PLATE CAP RESULTS ARE NOT ENVELOPED"

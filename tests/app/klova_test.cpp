@@ -5531,7 +5531,8 @@ TEST_F(Klova, CombinationCarriesItsPointCasesLoads) {
 // point of definition (here the plane soft clay case above with Y given as a
 // displacement of 0) cannot enter one, and the entry naming it is refused
 // when read (90), the folder as it was, the reports of a complete run
-// before included (before: exit 0, the combination printing load 0).
+// before included (before: exit 0, the combination printing load 0). A
+// combination that is not analysed (CBSKIP 1) is not refused.
 TEST_F(Klova, CombinationOfACaseWithAPrescribedDisplacementIsRefused) {
   copy_example("plane-soft-clay", "p");
   ASSERT_EQ(run({"p"}).status, 0);
@@ -5551,6 +5552,17 @@ TEST_F(Klova, CombinationOfACaseWithAPrescribedDisplacementIsRefused) {
   for (const auto& [name, kept] : before)
     if (after.count(name) == 0 || after.at(name) != kept) ADD_FAILURE() << name << " changed";
   EXPECT_EQ(after.size(), before.size()) << "a file appeared";
+  // A combination that is not analysed (CBSKIP 1) sums nothing: it runs, as
+  // it did before.
+  edit_lines("p/plane-soft-clay.inp", [](std::vector<std::string>& l) {
+    const auto name = std::find(l.begin(), l.end(), "M1 = C1");
+    ASSERT_NE(name, l.end());
+    ASSERT_EQ(*(name + 2), "1 1 0 0.0 0.0 0 0 0");
+    *(name + 2) = "1 1 0 0.0 0.0 0 1 0";
+  });
+  const Outcome skipped = run({"p"});
+  EXPECT_EQ(skipped.status, 0) << skipped.err;
+  EXPECT_EQ(skipped.err.find("INPUT DATA REFUSED"), std::string::npos) << skipped.err;
 }
 
 }  // namespace
