@@ -90,15 +90,28 @@ void trace_state(const Vec6& du, const Vec6& r, const Vec6& ssum, const Vec6& u,
   trace_vector("RV   ", F, 13, 5);
 }
 
+// The X at which the horizontal passive force (Fy, Fz) = (Fp(2), Fp(3))
+// acts, from its moments about the origin Mz = Fp(6) = x Fy and
+// My = Fp(5) = -x Fz. With both components non-zero the X is the one whose
+// moments come closest to those given,
+//   x = (Mz Fy - My Fz) / (Fy^2 + Fz^2),
+// so the component that carries the force sets it and one at round-off
+// level (a push along Z leaves some 1E-14 on Y) weighs nothing: a model
+// turned about X or mirrored prints the same depth. With one component
+// exactly 0 the formula reduces to the other's quotient, taken as it is;
+// with no force, the head X of the last pile row.
+double passive_position(const Vec6& Fp) {
+  const double fy = Fp(2), fz = Fp(3);
+  if (fz == 0.0 && fy != 0.0) return Fp(6) / fy;
+  if (fy == 0.0 && fz != 0.0) return -(Fp(5) / fz);
+  if (fy == 0.0 && fz == 0.0) return GRPSCAL.NGROUP >= 1 ? PILEARR.XHEAD(GRPSCAL.NGROUP) : 0.0;
+  return (Fp(6) * fy - Fp(5) * fz) / (fy * fy + fz * fz);  // x = (Mz Fy - My Fz) / (Fy^2 + Fz^2)
+}
+
 // The passive force Fp of the embedded cap added to the group force F, and
-// the report values of it (its resultant across and its position) kept in w.
+// the report values of it (its components across and its position) kept in w.
 void add_passive(Work& w, const Vec6& Fp, Vec6& F) {
-  if (std::fabs(Fp(2)) > 0.0)
-    w.fppos = Fp(6) / Fp(2);
-  else if (std::fabs(Fp(3)) > 0.0)
-    w.fppos = -(Fp(5) / Fp(3));
-  else
-    w.fppos = GRPSCAL.NGROUP >= 1 ? PILEARR.XHEAD(GRPSCAL.NGROUP) : 0.0;
+  w.fppos = passive_position(Fp);
   w.fpy = std::fabs(Fp(2));
   w.fpz = std::fabs(Fp(3));
   for (int i = 1; i <= 6; ++i) F(i) += Fp(i);
