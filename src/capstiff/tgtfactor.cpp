@@ -8,6 +8,20 @@
 
 namespace klova {
 
+namespace {
+
+// +1 when the displacement grows with the factor, -1 when it falls: the
+// sign of d_last - d_first, the displacements of the smallest and the
+// largest factor tried; with no change between them, the sign of the
+// target (+1 for a target of 0).
+double displacement_sense(const double d_first, const double d_last, const double target) {
+  if (d_last > d_first) return 1.0;
+  if (d_last < d_first) return -1.0;
+  return target < 0.0 ? -1.0 : 1.0;
+}
+
+}  // namespace
+
 void TGTFACTOR() {
   auto& T = TGTHIST;
   const int n = T.TGTCOUNT;
@@ -36,25 +50,31 @@ void TGTFACTOR() {
   T.TGTDH(k) = dn;
   T.TGTFH(k) = fn;
 
+  // The pairs are read in the sense in which the displacement grows with
+  // the factor, so a target toward -Y brackets as its mirror toward +Y does
+  // (the negated values give the mirror's factor to the last bit).
+  const double s = displacement_sense(T.TGTDH(1), T.TGTDH(n), T.TGTDISP);
+  auto d = [&T, s](int i) { return s * T.TGTDH(i); };
+
   // The two pairs that bracket the target by displacement.
-  const double t = T.TGTDISP;
+  const double t = s * T.TGTDISP;
   int b = 2;
-  if (T.TGTDH(1) >= t) {
+  if (d(1) >= t) {
     b = 2;
-  } else if (t >= T.TGTDH(n)) {
+  } else if (t >= d(n)) {
     b = n;
   } else {
     b = 2;
-    while (b < n && T.TGTDH(b) < t) ++b;
+    while (b < n && d(b) < t) ++b;
   }
   const int a = b - 1;
-  const double dd = T.TGTDH(b) - T.TGTDH(a);
+  const double dd = d(b) - d(a);
   if (dd == 0.0) {
     T.TGTFAC = T.TGTFH(b);
     return;
   }
   const double slope = (T.TGTFH(b) - T.TGTFH(a)) / dd;
-  T.TGTFAC = T.TGTFH(a) + (t - T.TGTDH(a)) * slope;
+  T.TGTFAC = T.TGTFH(a) + (t - d(a)) * slope;
 }
 
 }  // namespace klova

@@ -14,14 +14,17 @@ namespace klova {
 //     else the secant factor TGTDISP x TGTFH(1) / TGTDH(1).
 //   TGTCOUNT n >= 2: the newest pair n is moved before the first earlier pair
 //     whose factor is larger (pairs 1..n-1 are in ascending order of factor
-//     on entry, all n on return); then the pairs (a, b) bracketing TGTDISP by
-//     displacement (the first two when TGTDISP <= TGTDH(1), the last two
-//     when TGTDISP >= TGTDH(n), else the first b >= 2 with TGTDISP <=
-//     TGTDH(b)) give TGTFAC by linear interpolation or extrapolation:
-//     f(a) + (TGTDISP - d(a)) x ((f(b) - f(a)) / (d(b) - d(a))).
-//     Equal displacements in a and b (no slope) give f(b), so no division by
-//     zero reaches a solve. Displacements are assumed to grow with the
-//     factors; nothing checks it.
+//     on entry, all n on return); then, with the displacements d and the
+//     target t read in the sense s in which the displacement grows with the
+//     factor (s = +1 when TGTDH(n) > TGTDH(1), -1 when TGTDH(n) < TGTDH(1),
+//     else the sign of TGTDISP, +1 for 0; d(i) = s x TGTDH(i), t = s x
+//     TGTDISP), the pairs (a, b) bracketing t (the first two when t <= d(1),
+//     the last two when t >= d(n), else the first b >= 2 with t <= d(b))
+//     give TGTFAC by linear interpolation or extrapolation:
+//     f(a) + (t - d(a)) x ((f(b) - f(a)) / (d(b) - d(a))).
+//     A model and its mirror (every displacement and the target negated)
+//     get the same factor, to the last bit. Equal displacements in a and b
+//     (no slope) give f(b), so no division by zero reaches a solve.
 // TGTCOUNT must lie in 0..20 (the main loop refuses iteration limits beyond
 // the history's room when the model is prepared).
 void TGTFACTOR();
