@@ -56,7 +56,9 @@ TEST(Tgtfactor, NewestPairTakesItsPlaceByFactor) {
 }
 
 // The factor: no pairs 0; one pair the secant (1.0 when it barely moved);
-// two or more the line through the bracketing pairs.
+// two or more the line through the bracketing pairs, in the sense in which
+// the displacement grows with the factor; a history and its mirror give the
+// same factor.
 TEST(Tgtfactor, FactorFromTheBracketingPairs) {
   struct Case {
     const char* why;
@@ -81,6 +83,15 @@ TEST(Tgtfactor, FactorFromTheBracketingPairs) {
        11.0 / 12.0},
       {"equal displacements: the later pair's factor", {{0, 0}, {4, 1}, {4, 2}}, 4.0, 2.0},
       {"equal displacements at the bracket", {{3, 1}, {3, 2}}, 5.0, 2.0},
+      // Displacements that fall as the factor grows are bracketed in that
+      // sense: toward -Y, the group softening as the load grows ...
+      {"falling: origin and the first solve", {{0.0, 0.0}, {-0.02, 1.0}}, -0.01, 0.5},
+      {"falling: between the second and the third", {{0.0, 0.0}, {-0.01, 0.5}, {-0.03, 1.0}}, -0.02, 0.75},
+      {"falling: beyond the last", {{0.0, 0.0}, {-0.01, 0.5}, {-0.03, 1.0}}, -0.05, 1.5},
+      {"falling: before the first", {{-0.01, 0.5}, {-0.03, 1.0}, {-0.06, 1.5}}, -0.005, 0.375},
+      // ... and a soil movement of 0.1 held back more and more by the load.
+      {"falling: a target along the movement", {{0.1, 0.0}, {0.06, 1.0}, {0.0, 2.0}}, 0.04, 4.0 / 3.0},
+      {"falling: a target against the movement", {{0.1, 0.0}, {0.06, 1.0}, {0.0, 2.0}}, -0.02, 7.0 / 3.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -99,33 +110,6 @@ TEST(Tgtfactor, FactorFromTheBracketingPairs) {
   set_history({{2, 1}, {4, 2}}, -2.0);
   TGTFACTOR();
   EXPECT_DOUBLE_EQ(TGTHIST.TGTFAC, -1.0) << "extrapolation may give a negative factor";
-}
-
-// Displacements that fall as the factor grows (a load toward -Y, or a
-// target against a soil movement): the target is bracketed in that sense,
-// through the two pairs around it (or the nearest two).
-TEST(Tgtfactor, DisplacementsFallingWithTheFactor) {
-  struct Case {
-    const char* why;
-    Pairs in;
-    double target, factor;
-  };
-  // Toward -Y, the group softening as the load grows; a soil movement of 0.1
-  // held back more and more by the load.
-  const Case cases[] = {
-      {"origin and the first solve", {{0.0, 0.0}, {-0.02, 1.0}}, -0.01, 0.5},
-      {"between the second and the third", {{0.0, 0.0}, {-0.01, 0.5}, {-0.03, 1.0}}, -0.02, 0.75},
-      {"beyond the last", {{0.0, 0.0}, {-0.01, 0.5}, {-0.03, 1.0}}, -0.05, 1.5},
-      {"before the first", {{-0.01, 0.5}, {-0.03, 1.0}, {-0.06, 1.5}}, -0.005, 0.375},
-      {"a target along the movement", {{0.1, 0.0}, {0.06, 1.0}, {0.0, 2.0}}, 0.04, 4.0 / 3.0},
-      {"a target against the movement", {{0.1, 0.0}, {0.06, 1.0}, {0.0, 2.0}}, -0.02, 7.0 / 3.0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    set_history(c.in, c.target);
-    TGTFACTOR();
-    EXPECT_NEAR(TGTHIST.TGTFAC, c.factor, 1e-12);
-  }
 }
 
 // On linear data (d = 0.02 f + 0.003) the factor meets the target exactly,
