@@ -1,0 +1,298 @@
+// The load a cap carries, through the klova command on tiny plane models:
+// the axial head loads of global distributed loads count every pile of a
+// plane row; a case given at a point prints, at the origin, the load it
+// applies (head loads included); and a model moved down along X gives the
+// original's answer moved, a pile on user p-y curves with modification
+// factors included.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runctl/rundir_fixture.hpp"
+
+namespace klova {
+namespace {
+
+// One row of the plane arrangement table.
+struct Row {
+  int piles = 1;          // identical piles the row stands for
+  int prop = 1;           // pile property
+  int pyset = 0;          // user p-y curve set (0: the soil layers)
+  int modset = 0;         // p-y modification factor set
+  double y = 0.0;         // Y of the head, ft
+  double batter = 0.0;    // degrees
+  double ground = 0.0;    // head down to the ground surface, ft
+};
+
+// One load case: a load at (x, y) ft, either concentrated (LCPTFLAG 0) or
+// the case's load at its point of definition (LCPTFLAG 1, every load given).
+struct Case {
+  double fx = 0.0, fy = 0.0;  // lb
+  double x = 0.0, y = 0.0;    // ft
+  bool at_point = false;
+  std::string dlrow;          // a distributed-load row, "" for none
+};
+
+// A plane model in US units (forces in pounds): rows of 40 ft piles in 20
+// increments (pile properties 1 to 3 are the same pile), a user axial
+// curve on every row, soft clay from X = d down. With user p-y curves their
+// depths, with modification factors their depths, the heads and the load
+// points all lie d ft lower too: `d` moves the whole model down.
+struct Deck {
+  std::vector<Row> rows;
+  std::vector<Case> cases;
+  int dlaxhead = 0;
+  bool user_py = false;
+  bool modfactors = false;
+  double d = 0.0;  // ft
+
+  std::string text() const {
+    const auto num = [](double v) {
+      char b[32];
+      std::snprintf(b, sizeof b, "%.6f", v);
+      return std::string(b);
+    };
+    std::string t = "TINY PLANE GROUP\nloads at the cap\nCONTROL LINE\n1 2 0 0 ";
+    t += std::string(user_py ? "1" : "0") + " 1 0 0 0 0 0 0 0 0 0 0 0 0 1 0 " + (modfactors ? "1" : "0") +
+         " 0 0 0\nPILE CAP\n6.0 6.0 3.0 0.0 0.0 0\nLOAD CASES\n" + std::to_string(cases.size()) + " 0 0 0 0\n";
+    for (const Case& c : cases) {
+      t += "0 0 0 1 1 100 100\n1.0E-7 1.0E-7 1.0 0.01\nCASE\n";
+      t += "0 0 0 0 0 0 " + std::to_string(dlaxhead) + (c.at_point ? " 1\n" : " 0\n");
+      t += "0 1 1.0 0 0.0 0.0 0 0 0 0 0\n0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+      if (c.at_point) {
+        t += "0\n";
+      } else {
+        t += "1\n" + num(c.fx) + " " + num(c.fy) + " 0.0 0.0 0.0 0.0 " + num(c.x + d) + " " + num(c.y) + " 0.0\n";
+      }
+      t += c.dlrow.empty() ? "0\n" : "1\n" + c.dlrow + "\n";
+      t += "0\n";
+      if (c.at_point)
+        t += "1 1 1 1 1 1\n0 0 0 0 0 0\n" + num(c.fx) + " " + num(c.fy) + " 0 0 0 0\n" + num(c.x + d) + " " +
+             num(c.y) + " 0\n";
+      t += "0\n0 0 0 0 0 0 0 0\n0\n";
+    }
+    // Set 1: 200 lb/in at the head down to 0 at 20 ft (a node: h = 2 ft).
+    t += "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOAD SETS\n1\n2\n0.0 2.0\n20.0 0.0\n";
+    t += "SOIL MOVEMENT SETS\n0\nARRANGEMENT OF PILE GROUPS\n" + std::to_string(rows.size()) + "\n";
+    for (const Row& r : rows)
+      t += "2 " + std::to_string(r.piles) + " " + std::to_string(r.prop) + " " + std::to_string(r.pyset) + " 1 " +
+           std::to_string(r.modset) + " 0\n0.0 3.0 1.0 1.0 1.0\n" + num(d) + " " + num(r.y) + " " +
+           num(r.batter) + " " + num(r.ground) + "\n";
+    t += "PILE PROPERTIES\n3\n";
+    for (int p = 1; p <= 3; ++p) t += std::to_string(p) + " 1\n20 40.0 1\n0.0 40.0 1\n";
+    t += "CROSS SECTIONS\n1\n0 0 1 0\n'PIPE 16 X 0.500'\n16.0 15.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+         "11.2E6 24.35 731.9 731.9 0.0 1.6396E10 0.0 0.0 29.0E6 0.0 50.27 0 0.0 0.0 0\n0 0 0 0.0 0 0\n'NONE'\n";
+    t += "SOIL LAYERS\n1\n1 1\n" + num(d) + " " + num(60.0 + d) +
+         "\n2 9\n50.0 300.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n50.0 600.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n";
+    if (user_py)
+      t += "USER P-Y CURVES\n1\n1 3\n" + num(d) + "\n3\n0.0 0.0\n300.0 0.5\n500.0 2.0\n" + num(10.0 + d) +
+           "\n3\n0.0 0.0\n1500.0 0.5\n2500.0 2.0\n" + num(45.0 + d) + "\n3\n0.0 0.0\n6000.0 0.5\n9000.0 2.0\n";
+    t += "AXIAL-CURVE GENERATION LIST\n0\nUSER AXIAL CURVES\n1\n1 3\n-1.0E6 -1.0\n0.0 0.0\n1.0E6 1.0\n";
+    t += "USER MOMENT-CURVATURE SETS\n0\nMOMENT-CURVATURE CURVES\n0\nSECOND CURVE GROUP\n0\n";
+    // Factors that change over the top of the piles, where they act most.
+    if (modfactors)
+      t += "P-Y MODIFICATION FACTORS\n1\n1 3\n" + num(d) + " 0.3 1.0\n" + num(4.0 + d) + " 0.6 1.5\n" +
+           num(12.0 + d) + " 1.0 1.0\n";
+    return t;
+  }
+};
+
+// The load and the displacement at the cap origin that TABLE L of the
+// results report prints for one solve: FX, FY, MZ (lb, lb-in) and DISP X,
+// DISP Y (in), ROT Z (rad).
+struct CapResult {
+  double load[3] = {};
+  double disp[3] = {};
+};
+
+class CapLoad : public test::RunDir {
+ protected:
+  void SetUp() override {
+    RunDir::SetUp();
+    write_names();
+  }
+
+  // Runs klova on `deck` in the run directory; exit status 0 expected.
+  void run(const Deck& deck) {
+    write_file("model.inp", deck.text());
+    const std::string cmd = std::string("'") + KLOVA_BIN + "' . > klova.stdout 2> klova.stderr";
+    const int ws = std::system(cmd.c_str());
+    ASSERT_EQ(ws, 0) << read_file("klova.stderr") << read_file("runtime.log");
+  }
+
+  // The three numbers of the value line after the line holding `heading`,
+  // from line `from` on; `from` moves past it.
+  static std::vector<double> values_after(const std::vector<std::string>& lines, const std::string& heading,
+                                          std::size_t& from) {
+    for (; from < lines.size(); ++from) {
+      if (lines[from].find(heading) == std::string::npos) continue;
+      for (std::size_t k = from + 1; k < lines.size(); ++k) {
+        std::istringstream in(lines[k]);
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        if (v.size() == 3 && in.eof()) {
+          from = k + 1;
+          return v;
+        }
+      }
+    }
+    ADD_FAILURE() << "no values after " << heading;
+    return {0.0, 0.0, 0.0};
+  }
+
+  // TABLE L of every solve of the run, in the order of the cases.
+  std::vector<CapResult> tables_l() const {
+    const std::vector<std::string> res = read_lines("results.out");
+    std::vector<CapResult> out;
+    for (std::size_t i = 0; i < res.size(); ++i) {
+      if (res[i].find("* TABLE L *") == std::string::npos) continue;
+      std::size_t from = i;
+      CapResult r;
+      const std::vector<double> f = values_after(res, "EQUIVALENT CONCENTRATED LOAD AT ORIGIN", from);
+      const std::vector<double> u = values_after(res, "DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN", from);
+      for (int k = 0; k < 3; ++k) r.load[k] = f[k], r.disp[k] = u[k];
+      out.push_back(r);
+    }
+    return out;
+  }
+
+  // The rows of the summary's pile-top tables in global axes (displacements,
+  // then reactions) of the first solve: one line of numbers per pile.
+  std::vector<std::vector<double>> pile_tops() const {
+    const std::vector<std::string> sum = read_lines("summary.out");
+    std::vector<std::vector<double>> rows;
+    const std::regex row(R"(^ {10,13}\d+ {3,})");
+    int tables = 0;
+    for (const std::string& line : sum) {
+      if (line.find("* PILE TOP ") != std::string::npos && ++tables > 2) break;
+      if (tables == 0 || !std::regex_search(line, row)) continue;
+      std::istringstream in(line);
+      std::vector<double> v;
+      for (double x; in >> x;) v.push_back(x);
+      rows.push_back(v);
+    }
+    return rows;
+  }
+};
+
+// Equal to the digits printed (5 or 6 significant digits: half a unit of
+// the fifth), `floor` the size below which a value reads as 0.
+void expect_printed_equal(double a, double b, double floor, const std::string& what) {
+  EXPECT_NEAR(a, b, 5e-5 * std::max(std::fabs(a), std::fabs(b)) + floor) << what;
+}
+
+// Battered 10 degrees: a global distributed row of 200 lb/in at the head,
+// down to 0 at 20 ft (24,000 lb along the pile, trapezoids exact on a linear
+// load with a node at 20 ft), has the part 24,000 sin b along the pile axis,
+// a head load that acts along (cos b, sin b): per pile FX = 24,000 sin b cos
+// b and FY = 24,000 sin^2 b. A row of n piles carries n of them, as n rows
+// of one pile do, in the load that TABLE L prints and in the displacements.
+TEST_F(CapLoad, HeadLoadsOfDistributedLoadsCountEveryPileOfARow) {
+  const double b = 10.0 * std::numbers::pi / 180.0;
+  const double P = 24000.0 * std::sin(b);
+  struct Variant {
+    int n;
+    int dlaxhead;
+  };
+  const Variant variants[] = {{2, 1}, {3, 1}, {2, 0}};
+  for (const Variant& v : variants) {
+    SCOPED_TRACE("piles " + std::to_string(v.n) + ", DLAXHEAD " + std::to_string(v.dlaxhead));
+    Deck one;  // a vertical row of 2 piles and one battered row of n piles
+    one.dlaxhead = v.dlaxhead;
+    one.rows = {{2, 1, 0, 0, -4.0, 0.0, 0.0}, {v.n, 1, 0, 0, 4.0, 10.0, 0.0}};
+    one.cases = {{100000.0, 10000.0, 0.0, 0.0, false, "1 1 2 0 0 1 100.0 0 0.0"}};
+    Deck many = one;  // the battered row as n rows of one pile, each of its own pile property
+    many.rows.resize(1);
+    for (int k = 1; k <= v.n; ++k) many.rows.push_back({1, k, 0, 0, 4.0, 10.0, 0.0});
+    many.cases[0].dlrow = "1 1 2 " + std::to_string(1 + v.n) + " 1 1 100.0 0 0.0";
+
+    run(one);
+    const std::vector<CapResult> a = tables_l();
+    run(many);
+    const std::vector<CapResult> c = tables_l();
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(c.size(), 1u);
+    const double head = v.dlaxhead == 1 ? v.n * P : 0.0;
+    // The heads stand at Y = 48 in, X = 0: MZ = x FY - y FX = -48 FX.
+    const double expect[3] = {100000.0 + head * std::cos(b), 10000.0 + head * std::sin(b), -48.0 * head * std::cos(b)};
+    for (int k = 0; k < 3; ++k) {
+      expect_printed_equal(a[0].load[k], expect[k], 1e-3, "load " + std::to_string(k + 1));
+      EXPECT_EQ(a[0].load[k], c[0].load[k]) << "load " << k + 1;
+      expect_printed_equal(a[0].disp[k], c[0].disp[k], 1e-12, "displacement " + std::to_string(k + 1));
+    }
+  }
+}
+
+// A case given at a point off the origin (every load given there) applies
+// its point loads moved to the origin and the head loads of its distributed
+// loads: TABLE L at the origin prints that load, as the same loads given as
+// a concentrated load at the point print it, and the two cases solve alike.
+TEST_F(CapLoad, CaseAtAPointPrintsTheLoadItsHeadsCarry) {
+  const double b = 10.0 * std::numbers::pi / 180.0;
+  const double head = 3 * 24000.0 * std::sin(b);  // three battered piles
+  Deck deck;
+  deck.dlaxhead = 1;
+  deck.rows = {{2, 1, 0, 0, -4.0, 0.0, 0.0}, {3, 1, 0, 0, 4.0, 10.0, 0.0}};
+  const std::string dl = "1 1 2 0 0 1 100.0 0 0.0";
+  deck.cases = {{100000.0, 10000.0, 0.0, 2.0, false, dl}, {100000.0, 10000.0, 0.0, 2.0, true, dl}};
+  run(deck);
+  const std::vector<CapResult> t = tables_l();
+  ASSERT_EQ(t.size(), 2u);
+  const double fx = 100000.0 + head * std::cos(b), fy = 10000.0 + head * std::sin(b);
+  const double mz = -24.0 * 100000.0 - 48.0 * head * std::cos(b);  // x FY - y FX of the point and the heads
+  const double expect[3] = {fx, fy, mz};
+  for (int k = 0; k < 3; ++k) {
+    for (const CapResult& r : t)
+      expect_printed_equal(r.load[k], expect[k], 1e-3, "load " + std::to_string(k + 1));
+    expect_printed_equal(t[1].disp[k], t[0].disp[k], 1e-12, "displacement " + std::to_string(k + 1));
+  }
+  EXPECT_EQ(t[1].load[0], t[0].load[0]);
+  EXPECT_EQ(t[1].load[1], t[0].load[1]);
+}
+
+// A model moved down by d along X (heads, soil layer, user p-y curves, p-y
+// modification factors and the load's point) is the same structure: its
+// cap moves as the original's origin does, seen from the new origin, the
+// point (d, 0) of the original: X' = X, Y' = Y - RZ d, RZ' = RZ; each pile
+// head moves and carries as before. Row 1 takes user p-y curves, row 2 the
+// soil's, and both the modification factors, read at the X coordinate.
+TEST_F(CapLoad, ModelMovedDownGivesTheOriginalsAnswerMoved) {
+  Deck deck;
+  deck.user_py = true;
+  deck.modfactors = true;
+  deck.rows = {{2, 1, 1, 1, -4.0, 0.0, 0.0}, {2, 1, 0, 1, 4.0, 0.0, 0.0}};
+  deck.cases = {{100000.0, 30000.0, 0.0, 0.0, false, ""}};
+  run(deck);
+  const std::vector<CapResult> o = tables_l();
+  const std::vector<std::vector<double>> otops = pile_tops();
+  const double d = 3.0;
+  deck.d = d;
+  run(deck);
+  const std::vector<CapResult> m = tables_l();
+  const std::vector<std::vector<double>> mtops = pile_tops();
+  ASSERT_EQ(o.size(), 1u);
+  ASSERT_EQ(m.size(), 1u);
+
+  const double rz = o[0].disp[2];
+  expect_printed_equal(m[0].disp[0], o[0].disp[0], 1e-9, "DISP X");
+  expect_printed_equal(m[0].disp[1], o[0].disp[1] - rz * d * 12.0, 1e-9, "DISP Y");
+  expect_printed_equal(m[0].disp[2], rz, 1e-12, "ROT Z");
+  ASSERT_EQ(otops.size(), 4u);
+  ASSERT_EQ(mtops.size(), otops.size());
+  for (std::size_t i = 0; i < otops.size(); ++i) {
+    ASSERT_EQ(mtops[i].size(), otops[i].size());
+    for (std::size_t k = 1; k < otops[i].size(); ++k)
+      expect_printed_equal(mtops[i][k], otops[i][k], 1e-9,
+                           "pile-top row " + std::to_string(i + 1) + " column " + std::to_string(k + 1));
+  }
+}
+
+}  // namespace
+}  // namespace klova
