@@ -6,6 +6,7 @@
 // factors included.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ struct Case {
   double x = 0.0, y = 0.0;    // ft
   bool at_point = false;
   std::string dlrow;          // a distributed-load row, "" for none
+  int dlaxhead = 0;           // 1: the axial part of global rows acts at the heads
 };
 
 // A plane model in US units (forces in pounds): rows of 40 ft piles in 20
@@ -48,7 +50,6 @@ struct Case {
 struct Deck {
   std::vector<Row> rows;
   std::vector<Case> cases;
-  int dlaxhead = 0;
   bool user_py = false;
   bool modfactors = false;
   double d = 0.0;  // ft
@@ -64,7 +65,7 @@ struct Deck {
          " 0 0 0\nPILE CAP\n6.0 6.0 3.0 0.0 0.0 0\nLOAD CASES\n" + std::to_string(cases.size()) + " 0 0 0 0\n";
     for (const Case& c : cases) {
       t += "0 0 0 1 1 100 100\n1.0E-7 1.0E-7 1.0 0.01\nCASE\n";
-      t += "0 0 0 0 0 0 " + std::to_string(dlaxhead) + (c.at_point ? " 1\n" : " 0\n");
+      t += "0 0 0 0 0 0 " + std::to_string(c.dlaxhead) + (c.at_point ? " 1\n" : " 0\n");
       t += "0 1 1.0 0 0.0 0.0 0 0 0 0 0\n0\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
       if (c.at_point) {
         t += "0\n";
@@ -113,7 +114,7 @@ struct CapResult {
 };
 
 class CapLoad : public test::RunDir {
- protected:
+ public:
   void SetUp() override {
     RunDir::SetUp();
     write_names();
@@ -188,73 +189,90 @@ void expect_printed_equal(double a, double b, double floor, const std::string& w
   EXPECT_NEAR(a, b, 5e-5 * std::max(std::fabs(a), std::fabs(b)) + floor) << what;
 }
 
-// Battered 10 degrees: a global distributed row of 200 lb/in at the head,
-// down to 0 at 20 ft (24,000 lb along the pile, trapezoids exact on a linear
-// load with a node at 20 ft), has the part 24,000 sin b along the pile axis,
-// a head load that acts along (cos b, sin b): per pile FX = 24,000 sin b cos
-// b and FY = 24,000 sin^2 b. A row of n piles carries n of them, as n rows
-// of one pile do, in the load that TABLE L prints and in the displacements.
-TEST_F(CapLoad, HeadLoadsOfDistributedLoadsCountEveryPileOfARow) {
-  const double b = 10.0 * std::numbers::pi / 180.0;
-  const double P = 24000.0 * std::sin(b);
-  struct Variant {
-    int n;
-    int dlaxhead;
-  };
-  const Variant variants[] = {{2, 1}, {3, 1}, {2, 0}};
-  for (const Variant& v : variants) {
-    SCOPED_TRACE("piles " + std::to_string(v.n) + ", DLAXHEAD " + std::to_string(v.dlaxhead));
-    Deck one;  // a vertical row of 2 piles and one battered row of n piles
-    one.dlaxhead = v.dlaxhead;
-    one.rows = {{2, 1, 0, 0, -4.0, 0.0, 0.0}, {v.n, 1, 0, 0, 4.0, 10.0, 0.0}};
-    one.cases = {{100000.0, 10000.0, 0.0, 0.0, false, "1 1 2 0 0 1 100.0 0 0.0"}};
-    Deck many = one;  // the battered row as n rows of one pile, each of its own pile property
-    many.rows.resize(1);
-    for (int k = 1; k <= v.n; ++k) many.rows.push_back({1, k, 0, 0, 4.0, 10.0, 0.0});
-    many.cases[0].dlrow = "1 1 2 " + std::to_string(1 + v.n) + " 1 1 100.0 0 0.0";
+// Beside a vertical row of 2 piles at Y = -4 ft, 3 piles battered 10
+// degrees stand at Y = 4 ft: one row of 3 piles (`rows` 1) or 3 rows of one
+// pile each, of its own pile property (`rows` 3). Each carries a global
+// distributed row of 200 lb/in at the head, down to 0 at 20 ft (24,000 lb
+// along the pile; trapezoids are exact on a linear load with a node at 20
+// ft). Cases, each FX 100,000 and FY 10,000 lb: 1 at the origin with the
+// axial part of the rows at the heads (DLAXHEAD 1), 2 the same with that
+// part dropped, 3 at the point (0, 2 ft) with DLAXHEAD 1, 4 the same load
+// given at that point as its point of definition (every load given).
+Deck battered(int rows) {
+  Deck deck;
+  deck.rows = {{2, 1, 0, 0, -4.0, 0.0, 0.0}};
+  if (rows == 1) deck.rows.push_back({3, 1, 0, 0, 4.0, 10.0, 0.0});
+  for (int k = 1; rows == 3 && k <= 3; ++k) deck.rows.push_back({1, k, 0, 0, 4.0, 10.0, 0.0});
+  const std::string dl = rows == 1 ? "1 1 2 0 0 1 100.0 0 0.0" : "1 1 2 4 1 1 100.0 0 0.0";
+  deck.cases = {{100000.0, 10000.0, 0.0, 0.0, false, dl, 1},
+                {100000.0, 10000.0, 0.0, 0.0, false, dl, 0},
+                {100000.0, 10000.0, 0.0, 2.0, false, dl, 1},
+                {100000.0, 10000.0, 0.0, 2.0, true, dl, 1}};
+  return deck;
+}
 
-    run(one);
-    const std::vector<CapResult> a = tables_l();
-    run(many);
-    const std::vector<CapResult> c = tables_l();
-    ASSERT_EQ(a.size(), 1u);
-    ASSERT_EQ(c.size(), 1u);
-    const double head = v.dlaxhead == 1 ? v.n * P : 0.0;
-    // The heads stand at Y = 48 in, X = 0: MZ = x FY - y FX = -48 FX.
-    const double expect[3] = {100000.0 + head * std::cos(b), 10000.0 + head * std::sin(b), -48.0 * head * std::cos(b)};
+// TABLE L of the four cases of battered(1) and of battered(3): each model
+// is run once, by the first test that asks (a run of the sanitized command
+// takes seconds).
+const std::vector<CapResult>& battered_tables(int rows, CapLoad& t) {
+  static std::vector<CapResult> one, three;
+  std::vector<CapResult>& got = rows == 1 ? one : three;
+  if (got.empty()) {
+    t.run(battered(rows));
+    got = t.tables_l();
+  }
+  return got;
+}
+
+// The load of each case: the cap load at the origin and the axial head
+// loads, per pile 24,000 sin b along the pile axis (cos b, sin b) at X = 0,
+// Y = 48 in (MZ = x FY - y FX), for the 3 piles when the case keeps them.
+std::array<double, 3> battered_load(int c) {
+  const double b = 10.0 * std::numbers::pi / 180.0;
+  const double head = c == 2 ? 0.0 : 3.0 * 24000.0 * std::sin(b);
+  const double y = c >= 3 ? 24.0 : 0.0;  // the load's point, in
+  return {100000.0 + head * std::cos(b), 10000.0 + head * std::sin(b),
+          -y * 100000.0 - 48.0 * head * std::cos(b)};
+}
+
+// A row of 3 piles carries the head loads of all 3, as 3 rows of one pile
+// do: the same load in TABLE L and the same displacements, with the head
+// loads kept and dropped.
+TEST_F(CapLoad, HeadLoadsOfDistributedLoadsCountEveryPileOfARow) {
+  const std::vector<CapResult>& one = battered_tables(1, *this);
+  const std::vector<CapResult>& three = battered_tables(3, *this);
+  ASSERT_EQ(one.size(), 4u);
+  ASSERT_EQ(three.size(), 4u);
+  for (int c = 1; c <= 4; ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    const CapResult& a = one[static_cast<std::size_t>(c - 1)];
+    const CapResult& m = three[static_cast<std::size_t>(c - 1)];
+    const std::array<double, 3> load = battered_load(c);
     for (int k = 0; k < 3; ++k) {
-      expect_printed_equal(a[0].load[k], expect[k], 1e-3, "load " + std::to_string(k + 1));
-      EXPECT_EQ(a[0].load[k], c[0].load[k]) << "load " << k + 1;
-      expect_printed_equal(a[0].disp[k], c[0].disp[k], 1e-12, "displacement " + std::to_string(k + 1));
+      expect_printed_equal(a.load[k], load[static_cast<std::size_t>(k)], 1e-3, "load " + std::to_string(k + 1));
+      EXPECT_EQ(a.load[k], m.load[k]) << "load " << k + 1;
+      expect_printed_equal(a.disp[k], m.disp[k], 1e-12, "displacement " + std::to_string(k + 1));
     }
   }
 }
 
-// A case given at a point off the origin (every load given there) applies
-// its point loads moved to the origin and the head loads of its distributed
-// loads: TABLE L at the origin prints that load, as the same loads given as
-// a concentrated load at the point print it, and the two cases solve alike.
+// A case given at a point off the origin applies its point loads moved to
+// the origin and the head loads of its distributed loads: TABLE L prints
+// that load at the origin, in the forces to the digit that the same loads
+// given as a concentrated load at the point print, and the two cases solve
+// alike.
 TEST_F(CapLoad, CaseAtAPointPrintsTheLoadItsHeadsCarry) {
-  const double b = 10.0 * std::numbers::pi / 180.0;
-  const double head = 3 * 24000.0 * std::sin(b);  // three battered piles
-  Deck deck;
-  deck.dlaxhead = 1;
-  deck.rows = {{2, 1, 0, 0, -4.0, 0.0, 0.0}, {3, 1, 0, 0, 4.0, 10.0, 0.0}};
-  const std::string dl = "1 1 2 0 0 1 100.0 0 0.0";
-  deck.cases = {{100000.0, 10000.0, 0.0, 2.0, false, dl}, {100000.0, 10000.0, 0.0, 2.0, true, dl}};
-  run(deck);
-  const std::vector<CapResult> t = tables_l();
-  ASSERT_EQ(t.size(), 2u);
-  const double fx = 100000.0 + head * std::cos(b), fy = 10000.0 + head * std::sin(b);
-  const double mz = -24.0 * 100000.0 - 48.0 * head * std::cos(b);  // x FY - y FX of the point and the heads
-  const double expect[3] = {fx, fy, mz};
+  const std::vector<CapResult>& t = battered_tables(1, *this);
+  ASSERT_EQ(t.size(), 4u);
+  const CapResult& concentrated = t[2];
+  const CapResult& at_point = t[3];
+  const std::array<double, 3> load = battered_load(4);
   for (int k = 0; k < 3; ++k) {
-    for (const CapResult& r : t)
-      expect_printed_equal(r.load[k], expect[k], 1e-3, "load " + std::to_string(k + 1));
-    expect_printed_equal(t[1].disp[k], t[0].disp[k], 1e-12, "displacement " + std::to_string(k + 1));
+    expect_printed_equal(at_point.load[k], load[static_cast<std::size_t>(k)], 1e-3, "load " + std::to_string(k + 1));
+    expect_printed_equal(at_point.disp[k], concentrated.disp[k], 1e-12, "displacement " + std::to_string(k + 1));
   }
-  EXPECT_EQ(t[1].load[0], t[0].load[0]);
-  EXPECT_EQ(t[1].load[1], t[0].load[1]);
+  EXPECT_EQ(at_point.load[0], concentrated.load[0]);
+  EXPECT_EQ(at_point.load[1], concentrated.load[1]);
 }
 
 // A model moved down by d along X (heads, soil layer, user p-y curves, p-y
