@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runctl/rundir_fixture.hpp"
@@ -275,41 +277,78 @@ TEST_F(CapLoad, CaseAtAPointPrintsTheLoadItsHeadsCarry) {
   EXPECT_EQ(at_point.load[1], concentrated.load[1]);
 }
 
+// Two rows of 2 piles, row 1 at Y = -4 ft on user p-y curves, row 2 at 4 ft
+// on the soil layer's, both with the p-y modification factors, under FX
+// 100,000 and FY 30,000 lb at the origin; the whole model moved down by `d`
+// ft, row 1's ground line `ground` ft below its heads. Each variant is run
+// once, by the first test that asks.
+struct MovedRun {
+  CapResult table;
+  std::vector<std::vector<double>> tops;  // pile-top rows (summary, global axes)
+};
+const MovedRun& user_py_run(double d, double ground, CapLoad& t) {
+  static std::map<std::pair<double, double>, MovedRun> runs;
+  const auto key = std::make_pair(d, ground);
+  if (runs.count(key) == 0) {
+    Deck deck;
+    deck.user_py = true;
+    deck.modfactors = true;
+    deck.d = d;
+    deck.rows = {{2, 1, 1, 1, -4.0, 0.0, ground}, {2, 1, 0, 1, 4.0, 0.0, 0.0}};
+    deck.cases = {{100000.0, 30000.0, 0.0, 0.0, false, ""}};
+    t.run(deck);
+    const std::vector<CapResult> l = t.tables_l();
+    if (l.size() != 1u) {
+      ADD_FAILURE() << "one TABLE L expected, found " << l.size();
+      static const MovedRun none;
+      return none;
+    }
+    runs[key] = MovedRun{l[0], t.pile_tops()};
+  }
+  return runs.at(key);
+}
+
 // A model moved down by d along X (heads, soil layer, user p-y curves, p-y
 // modification factors and the load's point) is the same structure: its
 // cap moves as the original's origin does, seen from the new origin, the
 // point (d, 0) of the original: X' = X, Y' = Y - RZ d, RZ' = RZ; each pile
-// head moves and carries as before. Row 1 takes user p-y curves, row 2 the
-// soil's, and both the modification factors, read at the X coordinate.
+// head moves and carries as before. The pile on user curves reads the
+// modification factors at the X coordinate, as the pile on the soil's does.
 TEST_F(CapLoad, ModelMovedDownGivesTheOriginalsAnswerMoved) {
-  Deck deck;
-  deck.user_py = true;
-  deck.modfactors = true;
-  deck.rows = {{2, 1, 1, 1, -4.0, 0.0, 0.0}, {2, 1, 0, 1, 4.0, 0.0, 0.0}};
-  deck.cases = {{100000.0, 30000.0, 0.0, 0.0, false, ""}};
-  run(deck);
-  const std::vector<CapResult> o = tables_l();
-  const std::vector<std::vector<double>> otops = pile_tops();
   const double d = 3.0;
-  deck.d = d;
-  run(deck);
-  const std::vector<CapResult> m = tables_l();
-  const std::vector<std::vector<double>> mtops = pile_tops();
-  ASSERT_EQ(o.size(), 1u);
-  ASSERT_EQ(m.size(), 1u);
-
-  const double rz = o[0].disp[2];
-  expect_printed_equal(m[0].disp[0], o[0].disp[0], 1e-9, "DISP X");
-  expect_printed_equal(m[0].disp[1], o[0].disp[1] - rz * d * 12.0, 1e-9, "DISP Y");
-  expect_printed_equal(m[0].disp[2], rz, 1e-12, "ROT Z");
-  ASSERT_EQ(otops.size(), 4u);
-  ASSERT_EQ(mtops.size(), otops.size());
-  for (std::size_t i = 0; i < otops.size(); ++i) {
-    ASSERT_EQ(mtops[i].size(), otops[i].size());
-    for (std::size_t k = 1; k < otops[i].size(); ++k)
-      expect_printed_equal(mtops[i][k], otops[i][k], 1e-9,
+  const MovedRun& o = user_py_run(0.0, 0.0, *this);
+  const MovedRun& m = user_py_run(d, 0.0, *this);
+  const double rz = o.table.disp[2];
+  expect_printed_equal(m.table.disp[0], o.table.disp[0], 1e-9, "DISP X");
+  expect_printed_equal(m.table.disp[1], o.table.disp[1] - rz * d * 12.0, 1e-9, "DISP Y");
+  expect_printed_equal(m.table.disp[2], rz, 1e-12, "ROT Z");
+  ASSERT_EQ(o.tops.size(), 4u);
+  ASSERT_EQ(m.tops.size(), o.tops.size());
+  for (std::size_t i = 0; i < o.tops.size(); ++i) {
+    ASSERT_EQ(m.tops[i].size(), o.tops[i].size());
+    for (std::size_t k = 1; k < o.tops[i].size(); ++k)
+      expect_printed_equal(m.tops[i][k], o.tops[i][k], 1e-9,
                            "pile-top row " + std::to_string(i + 1) + " column " + std::to_string(k + 1));
   }
+}
+
+// A pile on user p-y curves has no spring above X = 0, whatever its ground
+// line: moved up by 3 ft, its heads at X = -3 ft, the model gives the same
+// results with row 1's ground line at its heads and 3 ft below them, and
+// its cap moves clearly more than the original's answer moved (row 1 stands
+// free over its top 3 ft).
+TEST_F(CapLoad, UserPyPileHasNoSpringAboveXZeroWhateverItsGroundLine) {
+  const double d = -3.0;
+  const MovedRun& o = user_py_run(0.0, 0.0, *this);
+  const MovedRun& at_heads = user_py_run(d, 0.0, *this);
+  const MovedRun& below = user_py_run(d, 3.0, *this);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(at_heads.table.load[k], below.table.load[k]) << k + 1;
+    EXPECT_EQ(at_heads.table.disp[k], below.table.disp[k]) << k + 1;
+  }
+  EXPECT_EQ(at_heads.tops, below.tops);
+  const double moved = o.table.disp[1] - o.table.disp[2] * d * 12.0;
+  EXPECT_GT(at_heads.table.disp[1], 1.05 * moved);
 }
 
 }  // namespace
