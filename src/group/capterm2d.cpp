@@ -272,7 +272,7 @@ void COPY3(const Vec6& source, Vec3& target) {
   for (int i = 1; i <= 3; ++i) target(i) = source(i);
 }
 
-void PTDEF2D(const Vec3& U, Vec3& load, const Vec3& xy, Vec3& dispP, Vec3& loadP, const Vec6& ptloads,
+void PTDEF2D(const Vec3& U, const Vec3& load, const Vec3& xy, Vec3& dispP, Vec3& loadP, const Vec6& ptloads,
              const IVec6& flags, int& ptflag) {
   const double x = xy(1), y = xy(2);
   if (x == 0.0 && y == 0.0) {
@@ -283,18 +283,8 @@ void PTDEF2D(const Vec3& U, Vec3& load, const Vec3& xy, Vec3& dispP, Vec3& loadP
   dispP(1) = U(1) - y * U(3);
   dispP(2) = x * U(3) + U(2);
   dispP(3) = U(3);
-  if (load_given(flags(1))) {
-    loadP(1) = ptloads(1);
-    load(1) = ptloads(1);
-  } else {
-    loadP(1) = Fx;
-  }
-  if (load_given(flags(2))) {
-    loadP(2) = ptloads(2);
-    load(2) = ptloads(2);
-  } else {
-    loadP(2) = Fy;
-  }
+  loadP(1) = load_given(flags(1)) ? ptloads(1) : Fx;
+  loadP(2) = load_given(flags(2)) ? ptloads(2) : Fy;
   loadP(3) = load_given(flags(3)) ? ptloads(3) : Mz - x * Fy + y * Fx;
   ptflag = 1;
 }

@@ -152,16 +152,31 @@ void COPY3(const Vec3& source, Vec3& target);
 void COPY3(const Vec6& source, Vec3& target);
 
 // PTDEF2D(U, load, xy, dispP, loadP, ptloads, flags, ptflag): the results
-// at the point. x = y = 0 exactly: ptflag := 0 and nothing else changes.
-// Otherwise, with (Fx, Fy, Mz) = load on entry: dispP := (U1 - y U3,
-// x U3 + U2, U3); loadP(1) := ptloads(1) when flags(1) = 1 (and load(1) :=
-// the same), else Fx; loadP(2) likewise with Fy and load(2); loadP(3) :=
-// ptloads(3) when flags(3) = 1, else Mz - x Fy + y Fx; ptflag := 1.
-//   load  in/out: the load at the origin (fk(1..3) of the last iteration).
+// at the point. x = y = 0 exactly: ptflag := 0 and nothing else is set.
+// Otherwise, with (Fx, Fy, Mz) = load: dispP := (U1 - y U3, x U3 + U2, U3);
+// loadP(1) := ptloads(1) when flags(1) = 1, else Fx; loadP(2) likewise with
+// Fy; loadP(3) := ptloads(3) when flags(3) = 1, else Mz - x Fy + y Fx;
+// ptflag := 1.
+//   load  in: the load at the origin (fk(1..3) of the last iteration). The
+//         caller reports the load the case applies at the origin in the
+//         forces given at the point (given_forces_applied).
 //   ptloads  the point loads of the results (the case's point loads times
 //         the reported fraction, solver argument 7).
-void PTDEF2D(const Vec3& U, Vec3& load, const Vec3& xy, Vec3& dispP, Vec3& loadP, const Vec6& ptloads,
+void PTDEF2D(const Vec3& U, const Vec3& load, const Vec3& xy, Vec3& dispP, Vec3& loadP, const Vec6& ptloads,
              const IVec6& flags, int& ptflag);
+
+// given_forces_applied(load, applied, flags, nforces): the load at the origin
+// reported with the results at a point, in the forces given there: load(d)
+// := applied(d) for d = 1..nforces (2 in the plane, 3 in space) with
+// flags(d) = 1. No reaction at the point enters such a force, so the piles
+// carry the load the case applies: its point loads moved to the origin with
+// the axial head loads of its distributed loads (the solver's load vector),
+// times the reported fraction. The other components keep the group force.
+template <class V>
+void given_forces_applied(V& load, const V& applied, const IVec6& flags, const int nforces) {
+  for (int d = 1; d <= nforces; ++d)
+    if (flags(d) == 1) load(d) = applied(d);
+}
 
 // Marks of the point tables, one per cap degree of freedom.
 using Marks3 = FArray<FStr<1>, E1<3>>;

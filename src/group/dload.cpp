@@ -113,10 +113,13 @@ void DLOADAXIAL(Vec6& F) {
     const double P = A.AXHEADLD(p);
     const double x = A.XHEAD(p), y = A.YHEAD(p);
     if (plane) {
-      // Along the pile axis (cos b, sin b) in (X, Y); moment about Z.
+      // Along the pile axis (cos b, sin b) in (X, Y); moment about Z. The
+      // row's load acts on each of its NPILEROW piles, as their head forces
+      // count that many times in the group force vector.
       const double b = A.BATANG(p);
-      const double fx = P * std::sin(profrow::HALFPI - b);
-      const double fy = P * std::cos(profrow::HALFPI - b);
+      const double n = A.NPILEROW(p);
+      const double fx = n * P * std::sin(profrow::HALFPI - b);
+      const double fy = n * P * std::cos(profrow::HALFPI - b);
       F(1) += fx;
       F(2) += fy;
       F(6) += x * fy - y * fx;

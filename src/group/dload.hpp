@@ -57,8 +57,10 @@ void DLOADADD(int& icase, double& fac);
 // p = 1..NGROUP, each along its pile's axis at its head (XHEAD, YHEAD, ZHEAD):
 //   space: f = P (sin B, cos B cos A, cos B sin A); F(1..3) += f;
 //          F(4..6) += r x f, r the head position;
-//   plane: f = P (sin(pi/2 - b), cos(pi/2 - b)); F(1) += fx, F(2) += fy,
-//          F(6) += x fy - y fx; F(3), F(4), F(5) unchanged.
+//   plane: f = n P (sin(pi/2 - b), cos(pi/2 - b)), n = NPILEROW(p), the
+//          piles the row stands for (each carries the head load P);
+//          F(1) += fx, F(2) += fy, F(6) += x fy - y fx; F(3), F(4), F(5)
+//          unchanged.
 // Nothing when IDLAXIAL < 1 or NGROUP < 1. Call it only right after
 // DLOADCASE or DLOADCOMB, so the flag belongs to the head loads it sums.
 void DLOADAXIAL(Vec6& F);

@@ -8,6 +8,7 @@
 
 #include "core/runminmax.hpp"
 #include "group/cappasv.hpp"
+#include "group/capterm2d.hpp"
 #include "group/captabl.hpp"
 #include "group/solvlines.hpp"
 #include "group/solvpass.hpp"
@@ -202,10 +203,12 @@ bool result_pass(const SOLVE_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6& 
   write(SUMSCR, "(/5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
   write(RESFILE, "(///5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
   if (S.pod) {
+    const Vec6 applied = load;
     VNEG6(S.Fc, load);
     Vec6 dispP, loadP;
     int ptflag = 0;
     PTTRANS(S.U, load, C, dispP, loadP, ptloads, D, ptflag);
+    if (ptflag == 1) given_forces_applied(load, applied, D, 3);
     Marks6 lmarks, dmarks;
     DOFFLAGS(D, lmarks, dmarks);
     if (ptflag == 1) write_point_tables(C, dispP, loadP, lmarks, dmarks);

@@ -180,10 +180,12 @@ void result_pass(const SOLVE2D_t& S, int& code, Vec6& A, Vec6& B, Vec3& C, IVec6
   // origin is the group force that the piles carried, reactions included.
   write(RESFILE, "(///5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
   if (S.pod) {
+    const Vec3 applied = load;
     COPY3(S.fkc, load);
     Vec3 dispP, loadP;
     int ptflag = 0;
     PTDEF2D(S.U, load, C, dispP, loadP, ptloads, D, ptflag);
+    if (ptflag == 1) given_forces_applied(load, applied, D, 2);
     Marks3 lmarks, dmarks;
     DOFFLAG2D(D, lmarks, dmarks);
     if (ptflag == 1) write_point_tables_2d(C, dispP, loadP, lmarks, dmarks);

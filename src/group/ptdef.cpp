@@ -118,23 +118,16 @@ void point_increment(Mat6& K, const int& first, const Vec6& R, const Vec6& F, co
   MATVEC12(du12, A, rhs);
 }
 
-void PTTRANS(const Vec6& u, Vec6& load, const Vec3& coords, Vec6& dispP, Vec6& loadP, const Vec6& ptloads,
+void PTTRANS(const Vec6& u, const Vec6& load, const Vec3& coords, Vec6& dispP, Vec6& loadP, const Vec6& ptloads,
              const IVec6& flags, int& ptflag) {
   const double x = coords(1), y = coords(2), z = coords(3);
   if (x == 0.0 && y == 0.0 && z == 0.0) {
     ptflag = 0;
     return;
   }
-  const Vec6 L0 = load;  // the load at the origin as it was on entry
+  const Vec6& L0 = load;
   for (int d = 1; d <= 6; ++d) dispP(d) = cap_point_movement(u, coords, d);
-  for (int d = 1; d <= 3; ++d) {
-    if (flags(d) == 1) {
-      loadP(d) = ptloads(d);
-      load(d) = ptloads(d);
-    } else {
-      loadP(d) = L0(d);
-    }
-  }
+  for (int d = 1; d <= 3; ++d) loadP(d) = flags(d) == 1 ? ptloads(d) : L0(d);
   const double Fx = L0(1), Fy = L0(2), Fz = L0(3);
   const double moved[] = {L0(4) - y * Fz + z * Fy, L0(5) + x * Fz - z * Fx, L0(6) - x * Fy + y * Fx};
   for (int d = 4; d <= 6; ++d) loadP(d) = flags(d) == 1 ? ptloads(d) : moved[d - 4];

@@ -70,11 +70,13 @@ void point_increment(Mat6& K, const int& first, const Vec6& R, const Vec6& F, co
 // PTTRANS(u, load, coords, dispP, loadP, ptloads, flags, ptflag): the
 // results at the point. x = y = z = 0 exactly: ptflag := 0, nothing else.
 // Otherwise dispP(d) := cap_point_movement(u, coords, d); with (Fx, Fy, Fz, Mx, My, Mz)
-// = load on entry: forces d = 1..3: flag 1: loadP(d) = load(d) :=
-// ptloads(d); else loadP(d) := load(d). Moments: flag 1: loadP(d) :=
-// ptloads(d) (load keeps its moment); else loadP(4) := Mx - y Fz + z Fy,
-// loadP(5) := My + x Fz - z Fx, loadP(6) := Mz - x Fy + y Fx; ptflag := 1.
-void PTTRANS(const Vec6& u, Vec6& load, const Vec3& coords, Vec6& dispP, Vec6& loadP, const Vec6& ptloads,
+// = load (in: the group force of the last iteration): forces d = 1..3:
+// flag 1: loadP(d) := ptloads(d); else loadP(d) := load(d). Moments: flag 1:
+// loadP(d) := ptloads(d); else loadP(4) := Mx - y Fz + z Fy, loadP(5) :=
+// My + x Fz - z Fx, loadP(6) := Mz - x Fy + y Fx; ptflag := 1. The caller
+// reports the load the case applies at the origin in the forces given at
+// the point (given_forces_applied).
+void PTTRANS(const Vec6& u, const Vec6& load, const Vec3& coords, Vec6& dispP, Vec6& loadP, const Vec6& ptloads,
              const IVec6& flags, int& ptflag);
 
 // DOFFLAGS(flags, lmarks, dmarks): per d, load given: load mark "*",

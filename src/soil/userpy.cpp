@@ -129,8 +129,9 @@ struct KeptPoint {
 // PYUSERPILE: every working point i = 4..N+4 (node i-3) of pile `pile`.
 //   Passes: with KPASSIVE >= 1 first the cap pass over points 4 and 5, then
 //   the pile pass over 4..N+4.
-//   Point i: s = (i-4) HINC below the head, the modification factors at s,
-//   depth x = s + XHEADP; a point with x < 0 gets modulus 0 and nothing else.
+//   Point i: s = (i-4) HINC below the head, depth x = s + XHEADP, the
+//   modification factors at x (the X coordinate, as for every pile and
+//   layer); a point with x < 0 gets modulus 0 and nothing else.
 //   Deflection y = |y(i) - ym| (ym = |soil movement| of the node, 0 without
 //   movement), at least EPS14.
 //   The cap pass with KPASSIVE = 1 is the cap's own evaluation: x = 0.99
@@ -202,7 +203,7 @@ void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, Nod
     int next = 2;
     for (int i = 4; i <= iend; ++i) {
       const double sd = (i - 4) * h;
-      const Factors f = factors(pile, sd);
+      const Factors f = factors(pile, sd + head);
       const double x = cap ? sp(0.99f) * head : sd + head;
       PyNode nd;
       nd.node = i;

@@ -18,10 +18,11 @@ namespace klova {
 //   Es, p   out: modulus x movement and soil reaction by node 1..N+1.
 // With KPASSIVE = 1 the cap's passive resistance is evaluated first at 0.99
 // XHEADP with the cap displacement CAPOPTS.CAPDISPL, into CAPPUPILE(pile).
-// The pile's own PMULT and YMULT apply. A pile deeper than the last curve of
-// its set: a warning on the results report and the runtime log, IERRCODE :=
-// 5 (atomic store), and the nodes the curves do not reach get no lateral
-// resistance (E = 0, p = 0, Es = 0); no completion code. Runs inside the
+// The pile's own PMULT and YMULT apply, and the p-y modification factors of
+// its set at each node's X coordinate (head X plus the distance below the
+// head). A pile deeper than the last curve of its set: a warning on the
+// results report and the runtime log, IERRCODE := 5 (atomic store), and the
+// nodes the curves do not reach get no lateral resistance (E = 0, p = 0, Es = 0); no completion code. Runs inside the
 // parallel pile loops and writes only the pile's own rows.
 void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, NodeVec& Es, NodeVec& p);
 

@@ -545,13 +545,12 @@ TEST_F(PointOfDefinition, ResultsAtThePoint) {
     const char* why;
     IVec6 flags;
     double loadP[3];
-    double load[3];  // the load at the origin afterwards
   };
-  // Entry load (10, 20, 30), point (2, 1): Mz - x Fy + y Fx = 30 - 40 + 10 = 0.
+  // Load at the origin (10, 20, 30), point (2, 1): Mz - x Fy + y Fx = 30 - 40 + 10 = 0.
   const Case cases[] = {
-      {"load given in X", flags3(1, 0, 0), {7.0, 20.0, 0.0}, {7.0, 20.0, 30.0}},
-      {"loads given in Y and rotation", flags3(0, 1, 1), {10.0, 8.0, 9.0}, {10.0, 8.0, 30.0}},
-      {"all displacements prescribed", flags3(0, 0, 0), {10.0, 20.0, 0.0}, {10.0, 20.0, 30.0}},
+      {"load given in X", flags3(1, 0, 0), {7.0, 20.0, 0.0}},
+      {"loads given in Y and rotation", flags3(0, 1, 1), {10.0, 8.0, 9.0}},
+      {"all displacements prescribed", flags3(0, 0, 0), {10.0, 20.0, 0.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -562,10 +561,7 @@ TEST_F(PointOfDefinition, ResultsAtThePoint) {
     EXPECT_DOUBLE_EQ(dispP(1), 0.09);  // U1 - y U3
     EXPECT_DOUBLE_EQ(dispP(2), 0.22);  // x U3 + U2
     EXPECT_EQ(dispP(3), 0.01);
-    for (int i = 1; i <= 3; ++i) {
-      EXPECT_EQ(loadP(i), c.loadP[i - 1]) << i;
-      EXPECT_EQ(load(i), c.load[i - 1]) << i;
-    }
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(loadP(i), c.loadP[i - 1]) << i;
   }
   // The origin: no point results, nothing changed.
   Vec3 load = v3(10.0, 20.0, 30.0), dispP = v3(-1.0, -1.0, -1.0), loadP = v3(-1.0, -1.0, -1.0);

@@ -427,18 +427,19 @@ TEST_F(DloadTest, HeadLoadsOnLinesThroughTheOriginHaveNoMoment) {
 TEST_F(DloadTest, PlaneResultantChangesOnlyForcesAndMomentAboutZ) {
   ANLFLAGS.NDIM = 2;
   LCASEAUX.DLAXHEAD(1) = 1;
-  plane_pile(1, 20.0, 1.0, -3.0);
-  plane_pile(2, -10.0, 0.5, 2.0);
+  plane_pile(1, 20.0, 1.0, -3.0, 2.0);
+  plane_pile(2, -10.0, 0.5, 2.0, 3.0);
   dl_row(1, {1, 1, 2, 1, 1, 1.0, 0, 0.0});
   run_case(1);
   Vec6 F;
   for (int i = 1; i <= 6; ++i) F(i) = 7.0 * i;
   DLOADAXIAL(F);
-  // Head loads 160 sin b along the axes (cos b, sin b).
+  // Head loads 160 sin b along the axes (cos b, sin b), on each of the 2
+  // and 3 piles that the rows stand for.
   double fx = 0.0, fy = 0.0, mz = 0.0;
-  const double b[2] = {20.0 * kDeg, -10.0 * kDeg}, x[2] = {1.0, 0.5}, y[2] = {-3.0, 2.0};
+  const double b[2] = {20.0 * kDeg, -10.0 * kDeg}, x[2] = {1.0, 0.5}, y[2] = {-3.0, 2.0}, n[2] = {2.0, 3.0};
   for (int i = 0; i < 2; ++i) {
-    const double P = 160.0 * std::sin(b[i]);
+    const double P = n[i] * 160.0 * std::sin(b[i]);
     fx += P * std::cos(b[i]);
     fy += P * std::sin(b[i]);
     mz += x[i] * P * std::sin(b[i]) - y[i] * P * std::cos(b[i]);

@@ -631,7 +631,7 @@ TEST(SpacePoint, AllLoadsGivenIsThePlainSolve) {
 
 TEST(SpacePoint, ResultsAtThePointForEveryFlagPattern) {
   // For random states and all 64 flag patterns: dispP = u + theta x r, and
-  // the free moments are M - r x F; given loads replace the origin's.
+  // the free moments are M - r x F; the given loads are the point's.
   std::mt19937 gen(3);
   std::uniform_real_distribution<double> U(-10.0, 10.0);
   for (int pattern = 0; pattern < 64; ++pattern) {
@@ -657,8 +657,6 @@ TEST(SpacePoint, ResultsAtThePointForEveryFlagPattern) {
       EXPECT_NEAR(dispP(d), u(d) + txr[d - 1], 1e-15) << d;
       EXPECT_EQ(dispP(d + 3), u(d + 3));
       EXPECT_EQ(loadP(d), flags(d) == 1 ? given(d) : L0(d));
-      EXPECT_EQ(load(d), flags(d) == 1 ? given(d) : L0(d));
-      EXPECT_EQ(load(d + 3), L0(d + 3)) << "the origin keeps its moments";
       if (flags(d + 3) == 1)
         EXPECT_EQ(loadP(d + 3), given(d + 3));
       else
@@ -728,6 +726,41 @@ TEST_F(Solve3D, PointOfDefinitionHoldsItsPrescribedDisplacementAndGivenLoads) {
   const Lines trace = lines(ITERTRACE);
   EXPECT_GE(starting(trace, "SE ").size(), 12u);
   EXPECT_EQ(starting(trace, "SE  1").size(), starting(trace, "SE 12").size());
+}
+
+TEST_F(Solve3D, PointOfDefinitionReportsTheLoadTheCaseApplies) {
+  // Every load given at the point (5, 20, -10); the cap load vector holds
+  // those loads moved to the origin and, beside them, the resultant of
+  // head loads elsewhere on the cap (as the axial head loads of distributed
+  // loads add it). Table L's load at the origin, kept in the cap
+  // envelopes, is that whole load in its forces, and the moments the piles
+  // carry about the origin, which hold it too.
+  clay_batter();
+  LCASEAUX.LCPTFLAG(1) = 1;
+  for (int d = 1; d <= 6; ++d) D_(d) = 1;
+  C_(1) = 5.0, C_(2) = 20.0, C_(3) = -10.0;
+  A_ = vec6(2.0e4, 6.0e3, -4.0e3, 5.0e4, 0.0, -8.0e4);
+  const double x = C_(1), y = C_(2), z = C_(3);
+  Vec6 P = A_;
+  P(4) += y * A_(3) - z * A_(2);
+  P(5) += z * A_(1) - x * A_(3);
+  P(6) += x * A_(2) - y * A_(1);
+  // A head load of 3,000 along (0.6, 0.8, 0) at the head (0, 40, 30).
+  const double h[3] = {1800.0, 2400.0, 0.0}, r[3] = {0.0, 40.0, 30.0};
+  for (int k = 0; k < 3; ++k) P(k + 1) += h[k];
+  P(4) += r[1] * h[2] - r[2] * h[1];
+  P(5) += r[2] * h[0] - r[0] * h[2];
+  P(6) += r[0] * h[1] - r[1] * h[0];
+  ASSERT_EQ(solve(P), 0);
+  EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
+  const auto& E = CAPENVS;
+  for (int d = 1; d <= 3; ++d) {
+    EXPECT_EQ(E.ENVMAXLOAD(d), P(d)) << d;
+    EXPECT_EQ(E.ENVMINLOAD(d), P(d)) << d;
+  }
+  const Vec6 c = carried();
+  for (int d = 4; d <= 6; ++d) EXPECT_NEAR(E.ENVMAXLOAD(d), P(d), 1e-6 * 1e6) << d;
+  expect_equilibrium(P, c, 1e-6);
 }
 
 // ---------------------------------------------------------------- end passes

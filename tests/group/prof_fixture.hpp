@@ -134,12 +134,13 @@ class ProfModel : public ::testing::Test {
     A.ZHEAD(p) = z;
   }
   // Plane pile p with batter b (degrees), head at (x, y).
-  static void plane_pile(int p, double b, double x = 0.0, double y = 0.0) {
+  static void plane_pile(int p, double b, double x = 0.0, double y = 0.0, double piles = 1.0) {
     auto& A = PILEARR;
     A.ALPHA(p) = b * kDeg;
     A.BATANG(p) = b * kDeg;
     A.XHEAD(p) = x;
     A.YHEAD(p) = y;
+    A.NPILEROW(p) = piles;
   }
 };
 

@@ -166,11 +166,12 @@ TEST_F(UserPy, PileInterpolatesBetweenPointsAndCurves) {
 }
 
 // Multipliers and modification factors: E = p PMULT / (y YMULT) fp / fy,
-// reaction p PMULT fp. PYUSERPILE takes the factors at the distance below
-// the pile head, not at the depth: with the head at 24 the node 60 below it
-// (depth 84) gets fp = 0.7, fy = 0.75 from the set's line 1 -> (0.4, 0.5)
-// over 0..120, not the 0.58, 0.65 of depth 84.
-TEST_F(UserPy, PileMultipliersAndFactorsAtTheDistanceBelowTheHead) {
+// reaction p PMULT fp. PYUSERPILE takes the factors at the depth (the X
+// coordinate), as every other pile does, not at the distance below the
+// pile head: with the head at 24 the node 60 below it (depth 84) gets fp =
+// 0.58, fy = 0.65 from the set's line 1 -> (0.4, 0.5) over 0..120, not the
+// 0.7, 0.75 of 60; the head (depth 24) gets 0.88, 0.9, not 1 and 1.
+TEST_F(UserPy, PileMultipliersAndFactorsAtTheDepth) {
   set_a();
   curve(1, 4, 400.0, {{0.0, 0.0}, {1.0, 2000.0}});
   user_pile(1, 10, 120.0, 24.0, 1);
@@ -201,9 +202,9 @@ TEST_F(UserPy, PileMultipliersAndFactorsAtTheDistanceBelowTheHead) {
   PILEARR.IRFLSET(1) = 1;
   Arrays fac = base;
   run_pile(1, fac);
-  EXPECT_NEAR(fac.E(9), base.E(9) * 0.7 / 0.75, 1e-12 * base.E(9));  // node 6, s = 60
-  EXPECT_NEAR(fac.p(6), base.p(6) * 0.7, 1e-12 * std::fabs(base.p(6)));
-  EXPECT_DOUBLE_EQ(fac.E(4), base.E(4));  // node 1, s = 0: factors 1
+  EXPECT_NEAR(fac.E(9), base.E(9) * 0.58 / 0.65, 1e-12 * base.E(9));  // node 6, x = 84
+  EXPECT_NEAR(fac.p(6), base.p(6) * 0.58, 1e-12 * std::fabs(base.p(6)));
+  EXPECT_NEAR(fac.E(4), base.E(4) * 0.88 / 0.9, 1e-12 * base.E(4));  // node 1, x = 24
 }
 
 // Soil movement: y = |y0 - ym| with ym = |(0.3, 0.4)| = 0.5, modulus x
