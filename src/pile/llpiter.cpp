@@ -112,7 +112,7 @@ void store_results(const int pile, const int prop, const int N, const double P, 
     az.M(m) = -az.M(m);
     if (move) {
       // Where the soil moves, the reaction of the last p-y evaluation acts
-      // against the pile's deflection relative to the soil, along it.
+      // along the pile's deflection relative to the soil, against it.
       const double sy = nl.sy(j);
       const double sz = nl.sz(j);
       if (sy != 0.0 || sz != 0.0) {

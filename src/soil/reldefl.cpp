@@ -33,8 +33,8 @@ void reaction_components(double p, const RelDefl& d, double& py, double& pz) {
   py = 0.0;
   pz = 0.0;
   if (d.size > 0.0) {
-    py = p * d.dy / d.size;
-    pz = p * d.dz / d.size;
+    py = -p * d.dy / d.size;
+    pz = -p * d.dz / d.size;
   }
 }
 

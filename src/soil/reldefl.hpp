@@ -30,13 +30,15 @@ RelDefl relative_deflection(double y, double z, double sy, double sz, bool space
 // The reaction a p-y routine stores for a curve reaction r >= 0 (force per
 // length), opposing the relative deflection d. Plane: the reaction along y,
 // -r when dy > 0, else r. Space: the reaction along d's own direction, -r
-// when d is not zero, else r; its components along y and z are
-// reaction x dy / size and reaction x dz / size (reaction_components).
+// when d is not zero, else r; reaction_components turns it into the
+// printed reactions along y and z.
 double opposing_reaction(double r, const RelDefl& d);
 
-// Components along y and z (force per length) of a space node's stored
-// reaction p (opposing_reaction): p dy / size and p dz / size; both 0 when
-// the relative deflection is zero.
+// The soil reaction of a space node along y and z (force per length) as the
+// along-pile tables print it, from its stored reaction p
+// (opposing_reaction): -p dy / size and -p dz / size, the soil's resistance
+// with the sign of the relative deflection, as E y and E z print it without
+// soil movement; both 0 when the relative deflection is zero.
 void reaction_components(double p, const RelDefl& d, double& py, double& pz);
 
 }  // namespace klova

@@ -65,12 +65,16 @@ struct Case {
   double my = 0.0, mz = 0.0;
 };
 
-std::string case_text(const Case& c, const int n, const double fx, const int piles) {
+// print: the case prints its along-pile tables with the deflections along
+// y and z and the three soil reaction columns.
+std::string case_text(const Case& c, const int n, const double fx, const int piles,
+                      const bool print = false) {
   char load[160];
   std::snprintf(load, sizeof load, "%.1f %.4f 0.0 %.4f 0.0 0.0 0.0 0.0 0.0\n", fx, c.fy, c.fz);
   std::string t = "0 0 0 1 1 100 100\n1.0E-6 1.0E-6 1.0 0.01\nCASE " + std::to_string(n) + "\n";
-  t += "1 0 0 0 0 0 0 0\n0 1 1.0 0 0.0 0.0 0 0 0 0 0\n0\n";
-  t += "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n1\n";
+  t += std::string("1 0 0 0 0 0 0 0\n") + (print ? "1" : "0") + " 1 1.0 0 0.0 0.0 0 0 0 0 0\n0\n";
+  t += print ? "0 1 1 0 0 0 0 0 0 0 0 0 0 0 1 1 1 0 0 0 0 0 0 0 0\n1\n"
+             : "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n1\n";
   t += load;
   t += "0\n0\n0\n0 0 0 0 0 0 0 0\n";
   if (c.my != 0.0 || c.mz != 0.0) {
@@ -127,12 +131,14 @@ std::string three_rows(const int kredfac, const double profile, const std::vecto
 // head at the ground, no vertical load; each case moves the soil by its row
 // (set 1: 0.5 in at the head, 0 at 15 ft below it). Soft clay, or the user
 // p-y curve below at every depth (`user`).
-std::string one_pile(const bool space, const std::vector<Case>& cases, const bool user, const int ninc) {
+std::string one_pile(const bool space, const std::vector<Case>& cases, const bool user, const int ninc,
+                     const bool print = false) {
   std::string t = "ONE PILE\nmoving soil\nCONTROL LINE\n";
   t += std::string("1 ") + (space ? "3" : "2") + " 0 0 " + (user ? "1" : "0") +
        " 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n";
   t += "PILE CAP\n6.0 6.0 3.0 0.0 0.0 0\nLOAD CASES\n" + std::to_string(cases.size()) + " 0 0 0 0\n";
-  for (std::size_t k = 0; k < cases.size(); ++k) t += case_text(cases[k], static_cast<int>(k) + 1, 0.0, 1);
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    t += case_text(cases[k], static_cast<int>(k) + 1, 0.0, 1, print);
   t +=
       "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOAD SETS\n0\nSOIL MOVEMENT SETS\n1\n2\n0.0 0.5\n15.0 0.0\n";
   t += "ARRANGEMENT OF PILE GROUPS\n1\n";
@@ -372,6 +378,24 @@ std::array<double, 2> beam_head(const Beam& b, const double Hy, const double Hz)
   return {y[0], z[0]};
 }
 
+// The rows of the first along-pile table of a space results report printed
+// with the deflections along y and z and the three soil reaction columns:
+// depth (ft), y, z (in), reaction along y, along z and its size (lb/in).
+std::vector<std::vector<double>> first_pile_table(const std::vector<std::string>& res) {
+  std::vector<std::vector<double>> rows;
+  const auto at = std::find_if(res.begin(), res.end(), [](const std::string& l) {
+    return l.find("* EFFECTS FOR LATERALLY LOADED PILE *") != std::string::npos;
+  });
+  // The heading, a blank line, three lines of column titles and a rule.
+  if (res.end() - at < 7) return rows;
+  for (auto it = at + 7; it != res.end(); ++it) {
+    std::vector<double> v = numbers(*it);
+    if (v.size() != 6u) break;
+    rows.push_back(v);
+  }
+  return rows;
+}
+
 // One pile with the same user p-y curve at every depth, the soil moving
 // 0.5 in along Y at the head, the cap pushed along Z by 10 kips, and the
 // same with the soil moving along Z and the cap pushed along Y: the head
@@ -383,7 +407,7 @@ TEST_F(SoilMovement, PilePushedAcrossTheMovementMatchesAnIndependentBeam) {
   const int n = 40;
   const double H = 10000.0;
   const std::vector<CapDisp> space =
-      solve("across", one_pile(true, {{0.0, H, 1.0, 0.0}, {H, 0.0, 0.0, 1.0}}, true, n), true);
+      solve("across", one_pile(true, {{0.0, H, 1.0, 0.0}, {H, 0.0, 0.0, 1.0}}, true, n, true), true);
   ASSERT_EQ(space.size(), 2u);
   Beam b;
   b.n = n;
@@ -400,6 +424,27 @@ TEST_F(SoilMovement, PilePushedAcrossTheMovementMatchesAnIndependentBeam) {
   expect_close(space[0][2], beam[1], size, rel, "across it (Z)");
   expect_close(space[1][2], beam[0], size, rel, "turned: along the movement (Z)");
   expect_close(space[1][1], beam[1], size, rel, "turned: across it (Y)");
+
+  // The printed soil reaction lies along the pile's deflection relative to
+  // the soil, (y - sY, z), with its signs, and its size is the curve's p
+  // there; where the soil moves ahead of the pile along Y (the head) the
+  // reaction along y is negative and the one along z positive.
+  const std::vector<std::vector<double>> table = first_pile_table(read_lines("across/results.out"));
+  ASSERT_EQ(table.size(), static_cast<std::size_t>(n + 1));
+  EXPECT_LT(table[0][3], 0.0);
+  EXPECT_GT(table[0][4], 0.0);
+  for (const std::vector<double>& r : table) {
+    if (r[0] >= 15.0) break;
+    SCOPED_TRACE(::testing::Message() << "depth " << r[0] << " ft");
+    const double dy = r[1] - 0.5 * (1.0 - r[0] / 15.0);
+    const double dz = r[2];
+    const double d = std::hypot(dy, dz);
+    const double p = user_curve(d);
+    // Printed to 4 decimals (deflections) and 5 digits (reactions).
+    EXPECT_NEAR(r[3], p * dy / d, 0.01 * p);
+    EXPECT_NEAR(r[4], p * dz / d, 0.01 * p);
+    EXPECT_NEAR(r[5], std::hypot(r[3], r[4]), 1.0e-4 * p);
+  }
 }
 
 }  // namespace
