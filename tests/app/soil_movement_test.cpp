@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,12 +34,10 @@ namespace fs = std::filesystem;
 // rotation about X, Y, Z) in space.
 using CapDisp = std::vector<double>;
 
+// The numbers of a report line, up to the first word that is not one.
 std::vector<double> numbers(const std::string& line) {
   std::istringstream in(line);
-  std::vector<double> v;
-  double x = 0.0;
-  while (in >> x) v.push_back(x);
-  return v;
+  return {std::istream_iterator<double>(in), std::istream_iterator<double>()};
 }
 
 std::vector<CapDisp> cap_displacements(const std::vector<std::string>& res, const bool space) {
