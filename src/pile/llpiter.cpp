@@ -24,6 +24,7 @@
 #include "pile/smtab.hpp"
 #include "soil/lookups.hpp"
 #include "soil/pynode.hpp"
+#include "soil/reldefl.hpp"
 #include "soil/samplers.hpp"
 #include "soil/userpy.hpp"
 
@@ -32,9 +33,10 @@ namespace klova {
 namespace {
 
 // Node arrays exchanged with the samplers and the p-y routines (node j at
-// index j, 1..N+1; r at the working points for PYUSERPILE).
+// index j, 1..N+1; dy, dz at the working points for PYUSERPILE).
 struct NodeLoads {
-  NodeVec r{};   // resultant deflection handed to the p-y routines
+  NodeVec dy{};  // deflection along y handed to the p-y routines
+  NodeVec dz{};  // deflection along z handed to the p-y routines
   NodeVec E{};   // secant modulus returned by PYNODE
   NodeVec sy{};  // soil movement along y
   NodeVec sz{};  // soil movement along z
@@ -109,13 +111,13 @@ void store_results(const int pile, const int prop, const int N, const double P, 
     ay.M(m) = -ay.M(m);  // stored as +EI y'' and +EI z''
     az.M(m) = -az.M(m);
     if (move) {
-      // The reaction of a moving soil acts along the movement.
+      // Where the soil moves, the reaction of the last p-y evaluation acts
+      // along the pile's deflection relative to the soil, against it.
       const double sy = nl.sy(j);
       const double sz = nl.sz(j);
       if (sy != 0.0 || sz != 0.0) {
-        const double s = std::sqrt(sy * sy + sz * sz);
-        ay.PE(m) = -nl.p(j) * sy / s;
-        az.PE(m) = -nl.p(j) * sz / s;
+        const RelDefl d = relative_deflection(by.y(m), bz.y(m), sy, sz, true);
+        reaction_components(nl.p(j), d, ay.PE(m), az.PE(m));
       }
       by.W(m) = nl.wy(j);
       bz.W(m) = nl.wz(j);
@@ -123,7 +125,7 @@ void store_results(const int pile, const int prop, const int N, const double P, 
     DEF(m) = VECMAG2(by.y(m), bz.y(m));
     MRES(m) = VECMAG2(ay.M(m), az.M(m));
     VRES(m) = VECMAG2(ay.V(m), az.V(m));
-    PERES(m) = move ? nl.p(j) : VECMAG2(ay.PE(m), az.PE(m));
+    PERES(m) = move ? std::fabs(nl.p(j)) : VECMAG2(ay.PE(m), az.PE(m));  // a size, never negative
     AXF(m) = axconst ? P : fprof(m);
     AXD(m) = axconst ? 0.0 : dprof(m);
     ROTVEC3(pile, AXD(m), by.y(m), bz.y(m), XS(m), YS(m), ZS(m));
@@ -222,7 +224,7 @@ void LLPITER(const int& pile, const double& yT, const double& thY, const double&
 
   // 2. Starting moduli.
   if (userpy) {
-    PYUSERPILE(ip, nl.r, E, nl.sy, nl.sz, nl.Es, nl.p);  // at zero deflection
+    PYUSERPILE(ip, nl.dy, E, nl.sy, nl.sz, nl.Es, nl.p, &nl.dz);  // at zero deflection
   } else {
     // The subgrade modulus times the depth below the pile's ground line, at
     // the nodes in the soil profile.
@@ -287,13 +289,20 @@ void LLPITER(const int& pile, const double& yT, const double& thY, const double&
       return;
     }
 
-    // New moduli for the resultant deflection.
+    // New moduli for the deflection (y, z) relative to the soil, read by
+    // the p-y routines at its size.
     if (userpy) {
-      for (int j = 1; j <= N + 1; ++j) nl.r(j + 3) = std::sqrt(by.y(j + 3) * by.y(j + 3) + bz.y(j + 3) * bz.y(j + 3));
-      PYUSERPILE(ip, nl.r, E, nl.sy, nl.sz, nl.Es, nl.p);
+      for (int m = 4; m <= N + 4; ++m) {
+        nl.dy(m) = by.y(m);
+        nl.dz(m) = bz.y(m);
+      }
+      PYUSERPILE(ip, nl.dy, E, nl.sy, nl.sz, nl.Es, nl.p, &nl.dz);
     } else {
-      for (int j = 1; j <= N + 1; ++j) nl.r(j) = std::sqrt(by.y(j + 3) * by.y(j + 3) + bz.y(j + 3) * bz.y(j + 3));
-      PYNODE(prop, code, ip, ip, nl.r, nl.E, nl.sy, nl.sz, nl.Es, nl.p);
+      for (int j = 1; j <= N + 1; ++j) {
+        nl.dy(j) = by.y(j + 3);
+        nl.dz(j) = bz.y(j + 3);
+      }
+      PYNODE(prop, code, ip, ip, nl.dy, nl.E, nl.sy, nl.sz, nl.Es, nl.p, &nl.dz);
       if (get_code_atomic(code) != 0) return;
       for (int j = 1; j <= N + 1; ++j) E(j + 3) = nl.E(j);
     }

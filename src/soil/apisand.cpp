@@ -192,10 +192,10 @@ class ApiSand final : public PyFrame {
 }  // namespace
 
 // API sand (soil code 8): the frame with the curve above.
-void PYAPISAND(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E,
-               NodeVec& sy, NodeVec& sz, NodeVec& Es, NodeVec& p) {
+void PYAPISAND(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
+               NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   ApiSand crit;
-  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 }
 
 }  // namespace klova

@@ -81,8 +81,8 @@ void print_header(const PyNode& nd, double st, double k) {
 // code: a range failure of SOILCOH (23) or AVGUNITWT (22) is stored and the
 // routine returns, leaving the later nodes of the layer untouched.
 void PYELASUB(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-              NodeVec& sz, NodeVec& Es, NodeVec& p) {
-  PyArgs a{iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p};
+              NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
+  PyArgs a{iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z};
   const int L = layer;
   const int first = CURVARR.LAYFLAG1(pile, L);
   const int last = CURVARR.LAYFLAG2(pile, L);
@@ -102,9 +102,9 @@ void PYELASUB(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec&
     const pyparts::Motion mv = pyparts::motion(a, j);
     E(j) = 0.0;
     for (int i = 1; i <= npts; ++i) {
-      double yy = std::fabs(mv.y0);
+      double yy = mv.d.size;
       if (print) yy = pyparts::own_list() ? own_deflection(i, sg, nd.b) : pyparts::listed_deflection(i);
-      if (mv.relative) yy = std::fabs(mv.y0 - mv.ym);
+      if (mv.relative) yy = mv.d.size;
 
       const double pp = sg.p(yy);
       // The secant modulus; at y = 0 the initial slope.

@@ -126,8 +126,8 @@ void print_header(const PyNode& nd, double g, double pu) {
 // code: a range failure of SOILCOH, AVGCOH (23) or AVGUNITWT (22) is
 // stored and the routine returns, leaving the later nodes untouched.
 void PYLIQSAND(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-               NodeVec& sz, NodeVec& Es, NodeVec& p) {
-  PyArgs a{iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p};
+               NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
+  PyArgs a{iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z};
   const int L = layer;
   const int first = CURVARR.LAYFLAG1(pile, L);
   const int last = CURVARR.LAYFLAG2(pile, L);
@@ -152,9 +152,9 @@ void PYLIQSAND(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec
     for (int i = 1; i <= npts; ++i) {
       // Without soil movement the deflection is brought back to the
       // soil's scale by the y-multiplier.
-      double yy = std::fabs(mv.y0) / ymul;
+      double yy = mv.d.size / ymul;
       if (print) yy = pyparts::own_list() ? ls.own_deflection(i) : pyparts::listed_deflection(i);
-      if (mv.relative) yy = std::fabs(mv.y0 - mv.ym);
+      if (mv.relative) yy = mv.d.size;
 
       const double pp = ls.p(yy);
       double EE = 0.0;

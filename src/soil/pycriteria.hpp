@@ -10,7 +10,7 @@ namespace klova {
 
 #define KLOVA_PY_CRITERION(NAME)                                                                           \
   void NAME(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy, \
-            NodeVec& sz, NodeVec& Es, NodeVec& p)
+            NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z)
 
 KLOVA_PY_CRITERION(PYSCLAY);     // 1  soft clay (and every code outside 1..14)    softclay.cpp
 KLOVA_PY_CRITERION(PYSTCLAYW);   // 2  stiff clay with free water                    stiffclayw.cpp

@@ -30,6 +30,13 @@ constexpr int kDefaultPoints = 17;
 
 }  // namespace
 
+RelDefl node_deflection(const PyArgs& a, const int j, const bool relative) {
+  const bool space = a.z != nullptr;
+  const double z = space ? (*a.z)(j) : 0.0;
+  if (!relative) return relative_deflection(a.y(j), z, 0.0, 0.0, space);
+  return relative_deflection(a.y(j), z, a.sy(j), a.sz(j), space);
+}
+
 double PyFrame::diameter(const PyArgs& a, const PyNode& nd) const {
   if (nd.pass == 1 || CAPOPTS.PYEVALFLG == 1) return GRPDATA.CAPWIDTH;
   return SECDIAM(a.pile, a.iprop, nd.s);
@@ -200,10 +207,9 @@ void PyFrame::respond(PyArgs& a, const PyNode& nd, const Step12& s) {
   const bool relative = s.prntpy == 0 && s.moving;
 
   a.E(j) = 0.0;
-  const double ym = s.moving ? std::sqrt(a.sy(j) * a.sy(j) + a.sz(j) * a.sz(j)) : 0.0;
-  const double y0 = a.y(j);
+  const RelDefl d = node_deflection(a, j, relative);
   for (int i = 1; i <= s.npts; ++i) {
-    double yy = std::fabs(y0);
+    double yy = d.size;
     if (s.print) {
       if (s.npyp == 0) {
         yy = default_deflection(i, nd);
@@ -213,7 +219,7 @@ void PyFrame::respond(PyArgs& a, const PyNode& nd, const Step12& s) {
         yy = PYREQUEST.PYRQY(PYREQUEST.PYRQCUR, i);
       }
     }
-    if (relative) yy = std::fabs(y0 - ym);
+    if (relative) yy = d.size;
 
     double pp = 0.0;
     double EE = 0.0;
@@ -227,10 +233,10 @@ void PyFrame::respond(PyArgs& a, const PyNode& nd, const Step12& s) {
     }
     a.E(j) = EE;
     if (nd.pass == 1 && s.capvalue) CURVARR.CAPPUPILE(a.pile) = pp;
-    if (relative) a.Es(j) = EE * ym;
+    if (relative) a.Es(j) = EE * d.move;
     double r = pp * s.pmul;
     if (nd.modset) r *= nd.fp;
-    a.p(j) = y0 > ym ? -r : r;
+    a.p(j) = opposing_reaction(r, d);
     if (s.print) print_point(i, yy, pp, nd);
   }
 }

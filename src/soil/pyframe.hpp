@@ -7,9 +7,9 @@
 // resistance and curve through the hooks below, and runs the frame from its
 // routine with the criterion signature:
 //
-//   void PYSCLAY(int& iprop, ..., NodeVec& p) {
+//   void PYSCLAY(int& iprop, ..., NodeVec& p, const NodeVec* z) {
 //     SoftClay crit(...);
-//     crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+//     crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 //   }
 //
 // A frame object lives for one call on the calling thread; everything it
@@ -23,23 +23,32 @@
 #include <type_traits>
 
 #include "soil/pynode.hpp"
+#include "soil/reldefl.hpp"
 
 namespace klova {
 
 // The arguments of a criterion call, in the order of the criterion signature.
 struct PyArgs {
-  int& iprop;   // pile property (1..102)
-  int& layer;   // soil layer L (1..NLAYER)
-  int& code;    // run code (in/out)
-  int& pile;    // pile being analysed (1..2501)
-  int& mpile;   // multiplier pile of a print run
-  NodeVec& y;   // in: deflection of each node
-  NodeVec& E;   // out: secant modulus of each node
-  NodeVec& sy;  // in: soil movement along Y of each node
-  NodeVec& sz;  // in: soil movement along Z of each node
-  NodeVec& Es;  // out: modulus x movement magnitude
-  NodeVec& p;   // out: soil reaction of each node
+  int& iprop;        // pile property (1..102)
+  int& layer;        // soil layer L (1..NLAYER)
+  int& code;         // run code (in/out)
+  int& pile;         // pile being analysed (1..2501)
+  int& mpile;        // multiplier pile of a print run
+  NodeVec& y;        // in: deflection of each node
+  NodeVec& E;        // out: secant modulus of each node
+  NodeVec& sy;       // in: soil movement along Y of each node
+  NodeVec& sz;       // in: soil movement along Z of each node
+  NodeVec& Es;       // out: modulus x movement (reldefl.hpp)
+  NodeVec& p;        // out: soil reaction of each node
+  const NodeVec* z;  // in: deflection along z of each node in space; nullptr in a plane model
 };
+
+// The deflection of node j that every criterion reads its curve at:
+// relative (analysing with soil movement) the node's deflection relative to
+// the soil, relative_deflection(y, z, sY, sZ); otherwise the node's own
+// deflection, relative_deflection(y, z, 0, 0). z and the space rule when
+// a.z is given.
+RelDefl node_deflection(const PyArgs& a, int j, bool relative);
 
 // What the frame knows of the node being treated.
 struct PyNode {

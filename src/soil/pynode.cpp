@@ -59,7 +59,7 @@ const char* criterion_caption(int ksoil) {
 //    (a node less than 1e-6 below it keeps the caller's value), and
 //    GLDEPTH(pile) = G - XNODE(pile, 1), the ground relative to node 1.
 void PYNODE(int& iprop, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz,
-            NodeVec& Es, NodeVec& p) {
+            NodeVec& Es, NodeVec& p, const NodeVec* z) {
   auto& GLDEPTH = CURVARR.GLDEPTH;
   const auto& LAYFLAG1 = CURVARR.LAYFLAG1;
   const auto& LAYFLAG2 = CURVARR.LAYFLAG2;
@@ -78,7 +78,7 @@ void PYNODE(int& iprop, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E
       if (!has_nodes) continue;
       int layer = L;
       int prop = iprop;  // the criterion gets a copy of the property
-      criterion_for_soil(SOILLAYR.KSOIL(L))(prop, layer, code, pile, mpile, y, E, sy, sz, Es, p);
+      criterion_for_soil(SOILLAYR.KSOIL(L))(prop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z);
     }
   }
 

@@ -89,21 +89,19 @@ Motion motion(const PyArgs& a, int j) {
   Motion mv;
   mv.moving = SOILMOVE.NMOVE > 0 || PILEARR.NSMPTS(a.pile) > 0;
   mv.relative = mv.moving && RUNOPTS.PRNTPY == 0;
-  mv.ym = mv.moving ? std::sqrt(a.sy(j) * a.sy(j) + a.sz(j) * a.sz(j)) : 0.0;
-  mv.y0 = a.y(j);
+  mv.d = node_deflection(a, j, mv.relative);
   return mv;
 }
 
 double reaction(double p, const PyNode& nd, const Motion& mv) {
   double r = p * PILEARR.PMULT(nd.m);
   if (nd.modset) r *= nd.fp;
-  // The soil pushes back against the pile's motion relative to it.
-  return mv.y0 > mv.ym ? -r : r;
+  return opposing_reaction(r, mv.d);
 }
 
 void store_node(PyArgs& a, int j, double E, double r, const Motion& mv) {
   a.E(j) = E;
-  if (mv.relative) a.Es(j) = E * mv.ym;
+  if (mv.relative) a.Es(j) = E * mv.d.move;
   a.p(j) = r;
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "soil/pyframe.hpp"
+#include "soil/reldefl.hpp"
 
 namespace klova::pyparts {
 
@@ -60,21 +61,23 @@ bool own_list();
 // current TABLE N request.
 double listed_deflection(int i);
 
-// The soil movement of node j (frame step 12). moving: the run has a
-// movement table (NMOVE > 0) or the pile a movement profile of the current
-// load (NSMPTS > 0); ym = sqrt(sy^2 + sz^2) when moving, else 0; y0 the
-// node's signed deflection. relative: the deflection is measured from the
-// soil (analysis, PRNTPY = 0, with movement).
+// The deflection of node j that its curve is read at (frame step 12).
+// moving: the run has a movement table (NMOVE > 0) or the pile a movement
+// profile of the current load (NSMPTS > 0). relative: the deflection is
+// measured from the soil (analysis, PRNTPY = 0, with movement). d: the
+// node's deflection relative to the soil (reldefl.hpp) when relative, its
+// own deflection otherwise (y, and z in space); the curve is read at d.size
+// outside print mode.
 struct Motion {
   bool moving = false;
   bool relative = false;
-  double ym = 0.0;
-  double y0 = 0.0;
+  RelDefl d;
 };
 Motion motion(const PyArgs& a, int j);
 
 // Reaction of the node for the curve's p: p x PMULT(m), times fp when the
-// modification set is present, negative when y0 > ym.
+// modification set is present, opposing the relative deflection
+// (opposing_reaction).
 double reaction(double p, const PyNode& nd, const Motion& mv);
 
 // Writes the node's results for one point: modulus E, modulus x movement

@@ -277,9 +277,9 @@ class Sand final : public PyFrame {
 
 // Sand (soil code 4): the frame with the curve above.
 void PYSAND(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-            NodeVec& sz, NodeVec& Es, NodeVec& p) {
+            NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   Sand crit(pile, iprop);
-  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 }
 
 }  // namespace klova

@@ -291,9 +291,9 @@ class Silt final : public PyFrame {
 
 // Silt (soil code 7): the frame with the curve above.
 void PYSILT(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-            NodeVec& sz, NodeVec& Es, NodeVec& p) {
+            NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   Silt crit(pile, iprop);
-  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 }
 
 }  // namespace klova

@@ -232,24 +232,24 @@ class SoftClay final : public PyFrame {
 
 // Soft clay, J = 0.5 (soil code 1 and any code outside 1..14).
 void PYSCLAY(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-             NodeVec& sz, NodeVec& Es, NodeVec& p) {
+             NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   SoftClay crit(SoftClay::Kind::Plain);
-  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 }
 
 // Soft clay with the user's J of the soil profile (soil code 13).
 void PYSCLAYJ(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-              NodeVec& sz, NodeVec& Es, NodeVec& p) {
+              NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   SoftClay crit(SoftClay::Kind::UserJ);
-  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 }
 
 // Modified soft clay: the soft clay curve with the user's J, capped by the
 // initial line k z y (soil code 14).
 void PYMSCLAYK(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-               NodeVec& sz, NodeVec& Es, NodeVec& p) {
+               NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   SoftClay crit(SoftClay::Kind::InitialK);
-  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 }
 
 }  // namespace klova

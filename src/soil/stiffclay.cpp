@@ -177,16 +177,16 @@ class StiffClay final : public PyFrame {
 
 // Stiff clay without free water (soil code 3).
 void PYSTCLAY(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-              NodeVec& sz, NodeVec& Es, NodeVec& p) {
+              NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   StiffClay crit(false);
-  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 }
 
 // Stiff clay without free water with an initial modulus k (soil code 10).
 void PYSTCLAYK(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-               NodeVec& sz, NodeVec& Es, NodeVec& p) {
+               NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   StiffClay crit(true);
-  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 }
 
 }  // namespace klova

@@ -224,10 +224,10 @@ class StiffClayWater final : public PyFrame {
 }  // namespace
 
 // Stiff clay with free water (soil code 2): the frame with the curves above.
-void PYSTCLAYW(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E,
-               NodeVec& sy, NodeVec& sz, NodeVec& Es, NodeVec& p) {
+void PYSTCLAYW(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
+               NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   StiffClayWater crit(pile, iprop);
-  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p});
+  crit.run({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z});
 }
 
 }  // namespace klova

@@ -24,6 +24,7 @@
 #include "soil/lookups.hpp"
 #include "soil/pycache.hpp"
 #include "soil/pycriteria.hpp"
+#include "soil/reldefl.hpp"
 
 namespace klova {
 
@@ -132,17 +133,20 @@ struct KeptPoint {
 //   Point i: s = (i-4) HINC below the head, depth x = s + XHEADP, the
 //   modification factors at x (the X coordinate, as for every pile and
 //   layer); a point with x < 0 gets modulus 0 and nothing else.
-//   Deflection y = |y(i) - ym| (ym = |soil movement| of the node, 0 without
-//   movement), at least EPS14.
+//   Deflection: the size of the point's deflection relative to the soil
+//   (reldefl.hpp; y(i) - sY in the plane, (y(i) - sY, z(i) - sZ) in space,
+//   the movement counting as 0 without soil movement), at least EPS14.
 //   The cap pass with KPASSIVE = 1 is the cap's own evaluation: x = 0.99
 //   XHEADP and y = |CAPDISPL| (at least EPS14); CAPPUPILE(pile) receives p
 //   interpolated in depth between the bracketing curves.
 //   E(i) = the secant modulus of the deeper curve j, or its interpolation in
-//   depth with curve lo; the reaction of node i-3 is -+ p_j PMULT (fp), minus
-//   when y(i) > ym; Es = E ym while analysing with soil movement.
+//   depth with curve lo; the reaction of node i-3 is p_j PMULT (fp) opposing
+//   the relative deflection (opposing_reaction); Es = E x the movement
+//   (sY, or its size in space) while analysing with soil movement.
 // A point below the deepest curve: warning 5, and that point and every later
 // one get no lateral resistance (E = 0, p = 0, Es = 0).
-void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, NodeVec& Es, NodeVec& p) {
+void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, NodeVec& Es, NodeVec& p,
+                const NodeVec* z) {
   const int prop = PILEARR.IPILEPROP(pile);
   const int N = PILESECT.NINC(prop);
   const double h = PILESECT.HINC(prop);
@@ -169,8 +173,11 @@ void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, Nod
     }
     const bool cap = pass == 1 && kpassive == 1;
     const int k = i - 3;  // node of the point
-    const double ym = moving ? std::sqrt(sy(k) * sy(k) + sz(k) * sz(k)) : 0.0;
-    double yy = std::max(std::fabs(y(i) - ym), eps14);
+    const bool space = z != nullptr;
+    const double zi = space ? (*z)(i) : 0.0;
+    const RelDefl d = moving ? relative_deflection(y(i), zi, sy(k), sz(k), space)
+                             : relative_deflection(y(i), zi, 0.0, 0.0, space);
+    double yy = std::max(d.size, eps14);
     if (cap) yy = std::max(std::fabs(CAPOPTS.CAPDISPL), eps14);
     const double pj = curve_p(s, j, yy);
     const double plo = lo == j ? pj : curve_p(s, lo, yy);
@@ -178,11 +185,11 @@ void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, Nod
     const double elo = lo == j ? ej : secant(plo, yy, pmul, ymul, f);
     E(i) = at_depth(s, lo, j, x, elo, ej);
     if (cap) CURVARR.CAPPUPILE(pile) = at_depth(s, lo, j, x, plo, pj);
-    if (prntpy == 0 && moving) Es(k) = E(i) * ym;
+    if (prntpy == 0 && moving) Es(k) = E(i) * d.move;
     // The reaction follows the deeper curve alone.
     double r = pj * pmul;
     if (f.set) r *= f.fp;
-    p(k) = y(i) > ym ? -r : r;
+    p(k) = opposing_reaction(r, d);
   };
 
   // The points of an earlier analysis of the same solve (pycache.hpp),
@@ -243,21 +250,23 @@ void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, Nod
 //   Node j: x = NODEX(pile, j), the modification factors of the pile at x;
 //   in the cap pass with KPASSIVE = 1, x = 0.99 XHEADP (CAPPUPILE receives p
 //   interpolated in depth). Deflection: the node's own, in the cap pass the
-//   head's (node 1); y = |y0 - ym| while analysing with soil movement, else
-//   |y0|, at least EPS14.
+//   head's (node 1); y = the size of its deflection relative to the soil
+//   while analysing with soil movement (node_deflection), else of its own
+//   deflection, at least EPS14.
 //   E(j) = the secant modulus of curve j (PMULT, YMULT of the multiplier
 //   pile), or its interpolation in depth with curve lo; PUSUMLAY gains the
-//   curves' last p interpolated in depth times HINC; p(j) = -+ p_j PMULT
-//   (no modification factor), minus when y0 > ym; Es(j) = E(j) ym while
-//   analysing with soil movement. Nodes 0 and below only add to the
+//   curves' last p interpolated in depth times HINC; p(j) = p_j PMULT (no
+//   modification factor) opposing the relative deflection; Es(j) = E(j) x
+//   the movement (sY, or its size in space) while analysing with soil
+//   movement. Nodes 0 and below only add to the
 //   integral.
 // No ground-surface skip: PYNODE zeroes the nodes above the ground. A node
 // below the deepest curve: warning 5, and that node and the layer's later
 // nodes get no lateral resistance. In print mode (printed curves, curve data
 // file) the routine tabulates nothing: a layer of user curves has no printed
 // curve. code is not used.
-void PYUSERNODE(int& iprop, int& layer, int& /*code*/, int& pile, int& mpile, NodeVec& y, NodeVec& E,
-                NodeVec& sy, NodeVec& sz, NodeVec& Es, NodeVec& p) {
+void PYUSERNODE(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
+                NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
   const int L = layer;
   const int first = CURVARR.LAYFLAG1(pile, L);
   const int last = CURVARR.LAYFLAG2(pile, L);
@@ -286,9 +295,8 @@ void PYUSERNODE(int& iprop, int& layer, int& /*code*/, int& pile, int& mpile, No
                            const int jc) {
     const bool cap = pass == 1 && kpassive == 1;
     const int k = pass == 1 ? 1 : std::max(j, 1);
-    const double ym = moving ? std::sqrt(sy(k) * sy(k) + sz(k) * sz(k)) : 0.0;
-    const double y0 = y(k);
-    const double yy = std::max(relative ? std::fabs(y0 - ym) : std::fabs(y0), eps14);
+    const RelDefl d = node_deflection({iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z}, k, relative);
+    const double yy = std::max(d.size, eps14);
     const double pj = curve_p(s, jc, yy);
     const double plo = lo == jc ? pj : curve_p(s, lo, yy);
     const double ej = secant(pj, yy, pmul, ymul, f);
@@ -297,9 +305,8 @@ void PYUSERNODE(int& iprop, int& layer, int& /*code*/, int& pile, int& mpile, No
     if (cap) CURVARR.CAPPUPILE(pile) = at_depth(s, lo, jc, x, plo, pj);
     if (j <= 0) return;  // points above the pile head have no spring
     E(j) = e;
-    if (relative) Es(j) = e * ym;
-    const double r = pj * pmul;
-    p(j) = y0 > ym ? -r : r;
+    if (relative) Es(j) = e * d.move;
+    p(j) = opposing_reaction(pj * pmul, d);
   };
 
   // The nodes of an earlier call of the same solve (pycache.hpp): their

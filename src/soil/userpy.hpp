@@ -8,14 +8,18 @@
 
 namespace klova {
 
-// PYUSERPILE(pile, y, E, sy, sz, Es, p): the p-y response of every node of
+// PYUSERPILE(pile, y, E, sy, sz, Es, p, z): the p-y response of every node of
 // pile `pile` from the user p-y curves of its set |IPYSET(pile)|, read from
 // USERPYC: at each node the two curves that bracket its depth, the modulus
 // interpolated linearly in depth between theirs.
-//   y   in: deflection by working point (node j at j + 3), length.
+//   y   in: deflection (along y) by working point (node j at j + 3), length.
+//   z   in: in a space model the deflection along z by working point; the
+//       curves are read at the size of the deflection relative to the soil,
+//       (y - sY, z - sZ) (reldefl.hpp). nullptr in a plane model: y - sY.
 //   E   out: secant modulus by working point (node j at j + 3), force / length^2.
 //   sy, sz  in: soil movement along y and z by node 1..N+1, length.
-//   Es, p   out: modulus x movement and soil reaction by node 1..N+1.
+//   Es, p   out: modulus x movement and soil reaction by node 1..N+1 (as
+//           PYNODE's).
 // With KPASSIVE = 1 the cap's passive resistance is evaluated first at 0.99
 // XHEADP with the cap displacement CAPOPTS.CAPDISPL, into CAPPUPILE(pile).
 // The pile's own PMULT and YMULT apply, and the p-y modification factors of
@@ -24,6 +28,7 @@ namespace klova {
 // results report and the runtime log, IERRCODE := 5 (atomic store), and the
 // nodes the curves do not reach get no lateral resistance (E = 0, p = 0, Es = 0); no completion code. Runs inside the
 // parallel pile loops and writes only the pile's own rows.
-void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, NodeVec& Es, NodeVec& p);
+void PYUSERPILE(int& pile, NodeVec& y, NodeVec& E, NodeVec& sy, NodeVec& sz, NodeVec& Es, NodeVec& p,
+                const NodeVec* z = nullptr);
 
 }  // namespace klova

@@ -125,8 +125,8 @@ void print_header(const PyNode& nd, double c, const Rock& rk, double g, double k
 // code: 21 as above; a range failure of SOILCOH, AVGCOH (23) or AVGUNITWT
 // (22) is stored and the routine returns, leaving the later nodes untouched.
 void PYWROCK(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& y, NodeVec& E, NodeVec& sy,
-             NodeVec& sz, NodeVec& Es, NodeVec& p) {
-  PyArgs a{iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p};
+             NodeVec& sz, NodeVec& Es, NodeVec& p, const NodeVec* z) {
+  PyArgs a{iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, z};
   const int L = layer;
   const int first = CURVARR.LAYFLAG1(pile, L);
   const int last = CURVARR.LAYFLAG2(pile, L);
@@ -150,9 +150,9 @@ void PYWROCK(int& iprop, int& layer, int& code, int& pile, int& mpile, NodeVec& 
     const pyparts::Motion mv = pyparts::motion(a, j);
     E(j) = 0.0;
     for (int i = 1; i <= npts; ++i) {
-      double yy = std::fabs(mv.y0);
+      double yy = mv.d.size;
       if (print) yy = pyparts::own_list() ? rk.own_deflection(i) : pyparts::listed_deflection(i);
-      if (mv.relative) yy = std::fabs(mv.y0 - mv.ym);
+      if (mv.relative) yy = mv.d.size;
 
       const double pp = rk.p(yy);
       // On the initial line (and at y = 0, where yA may be 0) the modulus is

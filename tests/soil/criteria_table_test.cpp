@@ -39,7 +39,7 @@ TEST_F(CriteriaTable, EachCodeReachesItsCriterion) {
     Springs s2{};
     s2.y.fill(0.5);
     int iprop = 1, layer = 1, pile = 1;
-    c.crit(iprop, layer, code, pile, pile, s2.y, s2.E, s2.sy, s2.sz, s2.Es, s2.p);
+    c.crit(iprop, layer, code, pile, pile, s2.y, s2.E, s2.sy, s2.sz, s2.Es, s2.p, nullptr);
     ASSERT_EQ(code, 0);
     for (int k = 2; k <= 11; ++k) {
       EXPECT_LT(s1.p(k), 0.0) << "node " << k;

@@ -105,7 +105,7 @@ class CriterionModel : public LookupModel {
     int layer = L;
     int pile = 1;
     int mpile = 1;
-    crit(iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p);
+    crit(iprop, layer, code, pile, mpile, y, E, sy, sz, Es, p, nullptr);  // a plane call
   }
 
   // Print mode of the printed curves (TABLE N) with the criterion's own

@@ -134,22 +134,37 @@ TEST_F(ElasticSubgrade, ModificationFactors) {
   EXPECT_DOUBLE_EQ(e, 2500.0);  // pk / ymul x fp / fy
 }
 
-// With soil movement the deflection is measured from the soil: ym = 0.005
-// (0.003 along Y, 0.004 along Z).
+// With soil movement the deflection is measured from the soil: y0 - sY in
+// a plane call, whose movement along Z is not read (0.004 here). The
+// reaction opposes the relative deflection, whatever the sense of either;
+// Es is the modulus times the signed movement. A movement along -Y and its
+// deflection mirror the answer.
 TEST_F(ElasticSubgrade, DeflectionRelativeToTheSoilMovement) {
   PILEARR.NSMPTS(1) = 2;
-  for (int k = 1; k <= 11; ++k) {
-    sy(k) = 0.003;
-    sz(k) = 0.004;
+  struct Case {
+    double sy, y0;  // movement along Y and deflection of every node
+    double r, e;    // reaction and modulus of node 6
+    const char* why;
+  };
+  const Case cases[] = {
+      {0.003, 0.013, -50.0, 5000.0, "y0 - sY = 0.01: pu"},
+      {-0.003, -0.013, 50.0, 5000.0, "the mirror"},
+      {0.003, 0.001, 20.0, 10000.0, "y0 - sY = -0.002: the pile lags behind the soil"},
+      {-0.003, -0.001, -20.0, 10000.0, "the mirror"},
+      {-0.003, 0.001, -40.0, 10000.0, "against the movement: y0 - sY = 0.004"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (int k = 1; k <= 11; ++k) {
+      sy(k) = c.sy;
+      sz(k) = 0.004;
+    }
+    double r = 0.0, e = 0.0;
+    at(c.y0, r, e);
+    EXPECT_DOUBLE_EQ(r, c.r);
+    EXPECT_DOUBLE_EQ(e, c.e);
+    EXPECT_DOUBLE_EQ(Es(6), c.e * c.sy);
   }
-  double r = 0.0, e = 0.0;
-  at(0.015, r, e);  // |y0 - ym| = 0.01: pu
-  EXPECT_DOUBLE_EQ(r, -50.0);
-  EXPECT_DOUBLE_EQ(e, 5000.0);
-  EXPECT_DOUBLE_EQ(Es(6), 5000.0 * 0.005);
-  at(0.001, r, e);  // |y0 - ym| = 0.004, the pile lags behind the soil
-  EXPECT_DOUBLE_EQ(r, 40.0);
-  EXPECT_DOUBLE_EQ(e, 10000.0);
 }
 
 // The layer adds nothing to the resistance integral; with an embedded cap

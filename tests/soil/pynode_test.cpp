@@ -161,17 +161,22 @@ TEST_F(PyNodeTest, WholePileMatchesThePlainFormulas) {
       {"head 27 below the ground, with the cap pass", 27.0, 0.0, 1},
       {"head above the ground, a node exactly at the ground", 4.0, 15.0, 0},
   };
-  for (const Scenario& sc : scenarios) {
-    SCOPED_TRACE(sc.what);
-    profile();
-    scenario_pile(1, sc);
-    for (int L = 1; L <= 3; ++L) CURVARR.EQTOPLAY(1, L) = 0.0;
-    set_up_nodes(1);
-    Springs s{};
-    fill(s);
-    int code = 0, prop = 1, p = 1;
-    PYNODE(prop, code, p, p, s.y, s.E, s.sy, s.sz, s.Es, s.p);
-    ASSERT_EQ(code, 0);
+  // A plane call reads y - sY; a space call (y - sY, z - sZ), with the
+  // deflection along z crossing the movement along Z as well.
+  for (const Scenario& sc : scenarios)
+    for (const bool space : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << sc.what << (space ? ", space" : ", plane"));
+      profile();
+      scenario_pile(1, sc);
+      for (int L = 1; L <= 3; ++L) CURVARR.EQTOPLAY(1, L) = 0.0;
+      set_up_nodes(1);
+      Springs s{};
+      fill(s);
+      NodeVec zdef{};
+      for (int j = 1; j <= kN + 1; ++j) zdef(j) = 0.3 * std::exp(-j / 5.0) - 0.06;
+      int code = 0, prop = 1, p = 1;
+      PYNODE(prop, code, p, p, s.y, s.E, s.sy, s.sz, s.Es, s.p, space ? &zdef : nullptr);
+      ASSERT_EQ(code, 0);
 
     // The plain evaluation: layers in order; every node of a layer from its
     // highest point below the ground adds its share t pu to the layer's
@@ -198,48 +203,51 @@ TEST_F(PyNodeTest, WholePileMatchesThePlainFormulas) {
         sum[L] += t * n.pu;
         if (j < 1) continue;
 
-        double fp = 1.0, fy = 1.0;
-        mod_factors(x, fp, fy);
-        const double ym = std::hypot(s.sy(j), s.sz(j));
-        const double y0 = s.y(j);
-        const double yy = std::fabs(y0 - ym);
-        const double pc = curve(n, yy, ld.code);
-        const double E = pc * kPmult / yy / kYmult * fp / fy;
-        const double r = (y0 > ym ? -1.0 : 1.0) * pc * kPmult * fp;
-        EXPECT_NEAR(s.E(j), E, 1e-10 * E) << "node " << j << " at " << x;
-        EXPECT_NEAR(s.p(j), r, 1e-10 * std::fabs(r)) << "node " << j;
-        EXPECT_NEAR(s.Es(j), E * ym, 1e-10 * E * ym) << "node " << j;
+          double fp = 1.0, fy = 1.0;
+          mod_factors(x, fp, fy);
+          const double dy = s.y(j) - s.sy(j);
+          const double dz = zdef(j) - s.sz(j);
+          const double yy = space ? std::hypot(dy, dz) : std::fabs(dy);
+          const double move = space ? std::hypot(s.sy(j), s.sz(j)) : s.sy(j);
+          const double pc = curve(n, yy, ld.code);
+          const double E = pc * kPmult / yy / kYmult * fp / fy;
+          // Against the relative deflection: along y in the plane, along
+          // itself in space.
+          const double r = (space || dy > 0.0 ? -1.0 : 1.0) * pc * kPmult * fp;
+          EXPECT_NEAR(s.E(j), E, 1e-10 * E) << "node " << j << " at " << x;
+          EXPECT_NEAR(s.p(j), r, 1e-10 * std::fabs(r)) << "node " << j;
+          EXPECT_NEAR(s.Es(j), E * move, 1e-10 * E * std::fabs(move)) << "node " << j;
 
-        if (j == 1 && sc.kpassive == 1) {
-          // The cap pass took node 1 with the cap width: CAPPUPILE keeps its
-          // unmultiplied reaction, pass 2 then overwrote the node.
-          const Node cap = clay(x, z, kCapWidth);
-          EXPECT_NEAR(CURVARR.CAPPUPILE(1), curve(cap, yy, ld.code), 1e-10 * cap.pu);
+          if (j == 1 && sc.kpassive == 1) {
+            // The cap pass took node 1 with the cap width: CAPPUPILE keeps its
+            // unmultiplied reaction, pass 2 then overwrote the node.
+            const Node cap = clay(x, z, kCapWidth);
+            EXPECT_NEAR(CURVARR.CAPPUPILE(1), curve(cap, yy, ld.code), 1e-10 * cap.pu);
+          }
+        }
+        EXPECT_NEAR(CURVARR.PUSUMLAY(1, L + 1), sum[L], 1e-10 * sum[L]) << "layer " << L + 1;
+        if (L > 0) {
+          EXPECT_NEAR(CURVARR.EQTOPLAY(1, L + 1), eq[L], 1e-10 * eq[L]) << "layer " << L + 1;
+        }
+        F += sum[L];
+      }
+      EXPECT_GT(eq[1], 0.0);
+
+      // Nodes above the ground: modulus 0, the rest as the caller left it; a
+      // node exactly at the ground (less than 1e-6 below it) keeps even its
+      // modulus.
+      for (int j = 1; j <= kN + 1; ++j) {
+        const double x = sc.d0 + (j - 1) * kH;
+        if (x < sc.ground) {
+          EXPECT_EQ(s.E(j), 0.0) << "node " << j;
+          EXPECT_EQ(s.p(j), 77.0) << "node " << j;
+        } else if (x == sc.ground) {
+          EXPECT_EQ(s.E(j), 55.0) << "node " << j;
+          EXPECT_EQ(s.p(j), 77.0) << "node " << j;
         }
       }
-      EXPECT_NEAR(CURVARR.PUSUMLAY(1, L + 1), sum[L], 1e-10 * sum[L]) << "layer " << L + 1;
-      if (L > 0) {
-        EXPECT_NEAR(CURVARR.EQTOPLAY(1, L + 1), eq[L], 1e-10 * eq[L]) << "layer " << L + 1;
-      }
-      F += sum[L];
+      EXPECT_EQ(CURVARR.GLDEPTH(1), sc.ground - sc.d0);
     }
-    EXPECT_GT(eq[1], 0.0);
-
-    // Nodes above the ground: modulus 0, the rest as the caller left it; a
-    // node exactly at the ground (less than 1e-6 below it) keeps even its
-    // modulus.
-    for (int j = 1; j <= kN + 1; ++j) {
-      const double x = sc.d0 + (j - 1) * kH;
-      if (x < sc.ground) {
-        EXPECT_EQ(s.E(j), 0.0) << "node " << j;
-        EXPECT_EQ(s.p(j), 77.0) << "node " << j;
-      } else if (x == sc.ground) {
-        EXPECT_EQ(s.E(j), 55.0) << "node " << j;
-        EXPECT_EQ(s.p(j), 77.0) << "node " << j;
-      }
-    }
-    EXPECT_EQ(CURVARR.GLDEPTH(1), sc.ground - sc.d0);
-  }
 }
 
 // Without soil movement the deflection is the node's own: the reaction is

@@ -207,25 +207,46 @@ TEST_F(UserPy, PileMultipliersAndFactorsAtTheDepth) {
   EXPECT_NEAR(fac.E(4), base.E(4) * 0.88 / 0.9, 1e-12 * base.E(4));  // node 1, x = 24
 }
 
-// Soil movement: y = |y0 - ym| with ym = |(0.3, 0.4)| = 0.5, modulus x
-// movement E ym, and the reaction's sign follows y0 against ym. Node 6 at
-// curve 2's depth: y0 = 1.5 -> y = 1.0, p = 300, E = 300, Es = 150,
-// reaction -300; y0 = 0.2 -> y = 0.3, p = 160, reaction +160.
+// Soil movement: the curves are read at the size of the deflection
+// relative to the soil, and the reaction opposes it. Node 6 at curve 2's
+// depth. In a plane call y0 - sY (a movement along Z is not read): sY 0.5,
+// y0 = 1.5 -> y = 1.0, p = 300, E = 300, Es = E sY = 150, reaction -300;
+// y0 = 0.2 -> y = 0.3, p = 160, reaction +160; the mirror gives -160. In a
+// space call (y0 - sY, z0 - sZ) with (sY, sZ) = (0.3, 0.4), Es = E x 0.5
+// (the movement's size) and the reaction along the relative deflection,
+// negative: (1.1, -0.2) -> (0.8, -0.6), y = 1.0, across the movement (its
+// two sizes differ by 0.62); (0.12, 0.16) -> (-0.18, -0.24), y = 0.3.
 TEST_F(UserPy, PileDeflectionRelativeToTheSoil) {
   set_a();
   user_pile(1, 10, 120.0, 0.0, 1);
   PILEARR.NSMPTS(1) = 2;
-  for (const auto& [y0, E, Es, r] : {std::tuple{1.5, 300.0, 150.0, -300.0}, std::tuple{0.2, 160.0 / 0.3, 80.0 / 0.3, 160.0}}) {
+  struct Case {
+    bool space;
+    double y0, z0, sy, sz;  // deflection of node 6 and the movement of every node
+    double E, Es, r;
+  };
+  const Case cases[] = {
+      {false, 1.5, 0.0, 0.5, 0.4, 300.0, 150.0, -300.0},
+      {false, 0.2, 0.0, 0.5, 0.4, 160.0 / 0.3, 80.0 / 0.3, 160.0},
+      {false, -0.2, 0.0, -0.5, 0.4, 160.0 / 0.3, -80.0 / 0.3, -160.0},
+      {true, 1.1, -0.2, 0.3, 0.4, 300.0, 150.0, -300.0},
+      {true, 0.12, 0.16, 0.3, 0.4, 160.0 / 0.3, 80.0 / 0.3, -160.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.space ? "space" : "plane") << " y0 " << c.y0 << " z0 " << c.z0);
     Arrays a;
     a.mark();
     a.y.fill(1.0);
-    a.sy.fill(0.3);
-    a.sz.fill(0.4);
-    a.y(9) = y0;
-    run_pile(1, a);
-    EXPECT_NEAR(a.E(9), E, 1e-12 * E) << "y0 " << y0;
-    EXPECT_NEAR(a.Es(6), Es, 1e-12 * Es) << "y0 " << y0;
-    EXPECT_NEAR(a.p(6), r, 1e-12 * std::fabs(r)) << "y0 " << y0;
+    a.sy.fill(c.sy);
+    a.sz.fill(c.sz);
+    a.y(9) = c.y0;
+    NodeVec z{};
+    z(9) = c.z0;
+    int pile = 1;
+    PYUSERPILE(pile, a.y, a.E, a.sy, a.sz, a.Es, a.p, c.space ? &z : nullptr);
+    EXPECT_NEAR(a.E(9), c.E, 1e-12 * c.E);
+    EXPECT_NEAR(a.Es(6), c.Es, 1e-12 * std::fabs(c.Es));
+    EXPECT_NEAR(a.p(6), c.r, 1e-12 * std::fabs(c.r));
   }
 }
 
