@@ -370,7 +370,14 @@ StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, con
   const int n = s.n;
   const auto N = static_cast<std::size_t>(n);
   report = StallReport{};
-  if (!settled_in_two_point_cycle(n, s.du, s.dup, s.lever)) return StallEnd::Refused;
+  // A step whose last two increments both lie within the piles' noise is
+  // stalled in it whether or not they happen to form a two-point cycle:
+  // there, which they form is round-off (a model and its mirror differ),
+  // so such a step is judged as a cycle is.
+  const double noise = kNoiseCycle * GRPDATA.TOLLLP;
+  const double mdu = cap_movement(n, s.du, s.lever), mdup = cap_movement(n, s.dup, s.lever);
+  const bool in_noise = mdu > 0.0 && mdu <= noise && mdup > 0.0 && mdup <= noise;
+  if (!in_noise && !settled_in_two_point_cycle(n, s.du, s.dup, s.lever)) return StallEnd::Refused;
   // The aim of each state is taken right after its evaluation: without a
   // cap load it follows the forces the heads carry there. Its lengths come
   // from the tangent as it stood at the stall (the work at the accepted
