@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runctl/rundir_fixture.hpp"
@@ -209,6 +210,77 @@ TEST_F(FactorSense, RoundOffMovementGivesTheFactorsNoSense) {
   const auto fac = rows_below(read_lines("m/results.out"), "LOAD CASE :     1", "GROUP NO     P-FACTOR", 1);
   ASSERT_EQ(fac.size(), 3u);
   EXPECT_LT(fac[0].at(1), fac[2].at(1));
+}
+
+// plane-soft-clay with KREDFAC 1, LCDLFAC 0.1 and case 1 alone (200 kips
+// down) under a lateral load and a moment, against its mirror (Y to -Y:
+// the rows at -4.5 and +4.5 ft change places): the same exit, 0, and the
+// piles' head tables mirrored to their printed digits. Their load steps
+// stall in the piles' noise, where the last two increments form a
+// two-point cycle or not by round-off: before, the moment of +600 kip-in
+// stopped at 18.75 % of the load (exit 5) while -600 completed, and
+// (-20 kips, -8000 kip-in) stopped at 77.5 % while its mirror completed.
+TEST_F(FactorSense, PlaneModelAndItsMirrorGiveMirroredHeads) {
+  struct Load {
+    const char* fy;
+    const char* mz;
+  };
+  const std::pair<Load, Load> pairs[] = {
+      {{"0.0", "600000.0"}, {"0.0", "-600000.0"}},
+      {{"-20000.0", "-8000000.0"}, {"20000.0", "8000000.0"}},
+  };
+  const std::string example = fs::path(KLOVA_TESTDATA) / ".." / ".." / "examples" / "plane-soft-clay";
+  // The head rows of case 1 (DISP.X .. FOR.Y, BM), rows 1 to 3.
+  const auto heads = [&](const std::string& dir, const Load& load) {
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(example) / "plane-soft-clay.inp", dir + "/model.inp");
+    fs::copy_file("Names.dat", dir + "/Names.dat");
+    std::vector<std::string> l = read_lines(dir + "/model.inp");
+    // Case 2 and the combination left out, bottom up.
+    l.erase(l.begin() + 38, l.begin() + 48);
+    l.at(37) = "0 0 0 0 0";
+    l.erase(l.begin() + 22, l.begin() + 36);
+    l.at(16) = std::string("200000.0 ") + load.fy + " " + load.mz + " 0.0 0.0 0.0 0.0 0.0 0.0";
+    l.at(9) = "1.0E-5 1.0E-5 0.1 0.01";
+    l.at(7) = "1 0 0 0 0";
+    l.at(3) = "1 2 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 1 1 0 0 0 0";
+    std::string out;
+    for (const std::string& x : l) out += x + "\n";
+    write_file(dir + "/model.inp", out);
+    EXPECT_EQ(run_in(dir), 0) << dir << "\n" << read_file(dir + "/runtime.log");
+    std::vector<std::string> rows;
+    const std::vector<std::string> res = read_lines(dir + "/results.out");
+    for (std::size_t i = 0; i + 2 < res.size(); ++i)
+      if (res[i].find("DISP.X,IN   DISP.Y,IN") != std::string::npos) rows.push_back(res[i + 2]);
+    EXPECT_EQ(rows.size(), 3u) << dir;
+    return rows;
+  };
+  // A row with the signs of DISP.Y, SLOPE, FOR.Y and BM turned.
+  const auto mirrored = [](const std::string& row) {
+    std::istringstream in(row);
+    std::vector<std::string> v;
+    std::string x;
+    while (in >> x) v.push_back(x);
+    for (std::size_t i : {1u, 2u, 4u, 5u})
+      if (i < v.size()) v[i] = v[i][0] == '-' ? v[i].substr(1) : "-" + v[i];
+    std::string out;
+    for (const std::string& y : v) out += y + " ";
+    return out;
+  };
+  const auto words = [](const std::string& row) {
+    std::istringstream in(row);
+    std::string out, x;
+    while (in >> x) out += x + " ";
+    return out;
+  };
+  int k = 0;
+  for (const auto& [a, b] : pairs) {
+    const std::vector<std::string> ha = heads("a" + std::to_string(k), a), hb = heads("b" + std::to_string(k), b);
+    ++k;
+    ASSERT_EQ(ha.size(), 3u);
+    ASSERT_EQ(hb.size(), 3u);
+    for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(words(ha[r]), mirrored(hb[2 - r])) << a.mz << " row " << r + 1;
+  }
 }
 
 }  // namespace
