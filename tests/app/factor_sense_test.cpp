@@ -66,12 +66,13 @@ class FactorSense : public test::RunDir {
 // space-plate-cap with KREDFAC 1, case 1 2000 kN down with FY `fy` and MZ
 // `mz` at the cap and `q` kN/m along Y on the four piles from the heads to
 // 5 m down: a rigid cap (`plate` false), or a plate of 2.5E11 kN/m2 (a
-// stiff plate: mode 2 writes its deck, mode 1 runs it).
+// stiff plate, 2 x 2 elements: mode 2 writes its deck, mode 1 runs it).
 struct PlateCase {
   const char* name;
   double q, fy, mz;
   const char* moved;  // the runtime log's line of a step solved again, or ""
-  double tol;         // the plate's heads against the rigid cap's, of the largest
+  double tol;         // the plate's heads against the rigid cap's, of the largest (0: no rigid run,
+                      // a mirror: against the plate of the case before)
 };
 
 // Pile-head forces (FX, FY, FZ, MX, MY, MZ) and p-factors of one run.
@@ -88,7 +89,8 @@ struct Heads {
 // places) give mirrored answers. Before, the plate took the factors of its
 // deck's load, +Y when the deck had none: under -50 kN/m along Y on the
 // piles the plate took the +Y factors while it moved toward -Y, and its
-// head shears had the wrong sign (FY -13.62 kN on pile 1 against 12.689).
+// head shears had the wrong sign (with the example's mesh and piles, FY
+// -13.62 kN on pile 1 against 12.689).
 TEST_F(FactorSense, PlateCapTakesTheFactorsOfItsMovementAsARigidCap) {
   const std::string example = fs::path(KLOVA_TESTDATA) / ".." / ".." / "examples" / "space-plate-cap";
   const auto model = [&](const std::string& dir, int iplate, const PlateCase& c) {
@@ -104,7 +106,9 @@ TEST_F(FactorSense, PlateCapTakesTheFactorsOfItsMovementAsARigidCap) {
     l.at(26) = "1\n2\n0.0 " + std::to_string(c.q) + "\n5.0 " + std::to_string(c.q);
     l.at(18) = "1\n1 1 1 4 1 1 1.0 0 0.0";
     l.at(17) = load.str();
-    l.at(6) = "0.0 0.0 4 4 2.5E11 0.2";
+    ASSERT_EQ(l.at(46), "120 25.0 1");
+    l.at(46) = "20 25.0 1";  // coarser piles, for time: rigid cap and plate alike
+    l.at(6) = "0.0 0.0 2 2 2.5E11 0.2";  // a coarse mesh will do: the plate barely bends
     l.at(3) = "2 3 0 " + std::to_string(iplate) + " 0 0 0 1 0 0 1 0 0 0 1 1 1 0 1 0 0 0 0 0";
     if (iplate == 0) l.erase(l.begin() + 6);
     std::string out;
@@ -153,26 +157,29 @@ TEST_F(FactorSense, PlateCapTakesTheFactorsOfItsMovementAsARigidCap) {
 
   const PlateCase cases[] = {
       {"down", -50.0, 0.0, 0.0, "", 1.0e-4},     // moves -Y, pushed -Y
-      {"up", 50.0, 0.0, 0.0, "", 1.0e-4},        // its mirror
+      {"up", 50.0, 0.0, 0.0, "", 0.0},           // its mirror
       {"against", 50.0, -100.0, 0.0, "", 1.0e-4},  // the deck pushes -Y, the piles' load +Y: moves +Y
       // No lateral load: at rest +Y, moves -Y (its mirror +Y). The deck
       // puts the moment on the plate as nodal forces, which bend even the
       // stiff plate: its heads' moments differ from the rigid cap's by 5E-4.
       {"turned", 0.0, 0.0, 300.0, "-Y", 1.0e-3},
-      {"turned-mirror", 0.0, 0.0, -300.0, "", 1.0e-3},
+      {"turned-mirror", 0.0, 0.0, -300.0, "", 0.0},
   };
   std::vector<Heads> plates;
   for (const PlateCase& c : cases) {
     const std::string rigid = std::string(c.name) + "-rigid", plate = std::string(c.name) + "-plate";
-    model(rigid, 0, c);
     model(plate, 2, c);
-    ASSERT_EQ(run_in(rigid), 0) << c.name;
     ASSERT_EQ(run_in(plate), 0) << c.name;  // writes the deck
     set_line(plate + "/space-plate-cap.inp", 4, "2 3 0 1 0 0 0 1 0 0 1 0 0 0 1 1 1 0 1 0 0 0 0 0");
     ASSERT_EQ(run_in(plate), 0) << c.name;
-    const Heads r = heads(rigid, false), p = heads(plate, true);
-    EXPECT_EQ(p.pfac, r.pfac) << c.name;
-    near(p, r, {0, 1, 2, 3}, c.tol, std::string(c.name) + " plate against rigid");
+    const Heads p = heads(plate, true);
+    if (c.tol > 0.0) {
+      model(rigid, 0, c);
+      ASSERT_EQ(run_in(rigid), 0) << c.name;
+      const Heads r = heads(rigid, false);
+      EXPECT_EQ(p.pfac, r.pfac) << c.name;
+      near(p, r, {0, 1, 2, 3}, c.tol, std::string(c.name) + " plate against rigid");
+    }
     const std::string line = std::string("THE CAP MOVED TOWARD ") + c.moved + ": STEP SOLVED AGAIN WITH ITS REDUCTION FACTORS";
     EXPECT_EQ(p.log.find(line) != std::string::npos, *c.moved != '\0') << c.name << "\n" << p.log;
     EXPECT_NE(read_file(plate + "/space-plate-cap.res")
@@ -212,14 +219,15 @@ TEST_F(FactorSense, RoundOffMovementGivesTheFactorsNoSense) {
   EXPECT_LT(fac[0].at(1), fac[2].at(1));
 }
 
-// plane-soft-clay with KREDFAC 1, LCDLFAC 0.1 and case 1 alone (200 kips
-// down) under a lateral load and a moment, against its mirror (Y to -Y:
+// plane-soft-clay with KREDFAC 1, LCDLFAC 0.1, MAXITCAP 30 and case 1 alone
+// (200 kips down) under a lateral load and a moment, against its mirror (Y to -Y:
 // the rows at -4.5 and +4.5 ft change places): the same exit, 0, and the
 // piles' head tables mirrored to their printed digits. Their load steps
 // stall in the piles' noise, where the last two increments form a
-// two-point cycle or not by round-off: before, the moment of +600 kip-in
-// stopped at 18.75 % of the load (exit 5) while -600 completed, and
-// (-20 kips, -8000 kip-in) stopped at 77.5 % while its mirror completed.
+// two-point cycle or not by round-off: before, both moments of 600 kip-in
+// stopped short (exit 5), and (+20 kips, +8000 kip-in) stopped while its
+// mirror completed (with MAXITCAP 100, +600 kip-in stopped at 18.75 % of
+// the load and -600 completed).
 TEST_F(FactorSense, PlaneModelAndItsMirrorGiveMirroredHeads) {
   struct Load {
     const char* fy;
@@ -242,6 +250,7 @@ TEST_F(FactorSense, PlaneModelAndItsMirrorGiveMirroredHeads) {
     l.erase(l.begin() + 22, l.begin() + 36);
     l.at(16) = std::string("200000.0 ") + load.fy + " " + load.mz + " 0.0 0.0 0.0 0.0 0.0 0.0";
     l.at(9) = "1.0E-5 1.0E-5 0.1 0.01";
+    l.at(8) = "0 0 0 1 1 30 100";  // MAXITCAP 30: the stalls come sooner
     l.at(7) = "1 0 0 0 0";
     l.at(3) = "1 2 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 1 1 0 0 0 0";
     std::string out;
