@@ -140,11 +140,16 @@ void CAPELFOR(const R2& XYNOD, const R2& ELVEC, const R2& NODLOD, const R2& DISL
 }
 
 void deck_lateral_load(const R2& XYNOD, const R2& NODLOD, const R2& DISLOD, const R2& CONLOD, const R2& EDGLOD,
-                       const I1& DLELM, const I1& CLELM, const I2& ELCOD, const I2& ELNOD, double& fy, double& fz) {
+                       const I1& DLELM, const I1& CLELM, const I2& ELCOD, const I2& ELNOD, double& fy, double& fz, double* parts) {
   const auto& c = CAPCTRL;
   double f[3] = {0.0, 0.0, 0.0};  // plate components 1 and 2 at f[1], f[2]
+  double size = 0.0;               // the sum of the parts' magnitudes
+  const auto add = [&](int d, double v) {
+    f[d] += v;
+    size += std::abs(v);
+  };
   for (int k = 1; k <= c.NNLOD; ++k)
-    for (int d = 1; d <= 2; ++d) f[d] += NODLOD(d, k);
+    for (int d = 1; d <= 2; ++d) add(d, NODLOD(d, k));
   for (int k = 1; k <= c.NDLOD; ++k) {
     if (DISLOD(1, k) == 0.0 && DISLOD(2, k) == 0.0) continue;
     // The element's area by its own rule; an element of no area is refused
@@ -156,11 +161,11 @@ void deck_lateral_load(const R2& XYNOD, const R2& NODLOD, const R2& DISLOD, cons
         SHAPE8(c.GAUSSPT(i), c.GAUSSPT(j), c.NNODE);
         area += point_jacobian().det * c.GAUSSWT(i) * c.GAUSSWT(j);
       }
-    for (int d = 1; d <= 2; ++d) f[d] += DISLOD(d, k) * area;
+    for (int d = 1; d <= 2; ++d) add(d, DISLOD(d, k) * area);
   }
   for (int k = 1; k <= c.NCLOD; ++k)
     if (CLELM(k) != 0)
-      for (int d = 1; d <= 2; ++d) f[d] += CONLOD(d, k);
+      for (int d = 1; d <= 2; ++d) add(d, CONLOD(d, k));
   for (int k = 1; k <= c.NELOD; ++k) {
     const int d = ELCOD(3, k);
     if (d != 1 && d != 2) continue;
@@ -170,10 +175,11 @@ void deck_lateral_load(const R2& XYNOD, const R2& NODLOD, const R2& DISLOD, cons
     double share[3];
     integrate_along_side(ELCOD(2, k), q, nodes, share);
     for (int i = 0; i < 3; ++i)
-      if (nodes[i] != 0) f[d] += share[i];
+      if (nodes[i] != 0) add(d, share[i]);
   }
   fy = f[2];
   fz = f[1];
+  if (parts != nullptr) *parts = size;
 }
 
 }  // namespace klova

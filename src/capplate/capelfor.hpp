@@ -38,10 +38,13 @@ void CAPELFOR(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::Vi
 // a moment about the normal adds nothing (it has no resultant force).
 // Records the deck reader refuses (a node in no element, a point in none)
 // add nothing. The current element (ELXY) is left as the last one met.
+// parts (out, when given): the sum of the magnitudes of the parts summed,
+// the scale of the sums' round-off.
 void deck_lateral_load(const PLATESTORE_t::View<double, 2>& XYNOD, const PLATESTORE_t::View<double, 2>& NODLOD,
                        const PLATESTORE_t::View<double, 2>& DISLOD, const PLATESTORE_t::View<double, 2>& CONLOD,
                        const PLATESTORE_t::View<double, 2>& EDGLOD, const PLATESTORE_t::View<int, 1>& DLELM,
                        const PLATESTORE_t::View<int, 1>& CLELM, const PLATESTORE_t::View<int, 2>& ELCOD,
-                       const PLATESTORE_t::View<int, 2>& ELNOD, double& fy, double& fz);
+                       const PLATESTORE_t::View<int, 2>& ELNOD, double& fy, double& fz,
+                       double* parts = nullptr);
 
 }  // namespace klova

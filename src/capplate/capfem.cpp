@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "capplate/capelfor.hpp"
@@ -21,6 +22,7 @@
 #include "capplate/slabnames.hpp"
 #include "core/sp.hpp"
 #include "group/piletolstop.hpp"
+#include "group/dload.hpp"
 #include "group/profstep.hpp"
 #include "group/redfac.hpp"
 #include "group/solvlines.hpp"
@@ -330,6 +332,57 @@ void prescribed(const R2& FIXV, const R2& FIXVAL, const PLATESTORE_t::View<int, 
     }
 }
 
+// The mean lateral movement of the plate's pile heads at ASDIS (plus TSDIS
+// when `step`), along group Y (my, out) and Z (mz, out), and the largest
+// translation of a head (size, out): the movement a rigid cap's reduction
+// factors follow. All 0 without pile heads. False when the element rule
+// ended the run (code 90).
+bool head_movement(PLATESTORE_t& S, bool step, double& my, double& mz, double& size, int& code) {
+  const auto& c = CAPCTRL;
+  my = mz = size = 0.0;
+  int n = 0;
+  const int nheads = c.KPILE > 0 ? std::max(c.NCTSTI, 0) : 0;
+  for (int k = 1; k <= nheads; ++k) {
+    if (S.CTELM(k) < 1) continue;  // a head no element holds (the deck reader refuses it)
+    Vec6 d, p;
+    if (!point_displacement(S.CTELM(k), S.CTSTXY(1, k), S.CTSTXY(2, k), S.XYNOD, S.ELNOD, S.ASDIS,
+                            step ? &S.TSDIS : nullptr, d, p, code, head_offset(k)))
+      return false;
+    my += p(2);
+    mz += p(3);
+    size = std::max(size, std::sqrt(p(1) * p(1) + p(2) * p(2) + p(3) * p(3)));
+    ++n;
+  }
+  if (n > 0) {
+    my /= n;
+    mz /= n;
+  }
+  return true;
+}
+
+// The direction (Y, Z) a plate cap's reduction factors are taken for, and
+// the senses it gives REDFACY and REDFACZ (+1 for a component of 0).
+struct FactorDirection {
+  double y = 0.0, z = 0.0;
+  double sense_y() const { return y < 0.0 ? -1.0 : 1.0; }
+  double sense_z() const { return z < 0.0 ? -1.0 : 1.0; }
+};
+
+// A movement this part of the heads' largest translation, or below the
+// piles' deflection tolerance, is not resolved by the plate's steps (their
+// corrections pass at TOLER of the movement); a load this part of its
+// parts' magnitudes is round-off. Such values give the factors no sense.
+constexpr double LOAD_RESOLUTION = 1.0e-12;
+
+// The components of (vy, vz) above `res`, the others 0; false when neither is.
+bool resolved_direction(double vy, double vz, double res, FactorDirection& dir) {
+  const bool y = std::abs(vy) > res, z = std::abs(vz) > res;
+  if (!y && !z) return false;
+  dir.y = y ? vy : 0.0;
+  dir.z = z ? vz : 0.0;
+  return true;
+}
+
 // Reads the deck open on PLATEDECK into the plate's storage: title (on the
 // listing), control and time lines, storage, the rest (CAPREAD), and
 // refuses a plate that nothing holds. False, with the code set, when the
@@ -425,15 +478,35 @@ void CAPFEM(int& code) {
   if (!read_plate_deck(code)) return fail();
   auto& S = PLATESTORE;
   seqio::close(PLATEDECK);
-  // The reduction factors of closely-spaced piles, for the way this deck's
-  // load pushes the cap (the case's load vector is not analysed here).
-  if (GRPSCAL.KREDFAC > 0) {
-    Vec6 load{};
-    load.fill(0.0);
-    deck_lateral_load(S.XYNOD, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.DLELM, S.CLELM, S.ELCOD, S.ELNOD, load(2),
-                      load(3));
-    load_direction_factors(load);
+  // The reduction factors of closely-spaced piles follow the cap as a rigid
+  // cap's do: each step takes those of the heads' lateral movement at its
+  // start, or, while the cap is at rest, of the lateral load it carries (the
+  // deck's and that along the piles: the case's load vector is not analysed
+  // here); a step that ends moving the other way is solved again from its
+  // start with the factors of that movement (KREDFAC 1).
+  const bool factors = GRPSCAL.KREDFAC > 0;
+  double load_y = 0.0, load_z = 0.0, load_res = 0.0;
+  if (factors) {
+    double deck_y = 0.0, deck_z = 0.0, deck_parts = 0.0, piles_y = 0.0, piles_z = 0.0;
+    deck_lateral_load(S.XYNOD, S.NODLOD, S.DISLOD, S.CONLOD, S.EDGLOD, S.DLELM, S.CLELM, S.ELCOD, S.ELNOD, deck_y,
+                      deck_z, &deck_parts);
+    dload_lateral_resultant(piles_y, piles_z);
+    load_y = deck_y + piles_y;
+    load_z = deck_z + piles_z;
+    load_res = LOAD_RESOLUTION * (deck_parts + std::abs(piles_y) + std::abs(piles_z));
   }
+  FactorDirection dir;        // the direction of the attempt's factors
+  FactorDirection dir_conv;   // that of the last converged step
+  bool again = false;         // the attempt solves its step again for the way it moved
+  // The direction at the start of a step: the heads' movement, else the
+  // load, else the one in force.
+  const auto start_direction = [&]() {
+    double my = 0.0, mz = 0.0, size = 0.0;
+    if (!head_movement(S, false, my, mz, size, code)) return false;
+    const double res = std::max(GRPDATA.TOLLLP, c.TOLER * size);
+    if (!resolved_direction(my, mz, res, dir)) (void)resolved_direction(load_y, load_z, load_res, dir);
+    return true;
+  };
 
   const int NTOTV = c.NDOFN * c.NPOIN, NEV = c.NEVAB * c.NELEM;
   std::vector<double> fixv(static_cast<std::size_t>(6) * std::max(c.NVFIX, 0), 0.0);
@@ -496,6 +569,10 @@ void CAPFEM(int& code) {
       stop_after_tightenings();
       c.KSHORT = 1;
       break;
+    }
+    if (factors) {
+      if (!again && !start_direction()) return fail();
+      movement_factors(dir.y, dir.z);
     }
     for (int u : {PLATELOG, PLATETRACE})
       write(u, "(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", {c.ISTEP, c.TCUR, c.DTSTEP});
@@ -650,7 +727,31 @@ void CAPFEM(int& code) {
     }
     if (tightened > 0 && ANLFLAGS.IERRCODE == 1) stop.unclosed = true;
     if (ANLFLAGS.IERRCODE == 0) ANLFLAGS.IERRCODE = warned;
+    if (converged && factors && GRPSCAL.KREDFAC == 1 && !again) {
+      // A step that ends with its heads moving the other way, along Y or Z,
+      // than its factors were estimated for is solved again from its start
+      // with the factors of the way it moved; that solution stands.
+      double my = 0.0, mz = 0.0, size = 0.0;
+      if (!head_movement(S, true, my, mz, size, code)) return fail();
+      const double res = std::max(GRPDATA.TOLLLP, c.TOLER * size);
+      std::string moved;
+      for (const auto& [v, s0, axis] : {std::tuple{my, dir.sense_y(), 'Y'}, std::tuple{mz, dir.sense_z(), 'Z'}})
+        if (std::abs(v) > res && (v < 0.0 ? -1.0 : 1.0) != s0)
+          moved += std::string(moved.empty() ? "" : " AND ") + (v < 0.0 ? '-' : '+') + axis;
+      if (!moved.empty()) {
+        (void)resolved_direction(my, mz, res, dir);
+        for (int u : {PLATELOG, RUNLOG})
+          write(u, "(5X,'THE CAP MOVED TOWARD ',A,': STEP SOLVED AGAIN WITH ITS REDUCTION FACTORS')", {moved});
+        again = true;
+        accepted_tol = GRPDATA.TOLLLP;
+        pile_tol.set(pile_tol.outer());
+        tightened = 0;
+        continue;
+      }
+    }
     if (converged) {
+      again = false;
+      dir_conv = dir;
       VECADD(S.ASDIS.data(), S.TSDIS.data(), NTOTV);
       CAPDISP(S.ASDIS, S.GLVEC, S.FIXNOD, S.FIXCOD);
       CAPSTRES(S.XYNOD, S.ASDIS, S.ELNOD, S.NODLAB, S.ELMLAB, S.NODSTR, S.NODCNT, code);
@@ -696,6 +797,7 @@ void CAPFEM(int& code) {
     // (1.0 - 0.9 is 0.09999999999999998): its half counts as DTMIN when it
     // falls short of it by round-off only.
     calm = 0;
+    again = false;  // the halved step takes the factors of its own start
     c.DTSTEP *= 0.5;
     if (c.DTSTEP < c.DTMIN * (1.0 - 1.0e-9)) {
       plate_error_write("('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
@@ -712,6 +814,9 @@ void CAPFEM(int& code) {
   // The heads' report of the last converged step, with the pile tolerance
   // its balance was found with and the loads along the piles of its factor.
   set_fraction((c.TCONV - c.TINI) / (c.TEND - c.TINI));
+  // The heads are reported, and the factors printed, as the last converged
+  // step had them.
+  if (factors) movement_factors(dir_conv.y, dir_conv.z);
   if (c.ISTEP > 1) {
     const ScopedPileTolerance accepted(accepted_tol);
     CAPPILEOUT(S.XYNOD, S.ASDIS, S.CTELM, S.ELNOD, S.CTSTXY, code);

@@ -10,10 +10,18 @@ namespace klova {
 // listing, step results, log, each line whole, trailing blanks removed),
 // opens the files (the trace named after the input data file) and empties
 // every one but the deck, reads the deck (read_plate_head, storage, CAPREAD),
-// sets the reduction factors of closely-spaced piles (KREDFAC > 0) for the
-// deck's lateral load (deck_lateral_load, load_direction_factors) and steps the load factor from TINI + DT to TEND (a step that would pass
+// and steps the load factor from TINI + DT to TEND (a step that would pass
 // TEND, or end within 1E-9 of its increment short of it, ends at TEND, its
 // increment cut to what is left):
+// With KREDFAC > 0 every attempt first sets the reduction factors of
+// closely-spaced piles (movement_factors) for the mean lateral movement of
+// the pile heads at its start, or, while it is within the larger of TOLLLP
+// and TOLER of the heads' largest movement, for the step's lateral load (the
+// deck's, deck_lateral_load, and the piles', dload_lateral_resultant)
+// above round-off, else as they were; with KREDFAC 1 a converged step whose
+// heads end moving the other way along Y or Z is solved again once from its
+// start with the factors of that movement (a line on PLATELOG and RUNLOG),
+// and the heads' report has the factors of the last converged step.
 // every attempt iterates (CAPSTIFF, CAPELFOR, FRONTSOL)
 // at least twice and at most max(2, MAXITER + 1) times until the corrections
 // pass the tolerance 1.0E-4 (or 1.0E-10 absolute) for translations and

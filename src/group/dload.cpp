@@ -165,4 +165,35 @@ void DLOADSCALE(double& fac) {
   }
 }
 
+void dload_lateral_resultant(double& fy, double& fz) {
+  const auto& A = PILEARR;
+  fy = 0.0;
+  fz = 0.0;
+  const int n = profile_piles();
+  for (int p = 1; p <= n; ++p) {
+    const int m = A.NDLPTS(p);
+    if (m < 2) continue;
+    const profrow::SpaceAxes t = profrow::space_axes(p);
+    // The global lateral load per length at point k.
+    const auto global = [&](int k, double& gy, double& gz) {
+      const double y = A.DLOADY(p, k), z = A.DLOADZ(p, k);
+      const double U = y * t.ct - z * t.st;
+      const double V = y * t.st + z * t.ct;
+      gy = U * t.sb * t.ca - V * t.sa;
+      gz = U * t.sb * t.sa + V * t.ca;
+    };
+    double y0 = 0.0, z0 = 0.0;
+    global(1, y0, z0);
+    for (int k = 2; k <= m; ++k) {
+      double y1 = 0.0, z1 = 0.0;
+      global(k, y1, z1);
+      const double h = A.DLDEPTH(p, k) - A.DLDEPTH(p, k - 1);
+      fy += 0.5 * h * (y0 + y1);
+      fz += 0.5 * h * (z0 + z1);
+      y0 = y1;
+      z0 = z1;
+    }
+  }
+}
+
 }  // namespace klova

@@ -75,4 +75,13 @@ void DLOADZERO();
 // vector it was added to.
 void DLOADSCALE(double& fac);
 
+// dload_lateral_resultant(fy, fz): the force of the space profiles as they
+// stand, along global Y (fy, out) and Z (fz, out): for every pile p =
+// 1..NGROUP with NDLPTS(p) points, the trapezoidal integral along it of its
+// local lateral loads (DLOADY, DLOADZ) turned into global axes, the inverse
+// of profrow::resolve: U = y cos T - z sin T, V = y sin T + z cos T,
+// Y = U sin B cos A - V sin A, Z = U sin B sin A + V cos A (the pile's own
+// part along its axis, a battered pile's, is not lateral). Force units.
+void dload_lateral_resultant(double& fy, double& fz);
+
 }  // namespace klova

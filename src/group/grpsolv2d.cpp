@@ -2,6 +2,7 @@
 // steps with step halving, Newton iterations on the three cap
 // displacements with a central-difference tangent of the group force
 // vector, then the end pass (grpend2d.hpp).
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -145,6 +146,28 @@ void step_factors(Work& w, double s) {
   if (GRPSCAL.KREDFAC != 1) return;
   w.rsense = s;
   REDFACY(s);
+}
+
+// A load this part of the solve's largest load component (its moment over
+// the piles' lever) is round-off: it gives the factors no sense.
+constexpr double kLoadResolution = 1.0e-12;
+
+// KREDFAC 1: the sense of the cap's lateral movement at the displacement u:
+// that of DISP Y when it is above what the solve resolves of it (the piles'
+// deflection tolerance TOLLLP, and the cap tolerance TOLCAP of the size of
+// the cap's movement, its rotation carried over the lever), else, when
+// `load` is set, that of the solve's lateral load above round-off, else the
+// sense in force (w.rsense). A model and its mirror so take mirrored senses:
+// a movement of round-off (a symmetric group under a vertical load) keeps
+// the sense it had.
+double movement_sense(const Work& w, const Vec3& u, bool load) {
+  const auto& G = GRPDATA;
+  const Vec3& P = w.S.load;
+  const double size = std::fabs(u(1)) + std::fabs(u(2)) + std::fabs(u(3)) * w.lever;
+  const double ures = std::max(G.TOLLLP, G.TOLCAP * size);
+  const double pmax = std::max({std::fabs(P(1)), std::fabs(P(2)), w.lever > 0.0 ? std::fabs(P(3)) / w.lever : 0.0});
+  const double pres = load ? kLoadResolution * pmax : HUGE_VAL;
+  return plane_movement_sense(u(2), ures, P(2), pres, w.rsense);
 }
 
 // Runs the iterations of one load step (or its retry) from w.U = w.ustart;
@@ -397,7 +420,8 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D, StallReport& re
 // start (its displacement, or the solve's lateral load while the cap is at
 // rest); a step that carries the cap the other way is solved again from its
 // start with the factors of that sense, and the end pass applies those of
-// the step it reports.
+// the step it reports. A displacement or load within what the solve
+// resolves has no sense: the factors in force stay (movement_sense).
 //   iprflag  out: PRNTPY as it stood on entry (PRNTPY is 0 during the solve).
 //   code     in/out: 4 after a stop request, the code of a pile evaluation,
 //            or 91 (a scratch file that cannot be opened); the solve then
@@ -441,7 +465,8 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
   w.lever = stall_lever();
   w.tolconv = G.TOLLLP;
   w.tolstop = start_pile_tolerance_stop(S.kind == 1);
-  w.rsenseconv = plane_movement_sense(0.0, S.load(2));
+  w.rsense = movement_sense(w, w.ustart, true);
+  w.rsenseconv = w.rsense;
 
   // Load stepping; a first step above the full load runs none.
   if (G.DLFAC > 1.0) {
@@ -456,7 +481,7 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
       w.h = GRPSCAL.IUNSYS == 2 ? kStepLenSI : kStepLen;
       // The factors for the way the cap moves at the step's start: its
       // lateral displacement, or the solve's lateral load while it is at rest.
-      step_factors(w, plane_movement_sense(w.ustart(2), S.load(2)));
+      step_factors(w, movement_sense(w, w.ustart, true));
 
       // The step, run again with the piles converged tighter when it
       // stalls in their noise.
@@ -474,7 +499,9 @@ void GRPSOLV2D(int& kind, int& iprflag, int& code, Vec6& R4, Vec6& R5, Vec6& F, 
       // from its start with the factors of the sense it moved in; that
       // solution stands, whichever way it goes.
       if (end == StepEnd::Converged && GRPSCAL.KREDFAC == 1) {
-        const double moved = plane_movement_sense(w.ustart(2) + w.stepsum(2), S.load(2));
+        Vec3 uend;
+        for (int k = 1; k <= 3; ++k) uend(k) = w.ustart(k) + w.stepsum(k);
+        const double moved = movement_sense(w, uend, false);
         if (moved != w.rsense) {
           step_factors(w, moved);
           seqio::write(RUNLOG, "(5X,'THE CAP MOVED TOWARD ',A2,': STEP SOLVED AGAIN WITH ITS REDUCTION FACTORS')",

@@ -378,17 +378,23 @@ void GFACTYZ(const Vec6& u, const Vec6& p, const int& iter, const int& torsonly)
   }
 }
 
-double plane_movement_sense(const double& uy, const double& py) {
-  const double v = uy != 0.0 ? uy : py;
+double resolved_sense(const double& v, const double& resolution, const double& previous) {
+  if (!(std::abs(v) > resolution)) return previous;  // round-off or noise: no sense of its own
   return v < 0.0 ? -1.0 : 1.0;
 }
 
-void load_direction_factors(const Vec6& p) {
+double plane_movement_sense(const double& uy, const double& ures, const double& py, const double& pres,
+                            const double& previous) {
+  if (std::abs(uy) > ures) return resolved_sense(uy, ures, previous);
+  return resolved_sense(py, pres, previous);
+}
+
+void movement_factors(const double& my, const double& mz) {
   Vec6 u{};
   u.fill(0.0);
-  u(2) = p(2);
-  u(3) = p(3);
-  GFACTYZ(u, p, 1, 0);
+  u(2) = my;
+  u(3) = mz;
+  GFACTYZ(u, u, 1, 0);
 }
 
 }  // namespace klova

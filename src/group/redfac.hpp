@@ -101,22 +101,29 @@ void check_reduction_estimate();
 // stiffness before each of its perturbed force evaluations.
 void GFACTYZ(const Vec6& u, const Vec6& p, const int& iter, const int& torsonly);
 
-// plane_movement_sense(uy, py): the sense of the cap's lateral movement in a
-// plane solve, for REDFACY with KREDFAC 1: +1.0 or -1.0 by the sign of the
-// lateral displacement uy (DISP Y, length), or while uy is exactly 0 (the
-// cap has not moved) by the sign of the solve's lateral load py (force);
-// +1.0 when both are 0.
-double plane_movement_sense(const double& uy, const double& py);
+// resolved_sense(v, resolution, previous): the sense of a movement or load
+// v for REDFACY and REDFACZ: +1.0 or -1.0 by the sign of v when |v| is above
+// `resolution` (what the solve resolves of it: below, its sign is round-off
+// or the piles' noise, and a model and its mirror would take the two senses
+// for one state), else `previous`, the sense in force, unchanged.
+double resolved_sense(const double& v, const double& resolution, const double& previous);
 
-// load_direction_factors(p): the applied factors of a cap about to move in
-// the direction of its lateral load p (6: FX, FY, FZ, MX, MY, MZ), for a
-// solve that does not iterate on a rigid cap's displacement (a plate cap):
-// GFACTYZ with the displacement taken along the lateral load, (0, p(2),
-// p(3), 0, 0, 0), at the first iteration. KREDFAC 1 estimates the two
-// directions for the senses of p(2) and p(3) (+1 for 0), 3 for those of the
-// defined movements; the weights are |p(2)|, |p(3)| (Y alone when both are
-// 0) for 1 and 2, the defined movements for 3 and 4. Nothing for
-// KREDFAC <= 0.
-void load_direction_factors(const Vec6& p);
+// plane_movement_sense(uy, ures, py, pres, previous): the sense of the cap's
+// lateral movement in a plane solve, for REDFACY with KREDFAC 1: that of the
+// lateral displacement uy (DISP Y, length) when |uy| is above ures; while
+// the cap has not moved by that much, that of the solve's lateral load py
+// (force) when |py| is above pres; else `previous`.
+double plane_movement_sense(const double& uy, const double& ures, const double& py, const double& pres,
+                            const double& previous);
+
+// movement_factors(my, mz): the applied factors of a cap moving along
+// (my, mz) in the horizontal plane (Y and Z, any positive scale), for a solve
+// that does not iterate on a rigid cap's displacement (a plate cap): GFACTYZ
+// with the displacement (0, my, mz, 0, 0, 0) at the first iteration.
+// KREDFAC 1 estimates the two directions for the senses of my and mz (+1 for
+// 0), 3 for those of the defined movements; the weights are |my|, |mz| (Y
+// alone when both are 0) for 1 and 2, the defined movements for 3 and 4.
+// Nothing for KREDFAC <= 0.
+void movement_factors(const double& my, const double& mz);
 
 }  // namespace klova

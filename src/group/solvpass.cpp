@@ -201,7 +201,7 @@ void write_reduction_factors(const int& ndim, const bool plate) {
   if (ndim == 2 && KREDFAC != 1 && KREDFAC != 3)
     how = "AS ENTERED IN THE ARRANGEMENT OF PILE GROUPS";
   else if (plate)
-    how = "FOR MOVEMENT IN THE DIRECTION OF THE CAP LOAD OF THE PLATE MODEL";
+    how = "FOR MOVEMENT IN THE DIRECTION OF THE PILE-HEAD DISPLACEMENTS OF THE PLATE CAP";
   const bool predefined = KREDFAC == 3 || (KREDFAC == 4 && ndim != 2);
   for (const int unit : {RESFILE, SUMFILE}) {
     if (predefined) {

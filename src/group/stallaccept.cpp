@@ -272,6 +272,21 @@ double cap_movement(const int n, std::span<const double> v, const double lever) 
   return std::hypot(f, (lever > 0.0 ? lever : 1.0) * m);
 }
 
+// Whether the increment du turns back on dup: their movements (the
+// rotations carried over the lever, as cap_movement counts them) point
+// more than a right angle apart, m(du) . m(dup) < 0.
+bool turns_back(const int n, std::span<const double> du, std::span<const double> dup, const double lever) {
+  const double arm = lever > 0.0 ? lever : 1.0;
+  const int nt = n == 3 ? 2 : 3;  // translations first, then rotations
+  double dot = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const double w = k < nt ? 1.0 : arm * arm;
+    dot += w * du[i] * dup[i];
+  }
+  return dot < 0.0;
+}
+
 // How far a residual r is from its aim: the larger of its force and moment
 // norms over their aims; infinite over an aim of 0 unless that part is 0.
 double excess_over(const int n, std::span<const double> r, const CapTolerances& tol) {
@@ -370,7 +385,16 @@ StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, con
   const int n = s.n;
   const auto N = static_cast<std::size_t>(n);
   report = StallReport{};
-  if (!settled_in_two_point_cycle(n, s.du, s.dup, s.lever)) return StallEnd::Refused;
+  // A step whose last two increments both lie within the piles' noise and
+  // turn back (the last undoes part of the one before) wanders in that
+  // noise whether or not they form a two-point cycle: there, which they
+  // form is round-off (a model and its mirror differ), so such a step is
+  // judged as a cycle is. One that keeps moving one way is still
+  // correcting, however small its increments.
+  const double noise = kNoiseCycle * GRPDATA.TOLLLP;
+  const double mdu = cap_movement(n, s.du, s.lever), mdup = cap_movement(n, s.dup, s.lever);
+  const bool in_noise = mdu > 0.0 && mdu <= noise && mdup > 0.0 && mdup <= noise && turns_back(n, s.du, s.dup, s.lever);
+  if (!in_noise && !settled_in_two_point_cycle(n, s.du, s.dup, s.lever)) return StallEnd::Refused;
   // The aim of each state is taken right after its evaluation: without a
   // cap load it follows the forces the heads carry there. Its lengths come
   // from the tangent as it stood at the stall (the work at the accepted

@@ -274,7 +274,10 @@ using StateWork = std::function<bool(std::span<const double> u)>;
 // accept_stalled_step(s, resid, at_state, t, step, tcur, report): the one
 // acceptance of a step stalled at the iteration limit, for both cap
 // solvers. Refused unless settled_in_two_point_cycle finds the two-point
-// cycle; then the state of equilibrium near it (refine_stalled_cycle, each
+// cycle, or the last two increments both lie within kNoiseCycle pile
+// tolerances (cap_movement) and turn back (their movements more than a
+// right angle apart): a step wandering in the piles' noise, where whether
+// they form a cycle is round-off; then the state of equilibrium near it (refine_stalled_cycle, each
 // state judged against its own aim, stall_aim(s), taken right after its
 // evaluation); at that state at_state runs, and then the residual is
 // evaluated once more, last, so that whatever the evaluation leaves (the

@@ -5301,7 +5301,7 @@ TEST_F(Klova, PlateCapTakesTheFactorsOfItsDecksLoad) {
     p.factors = factor_rows(res, heads, heading);
     return p;
   };
-  const char* const by_deck = "FOR MOVEMENT IN THE DIRECTION OF THE CAP LOAD OF THE PLATE MODEL";
+  const char* const by_deck = "FOR MOVEMENT IN THE DIRECTION OF THE PILE-HEAD DISPLACEMENTS OF THE PLATE CAP";
 
   const Plate plain = analyse([] {}, by_deck);
   EXPECT_TRUE(plain.factors.empty());

@@ -200,6 +200,40 @@ TEST_F(DloadTest, ResolutionKeepsTheMagnitude) {
   }
 }
 
+// The lateral resultant turns the pile-axes profiles back into global axes:
+// for a constant global load (qy, qz) on piles of every orientation, it is
+// the load over the piles less the horizontal part of what goes along
+// their axes (the head loads, AXHEADLD (cos B cos A, cos B sin A)); on
+// vertical piles the whole load, however their sections are turned.
+TEST_F(DloadTest, LateralResultantInGlobalAxes) {
+  dl_set(2, {{0.0, 3.0}, {8.0, 3.0}});
+  dl_set(3, {{0.0, -4.0}, {8.0, -4.0}});
+  LCASEAUX.DLAXHEAD(1) = 1;
+  struct Angles {
+    double a, b, t;
+  };
+  const Angles angles[] = {{0, 90, 0}, {30, 60, 0}, {-50, 75, 40}, {120, 45, 200}, {10, 20, -75}, {70, 90, 130}};
+  int p = 0;
+  for (const Angles& g : angles) space_pile(++p, g.a, g.b, g.t);
+  dl_row(1, {1, 1, p, 1, 2, 1.5, 3, 0.5});  // (qy, qz) = (4.5, -2)
+  run_case(1);
+  double fy = 0.0, fz = 0.0, ey = 0.0, ez = 0.0;
+  for (int i = 1; i <= p; ++i) {
+    const double A = angles[i - 1].a * kDeg, B = angles[i - 1].b * kDeg;
+    ey += 4.5 * kLen - PILEARR.AXHEADLD(i) * std::cos(B) * std::cos(A);
+    ez += -2.0 * kLen - PILEARR.AXHEADLD(i) * std::cos(B) * std::sin(A);
+  }
+  dload_lateral_resultant(fy, fz);
+  EXPECT_NEAR(fy, ey, 1e-11);
+  EXPECT_NEAR(fz, ez, 1e-11);
+  // Vertical piles only (the first and the last), each turned its own way.
+  run_case(1);
+  for (int i = 2; i <= 5; ++i) PILEARR.NDLPTS(i) = 0;
+  dload_lateral_resultant(fy, fz);
+  EXPECT_NEAR(fy, 2 * 4.5 * kLen, 1e-11);
+  EXPECT_NEAR(fz, 2 * -2.0 * kLen, 1e-11);
+}
+
 TEST_F(DloadTest, PlaneResolutionKeepsTheMagnitude) {
   ANLFLAGS.NDIM = 2;
   LCASEAUX.DLAXHEAD(1) = 1;

@@ -730,5 +730,33 @@ TEST_F(RedFac, KeptEstimatesAreTheBitsOfFreshOnes) {
   }
 }
 
+// The sense a movement or load gives the factors: its sign when it is
+// above its resolution, else the sense in force; in a plane solve the
+// displacement first, the load while the cap has not moved by more than
+// the resolution. Mirrored values give mirrored senses; values within the
+// resolution, of either sign, keep the sense in force.
+TEST(ReductionSense, SignAboveTheResolutionElseAsItWas) {
+  struct Case {
+    double uy, ures, py, pres, previous, sense;
+  };
+  const Case cases[] = {
+      {2.0e-3, 1.0e-5, 0.0, 0.0, 1.0, 1.0},       // moved +Y
+      {-2.0e-3, 1.0e-5, 0.0, 0.0, 1.0, -1.0},     // moved -Y
+      {-5.0e-11, 1.0e-5, 0.0, 0.0, 1.0, 1.0},     // round-off: as it was
+      {5.0e-11, 1.0e-5, 0.0, 0.0, -1.0, -1.0},    // its mirror, as it was
+      {-5.0e-11, 1.0e-5, 300.0, 1e-9, 1.0, 1.0},  // at rest: the load
+      {5.0e-11, 1.0e-5, -300.0, 1e-9, 1.0, -1.0},
+      {0.0, 1.0e-5, 1.0e-13, 1.0e-9, -1.0, -1.0},  // a load of round-off: as it was
+      {1.0e-5, 1.0e-5, -300.0, 1e-9, 1.0, -1.0},   // at the resolution: not above it
+      {-2.0e-3, 1.0e-5, 300.0, 1e-9, 1.0, -1.0},   // the movement before the load
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plane_movement_sense(c.uy, c.ures, c.py, c.pres, c.previous), c.sense)
+        << c.uy << " " << c.py << " " << c.previous;
+    EXPECT_EQ(plane_movement_sense(-c.uy, c.ures, -c.py, c.pres, -c.previous), -c.sense);
+  }
+  EXPECT_EQ(resolved_sense(std::nan(""), 0.0, -1.0), -1.0);  // no value: as it was
+}
+
 }  // namespace
 }  // namespace klova
