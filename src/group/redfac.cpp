@@ -268,6 +268,14 @@ void check_positions(bool zdir) {
   }
 }
 
+// resolved_component(c, v): c, one of the force or displacement components
+// v(1..3), or 0 where it lies at round-off beside the largest of them.
+double resolved_component(const double c, const Vec6& v) {
+  constexpr double kRoundOff = 1.0e-12;  // far below any solve's tolerance, far above round-off
+  const double scale = std::max({std::abs(v(1)), std::abs(v(2)), std::abs(v(3))});
+  return std::abs(c) > kRoundOff * scale ? c : 0.0;
+}
+
 }  // namespace
 
 void REDFACY(const double& sign) {
@@ -338,16 +346,27 @@ void GFACTYZ(const Vec6& u, const Vec6& p, const int& iter, const int& torsonly)
   };
   auto sense = [](double v) { return v >= 0.0 ? 1.0 : -1.0; };
 
-  if (KREDFAC == 1) directions(sense(u(2)), sense(u(3)));
+  // The lateral displacement and load as the solve resolves them: a
+  // component at round-off beside the largest of its vector (a cap pressed
+  // straight down drifts sideways by 1E-20 m) has no direction of its own,
+  // so a model and its mirror take the same factors for one state.
+  const double uy = resolved_component(u(2), u);
+  const double uz = resolved_component(u(3), u);
+  const double py = resolved_component(p(2), p);
+  const double pz = resolved_component(p(3), p);
+
+  // KREDFAC 1: the senses of the cap's movement; while it has none, those of
+  // the load (a cap at rest moves along its load), else +1.
+  if (KREDFAC == 1) directions(sense(uy != 0.0 ? uy : py), sense(uz != 0.0 ? uz : pz));
   if (KREDFAC == 3) directions(sense(DEFMOVY), sense(DEFMOVZ));
 
   // Weights of the two directions: the lateral cap displacement, else the
   // lateral load, else Y alone; a defined movement replaces them.
-  double wy = std::abs(u(2));
-  double wz = std::abs(u(3));
+  double wy = std::abs(uy);
+  double wz = std::abs(uz);
   if (wy == 0.0 && wz == 0.0) {
-    wy = std::abs(p(2));
-    wz = std::abs(p(3));
+    wy = std::abs(py);
+    wz = std::abs(pz);
     if (wy == 0.0 && wz == 0.0) {
       wy = 1.0;
       wz = 0.0;

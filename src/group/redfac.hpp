@@ -85,7 +85,10 @@ void check_reduction_estimate();
 //   torsonly (in) 1: the case's only cap load is the moment about X
 // Steps (KREDFAC from GRPSCAL; nothing at all for KREDFAC <= 0, whose
 // factors stay as the arrangement gave them):
-//   1. KREDFAC 1: REDFACY(+1 when u(2) >= 0 else -1), REDFACZ(likewise u(3)),
+//   0. A component of u(2..3) (of p(2..3)) within 1E-12 of the largest of
+//      u(1..3) (of p(1..3)) counts as 0: at round-off it has no sense.
+//   1. KREDFAC 1: REDFACY(+1 when u(2) >= 0 else -1; while u(2) is 0, by
+//      p(2) alike), REDFACZ(likewise u(3), p(3)),
 //      then PMULTIN, YMULTIN := PMULT, YMULT (the Y factors).
 //   2. KREDFAC 3: the same with the senses of DEFMOVY and DEFMOVZ.
 //   3. wy, wz = |u(2)|, |u(3)|; both 0: |p(2)|, |p(3)|; these 0 too: 1, 0.

@@ -536,9 +536,12 @@ class Gfactyz : public RedFac {
   std::vector<double> py_, pz_;
 };
 
-// The estimating options: senses from the cap displacement (u(2) = 0 counts
-// as +), weights from its lateral components, else the lateral load, else Y
-// alone; option 3 takes both from DEFMOVY, DEFMOVZ.
+// The estimating options: senses from the cap displacement, while it has
+// none from the lateral load, else +; weights from its lateral components,
+// else the lateral load, else Y alone; option 3 takes both from DEFMOVY,
+// DEFMOVZ. A lateral component at round-off beside the vertical one (1E-13
+// beside 5) has neither sense nor weight, so that a model and its mirror,
+// whose sums round apart, take the same factors.
 TEST_F(Gfactyz, EstimatesForTheDirectionOfMovement) {
   struct Case {
     const char* why;
@@ -553,7 +556,10 @@ TEST_F(Gfactyz, EstimatesForTheDirectionOfMovement) {
       {"cap at rest, no lateral load: movement toward +Y", 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0},
       {"purely along -Z", 1, 0, -2e-3, 9, 9, 1, 1, 1, -1, 0, 1},
       {"along -Y and +Z, 3:4", 1, -3e-3, 4e-3, 0, 0, 1, 1, -1, 1, 0.6, 0.8},
-      {"no lateral displacement: the load weighs", 1, 0, 0, -30, 40, 1, 1, 1, 1, 0.6, 0.8},
+      {"no lateral displacement: the load gives senses and weights", 1, 0, 0, -30, 40, 1, 1, -1, 1, 0.6, 0.8},
+      {"round-off displacement: the load's senses and weights", 1, 1e-13, -1e-13, -30, 40, 1, 1, -1, 1, 0.6, 0.8},
+      {"round-off displacement, no lateral load: +Y alone", 1, -1e-13, -1e-13, 0, 0, 1, 1, 1, 1, 1, 0},
+      {"round-off load beside the vertical: +Y alone", 1, 0, 0, -1e-13, -1e-13, 1, 1, 1, 1, 1, 0},
       {"option 3, both movements 0: + senses, equal weights", 3, -1, -1, 0, 0, 0, 0, 1, 1, h, h},
       {"option 3, the defined movement rules, not the cap", 3, 1, 1, 0, 0, -3, 4, -1, 1, 0.6, 0.8},
   };
