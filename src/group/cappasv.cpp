@@ -5,6 +5,8 @@
 //   PASSPU      = CURVARR.CAPPUPILE  (per pile row, recorded by the p-y cap pass)
 //   GLDEPTH     = CURVARR.GLDEPTH    (per pile row, recorded by the p-y code)
 //   ABSCAPY     = CAPOPTS.CAPDISPL   (read by the user p-y cap pass)
+// The cap's displacement enters relative to the soil's movement at its face
+// (capmove.hpp): without soil movement, the displacement itself.
 //   AVGGLDEPTH  = CAPPASS.AVGGLDEPTH
 //   AVGPASSPU   = SOILLAYR.AVGPASSPU
 //   HEADZ       = PILEARR.XHEAD      (the head X of the space arrangement)
@@ -13,6 +15,7 @@
 #include <cmath>
 
 #include "core/sp.hpp"
+#include "group/capmove.hpp"
 #include "group/capterm2d.hpp"
 #include "group/fvec.hpp"
 #include "model/blocks.hpp"
@@ -30,11 +33,16 @@ bool passive_resistance_applied() {
 }
 
 void CAPPASV(Vec6& F, const Vec6& u, int& code) {
-  // 1. The cap displacement of this evaluation, stored before the pile
-  // analyses run: the user p-y cap pass takes its deflection from it, so
-  // storing it afterwards would give each evaluation the cap displacement
-  // of the one before (and a tangent differenced across two states).
-  const double abscapy = std::sqrt(u(2) * u(2) + u(3) * u(3));
+  // 1. The cap displacement of this evaluation relative to the soil at its
+  // face, stored before the pile analyses run: the user p-y cap pass takes
+  // its deflection from it, so storing it afterwards would give each
+  // evaluation the cap displacement of the one before (and a tangent
+  // differenced across two states).
+  double my = 0.0, mz = 0.0;
+  cap_face_movement(my, mz);
+  const double dy = u(2) - my;  // relative displacement along Y
+  const double dz = u(3) - mz;  // along Z
+  const double abscapy = std::sqrt(dy * dy + dz * dz);
   CAPOPTS.CAPDISPL = abscapy;
 
   // 2. The group at u: every pile records its ground line and PASSPU.
@@ -52,14 +60,16 @@ void CAPPASV(Vec6& F, const Vec6& u, int& code) {
   double R = 0.0, M = 0.0, L = 0.0, p = 0.0;
   passive_resultant(gbar, pbar, z, R, M, L, p);
 
-  // 5.-6. Against the lateral displacement, shared between Y and Z in the
-  // ratio of the absolute displacements; u(2) = 0 counts as positive.
+  // 5.-6. Against the lateral displacement relative to the soil, shared
+  // between Y and Z in the ratio of its absolute components; dy = 0 counts
+  // as positive. Where the soil moves past the cap, the face is pushed
+  // along the movement.
   F.fill(0.0);
   if (std::fabs(abscapy) > sp(1.0e-14f)) {
-    const double ay = std::fabs(u(2));
-    const double r = ay / (std::fabs(u(3)) + ay);
-    const double sy = u(2) >= 0.0 ? -1.0 : 1.0;
-    const double sz = u(3) >= 0.0 ? -1.0 : 1.0;
+    const double ay = std::fabs(dy);
+    const double r = ay / (std::fabs(dz) + ay);
+    const double sy = dy >= 0.0 ? -1.0 : 1.0;
+    const double sz = dz >= 0.0 ? -1.0 : 1.0;
     F(2) = sy * R * r;
     F(3) = sz * R * (1.0 - r);
     F(5) = sz * M * (1.0 - r);

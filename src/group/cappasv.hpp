@@ -25,9 +25,12 @@ bool passive_resistance_applied();
 // CAPPASV(F, u, code): passive force vector F (out, 6: forces along X, Y, Z,
 // moments about X, Y, Z at the cap origin, as applied to the cap, the sign
 // of FVEC) for the cap displacements u (in, 6; length, radians).
-//   1. CAPDISPL (the cap displacement the user p-y cap pass reads) :=
-//      sqrt(u(2)^2 + u(3)^2), before the pile analyses run, so that the
-//      evaluation sees its own cap displacement.
+//   1. The cap's lateral displacement relative to the soil at its face,
+//      dy = u(2) - sY, dz = u(3) - sZ ((sY, sZ) of cap_face_movement,
+//      capmove.hpp; 0 without soil movement); CAPDISPL (the cap
+//      displacement the user p-y cap pass reads) := sqrt(dy^2 + dz^2),
+//      before the pile analyses run, so that the evaluation sees its own
+//      cap displacement.
 //   2. FVEC(W, u, code), W not used: every pile analysis records its ground
 //      line GLDEPTH and, with KPASSIVE 1, its ultimate resistance CAPPUPILE.
 //   3. passive_means_2d: the means Gbar, Pbar over the pile rows (0 with none),
@@ -35,8 +38,9 @@ bool passive_resistance_applied();
 //   4. R and M of the trapezoidal pressure (passive_resultant,
 //      capterm2d.hpp) with z = XHEAD(NGROUP): 0 unless KPASSIVE is 1 and
 //      Gbar < -1e-6.
-//   5. F = 0; when |u_lat| > 1e-14: r = |u(2)| / (|u(2)| + |u(3)|),
-//      sy = -1 for u(2) >= 0 else +1, sz likewise for u(3);
+//   5. F = 0; when CAPDISPL > 1e-14: r = |dy| / (|dy| + |dz|),
+//      sy = -1 for dy >= 0 else +1, sz likewise for dz (where the soil
+//      moves past the cap, F pushes it along the movement);
 //      F(2) = sy R r, F(3) = sz R (1 - r), F(5) = sz M (1 - r),
 //      F(6) = -sy M r.
 //   code  in/out run code, handed to FVEC; F is formed whatever its value.

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/matvec.hpp"
+#include "group/capmove.hpp"
 #include "group/piletran.hpp"
+#include "group/profrow.hpp"
 #include "group/plenchk.hpp"
 #include "model/blocks.hpp"
 #include "model/filenames.hpp"
@@ -51,7 +53,9 @@ void node_share(int k, int N, double h, double& w, double& arm) {
 // R(k+1), from the soil criteria with the cap width as section width.
 // Returns the code of the evaluation (0 on success).
 int cap_moduli(NodeVec& R, NodeVec& K) {
-  NodeVec sy{}, sz{}, Es{}, p{};  // no soil movement acts on the cap
+  // The callers hand the deflections relative to the soil already
+  // (face_movement): the criteria see no movement of their own.
+  NodeVec sy{}, sz{}, Es{}, p{};
   int iprop = PROPIN.NPROPIN + 1;
   int c = cap_element();
   int m = c;
@@ -60,6 +64,25 @@ int cap_moduli(NodeVec& R, NodeVec& K) {
   PYNODE(iprop, lc, c, m, R, K, sy, sz, Es, p);
   CAPOPTS.PYEVALFLG = 0;
   return lc;
+}
+
+// The soil movement at the cap face (cap_face_movement) in the cap
+// element's axes (y, z), as the pile analyses resolve a movement into a
+// pile's axes; the springs act on the element's deflection relative to it.
+// Exactly 0 without soil movement.
+void face_movement(const int c, const bool plane, double& y, double& z) {
+  double sy = 0.0, sz = 0.0;
+  cap_face_movement(sy, sz);
+  y = 0.0;
+  z = 0.0;
+  if (sy == 0.0 && sz == 0.0) return;
+  if (plane) {
+    y = sy * std::sin(profrow::HALFPI - PILEARR.BATANG(c));
+    return;
+  }
+  const profrow::Resolved m = profrow::resolve(profrow::space_axes(c), sy, sz);
+  y = m.y;
+  z = m.z;
 }
 
 }  // namespace
@@ -124,9 +147,12 @@ void CAPSPRELEM(Vec6& G, const Vec6& w, int& code) {
   }
 
   // 4. The lateral reaction: y with the rotation about z, z with the
-  // rotation about y.
+  // rotation about y; the head's deflections relative to the soil at the
+  // cap face.
+  double sy = 0.0, sz = 0.0;
+  face_movement(c, false, sy, sz);
   double Fy = 0.0, Fz = 0.0, Mz = 0.0, My = 0.0;
-  CAPSPRPY(d(2), d(6), d(3), d(5), Fy, Fz, Mz, My, lc);
+  CAPSPRPY(d(2) - sy, d(6), d(3) - sz, d(5), Fy, Fz, Mz, My, lc);
   if (lc != 0) {
     merge_code(code, lc);
     return;
@@ -223,8 +249,11 @@ void HEADJAC2D(Vec3& F, const Vec3& u, int& code) {
   // 4.-5. Nodes, depth check, lateral reaction.
   int lc = 0;
   PLENCHK2D(lc);
+  // The lateral deflection relative to the soil at the cap face.
+  double sy = 0.0, sz = 0.0;
+  if (lc == 0) face_movement(c, true, sy, sz);
   double Fl = 0.0, M = 0.0;
-  if (lc == 0) CAPSPRPY2D(d(2), d(3), Fl, M, lc);
+  if (lc == 0) CAPSPRPY2D(d(2) - sy, d(3), Fl, M, lc);
   if (lc != 0) {
     merge_code(code, lc);
     return;

@@ -10,7 +10,12 @@
 // N = CAPOPTS.CAPNINC increments, prepared by the input echo. Its springs
 // are the secant p-y moduli of the soil criteria at its nodes, evaluated
 // with CAPOPTS.PYEVALFLG = 1 so that the criteria take the cap width as the
-// section width; nodes above the soil surface have none. The cap has no
+// section width; nodes above the soil surface have none. Where the soil
+// moves, the springs act on the element's deflection relative to the soil
+// movement at the cap face (cap_face_movement of capmove.hpp, resolved
+// into the element's axes as a pile's movement is), taken uniform over the
+// thickness: the callers hand CAPSPRPY and CAPSPRPY2D the head deflection
+// minus it. The cap has no
 // user p-y curve set: with user curves in force it still takes the soil
 // criteria of the layers it crosses. Only the lateral reaction is
 // integrated. Active when KPASSIVE > 0 and CAPOPTS.STIFFPATH = 1.
@@ -42,7 +47,8 @@ void CAPSPRING(Vec6& F, const Vec6& u, int& code);
 // CAPSPRELEM(G, w, code): space. G (out, 6): the springs' force on the cap
 // element at its head, global axes, for the head displacement w (in, 6,
 // global axes). d = D w (element axes, D of PILETRAN(c)); PLENCHK;
-// CAPSPRPY(d2, d6, d3, d5); L = NPILEROW(c) (0, Fy, Fz, 0, My, Mz); G = C L.
+// CAPSPRPY(d2 - sy, d6, d3 - sz, d5), (sy, sz) the movement at the cap face
+// in the element's axes; L = NPILEROW(c) (0, Fy, Fz, 0, My, Mz); G = C L.
 void CAPSPRELEM(Vec6& G, const Vec6& w, int& code);
 
 // CAPSPRPY(y, rz, z, ry, Fy, Fz, Mz, My, code): the integrated soil reaction
@@ -64,7 +70,8 @@ void CAPSPRPY(const double& y, const double& rz, const double& z, const double& 
 // displacement u (in, 3: DISP X, DISP Y, ROT Z). With a = BATANG(c),
 // s = sin a, co = cos a and the head (Xh, Yh) = (XHEADP, YHEADP)(c), T has
 // the columns (co, s, Xh s - Yh co), (-s, co, Xh co + Yh s), (0, 0, 1);
-// d = T' u; PLENCHK2D; CAPSPRPY2D(d2, d3, Fl, M); F = T (0, f Fl, f M),
+// d = T' u; PLENCHK2D; CAPSPRPY2D(d2 - sy, d3, Fl, M), sy the movement at
+// the cap face along the element's y; F = T (0, f Fl, f M),
 // f = NPILEROW(c).
 void HEADJAC2D(Vec3& F, const Vec3& u, int& code);
 

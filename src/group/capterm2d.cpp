@@ -8,6 +8,7 @@
 
 #include "core/matinv.hpp"
 #include "core/sp.hpp"
+#include "group/capmove.hpp"
 #include "group/capspring.hpp"
 #include "group/fvec.hpp"
 #include "group/solvlines.hpp"
@@ -115,13 +116,16 @@ bool embedded_cap_term_2d(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u
 
   // Base state. The means come from the base evaluation just run; the
   // perturbed states below reuse them.
-  double gbar = 0.0, pbar = 0.0, z = 0.0;
+  // The pressure acts against the cap's displacement relative to the soil
+  // at its face: u(2) - sY (u(2) itself without soil movement).
+  double gbar = 0.0, pbar = 0.0, z = 0.0, my = 0.0, mz = 0.0;
   Vec3 C0;
   if (path == 0) {
     passive_means_2d(gbar, pbar);
-    CAPOPTS.CAPDISPL = std::fabs(u(2));  // the user p-y curves' cap pass reads it
+    cap_face_movement(my, mz);
+    CAPOPTS.CAPDISPL = std::fabs(u(2) - my);  // the user p-y curves' cap pass reads it
     z = n >= 1 ? XHEADP(n) : 0.0;
-    passive_pressure_term_2d(C0, u(2), gbar, pbar, z, hload, hpos);
+    passive_pressure_term_2d(C0, u(2) - my, gbar, pbar, z, hload, hpos);
   } else {
     HEADJAC2D(C0, u, code);
     hload = std::fabs(C0(2));
@@ -138,7 +142,7 @@ bool embedded_cap_term_2d(Vec3& F, Mat3& D, double& hload, double& hpos, Vec3& u
     FVEC2D(W, u, code);
     if (path == 0) {
       double hl = 0.0, hp = 0.0;
-      passive_pressure_term_2d(C, u(2), gbar, pbar, z, hl, hp);
+      passive_pressure_term_2d(C, u(2) - my, gbar, pbar, z, hl, hp);
     } else {
       HEADJAC2D(C, u, code);
     }

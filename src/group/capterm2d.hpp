@@ -11,7 +11,8 @@
 //
 // Everything runs on the solver's (calling) thread; the routines keep no
 // state of their own. The cap term writes the shared words AVGGLDEPTH,
-// CAPOPTS.CAPDISPL (|DISP Y| of the cap) and SOILLAYR.AVGPASSPU at every
+// CAPOPTS.CAPDISPL (|DISP Y| of the cap relative to the soil at its face)
+// and SOILLAYR.AVGPASSPU at every
 // iteration it runs.
 #pragma once
 
@@ -57,7 +58,8 @@ void passive_resultant(const double& gbar, const double& pbar, const double& z, 
                        double& L, double& p);
 
 // passive_pressure_term_2d(C, u2, gbar, pbar, z, hload, hpos): the passive pressure on the
-// cap face as a cap term for the lateral cap displacement u2.
+// cap face as a cap term for the lateral cap displacement u2 relative to
+// the soil at the face.
 //   gbar, pbar, z  as passive_resultant, which gives R, Mo, L and p.
 //   s = +1 for u2 >= 0, -1 for u2 < 0.
 //   C (out) = (0, -s R, s Mo); hload (out) = s R; hpos (out) =
@@ -70,8 +72,10 @@ void passive_pressure_term_2d(Vec3& C, const double& u2, const double& gbar, con
 // embedded_cap_term_2d(F, D, hload, hpos, u, h, d, code): the cap term of one
 // iteration, called after the base evaluation FVEC2D(F, u) and before the
 // pile tangent. Only with KPASSIVE > 0; by CAPOPTS.STIFFPATH:
-//   0  passive-pressure form: passive_means_2d, ABSCAPY := |u(2)|,
-//      z = XHEADP(NGROUP), C0 = passive_pressure_term_2d at u;
+//   0  passive-pressure form: passive_means_2d, ABSCAPY := |u(2) - sY|
+//      (sY the soil movement at the cap face, cap_face_movement of
+//      capmove.hpp, 0 without soil movement), z = XHEADP(NGROUP),
+//      C0 = passive_pressure_term_2d for u2 = u(2) - sY;
 //   1  cap-pile form: C0 = HEADJAC2D(u); hload = |C0(2)|, hpos =
 //      C0(3)/C0(2) when |C0(2)| > 0, else XHEAD(NGROUP);
 //   other: no term (F unchanged, D = 0, hload = hpos = 0, result false,
@@ -79,7 +83,7 @@ void passive_pressure_term_2d(Vec3& C, const double& u2, const double& gbar, con
 // Then F := F - C0 and D (out) := the central-difference derivative of C:
 // at u1 - h, u2 - h, u3 - d, u1 + h, u2 + h, u3 + d, in this order, each
 // undone before the next, FVEC2D is evaluated (its forces are not used)
-// and C is taken at that state (form 0: passive_pressure_term_2d with the same means; form
+// and C is taken at that state (form 0: passive_pressure_term_2d with the same means and sY; form
 // 1: HEADJAC2D); column 1 = 0.5 (C(u1+h) - C(u1-h)) / h, column 2 likewise,
 // column 3 = 0.5 (C(u3+d) - C(u3-d)) / d. The caller subtracts D from its
 // tangent.

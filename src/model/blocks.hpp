@@ -155,7 +155,7 @@ struct CAPOPTS_t {
                           // CAPWIDTH as its diameter; set and cleared by the group solution on the calling thread
   double CAPTOPX = 0.0;   // echo (arrangement): X of the cap top, smallest pile-head X - CAPTHICK (length)
   double CAPTHKCP = 0.0;  // echo (arrangement): cap thickness CAPTHICK, read by the pile-length checks (length)
-  double CAPDISPL = 0.0;  // lateral displacement of the pile cap, stored by the group solution (calling thread)
+  double CAPDISPL = 0.0;  // lateral displacement of the pile cap (relative to the soil at its face), stored by the group solution (calling thread)
                           // before the p-y routines run with KPASSIVE > 0; the user p-y cap pass reads it (length)
 };
 

@@ -21,7 +21,8 @@ namespace klova {
 //   Es, p   out: modulus x movement and soil reaction by node 1..N+1 (as
 //           PYNODE's).
 // With KPASSIVE = 1 the cap's passive resistance is evaluated first at 0.99
-// XHEADP with the cap displacement CAPOPTS.CAPDISPL, into CAPPUPILE(pile).
+// XHEADP with the cap displacement CAPOPTS.CAPDISPL (relative to the soil
+// at the cap face where the soil moves), into CAPPUPILE(pile).
 // The pile's own PMULT and YMULT apply, and the p-y modification factors of
 // its set at each node's X coordinate (head X plus the distance below the
 // head). A pile deeper than the last curve of its set: a warning on the

@@ -5,7 +5,9 @@
 // estimated; one pile as a plane and as a space model gives the same answer,
 // and the space model turned about the vertical axis turns its answer; a
 // pile pushed across the soil's movement matches a beam on springs that
-// react to the vector difference of the pile's and the soil's deflection.
+// react to the vector difference of the pile's and the soil's deflection;
+// the face of an embedded cap is dragged along by soil moving past it and
+// holds back a cap that runs ahead of the soil.
 //
 // The models are small (one to three piles of 10 to 40 increments), so each
 // run takes a fraction of a second of engine time.
@@ -234,6 +236,62 @@ TEST_F(SoilMovement, PlaneGroupAndItsMirrorMoveMirrored) {
                    "rows as the profile, vertical load");
       expect_close(rows[2][i], plus[1][i], std::fabs(plus[1][i]), kMirror, "rows as the profile, against");
     }
+  }
+}
+
+// ---------------------------------------------------------- the embedded cap
+
+// The three rows above with the cap embedded 3 ft (the soil's top and the
+// rows' ground line at X = -3 ft): KPASSIVE 1 (the pressure on the face)
+// or 2 with group 2.5 `1 2` (the springs over the cap's thickness); the
+// profile moves the soil by `profile` at -3 ft, falling to 0 at 15 ft, so
+// by 5/6 of it at the heads.
+std::string embedded_rows(const int kpassive, const double profile, const std::vector<Case>& cases) {
+  std::string t = three_rows(0, profile, cases);
+  const auto swap = [&t](const std::string& from, const std::string& to, const std::size_t at = 0) {
+    const std::size_t i = t.find(from, at);
+    ASSERT_NE(i, std::string::npos) << from;
+    t.replace(i, from.size(), to);
+  };
+  swap("CONTROL LINE\n1 2 0 ", "CONTROL LINE\n1 2 " + std::to_string(kpassive) + " ");
+  if (kpassive == 2) swap("PILE CAP\n12.0 10.0 3.0 0.0 0.0 0\n", "PILE CAP\n12.0 10.0 3.0 0.0 0.0 0\n1 2\n");
+  for (const char* y : {"-4.5", "0.0", "4.5"})
+    swap("0.0 " + std::string(y) + " 0.0 0.0\n", "0.0 " + std::string(y) + " 0.0 -3.0\n",
+         t.find("ARRANGEMENT OF PILE GROUPS"));
+  swap("SOIL LAYERS\n1\n1 1\n0.0 60.0", "SOIL LAYERS\n1\n1 1\n-3.0 60.0");
+  if (profile != 0.0) swap("SOIL-MOVEMENT PROFILE\n2\n0.0 ", "SOIL-MOVEMENT PROFILE\n2\n-3.0 ");
+  return t;
+}
+
+// The soil moving past the embedded cap drags its face along, as it drags
+// the piles: with 200 kips down alone the cap (0.17 to 0.18 in) lags the
+// soil at its face (0.25 in), and the face's passive resistance, as a load
+// and as springs, moves it further than the same cap without one. With
+// 150 kips along the movement the cap runs ahead of the soil (0.46 in) and
+// the face holds it back. The profile along -Y with the load along -Y gives
+// the mirror image.
+TEST_F(SoilMovement, EmbeddedCapFaceActsAgainstItsMotionRelativeToTheSoil) {
+  const auto cases = [](const double sense) {
+    return std::vector<Case>{{0.0, 0.0, 0.0, 0.0}, {sense * 150000.0, 0.0, 0.0, 0.0}};
+  };
+  const std::vector<CapDisp> bare = solve("bare", embedded_rows(0, 0.3, cases(1.0)), false);
+  ASSERT_EQ(bare.size(), 2u);
+  const double face = 0.25;  // the soil's movement at the heads (in)
+  ASSERT_LT(bare[0][1], face) << "the soil moves past the cap";
+  ASSERT_GT(bare[1][1], face) << "the cap runs ahead of the soil";
+  for (const int kpassive : {1, 2}) {
+    const std::string k = std::to_string(kpassive);
+    SCOPED_TRACE("KPASSIVE " + k);
+    const std::vector<CapDisp> plus = solve("plus" + k, embedded_rows(kpassive, 0.3, cases(1.0)), false);
+    const std::vector<CapDisp> minus = solve("minus" + k, embedded_rows(kpassive, -0.3, cases(-1.0)), false);
+    ASSERT_EQ(plus.size(), 2u);
+    ASSERT_EQ(minus.size(), 2u);
+    expect_mirror(plus[0], minus[0], "vertical load");
+    expect_mirror(plus[1], minus[1], "150 kips along the movement");
+    EXPECT_GT(plus[0][1], bare[0][1] * (1.0 + 1.0e-3)) << "the soil drags the face along";
+    EXPECT_LT(plus[0][1], face);
+    EXPECT_LT(plus[1][1], bare[1][1] * (1.0 - 1.0e-3)) << "the soil holds the face back";
+    EXPECT_GT(plus[1][1], face);
   }
 }
 
