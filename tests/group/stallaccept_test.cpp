@@ -608,6 +608,23 @@ class StallWarn : public RunDir {
   }
 };
 
+// The acceptance of the first step (its load dload) of a plane cap whose
+// sway cycles from -1.3e-6 to 2.7e-6 in across a jump of the residual at
+// zero sway (resid), its tangent 1e7 lb/in down, 2e6 across, 1e10 lb-in/rad;
+// the run's report and log are closed after it.
+StallEnd stall_across_jump(const CapResidual& resid, const double (&dload)[3], StallReport& rep) {
+  const double base[3] = {}, sa[3] = {0.0, -1.3e-6, 0.0}, du[3] = {0.0, 4.0e-6, 0.0},
+               dup[3] = {0.0, -4.0e-6, 0.0};
+  const double K[9] = {1.0e7, 0, 0, 0, 2.0e6, 0, 0, 0, 1.0e10};
+  const StalledStep st = plane_stall(base, sa, du, dup, dload, K);
+  double t[3] = {};
+  const StallEnd end =
+      accept_stalled_step(st, resid, [](std::span<const double>) { return true; }, std::span<double>(t, 3), 1, 1.0, rep);
+  seqio::close(RESFILE);
+  seqio::close(RUNLOG);
+  return end;
+}
+
 TEST_F(StallWarn, LineInTheLogAndForOrdinarySolvesInTheReport) {
   struct Case {
     int kfstiff, pushover;
@@ -679,17 +696,8 @@ TEST_F(StallWarn, AStepWithoutCapLoadIsJudgedAgainstTheHeadsOfTheStateJudged) {
       return true;
     };
     heads(0.0, 1.0e4);
-    const double base[3] = {}, sa[3] = {0.0, -1.3e-6, 0.0}, du[3] = {0.0, 4.0e-6, 0.0},
-                 dup[3] = {0.0, -4.0e-6, 0.0}, dload[3] = {};
-    const double K[9] = {1.0e7, 0, 0, 0, 2.0e6, 0, 0, 0, 1.0e10};
-    const StalledStep st = plane_stall(base, sa, du, dup, dload, K);
-    double t[3] = {};
     StallReport rep;
-    EXPECT_EQ(accept_stalled_step(st, resid, [](std::span<const double>) { return true; }, std::span<double>(t, 3),
-                                  1, 1.0, rep),
-              c.end);
-    seqio::close(RESFILE);
-    seqio::close(RUNLOG);
+    EXPECT_EQ(stall_across_jump(resid, {0.0, 0.0, 0.0}, rep), c.end);
     if (c.end == StallEnd::Refused) {
       EXPECT_GE(rep.residual, 0.05);
       EXPECT_GT(rep.excess, 10.0);  // 0.05 lb against 2e-3
@@ -739,17 +747,8 @@ TEST_F(StallWarn, AStateWithinItsAimIsRefusedOutOfBalanceInASmallComponent) {
       r[2] = -1.0e10 * u[2];
       return true;
     };
-    const double base[3] = {}, sa[3] = {0.0, -1.3e-6, 0.0}, du[3] = {0.0, 4.0e-6, 0.0},
-                 dup[3] = {0.0, -4.0e-6, 0.0}, dload[3] = {2.0e5, 100.0, 0.0};
-    const double K[9] = {1.0e7, 0, 0, 0, 2.0e6, 0, 0, 0, 1.0e10};
-    const StalledStep st = plane_stall(base, sa, du, dup, dload, K);
-    double t[3] = {};
     StallReport rep;
-    EXPECT_EQ(accept_stalled_step(st, resid, [](std::span<const double>) { return true; }, std::span<double>(t, 3),
-                                  1, 1.0, rep),
-              c.end);
-    seqio::close(RESFILE);
-    seqio::close(RUNLOG);
+    EXPECT_EQ(stall_across_jump(resid, {2.0e5, 100.0, 0.0}, rep), c.end);
     const std::vector<std::string> log = read_lines("runtime.log");
     if (c.end == StallEnd::Refused) {
       EXPECT_TRUE(log.empty());
