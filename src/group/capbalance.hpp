@@ -61,32 +61,33 @@ double moment_length(const int n, std::span<const double> K, const double lever)
 // no imbalance in it can be told (force, or force x length for the
 // moments; 0-based components in the solver's order).
 struct BalanceScales {
-  double scale[6] = {};  // what is in play in the component
-  double floor[6] = {};  // what the arithmetic and the piles' tolerance resolve
+  double scale[6] = {};  // what is in play in the component, or what the piles' tolerance resolves
+  double floor[6] = {};  // what the arithmetic resolves
 };
 
 // balance_scales(n, load, K, lever, point): the scales of the state of the
 // last group force evaluation, every moment taken about the point of
 // definition (about the origin without one). For component k:
-//   scale(k) = the largest of |load(k)|, sum over the piles i = 1..NGROUP
-//     of |row i of PILEARR.HEADFORCE in k| (what the heads carry in it),
-//     and sum over the piles of what the loads along them put in k
+//   scale(k) = the largest of |load(k)|; sum over the piles i = 1..NGROUP
+//     of |row i of PILEARR.HEADFORCE in k| (what the heads carry in it);
+//     sum over the piles of what the loads along them put in k
 //     (along_load, both directions): for a load W per unit length along
 //     lateral axis e of pile i, at distance s from its head h along its
 //     axis a, NPILEROW times integral |W| |e_k| ds for a force, and
 //     integral |W| (|((h - c) x e)_k| + s |(a x e)_k|) ds for a moment (c
-//     the point);
-//   floor(k) = the larger of the arithmetic floor, kFloorUlps eps times
-//     the sums the component is formed from (for the forces: |forces of
-//     load| + the heads' force norms + the loads along the piles; for the
-//     moments: |moments of load| + the heads' moment norms + (lever + |c|)
-//     times their force norms + the loads' moments along the piles), and
-//     the piles' tolerance: GRPDATA.TOLLLP |K(k, k)| for a force,
-//     GRPDATA.TOLLLP |K(k, k)| / moment_length for a moment (none when
-//     that length is 0), plus |c| times the largest force's.
-// The residual of a state that every pile has converged to TOLLLP cannot
-// be told from zero below what the group's stiffness does over that
-// deflection; nor below the rounding of its sums.
+//     the point); and the piles' tolerance, what the group's stiffness
+//     does over a deflection of GRPDATA.TOLLLP: TOLLLP |K(k, k)| for a
+//     force, TOLLLP |K(k, k)| / moment_length for a moment (none when that
+//     length is 0) plus |c| times the largest force's;
+//   floor(k) = the arithmetic floor, kFloorUlps eps times the sums the
+//     component is formed from (for the forces: |forces of load| + the
+//     heads' force norms + the loads along the piles; for the moments:
+//     |moments of load| + the heads' moment norms + (lever + |c|) times
+//     their force norms + the loads' moments along the piles).
+// A component with nothing in play is thus weighed against what piles
+// converged to TOLLLP resolve (its balance within kBalanceBound of that is
+// a deflection of a thousandth of TOLLLP), and nothing is asked below the
+// rounding of its sums.
 //   n      3 (plane: forces 1, 2, moment 3) or 6 (space: forces 1..3,
 //          moments 4..6); at most the size of every span.
 //   load   the load of the state's fraction at the origin.
