@@ -25,6 +25,7 @@
 #include "group/solvlines.hpp"
 #include "group/solvpass.hpp"
 #include "group/spacecalls.hpp"
+#include "group/capbalance.hpp"
 #include "group/stallaccept.hpp"
 #include "group/stiff.hpp"
 #include "model/blocks.hpp"
@@ -375,6 +376,7 @@ StepEnd run_step(Work& w, int& code, Vec6& P, Vec6& A, Vec6& B, Vec3& C, IVec6& 
                              .du = span6(du),
                              .dup = span6(dup),
                              .dload = span6(dload),
+                             .load = span6(P),
                              .K = std::span<const double>(Ks.data(), 36),
                              .h = h,
                              .hr = hr,

@@ -18,6 +18,7 @@
 #include "group/redfac.hpp"
 #include "group/solvlines.hpp"
 #include "group/solvpass.hpp"
+#include "group/capbalance.hpp"
 #include "group/stallaccept.hpp"
 #include "model/blocks.hpp"
 #include "model/curveblocks.hpp"
@@ -361,6 +362,7 @@ StepEnd run_step(Work& w, int& code, Vec6& B, Vec3& C, IVec6& D, StallReport& re
                              .du = span3(du),
                              .dup = span3(dup),
                              .dload = span3(dload),
+                             .load = span3(load),
                              .K = std::span<const double>(w.K.data(), 9),
                              .h = w.h,
                              .hr = kStepRot,

@@ -62,33 +62,6 @@ void force_moment_norms(const int n, std::span<const double> v, double& f, doubl
   m = std::sqrt(m);
 }
 
-// The length over which a force weighs as much as a moment in a cap
-// vector: max(lever, sqrt(kr / kt)), kt and kr the softest translation and
-// rotation stiffnesses of the tangent K (n x n, column order); lever alone
-// when K gives none (see cap_force_tolerances).
-double moment_length(const int n, std::span<const double> K, const double lever) {
-  const auto N = static_cast<std::size_t>(n);
-  // The softest stiffness of each kind: one over the largest compliance of
-  // its components (signs ignored: the solvers' tangents differ in sign),
-  // every other component free to follow. A tangent that cannot be
-  // inverted, or a compliance that is 0 or not finite, gives no length.
-  double C[36] = {};
-  std::copy_n(K.begin(), N * N, C);
-  int ising = 0;
-  MATINV(std::span<double>(C, 36), n, n, ising);
-  const std::size_t nf = n == 3 ? 2 : 3;
-  double ct = 0.0, cr = 0.0;
-  bool usable = ising == 0;
-  for (std::size_t k = 0; k < N && usable; ++k) {
-    const double c = std::fabs(C[k * N + k]);
-    usable = std::isfinite(c) && c > 0.0;
-    double& most = k < nf ? ct : cr;
-    most = std::max(most, c);
-  }
-  const double kt = usable ? 1.0 / ct : 0.0, kr = usable ? 1.0 / cr : 0.0;
-  return kt > 0.0 && kr > 0.0 ? std::max(lever, std::sqrt(kr / kt)) : lever;
-}
-
 }  // namespace
 
 CapTolerances cap_force_tolerances(const int n, std::span<const double> dload, std::span<const double> K,
@@ -317,48 +290,6 @@ CapTolerances arithmetic_floor(const int n, const double lever) {
   return floor;
 }
 
-double balance_ratio(const int n, std::span<const double> load, std::span<const double> r,
-                     std::span<const double> K, const double lever, const BalancePoint& point) {
-  const auto N = static_cast<std::size_t>(n);
-  assert((n == 3 || n == 6) && N <= load.size() && N <= r.size() && N * N <= K.size());
-  double lv[6] = {}, rv[6] = {};
-  std::copy_n(load.begin(), N, lv);
-  std::copy_n(r.begin(), N, rv);
-  double L = moment_length(n, K, lever);
-  if (!point.given.empty()) {
-    // At a point of definition the reactions of its prescribed components
-    // take what the residual holds there: the moments are taken about the
-    // point, and only the components whose load is given must balance.
-    const double x = point.xyz[0], y = point.xyz[1], z = n == 6 ? point.xyz[2] : 0.0;
-    const auto to_point = [&](double* v) {
-      if (n == 3) {
-        v[2] += -x * v[1] + y * v[0];
-      } else {
-        v[3] += -y * v[2] + z * v[1];
-        v[4] += x * v[2] - z * v[0];
-        v[5] += -x * v[1] + y * v[0];
-      }
-    };
-    to_point(lv);
-    to_point(rv);
-    for (std::size_t k = 0; k < N; ++k)
-      if (point.given[k] == 0) rv[k] = 0.0;
-    L += std::sqrt(x * x + y * y + z * z);
-  }
-  double fl = 0.0, ml = 0.0;
-  force_moment_norms(n, std::span<const double>(lv, N), fl, ml);
-  // The forces in play: the load's, or those the heads carry where they are
-  // larger (soil movements, distributed loads, prescribed displacements),
-  // or the load's moment over the lever L: a cap turned by a moment alone
-  // leaves its heads' shears summing to nothing, and its residual forces
-  // are then weighed against the forces the moment puts through the cap.
-  const double f = std::max({fl, pile_head_force_sum(n), L > 0.0 ? ml / L : 0.0});
-  CapTolerances scale;
-  scale.ftol = f;
-  scale.mtol = ml + L * f;
-  return excess_over(n, std::span<const double>(rv, N), scale);
-}
-
 CapTolerances stall_aim(const StalledStep& s) {
   CapTolerances aim = cap_force_tolerances(s.n, s.dload, s.K, GRPDATA.TOLCAP, pile_head_force_sum(s.n), s.lever);
   const CapTolerances floor = arithmetic_floor(s.n, s.lever);
@@ -384,6 +315,7 @@ StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, con
                              std::span<double> t, const int step, const double tcur, StallReport& report) {
   const int n = s.n;
   const auto N = static_cast<std::size_t>(n);
+  assert(N <= s.load.size());
   report = StallReport{};
   // A step whose last two increments both lie within the piles' noise and
   // turn back (the last undoes part of the one before) wanders in that
@@ -403,10 +335,20 @@ StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, con
   std::copy_n(s.K.begin(), N * N, K);
   StalledStep at_stall = s;
   at_stall.K = std::span<const double>(K, N * N);
-  const CapAim aim = [&] { return stall_aim(at_stall); };
+  // A state is within its aim only when it also balances its load in each
+  // component (balance_ratio): one out of balance in a small component,
+  // however small its residual against the whole load, has an aim of 0,
+  // so the search goes on past it.
+  double ratio = 0.0;
+  const CapResidual judged = [&](std::span<const double> u, std::span<double> r) {
+    if (!resid(u, r)) return false;
+    ratio = balance_ratio(n, s.load, r, at_stall.K, s.lever);
+    return true;
+  };
+  const CapAim aim = [&] { return ratio <= kBalanceBound ? stall_aim(at_stall) : CapTolerances{}; };
   double ts[6] = {}, rl[6] = {};
   CapTolerances tol;
-  const CycleRefine found = refine_stalled_cycle(n, s.base, s.sa, s.du, resid, aim, s.h, s.hr, s.lever,
+  const CycleRefine found = refine_stalled_cycle(n, s.base, s.sa, s.du, judged, aim, s.h, s.hr, s.lever,
                                                  std::span<double>(ts, N), std::span<double>(rl, N), &tol);
   if (found == CycleRefine::Stopped) return StallEnd::Stopped;
 
@@ -417,11 +359,11 @@ StallEnd accept_stalled_step(const StalledStep& s, const CapResidual& resid, con
     double u[6] = {}, r[6] = {};
     for (std::size_t k = 0; k < N; ++k) u[k] = s.base[k] + ts[k];
     if (!at_state(std::span<const double>(u, N))) return StallEnd::Stopped;
-    if (!resid(std::span<const double>(u, N), std::span<double>(r, N))) return StallEnd::Stopped;
+    if (!judged(std::span<const double>(u, N), std::span<double>(r, N))) return StallEnd::Stopped;
     tol = aim();
     double f = 0.0, m = 0.0;
     force_moment_norms(n, std::span<const double>(r, N), f, m);
-    if (f <= tol.ftol && m <= tol.mtol) {
+    if (f <= tol.ftol && m <= tol.mtol && ratio <= kBalanceBound) {
       for (std::size_t k = 0; k < N; ++k) t[k] = ts[k];
       warn_stalled_step(step, tcur, f, tol.ftol, m, tol.mtol);
       return StallEnd::Accepted;

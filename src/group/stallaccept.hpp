@@ -1,6 +1,5 @@
 // stallaccept.hpp - the acceptance of a load step that stalls at the
-// iteration limit of a cap solver, and its warning line; and the balance
-// every state a cap solver accepts must meet.
+// iteration limit of a cap solver, and its warning line.
 //
 // A step whose unknowns have settled, but whose convergence measures cannot
 // pass, ends in a two-point cycle: on a soil curve with no initial straight
@@ -34,6 +33,7 @@
 #include <span>
 #include <vector>
 
+#include "group/capbalance.hpp"
 #include "group/piletolstop.hpp"
 
 namespace klova {
@@ -178,6 +178,7 @@ struct StalledStep {
   std::span<const double> du;     // the last increment
   std::span<const double> dup;    // the increment of the iteration before
   std::span<const double> dload;  // the load the step adds ((TCUR - TPREV) x load)
+  std::span<const double> load;   // the load of the step's fraction (TCUR x load)
   std::span<const double> K;      // the last tangent, n x n in column order
   double h = 0.0, hr = 0.0;       // the solver's translation and rotation difference steps
   double lever = 0.0;             // stall_lever()
@@ -205,10 +206,6 @@ struct StallReport {
 // A cycle within this many pile tolerances is the piles' noise.
 inline constexpr double kNoiseCycle = 10.0;
 
-// The arithmetic floor of an aim, in units in the last place of the sums
-// the residual is formed from (see arithmetic_floor).
-inline constexpr double kFloorUlps = 64.0;
-
 // arithmetic_floor(n, lever): the smallest balance the residual can be
 // judged to, at the forces of the last group force evaluation (PILEARR.HEADFORCE
 // of piles 1..NGROUP, n components a row): with Fi and Mi the Euclidean
@@ -226,45 +223,6 @@ CapTolerances arithmetic_floor(const int n, const double lever);
 // GRPDATA.TOLCAP, pile_head_force_sum(s.n), s.lever), each part raised to
 // arithmetic_floor(s.n, s.lever) where that is larger.
 CapTolerances stall_aim(const StalledStep& s);
-
-// The most a state a cap solver accepts may be out of balance, as a part
-// of its load (balance_ratio). Whatever test a step passes (the relative
-// increment within TOLCAP, or the alternative limits on the largest
-// increment), the state it accepts is evaluated and judged against this
-// bound; a state beyond it is iterated on. Far above what a converged
-// state keeps (the round-off and the piles' noise, parts in a million at
-// TOLCAP and TOLLLP 1E-5), far below an imbalance that would change a
-// design.
-inline constexpr double kBalanceBound = 1.0e-3;
-
-// A point of definition, for balance_ratio: its coordinates and which of
-// its components carry a given load. Empty spans: no point.
-struct BalancePoint {
-  std::span<const double> xyz;  // x, y (plane) or x, y, z (space), length
-  std::span<const int> given;   // per component (n): 1 the load is given, 0 the displacement
-};
-
-// balance_ratio(n, load, r, K, lever, point): how far a cap state is from
-// balancing its load, as a part of the load: the larger of |forces of r| /
-// f and |moments of r| / (|moments of load| + L f), Euclidean norms, with
-// f the largest of |forces of load|, the forces the heads carry
-// (pile_head_force_sum, of the last group force evaluation: the state's
-// own) and |moments of load| / L, and L = max(lever, sqrt(kr / kt)) as in
-// cap_force_tolerances. At a
-// point of definition the load and r are taken about the point (L grows by
-// its distance from the origin) and the components whose displacement is
-// prescribed are left out of r: their reactions take them. 0 for a zero
-// residual; infinite for a part over a scale of 0, and for a residual that
-// is not finite.
-//   n      3 (plane: forces 1, 2, moment 3) or 6 (space: forces 1..3,
-//          moments 4..6); at most the size of every span.
-//   load   the load of the state's fraction at the origin.
-//   r      its residual: the load less the forces the piles and the cap
-//          term carry at the state.
-//   K      a tangent of the step, n x n in column order.
-//   lever  stall_lever().
-double balance_ratio(const int n, std::span<const double> load, std::span<const double> r,
-                     std::span<const double> K, const double lever, const BalancePoint& point = {});
 
 // The work a solver does at the state it is about to accept (the tangent
 // the end pass reports), given its displacements u; false when an
@@ -285,7 +243,9 @@ using StateWork = std::function<bool(std::span<const double> u)>;
 // the accepted state's own; the step is accepted only when that residual
 // is within the aim taken after that evaluation (without a cap load, the
 // forces the heads carry in the state judged, not in an iterate before
-// it). On acceptance the warning line follows (warn_stalled_step, with that
+// it) and balances s.load in each component as every state a cap solver
+// accepts does (balance_ratio within kBalanceBound, with the tangent s.K).
+// On acceptance the warning line follows (warn_stalled_step, with that
 // residual and its aim).
 //   s       the stalled step (spans of s.n entries at least).
 //   resid   the residual at given displacements (CapResidual).

@@ -14,6 +14,7 @@
 #include "model/sectsoil.hpp"
 #include "model/units.hpp"
 #include "model/workarrays.hpp"
+#include "pile/alongload.hpp"
 #include "pile/curvorigin.hpp"
 #include "pile/llpsolve.hpp"
 #include "pile/nodestore.hpp"
@@ -329,6 +330,7 @@ void LLPITER(const int& pile, const double& yT, const double& thY, const double&
   Vz = llp::head_force(N, h, az.PE, bz.W);
   Mz = ay.M(4);
   My = az.M(4);
+  store_along_load(pile, N, h, by.W, bz.W);
 
   // 8.-9. The storing passes.
   const int pass = ANLFLAGS.IRESPASS;

@@ -9,7 +9,8 @@
 //
 // Both routines run inside the parallel pile loops of the group solvers and
 // never throw. Shared writes: the pile's own rows of the result and
-// equivalent-stiffness arrays (result passes only), the warning word
+// equivalent-stiffness arrays (result passes only), its own entry of the
+// loads along the piles (store_along_load, on closure), the warning word
 // IERRCODE (value 1, atomic store) and whole message lines on the results
 // report and runtime log. The head forces are written only when the
 // analysis closes; on every other return they keep the caller's values.

@@ -11,6 +11,7 @@
 #include "model/curveblocks.hpp"
 #include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
+#include "pile/alongload.hpp"
 #include "pile/llpsolve.hpp"
 #include "pile/nodestore.hpp"
 #include "pile/pileei.hpp"
@@ -234,6 +235,8 @@ void LLPITER2D(const int& pile, const double& yT, const double& thT, const doubl
   llp::quantities(N, h, b, Q, E, S, M, V, PE);
   Vout = llp::head_force(N, h, PE, b.W);
   Mout = M(4);
+  static const WPtReal kNone{};
+  store_along_load(pile, N, h, b.W, kNone);
 
   // 9.-10. The storing passes.
   const int pass = ANLFLAGS.IRESPASS;

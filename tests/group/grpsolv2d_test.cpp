@@ -1056,29 +1056,32 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   // and ROT Z cycle about zero with the size of the difference step while
   // DISP X has converged. ErrRot of a cycle about zero stays above 1, so
   // from step 4 on no step can pass its test; with DLFMIN 0.1 the failed step 4
-  // would not even be halved and the stepping alone ends at 37.50 %. The
-  // last increment of such a step undoes the one before and moves no pile
-  // head by more than the difference step: each of steps 4 to 8 is accepted
-  // with a warning, and the whole load is carried.
+  // would not even be halved and the stepping alone ends at 37.50 %. Step 3
+  // moves onto the second piece of the axial curve and passes its test at
+  // its third iteration with the sway seeded: its heads carry 357 lb across,
+  // all one way, against no load across, which is no balance, so it iterates
+  // on into the same cycle. The last increment of such a step undoes the
+  // one before and moves no pile head by more than the difference step:
+  // each of steps 3 to 8 is accepted with a warning, and the whole load is
+  // carried.
   stalling_rows();
   const double P = 7.5 * kHardCap;
   ASSERT_EQ(solve(P, 0.0, 0.0), 0);
   EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
   const Lines log = lines(RUNLOG);
-  // Step 3 moves onto the second piece of the axial curve: one iteration
-  // more. Steps 4 to 8 end at the limit, MAXITCAP + 1.
-  const std::vector<int> iters = {2, 2, 3, 11, 11, 11, 11, 11};
+  // Steps 3 to 8 end at the limit, MAXITCAP + 1.
+  const std::vector<int> iters = {2, 2, 11, 11, 11, 11, 11, 11};
   ASSERT_EQ(step_iterations(log), iters);
-  // Steps 4 to 8 did fail their test in the last iteration: a true stall.
+  // Steps 3 to 8 did fail their test in the last iteration: a true stall.
   const std::vector<double> errrot = measures(log, "ErrRot");
   std::size_t end = 0;
   for (int step = 1; step <= 8; ++step) {
     end += static_cast<std::size_t>(iters[step - 1]);
     ASSERT_LE(end, errrot.size());
-    if (step >= 4) { EXPECT_GT(errrot[end - 1], 0.1) << "step " << step; }
+    if (step >= 3) { EXPECT_GT(errrot[end - 1], 0.1) << "step " << step; }
   }
-  const Lines accepted = {accepted_line(4, "0.5000"), accepted_line(5, "0.6250"), accepted_line(6, "0.7500"),
-                          accepted_line(7, "0.8750"), accepted_line(8, "1.0000")};
+  const Lines accepted = {accepted_line(3, "0.3750"), accepted_line(4, "0.5000"), accepted_line(5, "0.6250"),
+                          accepted_line(6, "0.7500"), accepted_line(7, "0.8750"), accepted_line(8, "1.0000")};
   EXPECT_EQ(starting(log, "     ** WARNING **  LOAD STEP"), accepted);
   const Lines res = lines(RESFILE);
   EXPECT_EQ(starting(res, "     ** WARNING **  LOAD STEP"), accepted);
@@ -1101,9 +1104,9 @@ TEST_F(Solve2D, StepStalledOnRoundOffIsAcceptedWithAWarning) {
   const Vec3 got = carried();
   EXPECT_NEAR(got(1), P, 1e-9 * P);
   const Lines ddv = starting(lines(ITERTRACE), "DDV  "), dfv = starting(lines(ITERTRACE), "DFV  ");
-  ASSERT_EQ(ddv.size(), end + 5);
-  ASSERT_EQ(dfv.size(), end + 5);
-  const std::size_t last = end + 4;  // the accepted block of step 8
+  ASSERT_EQ(ddv.size(), end + 6);
+  ASSERT_EQ(dfv.size(), end + 6);
+  const std::size_t last = end + 5;  // the accepted block of step 8
   const std::vector<double> du1 = numbers(ddv[last - 11], 5), r1 = numbers(dfv[last - 11], 5);
   const std::vector<double> du = numbers(ddv[last - 1], 5), racc = numbers(dfv[last], 5);
   ASSERT_EQ(racc.size(), 3u);

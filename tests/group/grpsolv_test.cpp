@@ -449,10 +449,12 @@ TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAlternativeTestAtABalan
   // On linear springs the first increment solves the step; the second is
   // round-off. With ICONVALT and limits far above any increment, a tangent
   // twice the springs' stiffness halves the residual at every iteration:
-  // the state of the second iteration leaves a tenth of the load
-  // unbalanced, and the alternative test passes only the first state within
-  // the balance bound, iteration 9 of the first step (from 0.5 of the load)
-  // and 8 of the second. The piles carry the load.
+  // the state of the second iteration leaves a quarter of each component of
+  // the load unbalanced, and the alternative test passes only the first
+  // state with every component within the balance bound of its own load
+  // (the one along X, 1000 in the first step, the smallest), iteration 10
+  // of the first step (from 0.5 of the load) and 9 of the second. The
+  // piles carry the load.
   linear_batter();
   ASSERT_EQ(solve(kLinLoad), 0);
   Lines log = lines(RUNLOG);
@@ -478,9 +480,9 @@ TEST_F(Solve3D, ExactTangentConvergesAtTheSecondIterationAlternativeTestAtABalan
   GRPDATA.DLFAC = 0.5;
   ASSERT_EQ(solve(kLinLoad), 0);
   log = lines(RUNLOG);
-  EXPECT_EQ(starting(log, "     ITERATION ").size(), 17u);
-  EXPECT_EQ(starting(log, blanks(19) + "- MaxDsp ").size(), 17u);
-  EXPECT_TRUE(contains(log, "          NUMBER OF GLOBAL ITERATIONS =    8"));
+  EXPECT_EQ(starting(log, "     ITERATION ").size(), 19u);
+  EXPECT_EQ(starting(log, blanks(19) + "- MaxDsp ").size(), 19u);
+  EXPECT_TRUE(contains(log, "          NUMBER OF GLOBAL ITERATIONS =    9"));
   EXPECT_EQ(lines(STATFILE), Lines{kCompleted});
   expect_equilibrium(kLinLoad, carried(), kBalanceBound);
 }

@@ -1,8 +1,9 @@
 // stallaccept_test.cpp - the acceptance rule of a step stalled at the
 // iteration limit (a two-point cycle, of any size), the lever of its
 // rotations, the refinement of an accepted cycle to its state of
-// equilibrium, the balance asked of that state, and the warning line,
-// written out by hand from the line layout.
+// equilibrium, the balance asked of that state (its aim, and each
+// component's own balance), and the warning line, written out by hand from
+// the line layout.
 #include "group/stallaccept.hpp"
 
 #include <gtest/gtest.h>
@@ -318,65 +319,9 @@ TEST(StallTolerances, AimTheStepsLoadOrWithoutOneTheForcesCarried) {
   }
 }
 
-// The balance asked of every accepted state, as a part of the load: forces
-// against the load's force (or what the heads carry, or the load's moment
-// over the lever, where more), moments against the load's moment plus that
-// force times the lever (here the lever 100 is longer than the tangent's
-// length sqrt(kr / kt) = 10); at a
-// point of definition both taken about the point, the prescribed
-// components left out. A residual that is not finite never balances.
-TEST(StateBalance, PartOfTheLoadOrOfWhatTheHeadsCarry) {
-  struct Case {
-    const char* why;
-    double load[3], r[3];
-    double carried;          // one head's force across, 0: no head
-    double point[2];         // x, y of a point of definition
-    int given[3];            // its flags; all 0 (with no point): none
-    double ratio;
-  };
-  const double K[9] = {-1.0e4, 0, 0, 0, -1.0e4, 0, 0, 0, -1.0e6};
-  // clang-format off
-  const Case cases[] = {
-      {"balanced", {3e4, 4e4, 0}, {0, 0, 0}, 0, {0, 0}, {0, 0, 0}, 0.0},
-      {"force: |r| over |forces of the load|", {3e4, 4e4, 0}, {30, 40, 0}, 0, {0, 0}, {0, 0, 0}, 1.0e-3},
-      {"moment: over |M| + lever |F|", {3e4, 4e4, 5e6}, {0, 0, 1e4}, 0, {0, 0}, {0, 0, 0}, 1.0e-3},
-      {"a moment alone: forces over |M| / lever, the heads' shears summing to 0", {0, 0, 5e6}, {3, 4, 0}, 0,
-       {0, 0}, {0, 0, 0}, 1.0e-4},
-      {"the heads carry more than the load", {0, 100, 0}, {0, 5, 0}, 5e3, {0, 0}, {0, 0, 0}, 1.0e-3},
-      {"point: the prescribed sway's reaction is no imbalance", {5e4, 0, 0}, {0, 400, 0}, 0, {0, 10},
-       {1, 0, 1}, 0.0},
-      {"point: moments about it (the load's there 5e5)", {5e4, 0, 0}, {0, 0, 600}, 0, {0, 10}, {1, 0, 1},
-       600.0 / (5e5 + 110.0 * 5e4)},
-      {"point: a moment from an unbalanced force about it", {5e4, 0, 0}, {11, 0, 0}, 0, {0, 10},
-       {0, 1, 1}, 110.0 / (5e5 + 110.0 * 5e4)},
-      {"not finite", {3e4, 4e4, 0}, {kNaN, 0, 0}, 0, {0, 0}, {0, 0, 0}, kInf},
-  };
-  // clang-format on
-  int code = 0;
-  ALLOCWRK(code);
-  ASSERT_EQ(code, 0);
-  renew_block(GRPSCAL);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    GRPSCAL.NGROUP = c.carried > 0.0 ? 1 : 0;
-    PILEARR.HEADFORCE(1, 1, 1) = 0.0;
-    PILEARR.HEADFORCE(1, 2, 1) = c.carried;
-    const bool pod = c.given[0] + c.given[1] + c.given[2] > 0;
-    const BalancePoint point = pod ? BalancePoint{std::span<const double>(c.point, 2), std::span<const int>(c.given, 3)}
-                                   : BalancePoint{};
-    const double got = balance_ratio(3, std::span<const double>(c.load, 3), std::span<const double>(c.r, 3),
-                                     std::span<const double>(K, 9), 100.0, point);
-    if (std::isinf(c.ratio))
-      EXPECT_TRUE(std::isinf(got)) << got;
-    else
-      EXPECT_NEAR(got, c.ratio, 1e-12);
-  }
-  GRPSCAL.NGROUP = 0;
-  FREEWRK(code);
-}
-
 // A plane stalled step (3 components, K 3 x 3) with the plane solver's
-// difference steps in inches and the lever kLever.
+// difference steps in inches and the lever kLever: the first step, its
+// fraction's load the load it adds.
 StalledStep plane_stall(const double (&base)[3], const double (&sa)[3], const double (&du)[3],
                         const double (&dup)[3], const double (&dload)[3], const double (&K)[9]) {
   return StalledStep{.n = 3,
@@ -385,6 +330,7 @@ StalledStep plane_stall(const double (&base)[3], const double (&sa)[3], const do
                      .du = std::span<const double>(du, 3),
                      .dup = std::span<const double>(dup, 3),
                      .dload = std::span<const double>(dload, 3),
+                     .load = std::span<const double>(dload, 3),
                      .K = std::span<const double>(K, 9),
                      .h = 1.0e-5,
                      .hr = 1.0e-8,
@@ -662,6 +608,23 @@ class StallWarn : public RunDir {
   }
 };
 
+// The acceptance of the first step (its load dload) of a plane cap whose
+// sway cycles from -1.3e-6 to 2.7e-6 in across a jump of the residual at
+// zero sway (resid), its tangent 1e7 lb/in down, 2e6 across, 1e10 lb-in/rad;
+// the run's report and log are closed after it.
+StallEnd stall_across_jump(const CapResidual& resid, const double (&dload)[3], StallReport& rep) {
+  const double base[3] = {}, sa[3] = {0.0, -1.3e-6, 0.0}, du[3] = {0.0, 4.0e-6, 0.0},
+               dup[3] = {0.0, -4.0e-6, 0.0};
+  const double K[9] = {1.0e7, 0, 0, 0, 2.0e6, 0, 0, 0, 1.0e10};
+  const StalledStep st = plane_stall(base, sa, du, dup, dload, K);
+  double t[3] = {};
+  const StallEnd end =
+      accept_stalled_step(st, resid, [](std::span<const double>) { return true; }, std::span<double>(t, 3), 1, 1.0, rep);
+  seqio::close(RESFILE);
+  seqio::close(RUNLOG);
+  return end;
+}
+
 TEST_F(StallWarn, LineInTheLogAndForOrdinarySolvesInTheReport) {
   struct Case {
     int kfstiff, pushover;
@@ -733,17 +696,8 @@ TEST_F(StallWarn, AStepWithoutCapLoadIsJudgedAgainstTheHeadsOfTheStateJudged) {
       return true;
     };
     heads(0.0, 1.0e4);
-    const double base[3] = {}, sa[3] = {0.0, -1.3e-6, 0.0}, du[3] = {0.0, 4.0e-6, 0.0},
-                 dup[3] = {0.0, -4.0e-6, 0.0}, dload[3] = {};
-    const double K[9] = {1.0e7, 0, 0, 0, 2.0e6, 0, 0, 0, 1.0e10};
-    const StalledStep st = plane_stall(base, sa, du, dup, dload, K);
-    double t[3] = {};
     StallReport rep;
-    EXPECT_EQ(accept_stalled_step(st, resid, [](std::span<const double>) { return true; }, std::span<double>(t, 3),
-                                  1, 1.0, rep),
-              c.end);
-    seqio::close(RESFILE);
-    seqio::close(RUNLOG);
+    EXPECT_EQ(stall_across_jump(resid, {0.0, 0.0, 0.0}, rep), c.end);
     if (c.end == StallEnd::Refused) {
       EXPECT_GE(rep.residual, 0.05);
       EXPECT_GT(rep.excess, 10.0);  // 0.05 lb against 2e-3
@@ -753,6 +707,57 @@ TEST_F(StallWarn, AStepWithoutCapLoadIsJudgedAgainstTheHeadsOfTheStateJudged) {
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[2].substr(44, 17), " WITHIN 0.200E-02") << log[2];
     EXPECT_LE(std::stod(log[2].substr(34, 10)), 2.0e-3) << log[2];
+  }
+  GRPSCAL.NGROUP = 0;
+  FREEWRK(code);
+  EXPECT_EQ(code, 0);
+}
+
+// A stalled step under 2e5 lb down and 100 lb across whose piles leave a
+// jump of 1 lb across at zero sway: the cycle runs from -1.3e-6 to 2.7e-6
+// in, and the state found near it is within the step's aim (1E-5 of the
+// load, 2 lb) but 1 lb or more out across. That is out of balance in its
+// own component when the heads carry 100 lb across (within 0.1 lb of its
+// scale, the sway stiffness over the piles' tolerance, 2e6 x 1E-5 = 20 lb,
+// being less), and is refused; it is within it when they carry 2000 lb
+// across, and is accepted with its warning.
+TEST_F(StallWarn, AStateWithinItsAimIsRefusedOutOfBalanceInASmallComponent) {
+  int code = 0;
+  ALLOCWRK(code);
+  ASSERT_EQ(code, 0);
+  renew_block(GRPSCAL);
+  GRPSCAL.NGROUP = 1;
+  GRPDATA.TOLCAP = 1.0e-5;
+  GRPDATA.TOLLLP = 1.0e-5;
+  struct Case {
+    double across;  // what the heads carry across
+    StallEnd end;
+  };
+  for (const Case& c : {Case{100.0, StallEnd::Refused}, Case{2000.0, StallEnd::Accepted}}) {
+    SCOPED_TRACE(c.across);
+    for (const char* f : {"results.out", "runtime.log"}) write_file(f, "");
+    open_run_file(RESFILE);
+    open_run_file(RUNLOG);
+    const CapResidual resid = [&](std::span<const double> u, std::span<double> r) {
+      PILEARR.HEADFORCE(1, 1, 1) = 2.0e5;
+      PILEARR.HEADFORCE(1, 2, 1) = c.across;
+      PILEARR.HEADFORCE(1, 3, 1) = 0.0;
+      r[0] = -1.0e7 * u[0];
+      r[1] = -(2.0e6 * u[1] + (u[1] >= 0.0 ? 1.0 : -1.0));
+      r[2] = -1.0e10 * u[2];
+      return true;
+    };
+    StallReport rep;
+    EXPECT_EQ(stall_across_jump(resid, {2.0e5, 100.0, 0.0}, rep), c.end);
+    const std::vector<std::string> log = read_lines("runtime.log");
+    if (c.end == StallEnd::Refused) {
+      EXPECT_TRUE(log.empty());
+      continue;
+    }
+    ASSERT_EQ(log.size(), 3u);
+    const double f = std::stod(log[2].substr(34, 10));
+    EXPECT_GE(f, 1.0) << log[2];
+    EXPECT_LE(f, 2.0) << log[2];
   }
   GRPSCAL.NGROUP = 0;
   FREEWRK(code);
