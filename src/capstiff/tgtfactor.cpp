@@ -54,7 +54,7 @@ void TGTFACTOR() {
   // the factor, so a target toward -Y brackets as its mirror toward +Y does
   // (the negated values give the mirror's factor to the last bit).
   const double s = displacement_sense(T.TGTDH(1), T.TGTDH(n), T.TGTDISP);
-  auto d = [&T, s](int i) { return s * T.TGTDH(i); };
+  auto d = [&](int i) { return s * T.TGTDH(i); };
 
   // The two pairs that bracket the target by displacement.
   const double t = s * T.TGTDISP;
