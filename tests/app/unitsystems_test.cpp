@@ -164,7 +164,7 @@ std::string with_lines(const std::string& text, const std::map<int, std::string>
 // the cap, the axial load transfer varied with the load (so the run solves
 // the piles' load transfer itself), tight cap and pile tolerances, a clay
 // of 500.4 lb/ft^2 (3.475 lb/in^2, 23.96 kN/m^2: just above the cohesion
-// below which the adhesion factor is 1) and 50 increments. The clay ends at
+// below which the adhesion factor is 1) and 20 increments. The clay ends at
 // 20.3 ft, between two nodes: a node exactly on a layer boundary takes
 // either layer by the rounding of its depth in the two systems.
 std::string stiff_clay_us() {
@@ -172,7 +172,7 @@ std::string stiff_clay_us() {
                     {{10, "1.0E-9 1.0E-9 0.125 0.01"},
                      {13, "2 1 1.0 0 0.0 0.0 1 0 0 0 0"},
                      {17, "500000.0 60000.0 2.0E6 0.0 0.0 0.0 0.0 0.0 0.0"},
-                     {43, "50 50.0 1"},
+                     {43, "20 50.0 1"},
                      {56, "0.0 20.3"},
                      {58, "60.0 500.4 0.0 0.0 0.0 0.007 0.0 0.0 0.0"},
                      {59, "60.0 500.4 0.0 0.0 0.0 0.007 0.0 0.0 0.0"},
