@@ -16,6 +16,7 @@
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/layerboundary.hpp"
 #include "soil/lookups.hpp"
 #include "soil/soildefaults.hpp"
 
@@ -327,7 +328,8 @@ void TZBUILD(const int& pile, const int& iprop, const double& /*disp*/, int& cod
   }
 }
 
-int tip_layer(const double& xtip) {
+int tip_layer(const double& xtipin) {
+  const double xtip = snap_to_layer_boundary(xtipin);
   const auto& XB = SOILLAYR.XB;
   const int nl = SOILLAYR.NLAYER;
   if (nl < 1) return 0;

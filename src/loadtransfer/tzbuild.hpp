@@ -114,7 +114,8 @@ struct QwTip {
 
 // Soil layer at the tip depth xtip (1..NLAYER): 1 when xtip < XB(1);
 // otherwise the first layer i >= 2 with XB(i) > xtip; NLAYER when none (0
-// for a profile without layers).
+// for a profile without layers). A tip within round-off of a layer boundary
+// counts as on it (snap_to_layer_boundary).
 int tip_layer(const double& xtip);
 
 // Soil code at the tip depth xtip: KSOIL of tip_layer(xtip) (0 for a profile

@@ -164,19 +164,18 @@ std::string with_lines(const std::string& text, const std::map<int, std::string>
 // the cap, the axial load transfer varied with the load (so the run solves
 // the piles' load transfer itself), tight cap and pile tolerances, a clay
 // of 500.4 lb/ft^2 (3.475 lb/in^2, 23.96 kN/m^2: just above the cohesion
-// below which the adhesion factor is 1) and 20 increments. The clay ends at
-// 20.3 ft, between two nodes: a node exactly on a layer boundary takes
-// either layer by the rounding of its depth in the two systems.
-std::string stiff_clay_us() {
+// below which the adhesion factor is 1), the clay's bottom (ft) and the
+// increments along the pile as given.
+std::string stiff_clay_us(const std::string& clay_bottom, const int increments) {
   return with_lines(data_file("three-rows-stiff-clay.inp"),
                     {{10, "1.0E-9 1.0E-9 0.125 0.01"},
                      {13, "2 1 1.0 0 0.0 0.0 1 0 0 0 0"},
                      {17, "500000.0 60000.0 2.0E6 0.0 0.0 0.0 0.0 0.0 0.0"},
-                     {43, "20 50.0 1"},
-                     {56, "0.0 20.3"},
+                     {43, std::to_string(increments) + " 50.0 1"},
+                     {56, "0.0 " + clay_bottom},
                      {58, "60.0 500.4 0.0 0.0 0.0 0.007 0.0 0.0 0.0"},
                      {59, "60.0 500.4 0.0 0.0 0.0 0.007 0.0 0.0 0.0"},
-                     {61, "20.3 80.0"}});
+                     {61, clay_bottom + " 80.0"}});
 }
 
 // The unit classes of that model's lines (docs/input.md, sections 1 to 10).
@@ -223,19 +222,18 @@ TEST_F(UnitSystems, ConverterWritesEachItemWithTheFactorOfItsClass) {
   }
 }
 
-// The model and its SI twin settle, move and turn alike, their pile heads
-// carry the same forces, and the generated axial curve (TABLE H of the
-// echo) has the same points, within 1E-3.
-TEST_F(UnitSystems, StiffClayModelGivesTheSameAnswersInSiUnits) {
-  const std::string us = stiff_clay_us();
+// The US model `us` and its SI twin, run in folders of `dir`, settle, move
+// and turn alike, their pile heads carry the same forces, and the generated
+// axial curve (TABLE H of the echo) has the same points, within 1E-3.
+void expect_same_answers_in_si(const fs::path& dir, const std::string& us) {
   const std::string si = to_si(us, kStiffClayUnits);
-  ASSERT_EQ(run_klova(dir_ / "us", us), 0) << slurp(dir_ / "us" / "klova.stderr");
-  ASSERT_EQ(run_klova(dir_ / "si", si), 0) << slurp(dir_ / "si" / "klova.stderr");
+  ASSERT_EQ(run_klova(dir / "us", us), 0) << slurp(dir / "us" / "klova.stderr");
+  ASSERT_EQ(run_klova(dir / "si", si), 0) << slurp(dir / "si" / "klova.stderr");
   const auto& names = test::standard_names();
-  const std::string res_us = slurp(dir_ / "us" / names.at(7));
-  const std::string res_si = slurp(dir_ / "si" / names.at(7));
-  const std::string echo_us = slurp(dir_ / "us" / names.at(6));
-  const std::string echo_si = slurp(dir_ / "si" / names.at(6));
+  const std::string res_us = slurp(dir / "us" / names.at(7));
+  const std::string res_si = slurp(dir / "si" / names.at(7));
+  const std::string echo_us = slurp(dir / "us" / names.at(6));
+  const std::string echo_si = slurp(dir / "si" / names.at(6));
   constexpr double kRel = 1e-3;
 
   // Cap: vertical and horizontal displacement (in, m), rotation (rad).
@@ -279,6 +277,26 @@ TEST_F(UnitSystems, StiffClayModelGivesTheSameAnswersInSiUnits) {
   }
   expect_agree("TABLE H displacement", dus, dsi, kIn, kRel);
   expect_agree("TABLE H load", fus, fsi, 1000.0 * kLbf, kRel);
+}
+
+// The stiff-clay model in both systems, with the clay ending between two
+// nodes and, as the model has it, at 20 ft on a node: 16 spacings of 15 in
+// make 240 in exactly, while 16 spacings of 0.381 m add up to
+// 6.096000000000002 m, a little deeper than the clay's bottom of 6.096 m. The node
+// takes the clay in both systems.
+TEST_F(UnitSystems, StiffClayModelGivesTheSameAnswersInSiUnits) {
+  const struct {
+    const char* name;
+    const char* clay_bottom;  // ft
+    int increments;
+  } rows[] = {
+      {"clay ending between two nodes", "20.3", 20},
+      {"clay ending on a node", "20.0", 40},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    expect_same_answers_in_si(dir_ / r.clay_bottom, stiff_clay_us(r.clay_bottom, r.increments));
+  }
 }
 
 }  // namespace
