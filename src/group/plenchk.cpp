@@ -10,6 +10,7 @@
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/layerboundary.hpp"
 
 namespace klova {
 
@@ -82,7 +83,7 @@ void cap_layout(int& code) {
         return;
       }
     }
-    if (j <= nlayer && XT(j) <= x) {
+    if (j <= nlayer && XT(j) <= snap_to_layer_boundary(x)) {
       LAYFIRST(j) = k;
       ++j;
     }
@@ -92,7 +93,7 @@ void cap_layout(int& code) {
 
   // 7. A layer that reaches the tip ends there, and a next layer that would
   // start at the tip holds nothing; any other ends before the next starts.
-  const double tip = XNODE(c, N + 1);
+  const double tip = snap_to_layer_boundary(XNODE(c, N + 1));
   for (int L = 1; L <= nlayer; ++L) {
     if (XB(L) >= tip) {
       LAYLAST(L) = N + 1;

@@ -8,6 +8,7 @@
 #include "core/atomiccode.hpp"
 #include "core/sp.hpp"
 #include "model/blocks.hpp"
+#include "model/inchunits.hpp"
 #include "model/sectsoil.hpp"
 #include "model/workarrays.hpp"
 
@@ -111,7 +112,9 @@ void march_load_transfer(const int& pile, const int& iprop, const double& w, con
   const double ds = L / n;
   const double dz = Lv / n;
   const double head = PILEARR.XHEADP(pile);
-  const double tol = sp(1.0e-4f);
+  // Movement tolerance of a segment: 1E-4 inch in the model's length unit,
+  // so a model gives the same curve in US and SI units.
+  const double tol = model_inches(sp(1.0e-4f));
   const int nn = n + 1;
   // A pulled tip runs on |w|; every stored value is negated.
   const double sign = w < 0.0 ? -1.0 : 1.0;

@@ -75,7 +75,7 @@ double tip_load_at(const double& w, const QwTable& QWLOAD, const QwTable& QWDISP
 //   (k - 1/2) dz and at s = L - (k - 1/2) ds; p and EA at s (perimeter_and_rigidity_at);
 //   z = Mb, then repeat: t = unit_transfer_at(x, z); dP = t ds p; Pt = Pb + dP;
 //     Mt = Mb + (Pb + dP/2) ds / EA; z' = Mb + (Pb + (Pb + Pt)/2) (ds/4) / EA;
-//     while |z' - z| > 1.0E-4 (single precision): z = z'.
+//     while |z' - z| > 1.0E-4 inch (single precision; x 0.0254 m in SI): z = z'.
 //   (Mt, Pt) of the last pass are stored at the upper node; Mb = Mt, Pb = Pt.
 // T (out) = the head movement Mb after the last segment. A march at w < 0
 // runs on |w| and stores every movement and force negated (so T carries the

@@ -18,7 +18,7 @@ using GenBranch = FArray<double, E1<10>>;
 // pile gives one point: the head load and the head movement.
 //   The t-z curves are those of the pile's nodes (build_tz_node: input side
 //   friction or its estimate, no fixed value at the head nodes); the tip
-//   curve that of QWBUILD with the tip area 1.0E-4 for branch 1 (pull-out:
+//   curve that of QWBUILD with the tip area 1.0E-4 in^2 (in SI in m^2) for branch 1 (pull-out:
 //   side friction alone) and the last section's bottom area for branch 2,
 //   the bearing-capacity default only for sand, silt and API sand tips (a
 //   silt tip adds 9 c A to it), an elastic-subgrade tip keeping qmax A.

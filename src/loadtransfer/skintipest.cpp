@@ -9,6 +9,7 @@
 #include "core/sp.hpp"
 #include "loadtransfer/tzbuild.hpp"
 #include "model/blocks.hpp"
+#include "model/inchunits.hpp"
 #include "model/sectsoil.hpp"
 #include "soil/lookups.hpp"
 
@@ -25,7 +26,8 @@ const double PHIOFF = sp(0.087f);   // interface angle offset of the sand rule (
 // Adhesion factor of a cohesive soil under a driven pile at depth zb (>= the
 // 1e-10 floor) with cohesion c and average unit weight g:
 // psi = max(1e-10, c / zb / g); alpha = 0.5 / psi^0.25 for psi > 1, else
-// 0.5 / sqrt(psi); a soft soil (alpha < 0.5, c < 3.47 psi or 24 kPa) takes 1.
+// 0.5 / sqrt(psi); a soft soil (alpha < 0.5, c < 3.47 psi, in SI that stress
+// in kPa, 23.925) takes 1; the open system has no such rule.
 // A weightless soil (g = 0, above the soil or an all-zero profile) is the
 // limit g -> 0: psi grows without bound for c > 0 (alpha -> 0), while c = 0
 // keeps the 1e-10 floor.
@@ -38,8 +40,7 @@ double adhesion(const double c, const double zb, const double g) {
   }
   double alpha = psi > 1.0 ? 0.5 / std::pow(psi, 0.25) : 0.5 / std::sqrt(psi);
   const int iu = GRPSCAL.IUNSYS;
-  if (iu == 1 && alpha < 0.5 && c < sp(3.47f)) alpha = 1.0;
-  if (iu == 2 && alpha < 0.5 && c < 24.0) alpha = 1.0;
+  if ((iu == 1 || iu == 2) && alpha < 0.5 && c < model_psi(sp(3.47f))) alpha = 1.0;
   return alpha;
 }
 
@@ -95,7 +96,7 @@ void SKINTIPEST(const int& code, const double& z, int& sideflag, double& fside_p
     if (runcode != 0) return;
     const double phi = SOILPHI(z, runcode);
     if (runcode != 0) return;
-    if (zb < EPS10) zb = 1.0;  // kept for the tip step too
+    if (zb < EPS10) zb = model_inches(1.0);  // one inch down; kept for the tip step too
     const double c = SOILCOH(z, runcode);
     if (runcode != 0) return;
 

@@ -23,10 +23,11 @@ namespace klova {
 //     then qtip_p (driven, "(R)") and qtip_s (drilled, "(T)"); else 0, 0, 0.
 //   runcode (in/out): a failing lookup stores its code; the routine then
 //     returns with the outputs set so far (every output starts at 0).
-// Side friction (zb = z - XT(1), 1.0 when below 1e-10; g average unit
+// Side friction (zb = z - XT(1), one inch (0.0254 m in SI) when below 1e-10; g average unit
 // weight, c cohesion, phi friction angle):
 //   alpha = 0.5/psi^0.25 (psi > 1) or 0.5/sqrt(psi), psi = max(1e-10, c/zb/g),
-//           1.0 when alpha < 0.5 and c < 3.47 psi (US) or 24 kPa (SI);
+//           1.0 when alpha < 0.5 and c < 3.47 psi (US; SI: 3.47 psi in kPa,
+//           23.925); the open system never resets alpha;
 //   beta  = 1.5 - 0.135 sqrt(max(1e-7, zb in feet)), within 0.25..1.2;
 //   codes 1-3, 10, 11, 13, 14: alpha c / 0.55 c; 6, 9: 0.1 c / 0.1 c;
 //   4, 8: 0.8 g zb tan(phi - 0.087) / beta g zb; 7: the sums of both rules;

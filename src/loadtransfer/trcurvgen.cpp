@@ -21,6 +21,7 @@
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/layerboundary.hpp"
 #include "soil/lookups.hpp"
 #include "soil/soildefaults.hpp"
 
@@ -160,7 +161,7 @@ bool tip_checks(const PileData& pd, const int branch, const double Lv, int& runc
   if (S.NLAYER >= 1) {
     kt = S.KSOIL(S.NLAYER);
     for (int L = 1; L <= S.NLAYER; ++L) {
-      if (S.XB(L) > zt) {
+      if (S.XB(L) > snap_to_layer_boundary(zt)) {
         kt = S.KSOIL(L);
         break;
       }

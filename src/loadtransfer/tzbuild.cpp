@@ -10,11 +10,13 @@
 #include "core/atomiccode.hpp"
 #include "core/sp.hpp"
 #include "model/blocks.hpp"
+#include "model/inchunits.hpp"
 #include "model/rangefault.hpp"
 #include "model/sectsoil.hpp"
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/layerboundary.hpp"
 #include "soil/lookups.hpp"
 #include "soil/soildefaults.hpp"
 
@@ -62,7 +64,7 @@ bool driven_estimate(const int pile, const int ksoil, const double x, double zb,
   if (lc != 0) return false;
   const double phi = SOILPHI(x, lc);
   if (lc != 0) return false;
-  if (zb < kTiny10) zb = 1.0;  // a node at the ground line counts one length unit down
+  if (zb < kTiny10) zb = model_inches(1.0);  // a node at the ground line counts one inch down
   const double c = SOILCOH(x, lc);
   if (lc != 0) return false;
 
@@ -79,9 +81,10 @@ bool driven_estimate(const int pile, const int ksoil, const double x, double zb,
     alpha = 0.5 / std::sqrt(psi);
   else if (!std::isinf(psi))
     alpha = 0.5 / std::pow(psi, 0.25);
-  // Soft clays carry their full cohesion.
-  if (GRPSCAL.IUNSYS == 1 && alpha < 0.5 && c < sp(3.47f)) alpha = 1.0;
-  if (GRPSCAL.IUNSYS == 2 && alpha < 0.5 && c < sp(24.0f)) alpha = 1.0;
+  // Soft clays (below 3.47 lb/in^2, in SI that stress in kN/m^2) carry their
+  // full cohesion; the open system has no such rule.
+  const bool us_or_si = GRPSCAL.IUNSYS == 1 || GRPSCAL.IUNSYS == 2;
+  if (us_or_si && alpha < 0.5 && c < model_psi(sp(3.47f))) alpha = 1.0;
 
   // Sand: 0.8 gamma zb tan(phi - 5 degrees), with the batter term when
   // depths are adjusted for batter.
@@ -325,7 +328,8 @@ void TZBUILD(const int& pile, const int& iprop, const double& /*disp*/, int& cod
   }
 }
 
-int tip_layer(const double& xtip) {
+int tip_layer(const double& xtipin) {
+  const double xtip = snap_to_layer_boundary(xtipin);
   const auto& XB = SOILLAYR.XB;
   const int nl = SOILLAYR.NLAYER;
   if (nl < 1) return 0;
@@ -353,8 +357,9 @@ double bearing_factor_nq(const double& phi) {
 
 void compute_tip_state(const int& pile, const int& iprop, const double& disp, int& code, QwTip& tip) {
   const int m = PILESECT.NSECT(iprop);
-  // 1. A pulled pile has practically no tip area.
-  tip.atip = disp >= 0.0 && m >= 1 ? PILESECT.AREABOT(iprop, m) : sp(1.0e-4f);
+  // 1. A pulled pile has practically no tip area: 1E-4 in^2 in the model's
+  //    units.
+  tip.atip = disp >= 0.0 && m >= 1 ? PILESECT.AREABOT(iprop, m) : model_square_inches(sp(1.0e-4f));
   // 2. Tip depth and embedded length.
   const double lv = vertical_length(pile, iprop);
   tip.xtip = PILEARR.XHEADP(pile) + lv;

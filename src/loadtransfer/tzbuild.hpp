@@ -61,9 +61,9 @@ void fill_axial_section_tables(const int& iprop, AxSecTable& AXSECEA, AxSecTable
 //      in degrees (x 180 / 3.1416); a failure: code, return.
 //   6. TZNPTS(k) = 10 and the shape of shape_tz_node (pile type of the property).
 // Driven-pile estimate (lookups AVGUNITWT, SOILPHI, SOILCOH; zb < 1.0E-10
-// taken as 1.0): psi = c / zb / gamma, at least 1.0E-10; alpha = 0.5 /
+// taken as one inch, 0.0254 m in SI): psi = c / zb / gamma, at least 1.0E-10; alpha = 0.5 /
 // sqrt(psi) up to 1, 0.5 / psi^0.25 above; alpha := 1 when alpha < 0.5 and
-// c < 3.47 (IUNSYS 1) or c < 24 (IUNSYS 2); then by code 1,2,3,10,11,13,14
+// c < 3.47 lb/in^2 (IUNSYS 1; IUNSYS 2 that stress in kN/m^2); then by code 1,2,3,10,11,13,14
 // alpha c; 6, 9 0.1 c; 4, 8 0.8 gamma zb tan(phi - 0.087) (IBATADJ = 1: its
 // cos(batter) part plus gamma zb tan(phi - 0.087) sin(batter)); 7 the sand
 // value plus alpha c; 5, 12 none. A zero unit weight (above the soil) is the
@@ -114,7 +114,8 @@ struct QwTip {
 
 // Soil layer at the tip depth xtip (1..NLAYER): 1 when xtip < XB(1);
 // otherwise the first layer i >= 2 with XB(i) > xtip; NLAYER when none (0
-// for a profile without layers).
+// for a profile without layers). A tip within round-off of a layer boundary
+// counts as on it (snap_to_layer_boundary).
 int tip_layer(const double& xtip);
 
 // Soil code at the tip depth xtip: KSOIL of tip_layer(xtip) (0 for a profile
@@ -127,7 +128,8 @@ int tip_soil_code(const double& xtip);
 // in the lower range).
 double bearing_factor_nq(const double& phi);
 
-// Steps 1 to 9 of QWBUILD: tip area by the sign of disp, tip depth, tip
+// Steps 1 to 9 of QWBUILD: tip area by the sign of disp (a pulled pile
+// 1.0E-4 in^2, in SI that area in m^2), tip depth, tip
 // soil code, e50, cohesion, tip resistance, friction angle and capacity Q:
 //   cohesive tip (codes 0-3, 10, 13, 14): Q = qmax A, or 9 c A when below 1.0E-10;
 //   other codes: when Q < 1.0E-10 the default of the pile type (driven: Nq

@@ -21,6 +21,7 @@
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/layerboundary.hpp"
 
 namespace klova {
 
@@ -53,7 +54,7 @@ void fatal_message(double plen) {
 // to within a point or two; the exact test settles it, and for counts too
 // large for a whole step in double precision it stays the estimate.
 double first_point_at_or_above(double d0, double dv, double top, double from) {
-  const auto above = [&](double n) { return d0 - n * dv <= top; };
+  const auto above = [&](double n) { return snap_to_layer_boundary(d0 - n * dv) <= top; };
   double n = std::ceil((d0 - top) / dv);
   if (!(n >= from)) n = from;  // also a quotient that is not a number
   for (int k = 0; k < 4 && n > from && above(n - 1.0); ++k) n -= 1.0;
@@ -116,8 +117,8 @@ void node_setup(int i, int& code, double d0, int fatal) {
 
   // 5. Walk down the nodes with a layer index k that advances at most one
   // layer per node: a node at or below the top of layer k becomes the first
-  // node of layer k+1 as well. A tip up to 1e-8 below the deepest bottom is
-  // accepted.
+  // node of layer k+1 as well (a node on the top within round-off counts as
+  // on it). A tip up to 1e-8 below the deepest bottom is accepted.
   const double limit = XB(nlayer) + sp(1.0e-8f);
   int k = 1;
   double d = d0;
@@ -134,7 +135,7 @@ void node_setup(int i, int& code, double d0, int fatal) {
       return;
     }
     LAYFLAG1(i, k) = j;
-    if (!(d < XT(k)) && k <= nlayer) {
+    if (!(snap_to_layer_boundary(d) < XT(k)) && k <= nlayer) {
       ++k;
       LAYFLAG1(i, k) = j;
     }
@@ -171,7 +172,7 @@ void node_setup(int i, int& code, double d0, int fatal) {
   for (int kk = 1; kk <= nlayer; ++kk) LAYFLAG2(i, kk) = LAYFLAG1(i, kk + 1) - 1;
 
   // 9. Every layer reaching the tip ends at the tip, the deepest one always.
-  const double tip = XNODE(i, N + 1);
+  const double tip = snap_to_layer_boundary(XNODE(i, N + 1));
   for (int kk = 1; kk <= nlayer; ++kk) {
     if (tip <= XB(kk)) LAYFLAG2(i, kk) = N + 1;
   }

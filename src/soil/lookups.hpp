@@ -4,7 +4,9 @@
 // Section lookups take a coordinate s along the pile axis (same units as the
 // node coordinates XNODE2) and read PILESECT for the property; they subtract
 // the pile-head depth XHEADP(pile). Soil lookups take a depth coordinate x of
-// the soil profile (XNODE) and read SOILLAYR.
+// the soil profile (XNODE) and read SOILLAYR; a depth within round-off of a
+// layer top or bottom counts as on it (snap_to_layer_boundary), in every unit
+// system alike.
 //
 // All of them run inside the per-pile parallel loops: they only read the
 // shared tables (the closing section slots are written once by the echo) and

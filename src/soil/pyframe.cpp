@@ -14,6 +14,7 @@
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
 #include "soil/eqdepth.hpp"
+#include "soil/layerboundary.hpp"
 #include "soil/lookups.hpp"
 #include "soil/pycache.hpp"
 #include "soil/pyprint.hpp"
@@ -171,7 +172,7 @@ void PyFrame::run(PyArgs a) {
       double pu_cyclic = 0.0;
       ultimate(nd, pu_static, pu_cyclic);
       double t = XT(L) > nd.x - nd.h ? nd.x - XT(L) : nd.h;
-      if (nd.x + nd.h > XB(L)) t += XB(L) - nd.x;
+      if (snap_to_layer_boundary(nd.x + nd.h) > XB(L)) t += XB(L) - nd.x;
       if (!integral_by_loading() || GRPDATA.ILOADTYP == 1) {
         integral += t * pu_static;
       } else if (GRPDATA.ILOADTYP == 0) {

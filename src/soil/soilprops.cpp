@@ -5,7 +5,9 @@
 // points at one depth; the unit weight has its own column DA = XUNITWT of
 // NPTUWT points. All lookups only read SOILLAYR. The range-guarded lookups
 // store their fixed run code atomically, since the threads of a per-pile loop
-// share the code word; their warning lines are whole write statements.
+// share the code word; their warning lines are whole write statements. Every
+// lookup reads its depth through snap_to_layer_boundary, so a node that lies
+// on a layer boundary takes the same side of it in any unit system.
 #include <cmath>
 #include <string_view>
 
@@ -16,6 +18,7 @@
 #include "model/sectsoil.hpp"
 #include "model/units_table.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/layerboundary.hpp"
 #include "soil/lookups.hpp"
 
 namespace klova {
@@ -114,7 +117,8 @@ double point_value(const PK& D, const PK& V, const int n, const int i, const dou
 
 // The plain rule (SOILE50 and its siblings): value(2) for a profile of fewer
 // than two points; beyond the last depth value(n+1), the empty slot (0).
-double plain_rule(const PK& V, const double x) {
+double plain_rule(const PK& V, const double xin) {
+  const double x = snap_to_layer_boundary(xin);
   const auto& DB = SOILLAYR.XSTRGTH;
   const int n = SOILLAYR.NPTSTR;
   if (n < 2) return V(2);
@@ -126,7 +130,8 @@ double plain_rule(const PK& V, const double x) {
 // The cohesion rule of SOILCOH. Beyond the last depth by more than 1e-8 it
 // writes the range warning with its two free-format lines and returns false
 // (value 0); the caller decides whether a run code follows.
-bool cohesion_rule(const double x, double& c) {
+bool cohesion_rule(const double xin, double& c) {
+  const double x = snap_to_layer_boundary(xin);
   const auto& DB = SOILLAYR.XSTRGTH;
   const auto& C = SOILLAYR.COHPRF;
   const int n = SOILLAYR.NPTSTR;
@@ -150,8 +155,9 @@ bool cohesion_rule(const double x, double& c) {
 // The rule of SOILFMAX, SOILTIPMAX and SOILBPHI: strict search; beyond the
 // last depth by more than `slack`: warning, code, 0; linear between i-1 and i
 // when they are at least 1e-6 apart, else their mean.
-double strict_rule(const PK& V, const double x, const double slack, std::string_view fmt, const int fail_code,
+double strict_rule(const PK& V, const double xin, const double slack, std::string_view fmt, const int fail_code,
                    int& code) {
+  const double x = snap_to_layer_boundary(xin);
   const auto& DB = SOILLAYR.XSTRGTH;
   const int n = SOILLAYR.NPTSTR;
   int i = n >= 2 ? first_below(DB, n, x) : 0;
@@ -195,7 +201,8 @@ double trapezoid_mean(const PK& D, const PK& V, const int m, const double x, con
 
 // Soil code of the layer at x: KSOIL of the first layer L with
 // XT(L) <= x <= XB(L); 0 above the soil, below the deepest layer, or in a gap.
-int SOILCODE(const double& x) {
+int SOILCODE(const double& xin) {
+  const double x = snap_to_layer_boundary(xin);
   const auto& XT = SOILLAYR.XT;
   const auto& XB = SOILLAYR.XB;
   const int nl = SOILLAYR.NLAYER;
@@ -238,7 +245,7 @@ double SOILJ(const double& x) {
 // 6.895): c <= 3.47 -> 50, <= 6.94 -> 100, <= 13.9 -> 500, <= 27.8 -> 1000,
 // else 2000 pounds per cubic inch; in SI times 271.5 (kN per cubic metre).
 double SOILKEST(const double& x) {
-  if (x < SOILLAYR.XSTRGTH(1)) return 0.0;
+  if (snap_to_layer_boundary(x) < SOILLAYR.XSTRGTH(1)) return 0.0;
   const double k = plain_rule(SOILLAYR.KPYPRF, x);
   if (std::fabs(k) > sp(1.0e-4f)) return k;
   double c = 0.0;
@@ -275,7 +282,8 @@ double SOILCOH(const double& x, int& code) {
 // Friction angle (rad) at x; boundary as SOILE50. Up to 1e-8 beyond the last
 // depth it extrapolates from the last two points; further beyond: warning,
 // code 24, 0.
-double SOILPHI(const double& x, int& code) {
+double SOILPHI(const double& xin, int& code) {
+  const double x = snap_to_layer_boundary(xin);
   const auto& DB = SOILLAYR.XSTRGTH;
   const int n = SOILLAYR.NPTSTR;
   int i = n >= 2 ? first_at_or_below(DB, n, x) : 0;
@@ -315,7 +323,8 @@ double SOILBPHI(const double& x, int& code) {
 // 0 above the soil or for a curve of fewer than two points; within 1e-6 of
 // the top, the first positive unit weight (the last one when none is
 // positive). Beyond the last point by more than 1e-8: warning, code 22, 0.
-double AVGUNITWT(const double& x, int& code) {
+double AVGUNITWT(const double& xin, int& code) {
+  const double x = snap_to_layer_boundary(xin);
   const auto& DA = SOILLAYR.XUNITWT;
   const auto& W = SOILLAYR.UNITWT;
   const int m = SOILLAYR.NPTUWT;
@@ -342,7 +351,8 @@ double AVGUNITWT(const double& x, int& code) {
 // x (SOILCOH, with its warning and code 23). Beyond the last strength depth
 // it writes its warning (results report only, no run code) and returns the
 // average down to the last depth, the value at the profile's end.
-double AVGCOH(const double& x, int& code) {
+double AVGCOH(const double& xin, int& code) {
+  const double x = snap_to_layer_boundary(xin);
   const auto& DB = SOILLAYR.XSTRGTH;
   const int n = SOILLAYR.NPTSTR;
   const double x0 = SOILLAYR.XT(1);

@@ -236,5 +236,43 @@ TEST_F(Est, SandEstimatesAgreeAcrossUnitSystems) {
   EXPECT_NEAR(si.qp / (us.qp * psi_kpa), 1.0, 1e-6);
 }
 
+// A clay and a sand in US customary and SI units give the same estimates
+// where a rule holds a length or a stress of its own: the soil surface
+// counts one inch down (0.0254 m), and the adhesion factor is 1 below
+// 3.47 lb/in^2 (23.925 kN/m^2). Cohesions by the threshold, just below,
+// between 3.47 lb/in^2 and 24 kN/m^2, and just above; depths at the surface
+// and 40 in below it.
+TEST_F(Est, ClayAndSandAtTheSurfaceAgreeAcrossUnitSystems) {
+  const double psi_kpa = 6.894757293168361;
+  const double pci_kncm = 4.4482216152605e-3 / (0.0254 * 0.0254 * 0.0254);  // lbf/in^3 -> kN/m^3
+  struct Row {
+    const char* name;
+    int code;
+    double c;    // cohesion, lb/in^2
+    double phi;  // friction angle, degrees
+    double z;    // depth below the surface, in
+  };
+  const std::vector<Row> rows = {
+      {"clay below 3.47 psi at the surface", 1, 3.46, 0.0, 0.0},
+      {"clay between 3.47 psi and 24 kPa at the surface", 1, 3.475, 0.0, 0.0},
+      {"clay between 3.47 psi and 24 kPa below the surface", 1, 3.475, 0.0, 40.0},
+      {"clay above 24 kPa at the surface", 1, 3.49, 0.0, 0.0},
+      {"sand at the surface", 4, 0.0, 34.0, 0.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    GRPSCAL.IUNSYS = 1;
+    one_layer(0.0, {r.code, 0.04, r.c, r.phi, 0.01, 0, 0});
+    const Out us = estimate(r.code, r.z);
+    GRPSCAL.IUNSYS = 2;
+    one_layer(0.0, {r.code, 0.04 * pci_kncm, r.c * psi_kpa, r.phi, 0.01, 0, 0});
+    const Out si = estimate(r.code, r.z * 0.0254);
+    ASSERT_GT(us.fp, 0.0);
+    ASSERT_GT(us.qp, 0.0);
+    EXPECT_NEAR(si.fp / (us.fp * psi_kpa), 1.0, 1e-6);
+    EXPECT_NEAR(si.qp / (us.qp * psi_kpa), 1.0, 1e-6);
+  }
+}
+
 }  // namespace
 }  // namespace klova::test

@@ -23,6 +23,7 @@
 #include "model/units_table.hpp"
 #include "model/workarrays.hpp"
 #include "seqio/seqio.hpp"
+#include "soil/layerboundary.hpp"
 
 namespace klova {
 namespace {
@@ -160,7 +161,7 @@ TEST_F(NodeSetup, LayerRangesOfTheWorkedProfiles) {
 // The points above the head are counted, not stepped through: for spacings
 // that are not binary fractions, the first point of each layer is the one a
 // point-by-point walk at depths d0 - n dv finds, a point on a layer top
-// included.
+// (within round-off, as snap_to_layer_boundary puts it) included.
 TEST_F(NodeSetup, CountedPointsAboveTheHeadMatchAPointByPointWalk) {
   struct Case {
     std::vector<double> tops, bottoms;
@@ -190,7 +191,7 @@ TEST_F(NodeSetup, CountedPointsAboveTheHeadMatchAPointByPointWalk) {
     for (std::size_t L = 1; L <= c.tops.size(); ++L)
       if (c.tops[L - 1] < c.d0) k = static_cast<int>(L);
     for (int n = 1; k >= 1 && c.d0 - n * dv >= c.tops[0]; ++n) {
-      if (c.d0 - n * dv > c.tops[k - 1]) {
+      if (snap_to_layer_boundary(c.d0 - n * dv) > c.tops[k - 1]) {
         first[k] = 1 - n;
       } else {
         --k;
