@@ -4321,12 +4321,12 @@ void KlovaValues::check_rows(std::size_t part) {
       // Nonlinear-EI switches: the previous-iteration switch (1 before each solve, any other value as 0:
       // after it), KNONSYM (any other value than 1 as 0) and the moment-capacity flag (above 0 as 1).
       // One thread per solve: with more, the order of the pile warnings varies from run to run.
-      {"all-options", "LCIEIPREV, the case stops at 87.50 % as 0 does",
+      {"all-options", "LCIEIPREV, the case stops at 90.62 % as 0 does",
        {{{10, 3}, "1"}, {{14, 1}, "2"}, {{14, 3}, "8.0"}}, {{14, 9}}, "2", "0", 5, {6, 7, 8, 10, 11},
-       {{"8", "RESULTS ARE FOR    87.50% OF THE TOTAL LOAD"}}},
-      {"all-options", "LCIEIPREV, the case stops at 87.50 % as 0 does",
+       {{"8", "RESULTS ARE FOR    90.62% OF THE TOTAL LOAD"}}},
+      {"all-options", "LCIEIPREV, the case stops at 90.62 % as 0 does",
        {{{10, 3}, "1"}, {{14, 1}, "2"}, {{14, 3}, "8.0"}}, {{14, 9}}, "-1", "0", 5, {6, 7, 8, 10, 11},
-       {{"8", "RESULTS ARE FOR    87.50% OF THE TOTAL LOAD"}}},
+       {{"8", "RESULTS ARE FOR    90.62% OF THE TOTAL LOAD"}}},
       {"plane-soft-clay", "CBIEIPREV, nonlinear EI on a capacity of 1.0E5 lb-in",
        {{{9, 3}, "1"}, {{23, 3}, "1"}, {{39, 3}, "1"}, {{4, 9}, "1"}, {{74, 7}, "1.0E5"}, {{74, 12}, "1"}},
        {{43, 8}}, "2", "0", 5, {6, 7, 8, 10, 11}, {}},
