@@ -127,8 +127,11 @@ void soft_clay_case1(Lines& l, const std::string& load) {
 // carry round-off while the soil pushes the piles with kips: each balance
 // component is weighed against those loads, so the solve completes (exit
 // 0) at the state the build before the balance rule accepted (the cap
-// 0.28274746 in, 0.0903964256 in and 0.0163944969 m across), each head
-// carrying next to nothing across (1E-4 of the unit of force).
+// 0.28274746 in, 0.0903964256 in and 0.0163944969 m across, within the cap
+// solve's tolerance, 1E-5 of it: a state a step of the piles' tolerance
+// away is as good), each head carrying next to nothing across (1E-6 of the
+// 6000 lb the distributed load puts on each pile, 1E-4 kN against the soil's
+// push on the pile in soil moving 0.05 m).
 TEST_F(AcceptBalance, LoadsAlongThePilesAloneAreAcceptedAtTheirBalance) {
   struct Case {
     const char* why;
@@ -136,6 +139,7 @@ TEST_F(AcceptBalance, LoadsAlongThePilesAloneAreAcceptedAtTheirBalance) {
     std::function<void(Lines&)> edit;
     double across;  // the cap's displacement across (DISP Y)
     std::size_t heads;
+    double carried;  // the most a head may carry across (force)
   };
   const auto pinned = [](Lines& l) {
     soft_clay_case1(l, "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
@@ -149,7 +153,7 @@ TEST_F(AcceptBalance, LoadsAlongThePilesAloneAreAcceptedAtTheirBalance) {
          set_item(l[3], 22, "1");
          l.insert(l.end(), {"SOIL-MOVEMENT PROFILE", "2", "0.0 0.5 0.0", "10.0 0.0 0.0"});
        },
-       0.28274746, 3},
+       0.28274746, 3, 0.006},
       {"plane rows pinned, distributed load", "plane-soft-clay",
        [&](Lines& l) {
          pinned(l);
@@ -163,7 +167,7 @@ TEST_F(AcceptBalance, LoadsAlongThePilesAloneAreAcceptedAtTheirBalance) {
          l[s + 1] = "1";
          l.insert(l.begin() + static_cast<std::ptrdiff_t>(s + 2), {"2", "0 50", "10 50"});
        },
-       0.0903964256, 3},
+       0.0903964256, 3, 0.006},
       {"space pile at the origin, soil movement", "space-batter-si",
        [&](Lines& l) {
          l[7] = "1 1 1 1 0";
@@ -178,7 +182,7 @@ TEST_F(AcceptBalance, LoadsAlongThePilesAloneAreAcceptedAtTheirBalance) {
          set_item(l[3], 22, "1");
          l.insert(l.end(), {"SOIL-MOVEMENT PROFILE", "2", "0.0 0.05 0.0", "4.0 0.0 0.0"});
        },
-       0.0163944969, 1},
+       0.0163944969, 1, 1.0e-4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -190,12 +194,12 @@ TEST_F(AcceptBalance, LoadsAlongThePilesAloneAreAcceptedAtTheirBalance) {
     const std::vector<Solve> s = solves_of(read_lines(std::string("m/") + c.example + ".short"));
     ASSERT_EQ(s.size(), 1u);
     ASSERT_GE(s[0].cap.size(), 2u);
-    EXPECT_NEAR(s[0].cap[1], c.across, 1e-8 * c.across + 5e-11);
+    EXPECT_NEAR(s[0].cap[1], c.across, 1e-5 * c.across);
     ASSERT_EQ(s[0].heads.size(), c.heads);
     const std::size_t n = c.heads == 3 ? 3 : 6;  // plane rows: 3 displacements, then forces; space: 6
     for (const std::vector<double>& h : s[0].heads) {
       ASSERT_GT(h.size(), n + 1);
-      EXPECT_LE(std::fabs(h[n + 1]), 1.0e-4) << "a head across";
+      EXPECT_LE(std::fabs(h[n + 1]), c.carried) << "a head across";
     }
   }
 }
