@@ -126,7 +126,7 @@ void store_results(const int pile, const int prop, const int N, const double P, 
     DEF(m) = VECMAG2(by.y(m), bz.y(m));
     MRES(m) = VECMAG2(ay.M(m), az.M(m));
     VRES(m) = VECMAG2(ay.V(m), az.V(m));
-    PERES(m) = move ? std::fabs(nl.p(j)) : VECMAG2(ay.PE(m), az.PE(m));  // a size, never negative
+    PERES(m) = VECMAG2(ay.PE(m), az.PE(m));  // the size of the two printed components
     AXF(m) = axconst ? P : fprof(m);
     AXD(m) = axconst ? 0.0 : dprof(m);
     ROTVEC3(pile, AXD(m), by.y(m), bz.y(m), XS(m), YS(m), ZS(m));

@@ -84,7 +84,11 @@ void store_results(const int pile, const int prop, const int N, const double P, 
   for (int m = 4; m <= N + 4; ++m) {
     M(m) = -M(m);  // stored as +EI y''
     if (move) {
-      PE(m) = nl.p(m - 3);
+      // Where the soil moves, the reaction of the last p-y evaluation
+      // (opposing the deflection relative to the soil) prints with the sign
+      // of that relative deflection, as E y prints without movement; a node
+      // the soil leaves in place keeps E y.
+      if (nl.sy(m - 3) != 0.0) PE(m) = -nl.p(m - 3);
       b.W(m) = nl.w(m - 3);
     }
     AXF(m) = axconst ? P : fprof(m);

@@ -438,9 +438,10 @@ std::array<double, 2> beam_head(const Beam& b, const double Hy, const double Hz)
   return {y[0], z[0]};
 }
 
-// The rows of the first along-pile table of a space results report printed
-// with the deflections along y and z and the three soil reaction columns:
-// depth (ft), y, z (in), reaction along y, along z and its size (lb/in).
+// The rows of the first along-pile table of a results report printed with
+// the print flag of case_text, every line of numbers as wide as the first:
+// in space depth (ft), y, z (in), reaction along y, along z and its size
+// (lb/in).
 std::vector<std::vector<double>> first_pile_table(const std::vector<std::string>& res) {
   std::vector<std::vector<double>> rows;
   const auto at = std::find_if(res.begin(), res.end(), [](const std::string& l) {
@@ -450,7 +451,7 @@ std::vector<std::vector<double>> first_pile_table(const std::vector<std::string>
   if (res.end() - at < 7) return rows;
   for (auto it = at + 7; it != res.end(); ++it) {
     std::vector<double> v = numbers(*it);
-    if (v.size() != 6u) break;
+    if (v.empty() || (!rows.empty() && v.size() != rows.front().size())) break;
     rows.push_back(v);
   }
   return rows;
@@ -504,6 +505,66 @@ TEST_F(SoilMovement, PilePushedAcrossTheMovementMatchesAnIndependentBeam) {
     EXPECT_NEAR(r[3], p * dy / d, 0.01 * p);
     EXPECT_NEAR(r[4], p * dz / d, 0.01 * p);
     EXPECT_NEAR(r[5], std::hypot(r[3], r[4]), 1.0e-4 * p);
+  }
+}
+
+// `model` with `from` replaced by `to` (present once).
+std::string replaced(std::string model, const std::string& from, const std::string& to) {
+  const std::size_t at = model.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) model.replace(at, from.size(), to);
+  return model;
+}
+
+// The soil reaction columns mean one thing with and without soil movement:
+// a model given a soil-movement profile of zero prints the along-pile table
+// of the same model without one (the reaction with the sign of the
+// deflection, E y), as a plane and as a space model, in soft clay and on
+// user p-y curves.
+TEST_F(SoilMovement, ZeroMovementPrintsTheReactionsOfNoMovement) {
+  struct Row {
+    bool space;
+    bool user;
+  };
+  for (const Row& c : {Row{false, false}, Row{false, true}, Row{true, false}, Row{true, true}}) {
+    const std::string name = std::string(c.space ? "space" : "plane") + (c.user ? "-user" : "-clay");
+    SCOPED_TRACE(name);
+    const std::string still = one_pile(c.space, {{3000.0, 1000.0, 0.0, 0.0}}, c.user, 10, true);
+    // The control line's soil-movement profile switch on, and a profile of zero.
+    const std::string profiled = replaced(still, " 1 0 0 0 0 0\n", " 1 0 0 1 0 0\n") +
+                             "SOIL-MOVEMENT PROFILE\n2\n0.0 0.0 0.0\n15.0 0.0 0.0\n";
+    solve(name + "-zero", profiled, c.space);
+    solve(name + "-none", still, c.space);
+    const auto zero = first_pile_table(read_lines(name + "-zero/results.out"));
+    const auto none = first_pile_table(read_lines(name + "-none/results.out"));
+    ASSERT_EQ(zero.size(), 11u);
+    ASSERT_EQ(none.size(), zero.size());
+    EXPECT_GT(none[1].back(), 1.0) << "the pile pushes into the soil";
+    for (std::size_t i = 0; i < zero.size(); ++i) {
+      ASSERT_EQ(zero[i].size(), none[i].size());
+      for (std::size_t k = 0; k < zero[i].size(); ++k)
+        EXPECT_NEAR(zero[i][k], none[i][k], 1.0e-5 * (1.0 + std::fabs(none[i][k])))
+            << "row " << i << ", column " << k;
+    }
+  }
+}
+
+// One pile on user p-y curves that stiffen with depth (the curve at 60 ft
+// twice the one at the head), the soil moving along Y down to 15 ft and the
+// cap pushed along Z: at every node, the moving and the still ones, the
+// printed size of the soil reaction is the size of its two printed
+// components.
+TEST_F(SoilMovement, ReactionSizeIsTheSizeOfItsComponents) {
+  const std::string deep = "60.0\n4\n0.0 0.0\n60.0 0.02\n100.0 0.2\n150.0 2.0\n";
+  const std::string model = replaced(one_pile(true, {{0.0, 10000.0, 1.0, 0.0}}, true, 20, true), deep,
+                                     "60.0\n4\n0.0 0.0\n120.0 0.02\n200.0 0.2\n300.0 2.0\n");
+  solve("stiffening", model, true);
+  const auto table = first_pile_table(read_lines("stiffening/results.out"));
+  ASSERT_EQ(table.size(), 21u);
+  for (const std::vector<double>& r : table) {
+    SCOPED_TRACE(::testing::Message() << "depth " << r[0] << " ft");
+    const double size = std::hypot(r[3], r[4]);
+    EXPECT_NEAR(r[5], size, 1.0e-4 * size + 1.0e-3);
   }
 }
 
